@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,4 +25,8 @@ struct Image {
     // Outside the image, reading gives kClear and writing does nothing.
     Color Pixel(int x, int y) const;
     void SetPixel(int x, int y, Color color);
+    // Copies `patch` in, its bottom left corner at (x, y).
+    void Paste(int x, int y, const Image& patch);
 };
+
+std::array<uint8_t, 4> ToBytes(Color color);
