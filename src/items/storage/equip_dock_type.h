@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/base/named_enum.h"
+
+// The sections of the storage dock. A section's value is its number in the store's keys.
+NAMED_ENUM(eEquipDockType, Weapon = 0, Offhand = 1, Armor = 2, MoHun = 3);
