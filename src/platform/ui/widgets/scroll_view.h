@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/ui/touch/touch_target.h"
+#include "platform/ui/widget.h"
+
+// A window on its first child, moved by dragging or the wheel. A bar shows while there is more to see.
+class ScrollView : public Widget, public DragHandler {
+public:
+    explicit ScrollView(Flow direction = Flow::Column) : _direction(direction) {}
+
+    bool vertical() const { return _direction == Flow::Column; }
+
+    // How far it has moved from the top or left, and how far it can, as last laid out.
+    float offset() const { return _offset; }
+    float range() const { return _range; }
+
+    // These stop it where they put it.
+    void ScrollTo(float offset);
+    void Reset() { ScrollTo(0); }
+    // As the scroll bar has it: 0 at the start, 1 at the end.
+    void SetFraction(float fraction);
+    // Just far enough to show that descendant.
+    void Reveal(Object& descendant);
+
+    // False when there is nothing to scroll.
+    bool TurnWheel(float notches);
+    void SetBar(Picture picture, Color tint);
+
+private:
+    friend class WidgetWalk;
+
+    void OnCreate() override;
+    void OnFrame() override;
+    void ArrangeChildren() override;
+    bool BeginDrag(const Drag& drag) override;
+    void ContinueDrag(const Drag& drag) override;
+    void EndDrag(const Drag& drag) override;
+
+    Flow _direction;
+    float _offset = 0;
+    float _range = 0;
+};
