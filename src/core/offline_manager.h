@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,15 +54,16 @@ private:
     void RefreshNow(float next_in);
     Routine RefreshTime();
     void StartGetNTPTask();
+    void OnNtpAnswer(const std::string& host, std::optional<DateTime> time);
     Routine RefreshTimeOld();
     void HandIn(std::string time_str);
     Routine OnGetTimeReturnAsyc(std::string time_str);
     void RunDailyHooks();
 
     std::vector<std::string> _ntpSeverUrl;
-    int _ntpServer_index = 0;
+    size_t _ntpServer_index = 0;
     std::vector<std::string> _timeSeverUrl;
-    int _timeServer_index = 0;
+    size_t _timeServer_index = 0;
 
     std::string _get_datetime_str;  // the newest text from any source
     int _texts_handed_in = 0;
