@@ -10,7 +10,7 @@ class Object;
 NAMED_ENUM(Framing, Full, Head);
 
 // A point of view. The field of view is vertical, in degrees.
-struct View {
+struct Viewpoint {
     Vec3 eye{0, 0, 1};
     Vec3 target{0};
     float field_of_view = 30;
@@ -35,10 +35,10 @@ Image ReadFrame();
 // Clears `target` to transparent and draws `root` and what is active below it, as seen from `view`. The view is in
 // the space that `root.position` is in, and `root`'s parents count for nothing: it may hang under a widget.
 // The bound target, viewport and scissor are kept; the program, the textures and `gl::State` are not.
-void DrawObject(const Object& root, const View& view, gl::RenderTarget& target);
+void DrawObject(const Object& root, const Viewpoint& view, gl::RenderTarget& target);
 
 // Looks a model (a path under content/models/) in the face as it stands at the origin, unturned.
-View FrameModel(std::string_view model, Framing framing, float aspect = 1);
+Viewpoint FrameModel(std::string_view model, Framing framing, float aspect = 1);
 // A model standing idle on a transparent ground. With no context it is blank.
 Image RenderPortrait(std::string_view model, Framing framing, int width, int height);
 bool HasModel(std::string_view model);
