@@ -109,10 +109,16 @@ public:
     // From this version on, the cloud carries the opened chests and the collection book in their short forms.
     static constexpr float kCompactCloudVersion = 1.74f;
     std::string GetChestOpenedStr() const;
+    // A developer's checks of those forms: each writes a sample to the error log.
+    static void TestReverseChestOpenedStrHex();
+    static void TestReverseTuLuStateStr();
+    static void TestQianDaoState();
+    static void TestQianDaoStateRev();
 
 private:
     void OnCreate() override;
     void OnStart() override;
+    void ApplyLanguage() const;
 
     int _save_ver = 0;  // 0 until it is first read
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,13 @@ protected:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
 
+    struct KeyRange {
+        int first, last;
+        int step = 1;
+    };
+    static void DeleteKeys(std::initializer_list<std::string_view> keys, std::string_view prefix = {});
+    static void DeleteFamily(std::string_view stem, KeyRange range, std::string_view tail = {});
+
     // Both are ints written as 1 or 0. A flag is set at exactly 1, an option at anything above 0.
     static bool ReadFlag(std::string_view key, bool default_value = false);
     static bool ReadOption(std::string_view key, bool default_value = false);
@@ -33,6 +41,7 @@ protected:
 
     // A list of ids is one text, joined by commas. `RecordId` adds an id that the list lacks, and rewrites the key.
     static std::vector<std::string> ReadIds(std::string_view key);
+    static bool HasId(const std::vector<std::string>& ids, std::string_view id);
     static void RecordId(std::vector<std::string>& ids, std::string_view key, std::string_view id);
 
     // One key of a family: Key("lianjin", 2, "_p") is "lianjin2_p".

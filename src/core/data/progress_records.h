@@ -30,6 +30,8 @@ public:
     static void SetForgeExp(int exp) { WriteInt("forge_exp", exp); }
     static bool GetForgeAutoLow() { return ReadFlag("forge_auto_low"); }
     static void SetForgeAutoLow(bool is_autolow) { WriteFlag("forge_auto_low", is_autolow); }
+    // As they were at the load; the forge itself goes by the records above.
+    int _forge_level = 0, _forge_exp = 0;
     // LianJin: alchemy, by tab.
     static int GetLianJinProgress(int index) { return ReadInt(Key("lianjin", index, "_p")); }
     static void SetLianJinProgress(int index, int progress) { WriteInt(Key("lianjin", index, "_p"), progress); }
@@ -65,11 +67,12 @@ public:
 
     // The tails of the redeem codes used on this device.
     void LoadGiftCardState() { _giftcard_used = ReadIds("giftcard_used"); }
-    bool IsGiftCardUsed(std::string_view subcode) const;
+    bool IsGiftCardUsed(std::string_view subcode) const { return HasId(_giftcard_used, subcode); }
     void SaveGiftCardState(std::string_view subcode) { RecordId(_giftcard_used, "giftcard_used", subcode); }
 
 protected:
     void LoadGameProgress();
+    void LoadForge();
 
 private:
     std::vector<std::string> _giftcard_used;

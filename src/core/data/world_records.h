@@ -70,21 +70,26 @@ public:
     // Takes that form, or the plain list of older versions.
     static void SetChestOpenedStr(std::string_view text);
     // The dungeons' lists joined by '|'; the kills end with those of the mine and the fire land.
-    static std::string GetChestFuBenOpenedStr();
-    static void SetChestFuBenOpenedStr(std::string_view text);
-    static std::string GetDoorFuBenOpenedStr();
-    static void SetDoorFuBenOpenedStr(std::string_view text);
+    static std::string GetChestFuBenOpenedStr() { return JoinFuBenLists("chest_fb_opened"); }
+    static void SetChestFuBenOpenedStr(std::string_view text) { WriteFuBenLists("chest_fb_opened", text); }
+    static std::string GetDoorFuBenOpenedStr() { return JoinFuBenLists("door_fb_opened"); }
+    static void SetDoorFuBenOpenedStr(std::string_view text) { WriteFuBenLists("door_fb_opened", text); }
     static std::string GetEnemyFuBenKilledStr();
     static void SetEnemyFuBenKilledStr(std::string_view text);
 
 protected:
+    void LoadMapDifficulty();
+    static std::string GetChestOpenedStrPlain();
     // The saved map, or home when that is no place to begin.
     static std::string GetStartMapIndex();
 
 private:
+    static constexpr int kDailyMaps[] = {0, 1, 2, 3, 4, 5, kMineIndex, kFirelandIndex};
+
     static std::string KillKey(int fuben_index);
     FuBenStateSave* FindFuBenState(int fuben_index);
-    void ClearKills(int fuben_index);
+    static std::string JoinFuBenLists(std::string_view stem);
+    static void WriteFuBenLists(std::string_view stem, std::string_view text);
 
     std::vector<std::string> _transport_opened, _chest_opened, _door_opened, _enemy_killed;
     std::array<FuBenStateSave, kFuBenCount> _fuben_states;

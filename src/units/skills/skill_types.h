@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/currencies.h"
 #include "platform/base/named_enum.h"
 
 // Mana skills cost MP, anger skills a full anger bar. Derive marks the balls that may follow a basic attack.
@@ -22,5 +23,3 @@ NAMED_ENUM(eSkillTarget, EnemyFront = 0, EnemyBack = 1, EnemyRandom = 2, EnemySi
            TeammateSameLineExceptSelf = 108, TeammateNear = 109, TeammateSameRow = 110, PreTarget = 180, All = 200);
 
 NAMED_ENUM(eDamageType, None = -1, Physic = 0, Fire = 1, Wind = 2, Dark = 3, Lighting = 4, Poison = 5, Cold = 6);
-
-NAMED_ENUM(eSkillUpgradeNeedRune, None = -1, eRuneRed = 0, eRuneBlue = 1, eRuneGreen = 2, eRunePurple = 3);
