@@ -14,7 +14,10 @@
 #include "platform/scene/component.h"
 
 class CharControl;
+class Equipment;
+class MoHun;
 struct RoleDataReport;
+enum class eHeroPositionType : int;
 
 // Everything that is saved about the player. Records that stand by themselves are grouped in the bases, under
 // core/data/; here are the game-wide limits, whatever spans the groups, and the storage of items and heroes.
@@ -131,6 +134,83 @@ public:
     // The order in which a free team slot is sought, for a hero of the front row and of the back.
     static constexpr int _pos_order_front[] = {1, 2, 0, 4, 5, 3};
     static constexpr int _pos_order_back[] = {4, 5, 3, 1, 2, 0};
+
+    // Fills `_heros` from content/heroes/, with every hero locked.
+    void MakeRoster();
+    // Hero 0 is hired if need be. A damaged record falls back to its defaults, and leaves the others alone.
+    void LoadHeroState(int i);
+    // `only_exp` leaves out the record of the hire and the skills.
+    void SaveHeroState(int i, bool only_exp);
+    // `index` is the equipment set. Null empties the place.
+    void SaveHeroEquipment(int i, int pos, const Equipment* equipment, int index);
+    void SaveHeroMoHun(int i, const MoHun* mohun, int index);
+    static void SaveHeroEquipsIndex(int i, int index) { SetHeroEquipIndex(i, index); }
+    // Hires a hero, in full health and with a weapon. A `level` of 0 or less means the hero's own.
+    void UnlockHero(int i, int level);
+    void UnlockAllHero();  // only the last to join, for all its name
+    static void ClearHeroState();
+
+    // A hero's records as the cloud carries them: only the store is touched. `suffix` is "" or "1", by equipment set.
+    static int GetHeroEquipIndex(int i);
+    static void SetHeroEquipIndex(int i, int data);
+    static std::string GetHeroLevelStr(int i);
+    static void SetHeroLevelStr(int i, std::string_view data);
+    static std::string GetHeroStateStr(int i);
+    static void SetHeroStateStr(int i, std::string_view data);
+    static std::string GetHeroEquipStr(int i, std::string_view suffix);
+    static void SetHeroEquipStr(int i, std::string_view data, std::string_view suffix);
+    static std::string GetHeroMoHunStr(int i, std::string_view suffix);
+    static void SetHeroMoHunStr(int i, std::string_view data, std::string_view suffix);
+
+    // The active team preset. It always has six slots, each an index into `_heros` or -1.
+    std::vector<int> GetTeamPositions() const;
+    static void SetTeamPositions(const std::vector<int>& team_pos);
+    int GetNextValidHeroPos(eHeroPositionType pos_type) const;  // -1 when the team is full
+    static int GetTeamLeaderHeroIndex();
+    static void SetTeamLeaderHeroIndex(int hero_index);
+    CharControl* GetLeader() const;  // may be null
+    static int GetCurTeamSetIndex() { return ReadInt("teamset_index"); }
+    static void SetCurTeamSetIndex(int teamset_index) { WriteInt("teamset_index", teamset_index); }
+    // TongBu: whether choosing a preset also switches its heroes to the equipment set of that number.
+    static bool GetTeamSetTongBu() { return ReadFlag("teamset_tb"); }
+    static void SetTeamSetTongBu(bool is_tongbu) { WriteFlag("teamset_tb", is_tongbu); }
+    // Preset 0 as the cloud carries it.
+    static std::string GetTeamPositionStr();
+    static void SetTeamPositionStr(std::string_view pos_str);
+
+    // A hero's automatic skill orders: the usual one, one against a single enemy and one against a boss.
+    static std::vector<int> GetHeroActionPriority(int hero_index);
+    static std::vector<int> GetHeroActionSinglePriority(int hero_index);
+    static std::vector<int> GetHeroActionBossPriority(int hero_index);
+    static bool GetHeroActionSinglePriorityEnable(int hero_index);
+    static bool GetHeroActionBossPriorityEnable(int hero_index);
+    // An empty list leaves the usual order as it was.
+    static void SetHeroActionPriority(int hero_index, const std::vector<int>& actions);
+    static void SetHeroActionSinglePriority(int hero_index, bool enable_single, const std::vector<int>& actions);
+    static void SetHeroActionBossPriority(int hero_index, bool enable_boss, const std::vector<int>& actions);
+
+    int GetHeroAvgLevel() const;  // of the five highest hired heroes
+    int GetHeroMaxLevel(bool only_team) const;
+    int GetHeroMaxLevelWithRound() const { return GetHeroMaxLevel(false); }
+    int GetUnlockedHeroCount() const;
+    // The team's bonuses to battle rewards, in percent.
+    float GetTeamExtraGold() const;
+    float GetTeamExtraExp() const;
+    // Every hero's level and rune levels, for the cloud's check of a save.
+    std::string GetBriefHeroInfo() const;
+
+    // No hero grants any of these.
+    static double GetAllHeroPower() { return 0; }
+    static std::vector<CharControl*> GetBattleHeroList() { return {}; }
+    static float GetHeroReduceHireGold() { return 0; }
+    static float GetHeroExtraGold() { return 0; }
+    static float GetHeroExtraBattleGold(bool /*hasboss*/) { return 0; }
+    static float GetHeroExtraArtifactImpl() { return 0; }
+    static float GetHeroExtraPetFoodImpl() { return 0; }
+    float GetHeroExtraArtifact() const;
+    float GetHeroExtraPetFood() const;
+    void BackupHeroExtra();
+    void ClearBackupHeroExtra();
     float _heroExtraArtifact = 0;
     float _heroExtraPetFood = 0;
 

@@ -18,6 +18,8 @@
 #include "units/unit_template.h"
 
 class PlayerControl;
+class SkillBase;
+class SkillData;
 class UnitHudInfoControl;
 enum class eEquipMatItemType : int;
 
@@ -102,7 +104,23 @@ public:
     bool _bati_halfhp = false;  // turns unstoppable on falling to half its life
 
     // Skills, runes and talents.
+    // Copies the template's skills afresh, at the record's levels; an enemy's stay at level 1.
     void InitSkill();
+    void InitPassive();
+    const std::vector<SkillData>& GetStaticSkill() const;
+    const std::vector<std::shared_ptr<SkillData>>& GetSkillList() const { return _skills; }
+    const std::vector<SkillRuneUnit>& GetPassiveList() const { return _passive_runes; }
+    bool ShowUpgradeLvOrRune(const SkillBase& /*target_skill*/) const { return true; }
+    bool CanUpgradeSkill(const SkillBase& target_skill, bool show_tip) const;
+    bool CanUpgradeRuneSkill(const SkillBase* target_skill, int rune_index) const;
+    bool CanUpgradeGift(const GiftData& gift, bool show_tip) const;
+    // Each takes one of the unit's own skills or talents, and saves. The caller pays for a rune or a talent.
+    bool UpgradeSkill(SkillBase& skill);
+    bool UpgradeSkillRuneLv(SkillBase& skill, int rune_index);
+    void UpgradeGift(const GiftData& target_gift);
+    // Takes every skill back to level 1, and drops the materials that its runes have cost.
+    void ResetSkillPoint();
+    std::vector<std::shared_ptr<SkillData>> _skills;
     std::vector<SkillRuneUnit> _passive_runes;
 
     // HP, MP and anger. Only `SetHp` and `SetMp` work on a dead unit.

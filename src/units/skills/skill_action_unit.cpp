@@ -5,7 +5,7 @@
 #include "platform/base/numbers.h"
 #include "platform/content/content.h"
 #include "units/char_control.h"
-#include "units/skills/battle_facts.h"
+#include "units/unit_surroundings.h"
 #include "units/skills/skill_base.h"
 
 namespace {
@@ -64,7 +64,7 @@ float SkillActionUnit::GetStateDuration(int level, int level_add) const {
 
 int SkillActionUnit::GetCastTime(const CharControl* hero) const {
     if (_cast_by_tianjing && hero && hero->HaveTianXinGem()) return static_cast<int>(hero->_tianxin_gems.size());
-    const BattleFacts& battle = BattleFacts::Shared();
+    const UnitSurroundings& battle = *UnitSurroundings::Instance();
     int times = _cast_time;
     if (_cast_time_by_enemycount > 0) times += battle.enemy_count();
     if (_cast_time_by_statecount != eStateType::None) times += battle.living_enemies_in_state(_cast_time_by_statecount);

@@ -8,7 +8,7 @@
 #include "platform/content/content.h"
 #include "platform/text/text.h"
 #include "units/char_control.h"
-#include "units/skills/battle_facts.h"
+#include "units/unit_surroundings.h"
 #include "units/skills/skill_text.h"
 
 namespace {
@@ -68,10 +68,12 @@ int SkillData::GetManaCost() const {
     if (GetRuneValue(eSkillRuneType::CostMoreDamageMore) > 0) cost = Scaled(cost, 1.5f);
     if (!_owner) return cost;
 
-    if (const float cut = _owner->_charAttribute->ReduceMPCost(); cut > 0) {
+    if (const float cut = _owner->_charAttribute.ReduceMPCost(); cut > 0) {
         cost = Truncate((100 - cut) * static_cast<float>(cost) * 0.01f);
     }
-    const float surcharge = _owner->isEnemy() ? 0 : BattleFacts::Shared().mana_surcharge();
+    const UnitSurroundings& around = *UnitSurroundings::Instance();
+    if (!around.in_battle() || _owner->isEnemy()) return cost;
+    const float surcharge = around.map_buff_value(eMapBuffType::HaoNeng);
     return surcharge > 0 ? Scaled(cost, surcharge * 0.01f + 1) : cost;
 }
 

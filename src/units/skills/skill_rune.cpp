@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "items/equip_mat_item.h"
+#include "items/materials/equip_mat_item_type.h"
 #include "platform/base/strings.h"
 #include "platform/content/content.h"
 

@@ -1,6 +1,0 @@
-#include "units/skills/battle_facts.h"
-
-BattleFacts& BattleFacts::Shared() {
-    static BattleFacts facts;
-    return facts;
-}
