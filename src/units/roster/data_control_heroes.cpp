@@ -19,13 +19,25 @@ constexpr int kEquipmentPositions = 6;
 constexpr int kWeaponPosition = 3;
 constexpr int kWornSaveId = -1;
 
-std::string_view SetSuffix(int set_index) { return set_index == 1 ? "1" : ""; }
+std::string_view SetSuffix(int set_index) {
+    return set_index == 1 ? "1" : "";
+}
 
-std::string LevelKey(int i) { return fmt::format("hero{}_level", i); }
-std::string StateKey(int i) { return fmt::format("hero{}_state", i); }
-std::string SetIndexKey(int i) { return fmt::format("hero{}_equipsindex", i); }
-std::string SoulKey(int i, std::string_view suffix) { return fmt::format("hero{}_mohun{}", i, suffix); }
-std::string EquipKey(int i, std::string_view suffix, int pos) { return fmt::format("hero{}_equip{}_{}", i, suffix, pos); }
+std::string LevelKey(int i) {
+    return fmt::format("hero{}_level", i);
+}
+std::string StateKey(int i) {
+    return fmt::format("hero{}_state", i);
+}
+std::string SetIndexKey(int i) {
+    return fmt::format("hero{}_equipsindex", i);
+}
+std::string SoulKey(int i, std::string_view suffix) {
+    return fmt::format("hero{}_mohun{}", i, suffix);
+}
+std::string EquipKey(int i, std::string_view suffix, int pos) {
+    return fmt::format("hero{}_equip{}_{}", i, suffix, pos);
+}
 
 // The store's JSON texts. One that is damaged stays in the store until something takes its place.
 struct Records : PlayerStore {
@@ -98,7 +110,8 @@ void DataControl::SaveHeroState(int i, bool only_exp) {
 }
 
 void DataControl::SaveHeroEquipment(int i, int pos, const Equipment* equipment, int index) {
-    Records::WriteOrDelete(EquipKey(i, SetSuffix(index), pos), equipment ? Equipment::GetEquipmentJson(*equipment).Dump() : "");
+    Records::WriteOrDelete(EquipKey(i, SetSuffix(index), pos),
+                           equipment ? Equipment::GetEquipmentJson(*equipment).Dump() : "");
     ++_heros.at(i)->_charState._save_v;
 }
 
@@ -118,11 +131,15 @@ void DataControl::UnlockHero(int i, int level) {
     hero.SetMp(hero._charAttribute.Mana());
     SaveHeroState(i, false);
 
-    hero.SetEquipment(kWeaponPosition, EquipmentGenerator::GenerateEquipment(state._level, 0, 0, hero._canuse_weapon_types.front(), hero._preset_weapon_sub_index, 0, 0, 0, 0));
+    hero.SetEquipment(kWeaponPosition,
+                      EquipmentGenerator::GenerateEquipment(state._level, 0, 0, hero._canuse_weapon_types.front(),
+                                                            hero._preset_weapon_sub_index, 0, 0, 0, 0));
     if (i != kStarterHero) Utils::ShowTip(text::Format("tip_hire_hero", hero.GetName()));
 }
 
-void DataControl::UnlockAllHero() { UnlockHero(kLastHero, -1); }
+void DataControl::UnlockAllHero() {
+    UnlockHero(kLastHero, -1);
+}
 
 void DataControl::ClearHeroState() {
     for (int i = 0; i < kHeroKeysCleared; ++i) {
@@ -131,17 +148,29 @@ void DataControl::ClearHeroState() {
     }
 }
 
-int DataControl::GetHeroEquipIndex(int i) { return ReadInt(SetIndexKey(i)); }
+int DataControl::GetHeroEquipIndex(int i) {
+    return ReadInt(SetIndexKey(i));
+}
 
-void DataControl::SetHeroEquipIndex(int i, int data) { WriteInt(SetIndexKey(i), data); }
+void DataControl::SetHeroEquipIndex(int i, int data) {
+    WriteInt(SetIndexKey(i), data);
+}
 
-std::string DataControl::GetHeroLevelStr(int i) { return ReadString(LevelKey(i)); }
+std::string DataControl::GetHeroLevelStr(int i) {
+    return ReadString(LevelKey(i));
+}
 
-void DataControl::SetHeroLevelStr(int i, std::string_view data) { WriteString(LevelKey(i), data); }
+void DataControl::SetHeroLevelStr(int i, std::string_view data) {
+    WriteString(LevelKey(i), data);
+}
 
-std::string DataControl::GetHeroStateStr(int i) { return ReadString(StateKey(i)); }
+std::string DataControl::GetHeroStateStr(int i) {
+    return ReadString(StateKey(i));
+}
 
-void DataControl::SetHeroStateStr(int i, std::string_view data) { Records::WriteOrDelete(StateKey(i), data); }
+void DataControl::SetHeroStateStr(int i, std::string_view data) {
+    Records::WriteOrDelete(StateKey(i), data);
+}
 
 std::string DataControl::GetHeroEquipStr(int i, std::string_view suffix) {
     std::vector<std::string> pieces;
@@ -150,9 +179,14 @@ std::string DataControl::GetHeroEquipStr(int i, std::string_view suffix) {
 }
 
 void DataControl::SetHeroEquipStr(int i, std::string_view data, std::string_view suffix) {
-    for (int pos = 0; const std::string& piece : Split(data, '|')) Records::WriteOrDelete(EquipKey(i, suffix, pos++), piece);
+    for (int pos = 0; const std::string& piece : Split(data, '|'))
+        Records::WriteOrDelete(EquipKey(i, suffix, pos++), piece);
 }
 
-std::string DataControl::GetHeroMoHunStr(int i, std::string_view suffix) { return ReadString(SoulKey(i, suffix)); }
+std::string DataControl::GetHeroMoHunStr(int i, std::string_view suffix) {
+    return ReadString(SoulKey(i, suffix));
+}
 
-void DataControl::SetHeroMoHunStr(int i, std::string_view data, std::string_view suffix) { Records::WriteOrDelete(SoulKey(i, suffix), data); }
+void DataControl::SetHeroMoHunStr(int i, std::string_view data, std::string_view suffix) {
+    Records::WriteOrDelete(SoulKey(i, suffix), data);
+}

@@ -101,19 +101,26 @@ std::string DataControl::GetBriefHeroInfo() const {
     for (const auto& hero : _heros) {
         levels.push_back(hero->_charState._level);
         runes += fmt::format("hero{}:", hero->_char_index);
-        for (const SkillState& skill : hero->_charState._skill_states) runes += fmt::format("{}|", fmt::join(skill.rune_lvs(), "-"));
+        for (const SkillState& skill : hero->_charState._skill_states)
+            runes += fmt::format("{}|", fmt::join(skill.rune_lvs(), "-"));
     }
     if (runes.ends_with('|')) runes.pop_back();
     return Json::MakeObject({{"lv", fmt::to_string(fmt::join(levels, "|"))}, {"rl", runes}}).Dump();
 }
 
-float DataControl::GetHeroExtraArtifact() const { return _heroExtraArtifact > 0 ? _heroExtraArtifact : GetHeroExtraArtifactImpl(); }
+float DataControl::GetHeroExtraArtifact() const {
+    return _heroExtraArtifact > 0 ? _heroExtraArtifact : GetHeroExtraArtifactImpl();
+}
 
-float DataControl::GetHeroExtraPetFood() const { return _heroExtraPetFood > 0 ? _heroExtraPetFood : GetHeroExtraPetFoodImpl(); }
+float DataControl::GetHeroExtraPetFood() const {
+    return _heroExtraPetFood > 0 ? _heroExtraPetFood : GetHeroExtraPetFoodImpl();
+}
 
 void DataControl::BackupHeroExtra() {
     _heroExtraArtifact = GetHeroExtraArtifactImpl();
     _heroExtraPetFood = GetHeroExtraPetFoodImpl();
 }
 
-void DataControl::ClearBackupHeroExtra() { _heroExtraArtifact = _heroExtraPetFood = 0; }
+void DataControl::ClearBackupHeroExtra() {
+    _heroExtraArtifact = _heroExtraPetFood = 0;
+}

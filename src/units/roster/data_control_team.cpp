@@ -28,9 +28,13 @@ std::vector<int> ParseOrder(std::string_view order) {
     return skills;
 }
 
-std::string OrderText(const std::vector<int>& skills) { return fmt::to_string(fmt::join(skills, "-")); }
+std::string OrderText(const std::vector<int>& skills) {
+    return fmt::to_string(fmt::join(skills, "-"));
+}
 
-bool IsSwitchedOn(std::string_view stored) { return Split(stored, ':').front() == "1"; }
+bool IsSwitchedOn(std::string_view stored) {
+    return Split(stored, ':').front() == "1";
+}
 
 std::vector<int> ParseSwitchedOrder(std::string_view stored) {
     const auto parts = Split(stored, ':');
@@ -56,7 +60,9 @@ std::vector<int> DataControl::GetTeamPositions() const {
     return team;
 }
 
-void DataControl::SetTeamPositions(const std::vector<int>& team_pos) { WriteString(OfActivePreset(kTeamKey), fmt::to_string(fmt::join(team_pos, "|"))); }
+void DataControl::SetTeamPositions(const std::vector<int>& team_pos) {
+    WriteString(OfActivePreset(kTeamKey), fmt::to_string(fmt::join(team_pos, "|")));
+}
 
 int DataControl::GetNextValidHeroPos(eHeroPositionType pos_type) const {
     const std::vector<int> team = GetTeamPositions();
@@ -66,33 +72,56 @@ int DataControl::GetNextValidHeroPos(eHeroPositionType pos_type) const {
     return -1;
 }
 
-int DataControl::GetTeamLeaderHeroIndex() { return ReadInt(OfActivePreset(kLeaderKey)); }
+int DataControl::GetTeamLeaderHeroIndex() {
+    return ReadInt(OfActivePreset(kLeaderKey));
+}
 
-void DataControl::SetTeamLeaderHeroIndex(int hero_index) { WriteInt(OfActivePreset(kLeaderKey), hero_index); }
+void DataControl::SetTeamLeaderHeroIndex(int hero_index) {
+    WriteInt(OfActivePreset(kLeaderKey), hero_index);
+}
 
 CharControl* DataControl::GetLeader() const {
-    const auto leader = std::ranges::find(_heros, GetTeamLeaderHeroIndex(), [](const auto& hero) { return hero->_char_index; });
+    const auto leader =
+        std::ranges::find(_heros, GetTeamLeaderHeroIndex(), [](const auto& hero) { return hero->_char_index; });
     return leader != _heros.end() ? leader->get() : nullptr;
 }
 
-std::string DataControl::GetTeamPositionStr() { return ReadString(kTeamKey, kFirstTeam); }
+std::string DataControl::GetTeamPositionStr() {
+    return ReadString(kTeamKey, kFirstTeam);
+}
 
-void DataControl::SetTeamPositionStr(std::string_view pos_str) { WriteString(kTeamKey, pos_str); }
+void DataControl::SetTeamPositionStr(std::string_view pos_str) {
+    WriteString(kTeamKey, pos_str);
+}
 
-std::vector<int> DataControl::GetHeroActionPriority(int hero_index) { return ParseOrder(ReadString(Key("hero", hero_index, "_ap"))); }
+std::vector<int> DataControl::GetHeroActionPriority(int hero_index) {
+    return ParseOrder(ReadString(Key("hero", hero_index, "_ap")));
+}
 
-std::vector<int> DataControl::GetHeroActionSinglePriority(int hero_index) { return ParseSwitchedOrder(ReadString(Key("hero", hero_index, "_aps"))); }
+std::vector<int> DataControl::GetHeroActionSinglePriority(int hero_index) {
+    return ParseSwitchedOrder(ReadString(Key("hero", hero_index, "_aps")));
+}
 
-std::vector<int> DataControl::GetHeroActionBossPriority(int hero_index) { return ParseSwitchedOrder(ReadString(Key("hero", hero_index, "_apb"))); }
+std::vector<int> DataControl::GetHeroActionBossPriority(int hero_index) {
+    return ParseSwitchedOrder(ReadString(Key("hero", hero_index, "_apb")));
+}
 
-bool DataControl::GetHeroActionSinglePriorityEnable(int hero_index) { return IsSwitchedOn(ReadString(Key("hero", hero_index, "_aps"))); }
+bool DataControl::GetHeroActionSinglePriorityEnable(int hero_index) {
+    return IsSwitchedOn(ReadString(Key("hero", hero_index, "_aps")));
+}
 
-bool DataControl::GetHeroActionBossPriorityEnable(int hero_index) { return IsSwitchedOn(ReadString(Key("hero", hero_index, "_apb"))); }
+bool DataControl::GetHeroActionBossPriorityEnable(int hero_index) {
+    return IsSwitchedOn(ReadString(Key("hero", hero_index, "_apb")));
+}
 
 void DataControl::SetHeroActionPriority(int hero_index, const std::vector<int>& actions) {
     if (!actions.empty()) WriteString(Key("hero", hero_index, "_ap"), OrderText(actions));
 }
 
-void DataControl::SetHeroActionSinglePriority(int hero_index, bool enable_single, const std::vector<int>& actions) { WriteString(Key("hero", hero_index, "_aps"), SwitchedOrderText(enable_single, actions)); }
+void DataControl::SetHeroActionSinglePriority(int hero_index, bool enable_single, const std::vector<int>& actions) {
+    WriteString(Key("hero", hero_index, "_aps"), SwitchedOrderText(enable_single, actions));
+}
 
-void DataControl::SetHeroActionBossPriority(int hero_index, bool enable_boss, const std::vector<int>& actions) { WriteString(Key("hero", hero_index, "_apb"), SwitchedOrderText(enable_boss, actions)); }
+void DataControl::SetHeroActionBossPriority(int hero_index, bool enable_boss, const std::vector<int>& actions) {
+    WriteString(Key("hero", hero_index, "_apb"), SwitchedOrderText(enable_boss, actions));
+}

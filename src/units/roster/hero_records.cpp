@@ -15,16 +15,21 @@ constexpr int kHighestSkillLevel = 10;
 
 // The level record's fields after "hp".
 constexpr std::pair<const char*, int CharState::*> kPlainFields[] = {
-    {"mp", &CharState::_mp}, {"anger", &CharState::_anger}, {"qn_lv", &CharState::_qn_lv},
-    {"re0", &CharState::_re0}, {"re1", &CharState::_re1}, {"re2", &CharState::_re2}, {"re3", &CharState::_re3},
-    {"rei", &CharState::_rei}, {"rfi", &CharState::_rfi}, {"ryi", &CharState::_ryi}, {"rmi", &CharState::_rmi},
+    {"mp", &CharState::_mp},   {"anger", &CharState::_anger}, {"qn_lv", &CharState::_qn_lv}, {"re0", &CharState::_re0},
+    {"re1", &CharState::_re1}, {"re2", &CharState::_re2},     {"re3", &CharState::_re3},     {"rei", &CharState::_rei},
+    {"rfi", &CharState::_rfi}, {"ryi", &CharState::_ryi},     {"rmi", &CharState::_rmi},
 };
 
 constexpr std::pair<const char*, int SkillState::*> kSkillFields[] = {
-    {"_lv", &SkillState::_level}, {"_r0", &SkillState::_rune0_lv}, {"_r1", &SkillState::_rune1_lv}, {"_r2", &SkillState::_rune2_lv},
+    {"_lv", &SkillState::_level},
+    {"_r0", &SkillState::_rune0_lv},
+    {"_r1", &SkillState::_rune1_lv},
+    {"_r2", &SkillState::_rune2_lv},
 };
 
-std::string SkillField(int slot, const char* tail) { return "skill" + std::to_string(slot) + tail; }
+std::string SkillField(int slot, const char* tail) {
+    return "skill" + std::to_string(slot) + tail;
+}
 
 SkillState ReadSkill(const Json& record, int slot) {
     SkillState skill;
@@ -34,10 +39,12 @@ SkillState ReadSkill(const Json& record, int slot) {
         skill.*member = value.AsInt();
     }
     if (TestBed::Instance()->_debug_test_all_skill) {
-        return {DataControl::Instance()->_max_Skill_Level, SkillRune::_max_level, SkillRune::_max_level, SkillRune::_max_level};
+        return {DataControl::Instance()->_max_Skill_Level, SkillRune::_max_level, SkillRune::_max_level,
+                SkillRune::_max_level};
     }
     if (skill._level < 1 || skill._level > kHighestSkillLevel) skill._level = 1;
-    for (int i = 0; i < SkillRune::kPerSkill; ++i) skill.rune_lv(i) = std::clamp(skill.rune_lv(i), SkillRune::kLocked, SkillRune::_max_level);
+    for (int i = 0; i < SkillRune::kPerSkill; ++i)
+        skill.rune_lv(i) = std::clamp(skill.rune_lv(i), SkillRune::kLocked, SkillRune::_max_level);
     return skill;
 }
 
@@ -59,7 +66,8 @@ std::string WriteLevel(const CharState& state) {
 std::string WriteState(const CharState& state, bool dead) {
     Json record = Json::MakeObject({{"unlocked", state._unlocked ? 1 : 0}, {"state", state._state}, {"isdead", dead}});
     for (int slot = 0; slot < std::ssize(state._skill_states); ++slot) {
-        for (const auto& [tail, member] : kSkillFields) record.Set(SkillField(slot, tail), state._skill_states[slot].*member);
+        for (const auto& [tail, member] : kSkillFields)
+            record.Set(SkillField(slot, tail), state._skill_states[slot].*member);
     }
     return record.Dump();
 }
@@ -76,7 +84,8 @@ void ReadLevel(const Json& record, CharState& state) {
 void ReadState(const Json& record, CharState& state) {
     state._unlocked = record["unlocked"].AsInt(state._unlocked) == 1;
     state._state = record["state"].AsInt(state._state);
-    for (int slot = 0; slot < std::ssize(state._skill_states); ++slot) state._skill_states[slot] = ReadSkill(record, slot);
+    for (int slot = 0; slot < std::ssize(state._skill_states); ++slot)
+        state._skill_states[slot] = ReadSkill(record, slot);
 }
 
 }  // namespace hero_records

@@ -72,7 +72,8 @@ bool CharControl::UpgradeSkill(SkillBase& skill) {
     if (!CanUpgradeSkill(skill, true)) return false;
     SkillState& state = _charState._skill_states.at(skill._index);
     ++state._level;
-    for (int i = 0; i < SkillRune::kPerSkill; ++i) state.rune_lv(i) = SkillRune::OpenedLevel(i, state._level, state.rune_lv(i));
+    for (int i = 0; i < SkillRune::kPerSkill; ++i)
+        state.rune_lv(i) = SkillRune::OpenedLevel(i, state._level, state.rune_lv(i));
     Apply(state, skill, *this);
     CommitSkills(*this);
     SoundManager::Instance()->PlaySound("HeroLvUp");

@@ -5,8 +5,8 @@
 #include "platform/base/numbers.h"
 #include "platform/content/content.h"
 #include "units/char_control.h"
-#include "units/unit_surroundings.h"
 #include "units/skills/skill_base.h"
+#include "units/unit_surroundings.h"
 
 namespace {
 
@@ -54,9 +54,13 @@ SkillActionUnit SkillActionUnit::Read(const content::Node& node) {
     return action;
 }
 
-float SkillActionUnit::GetValue(int level, int level_add) const { return _value + GetValueEx(level, level_add); }
+float SkillActionUnit::GetValue(int level, int level_add) const {
+    return _value + GetValueEx(level, level_add);
+}
 
-float SkillActionUnit::GetValueEx(int level, int level_add) const { return _value_add * static_cast<float>(level + level_add); }
+float SkillActionUnit::GetValueEx(int level, int level_add) const {
+    return _value_add * static_cast<float>(level + level_add);
+}
 
 float SkillActionUnit::GetStateDuration(int level, int level_add) const {
     return _state_duration + _state_duration_add * static_cast<float>(level + level_add);

@@ -12,16 +12,25 @@ void SkillBase::SetLevel(int level, int rune0lv, int rune1lv, int rune2lv, CharC
     _level = level;
     if (std::ssize(_skill_runes) != SkillRune::kPerSkill) return;
     const int levels[] = {rune0lv, rune1lv, rune2lv};
-    for (int i = 0; i < SkillRune::kPerSkill; ++i) _skill_runes[i].SetLevel(SkillRune::OpenedLevel(i, level, levels[i]));
+    for (int i = 0; i < SkillRune::kPerSkill; ++i)
+        _skill_runes[i].SetLevel(SkillRune::OpenedLevel(i, level, levels[i]));
 }
 
-std::string SkillBase::GetDesc(int /*level_add*/, bool /*is_simple*/) const { return {}; }
+std::string SkillBase::GetDesc(int /*level_add*/, bool /*is_simple*/) const {
+    return {};
+}
 
-std::string SkillBase::GetName() const { return text::Get(_name + "_name"); }
+std::string SkillBase::GetName() const {
+    return text::Get(_name + "_name");
+}
 
-int SkillBase::LevelUpNeedSkillPoint() const { return _level < 4 ? 1 : _level < 7 ? 2 : 3; }
+int SkillBase::LevelUpNeedSkillPoint() const {
+    return _level < 4 ? 1 : _level < 7 ? 2 : 3;
+}
 
-int SkillBase::UpgradeNeedLv() const { return TestBed::Instance()->_debug_test_all_skill ? 0 : _level + 1; }
+int SkillBase::UpgradeNeedLv() const {
+    return TestBed::Instance()->_debug_test_all_skill ? 0 : _level + 1;
+}
 
 eSkillUpgradeNeedRune SkillBase::GetNeedRuneType(int rune_lv) const {
     if (rune_lv < 1 || rune_lv > std::ssize(_need_rune_types)) return eSkillUpgradeNeedRune::None;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/currencies.h"
 #include "platform/base/ref.h"
 #include "units/skills/skill_rune.h"
 #include "units/skills/skill_types.h"

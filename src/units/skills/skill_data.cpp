@@ -8,8 +8,8 @@
 #include "platform/content/content.h"
 #include "platform/text/text.h"
 #include "units/char_control.h"
-#include "units/unit_surroundings.h"
 #include "units/skills/skill_text.h"
+#include "units/unit_surroundings.h"
 
 namespace {
 
@@ -17,9 +17,13 @@ using skill_text::kBright;
 using skill_text::kDim;
 using skill_text::kPlain;
 
-constexpr eSkillRuneType kKindsThatMultiply[] = {eSkillRuneType::AddDamagePercent, eSkillRuneType::ExtraDamageBuffToTarget, eSkillRuneType::GetMoreArmorPercent, eSkillRuneType::CostMoreDamageMore};
+constexpr eSkillRuneType kKindsThatMultiply[] = {
+    eSkillRuneType::AddDamagePercent, eSkillRuneType::ExtraDamageBuffToTarget, eSkillRuneType::GetMoreArmorPercent,
+    eSkillRuneType::CostMoreDamageMore};
 
-int Scaled(int cost, float factor) { return Truncate(static_cast<float>(cost) * factor); }
+int Scaled(int cost, float factor) {
+    return Truncate(static_cast<float>(cost) * factor);
+}
 
 // A line for each open rune, then a dimmed one for each that is still locked.
 std::string RuneLines(const SkillBase& skill, bool every_attack) {
@@ -50,7 +54,8 @@ SkillData SkillData::Read(const content::Node& node) {
     node.Optional("runes", skill._skill_runes);
 
     if (skill._actions.empty()) node.Fail("a skill needs at least one action");
-    if (skill._actions.front()._target == eSkillTarget::PreTarget) node.Fail("the first action cannot aim at PreTarget");
+    if (skill._actions.front()._target == eSkillTarget::PreTarget)
+        node.Fail("the first action cannot aim at PreTarget");
     if (skill._anim_index < 0 || skill._anim_index > 2) node.Fail("'anim' is 0 (attack), 1 (cheer) or 2 (ultimate)");
     return skill;
 }
@@ -86,7 +91,9 @@ float SkillData::GetDamagePercent(int level_add, bool contain_rune) const {
     return percent;
 }
 
-float SkillData::GetDamageAdd(int level_add) const { return _actions.empty() ? 0 : _actions.front().GetValueEx(_level, level_add); }
+float SkillData::GetDamageAdd(int level_add) const {
+    return _actions.empty() ? 0 : _actions.front().GetValueEx(_level, level_add);
+}
 
 std::string SkillData::GetDesc(int level_add, bool is_simple) const {
     const SkillActionUnit first = _actions.empty() ? SkillActionUnit() : _actions.front();
@@ -94,24 +101,33 @@ std::string SkillData::GetDesc(int level_add, bool is_simple) const {
     if (!is_simple) amount += "(+" + skill_text::Number(first._value_add) + ")";
     const std::string duration = skill_text::Number(first.GetStateDuration(_level, level_add));
 
-    const std::string desc = kPlain + text::Format(_name + "_desc", " " + (kBright + amount) + kPlain, "", kBright + duration + kPlain);
+    const std::string desc =
+        kPlain + text::Format(_name + "_desc", " " + (kBright + amount) + kPlain, "", kBright + duration + kPlain);
     if (is_simple) return desc;
-    return desc + "\r\n\r\n\r\n[c8c8c8]" + text::Get("ui_skill_bonus") + "\r\n" + kPlain + RuneLines(*this, first.GetCastTime(nullptr) > 1);
+    return desc + "\r\n\r\n\r\n[c8c8c8]" + text::Get("ui_skill_bonus") + "\r\n" + kPlain +
+           RuneLines(*this, first.GetCastTime(nullptr) > 1);
 }
 
 Color SkillData::GetSkillColor(eSkillMainType type) {
     switch (type) {
-        case eSkillMainType::Anger: return {1, 0.502f, 0};
-        case eSkillMainType::Mana: return {0, 0.784f, 1};
-        default: return kWhite;
+        case eSkillMainType::Anger:
+            return {1, 0.502f, 0};
+        case eSkillMainType::Mana:
+            return {0, 0.784f, 1};
+        default:
+            return kWhite;
     }
 }
 
 std::string SkillData::GetTypeName(eSkillMainType type) {
     switch (type) {
-        case eSkillMainType::Basic: return text::Get("ui_skilltype_basic");
-        case eSkillMainType::Mana: return text::Get("ui_skilltype_mana");
-        case eSkillMainType::Anger: return text::Get("ui_skilltype_anger");
-        default: return {};
+        case eSkillMainType::Basic:
+            return text::Get("ui_skilltype_basic");
+        case eSkillMainType::Mana:
+            return text::Get("ui_skilltype_mana");
+        case eSkillMainType::Anger:
+            return text::Get("ui_skilltype_anger");
+        default:
+            return {};
     }
 }

@@ -7,11 +7,13 @@
 SkillDefine SkillDefine::Read(const content::Node& node) {
     SkillDefine define{node.As<std::vector<SkillData>>()};
     if (define._skills.empty()) node.Fail("a unit needs at least one skill");
-    for (int slot = 0; SkillData& skill : define._skills) skill._index = slot++;
+    for (int slot = 0; SkillData & skill : define._skills) skill._index = slot++;
     return define;
 }
 
-void SkillDefine::SwitchSkill1_2() { _skills = {_skills.at(0), _skills.at(2), _skills.at(1)}; }
+void SkillDefine::SwitchSkill1_2() {
+    _skills = {_skills.at(0), _skills.at(2), _skills.at(1)};
+}
 
 void SkillDefine::CheckSkillRune() const {
     static constexpr std::pair<size_t, size_t> kPairs[] = {{0, 4}, {0, 7}, {1, 3}, {1, 5}, {2, 6}};

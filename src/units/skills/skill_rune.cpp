@@ -17,10 +17,48 @@ struct Family {
 const Family& FamilyOf(eSkillRuneType type) {
     using enum eSkillRuneType;
     static const Family kFamilies[] = {
-        {"skillb_chihuo", eEquipMatItemType::SkillRune_YeHuo, {AddDamagePercent, AddDamagePercentByVit, AddMoreShiQi, ExtraFireDamagePercent, ExtraWindDamagePercent, ExtraDarkDamagePercent, AddAngerForTarget, JieJieAddCritRate, AddAngerForTeam}},
-        {"skillb_qingfeng", eEquipMatItemType::SkillRune_QingFeng, {AddHPPercent, GetMoreArmorPercent, AddHPForTarget, AddSpeedForTarget, AddAttrStr, AddAttrDex, AddAttrInt, Leader_AddMapDamage, RemoveDebuffForTarget, AddActionAfterAction, AddStateAfterAction, AddAngerAfterAction, ReduceMagicDamage, ChanceNoCostMP, RemoveDebuffForTeam, AddTianJingRandom}},
-        {"skillb_jinglei", eEquipMatItemType::SkillRune_JingLei, {GetMoreArmorTarget, AttackMoreTarget, AddActionAfterCrit, DamageThrough, AddActionForAllAfterCrit, AddHPByDamage, AddActionAfterDodge, Leader_AddMapDamageCount50, PassiveAddSpeed, Leader_AddMapAttackCritRate, Leader_AddRanShaoToEnemy, Leader_AddHuDun, Leader_AddMapAttackDamageToBack, Leader_StunToFront, Leader_MapAttackAddAnger, Leader_AddActionToAll, Leader_ShenXing, Leader_StunRandomEnemy, PassiveAddCritRate, PassiveAddCritValue, ZiBao, Leader_RunQuick, PassiveBlockBehind, PassiveDamageAddAction, AddActionForTeam, Leader_MapAttackAddMP}},
-        {"skillb_mianbing", eEquipMatItemType::SkillRune_MianBing, {AddStateToTarget, GetArmorByDamage, ReduceManaCost, PassiveAddDodge, PassiveAddFireRes, PassiveAddColdRes, PassiveAddDarkRes, PassiveAddPhysicDamage, PassiveAddBlockRate, PassiveAddBlockValue, AddHuDunForTeam, JieJieReducePhysicDamage, AddTianJingCold, AddCritValueByTJIce, AddHuDunWhenGetTJIce, PassiveAddThunderRes}},
+        {"skillb_chihuo",
+         eEquipMatItemType::SkillRune_YeHuo,
+         {AddDamagePercent, AddDamagePercentByVit, AddMoreShiQi, ExtraFireDamagePercent, ExtraWindDamagePercent,
+          ExtraDarkDamagePercent, AddAngerForTarget, JieJieAddCritRate, AddAngerForTeam}},
+        {"skillb_qingfeng",
+         eEquipMatItemType::SkillRune_QingFeng,
+         {AddHPPercent, GetMoreArmorPercent, AddHPForTarget, AddSpeedForTarget, AddAttrStr, AddAttrDex, AddAttrInt,
+          Leader_AddMapDamage, RemoveDebuffForTarget, AddActionAfterAction, AddStateAfterAction, AddAngerAfterAction,
+          ReduceMagicDamage, ChanceNoCostMP, RemoveDebuffForTeam, AddTianJingRandom}},
+        {"skillb_jinglei",
+         eEquipMatItemType::SkillRune_JingLei,
+         {GetMoreArmorTarget,
+          AttackMoreTarget,
+          AddActionAfterCrit,
+          DamageThrough,
+          AddActionForAllAfterCrit,
+          AddHPByDamage,
+          AddActionAfterDodge,
+          Leader_AddMapDamageCount50,
+          PassiveAddSpeed,
+          Leader_AddMapAttackCritRate,
+          Leader_AddRanShaoToEnemy,
+          Leader_AddHuDun,
+          Leader_AddMapAttackDamageToBack,
+          Leader_StunToFront,
+          Leader_MapAttackAddAnger,
+          Leader_AddActionToAll,
+          Leader_ShenXing,
+          Leader_StunRandomEnemy,
+          PassiveAddCritRate,
+          PassiveAddCritValue,
+          ZiBao,
+          Leader_RunQuick,
+          PassiveBlockBehind,
+          PassiveDamageAddAction,
+          AddActionForTeam,
+          Leader_MapAttackAddMP}},
+        {"skillb_mianbing",
+         eEquipMatItemType::SkillRune_MianBing,
+         {AddStateToTarget, GetArmorByDamage, ReduceManaCost, PassiveAddDodge, PassiveAddFireRes, PassiveAddColdRes,
+          PassiveAddDarkRes, PassiveAddPhysicDamage, PassiveAddBlockRate, PassiveAddBlockValue, AddHuDunForTeam,
+          JieJieReducePhysicDamage, AddTianJingCold, AddCritValueByTJIce, AddHuDunWhenGetTJIce, PassiveAddThunderRes}},
     };
     static const Family kEveryOtherKind{"skillb_minbo", eEquipMatItemType::SkillRune_HaoBo, {}};
 
@@ -38,7 +76,9 @@ SkillRune SkillRune::Read(const content::Node& node) {
     return {node.As<std::vector<SkillRuneUnit>>()};
 }
 
-int SkillRune::GetLevel() const { return _units.empty() ? kLocked : _units.front()._level; }
+int SkillRune::GetLevel() const {
+    return _units.empty() ? kLocked : _units.front()._level;
+}
 
 void SkillRune::SetLevel(int level) {
     if (!_units.empty()) _units.front()._level = level;
@@ -48,9 +88,13 @@ Picture SkillRune::GetSkillRuneIcon() const {
     return _units.empty() ? Picture() : Picture("skillbonus/" + GetSkillRuneNameBase(_units.front()._type));
 }
 
-std::string SkillRune::GetSkillRuneName() const { return _units.empty() ? "" : _units.front().GetName(); }
+std::string SkillRune::GetSkillRuneName() const {
+    return _units.empty() ? "" : _units.front().GetName();
+}
 
-std::string SkillRune::GetRuneDesc() const { return _units.empty() ? "" : _units.front().GetDesc(false); }
+std::string SkillRune::GetRuneDesc() const {
+    return _units.empty() ? "" : _units.front().GetDesc(false);
+}
 
 std::string SkillRune::GetDesc() const {
     std::vector<std::string> descs;
@@ -58,14 +102,22 @@ std::string SkillRune::GetDesc() const {
     return Join(descs, "，");
 }
 
-int SkillRune::GetUnlockLv(int rune_index) { return rune_index >= 0 && rune_index < kPerSkill ? 3 * rune_index + 4 : 10; }
+int SkillRune::GetUnlockLv(int rune_index) {
+    return rune_index >= 0 && rune_index < kPerSkill ? 3 * rune_index + 4 : 10;
+}
 
 int SkillRune::OpenedLevel(int rune_index, int skill_level, int rune_level) {
     return std::max(skill_level < GetUnlockLv(rune_index) ? kLocked : 0, rune_level);
 }
 
-int SkillRune::GetTotalCost(int lv) { return lv > 0 ? lv * (lv + 1) / 2 : 0; }
+int SkillRune::GetTotalCost(int lv) {
+    return lv > 0 ? lv * (lv + 1) / 2 : 0;
+}
 
-std::string SkillRune::GetSkillRuneNameBase(eSkillRuneType type) { return FamilyOf(type).name; }
+std::string SkillRune::GetSkillRuneNameBase(eSkillRuneType type) {
+    return FamilyOf(type).name;
+}
 
-eEquipMatItemType SkillRune::GetUpgradeMatType(eSkillRuneType type) { return FamilyOf(type).material; }
+eEquipMatItemType SkillRune::GetUpgradeMatType(eSkillRuneType type) {
+    return FamilyOf(type).material;
+}

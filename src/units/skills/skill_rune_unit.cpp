@@ -13,12 +13,52 @@ namespace {
 
 using enum eSkillRuneType;
 
-constexpr eSkillRuneType kLeaderKinds[] = {Leader_AddMapDamageCount50, Leader_AddMapAttackCritRate, Leader_AddRanShaoToEnemy, Leader_AddHuDun, Leader_AddMapAttackDamageToBack, Leader_StunToFront, Leader_MapAttackAddAnger, Leader_AddActionToAll, Leader_ShenXing, Leader_StunRandomEnemy, Leader_RunQuick, Leader_MapAttackAddMP};
+constexpr eSkillRuneType kLeaderKinds[] = {Leader_AddMapDamageCount50,
+                                           Leader_AddMapAttackCritRate,
+                                           Leader_AddRanShaoToEnemy,
+                                           Leader_AddHuDun,
+                                           Leader_AddMapAttackDamageToBack,
+                                           Leader_StunToFront,
+                                           Leader_MapAttackAddAnger,
+                                           Leader_AddActionToAll,
+                                           Leader_ShenXing,
+                                           Leader_StunRandomEnemy,
+                                           Leader_RunQuick,
+                                           Leader_MapAttackAddMP};
 
-constexpr eSkillRuneType kOtherPassiveKinds[] = {AddAttrVit, AddAttrStr, AddAttrDex, AddAttrInt, AddActionAfterDodge, PassiveAddDodge, PassiveAddSpeed, PassiveAddFireRes, PassiveAddColdRes, PassiveAddDarkRes, PassiveAddPhysicDamage, PassiveAddBlockRate, PassiveAddBlockValue, PassiveAddCritRate, PassiveAddCritValue, AddHPAfterBeHit, ShenSheShou, ReduceDamageByHPCut, ReduceMagicDamage, ChanceNoCostMP, ZiBao, PassiveBlockBehind, PassiveDamageAddAction, AddCritValueByTJIce, AddShadowDamageByTJDark, AddHuDunWhenGetTJIce, AddHPWhenGetTJDark, PassiveAddThunderRes};
+constexpr eSkillRuneType kOtherPassiveKinds[] = {AddAttrVit,
+                                                 AddAttrStr,
+                                                 AddAttrDex,
+                                                 AddAttrInt,
+                                                 AddActionAfterDodge,
+                                                 PassiveAddDodge,
+                                                 PassiveAddSpeed,
+                                                 PassiveAddFireRes,
+                                                 PassiveAddColdRes,
+                                                 PassiveAddDarkRes,
+                                                 PassiveAddPhysicDamage,
+                                                 PassiveAddBlockRate,
+                                                 PassiveAddBlockValue,
+                                                 PassiveAddCritRate,
+                                                 PassiveAddCritValue,
+                                                 AddHPAfterBeHit,
+                                                 ShenSheShou,
+                                                 ReduceDamageByHPCut,
+                                                 ReduceMagicDamage,
+                                                 ChanceNoCostMP,
+                                                 ZiBao,
+                                                 PassiveBlockBehind,
+                                                 PassiveDamageAddAction,
+                                                 AddCritValueByTJIce,
+                                                 AddShadowDamageByTJDark,
+                                                 AddHuDunWhenGetTJIce,
+                                                 AddHPWhenGetTJDark,
+                                                 PassiveAddThunderRes};
 
 // The kinds whose description says so when their skill strikes several times.
-constexpr eSkillRuneType kEveryAttackKinds[] = {AddStateToTarget, AddHPPercent, AddActionAfterCrit, AddActionForAllAfterCrit, AddMoreShiQi, AddMPPercent, AddMPForTeam};
+constexpr eSkillRuneType kEveryAttackKinds[] = {
+    AddStateToTarget, AddHPPercent, AddActionAfterCrit, AddActionForAllAfterCrit,
+    AddMoreShiQi,     AddMPPercent, AddMPForTeam};
 
 constexpr eSkillRuneType kKindsWithState[] = {AddStateToTarget, AddDamagePercentTargetHaveState, AddHPTargetHaveState};
 
@@ -31,7 +71,10 @@ float Grown(float full, int level, int level_offset) {
 }  // namespace
 
 SkillRuneUnit SkillRuneUnit::Read(const content::Node& node) {
-    SkillRuneUnit unit{._type = node.Get<eSkillRuneType>("kind"), ._level = SkillRune::kLocked, ._value = node.Get<float>("value"), ._state = node.Get("state", eStateType::None)};
+    SkillRuneUnit unit{._type = node.Get<eSkillRuneType>("kind"),
+                       ._level = SkillRune::kLocked,
+                       ._value = node.Get<float>("value"),
+                       ._state = node.Get("state", eStateType::None)};
     if (const auto chance = node.Find("growing_chance")) {
         unit._percent = chance->As<float>();
         unit._grow_value_or_percent = false;
@@ -44,9 +87,13 @@ SkillRuneUnit SkillRuneUnit::Read(const content::Node& node) {
     return unit;
 }
 
-float SkillRuneUnit::GetValue(int level_offset) const { return _grow_value_or_percent ? Grown(_value, _level, level_offset) : _value; }
+float SkillRuneUnit::GetValue(int level_offset) const {
+    return _grow_value_or_percent ? Grown(_value, _level, level_offset) : _value;
+}
 
-float SkillRuneUnit::GetPercent(int level_offset) const { return _grow_value_or_percent ? _percent : Grown(_percent, _level, level_offset); }
+float SkillRuneUnit::GetPercent(int level_offset) const {
+    return _grow_value_or_percent ? _percent : Grown(_percent, _level, level_offset);
+}
 
 std::string SkillRuneUnit::GetName() const {
     const std::string family = text::Get(SkillRune::GetSkillRuneNameBase(_type));
@@ -58,15 +105,22 @@ std::string SkillRuneUnit::GetDesc(bool every_attack_tip) const {
     std::string desc;
     if (IsPassive(_type)) desc = text::Get(IsLeader(_type) ? "rune_leader" : "rune_passive");
     if (every_attack_tip && std::ranges::count(kEveryAttackKinds, _type)) desc += text::Get("rune_every_attack");
-    if (const float percent = GetPercent(); percent < 100) desc += text::Format("ui_rune_percent", Utils::ToString1(percent));
+    if (const float percent = GetPercent(); percent < 100)
+        desc += text::Format("ui_rune_percent", Utils::ToString1(percent));
 
     const std::string key = "rune_" + GetNameBase(_type) + "_desc";
     if (_state == eStateType::None) return desc + text::Format(key, Utils::ToString1(GetValue()));
     return desc + text::Format(key, skill_text::Number(GetValue()), StateData::GetName(_state) + skill_text::kPlain);
 }
 
-bool SkillRuneUnit::IsPassive(eSkillRuneType type) { return IsLeader(type) || std::ranges::count(kOtherPassiveKinds, type); }
+bool SkillRuneUnit::IsPassive(eSkillRuneType type) {
+    return IsLeader(type) || std::ranges::count(kOtherPassiveKinds, type);
+}
 
-bool SkillRuneUnit::IsLeader(eSkillRuneType type) { return std::ranges::count(kLeaderKinds, type); }
+bool SkillRuneUnit::IsLeader(eSkillRuneType type) {
+    return std::ranges::count(kLeaderKinds, type);
+}
 
-std::string SkillRuneUnit::GetNameBase(eSkillRuneType type) { return IsMember(type) ? EnumName(type) : ""; }
+std::string SkillRuneUnit::GetNameBase(eSkillRuneType type) {
+    return IsMember(type) ? EnumName(type) : "";
+}

@@ -12,6 +12,8 @@ inline constexpr char kBright[] = "[ffff00]";
 inline constexpr char kDim[] = "[444444]";
 
 // Up to seven significant digits, which hides the noise of float arithmetic.
-inline std::string Number(float value) { return fmt::format("{:.7g}", value); }
+inline std::string Number(float value) {
+    return fmt::format("{:.7g}", value);
+}
 
 }  // namespace skill_text

@@ -75,25 +75,43 @@ const Kind& KindOf(eStateType type) {
 
 }  // namespace
 
-bool StateData::IsBuff() const { return ToInt(_type) >= 0 && BuffOrDebuff(_type); }
+bool StateData::IsBuff() const {
+    return ToInt(_type) >= 0 && BuffOrDebuff(_type);
+}
 
-bool StateData::IsDuration() const { return KindOf(_type).clock == Clock::Timed; }
+bool StateData::IsDuration() const {
+    return KindOf(_type).clock == Clock::Timed;
+}
 
-std::string StateData::GetBase(eStateType type) { return KindOf(type).type == None ? "" : EnumName(type); }
+std::string StateData::GetBase(eStateType type) {
+    return KindOf(type).type == None ? "" : EnumName(type);
+}
 
 std::string StateData::GetName(eStateType type) {
     if (type == None) return {};
     return (BuffOrDebuff(type) ? "[00ff00]" : "[ff0000]") + text::Get("state_" + GetBase(type) + "_name") + "[ffffff]";
 }
 
-std::string StateData::GetDesc(eStateType type) { return text::Get("state_" + GetBase(type) + "_desc"); }
+std::string StateData::GetDesc(eStateType type) {
+    return text::Get("state_" + GetBase(type) + "_desc");
+}
 
-bool StateData::BuffOrDebuff(eStateType type) { return ToInt(type) < 100; }
+bool StateData::BuffOrDebuff(eStateType type) {
+    return ToInt(type) < 100;
+}
 
-bool StateData::IsUseTime(eStateType type) { return KindOf(type).clock == Clock::Uses; }
+bool StateData::IsUseTime(eStateType type) {
+    return KindOf(type).clock == Clock::Uses;
+}
 
-bool StateData::IsShowIcon(eStateType type) { return KindOf(type).look & kIcon; }
+bool StateData::IsShowIcon(eStateType type) {
+    return KindOf(type).look & kIcon;
+}
 
-std::string StateData::Get3DEffect(eStateType type) { return KindOf(type).look & kEffect ? EnumName(type) : ""; }
+std::string StateData::Get3DEffect(eStateType type) {
+    return KindOf(type).look & kEffect ? EnumName(type) : "";
+}
 
-float StateData::GetStateFixedValue(eStateType type) { return KindOf(type).fixed_value; }
+float StateData::GetStateFixedValue(eStateType type) {
+    return KindOf(type).fixed_value;
+}
