@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "units/stats/addition_attribute.h"
 #include "units/stats/battle_buffer.h"
 
 class CharControl;
@@ -18,7 +19,8 @@ public:
     CharAttribute(const CharControl& unit, const BattleBuffers& buffs, const BattleBuffers& auras)
         : _self(&unit), _battleBuffer(&buffs), _battleLightring(&auras) {}
 
-    // Adds to what the stat reads as, so whatever was stored above its cap is lost first.
+    // Adds to what the stat reads as, so whatever was stored above its cap is lost first. Armour and the experience
+    // bonus are the exceptions: they add up as stored.
     void Raise(Stat stat, float amount);
 
     int64_t Life() const;
@@ -83,6 +85,7 @@ public:
     float Blind_reduce_time() const;
 
     // QianNeng, potential, has three tracks: 0 the main attribute, 1 vitality, 2 critical damage.
+    static constexpr int kQianNengTracks = 3;
     static int GetQianNengIncreaseValue(int index);
     static int GetQianNengValue(int index, int lv);
     // The stones that take a hero from potential level `lv` to the next.
@@ -183,6 +186,8 @@ public:
     float AddDamageAndNoAnger = 0, AddDamageMPCostHP = 0;
     bool CritMoreOrOne = false;  // critical hits land far harder, and all others for 1
     bool TakeDamageForOther = false, ReduceTakeDamageBySpeedDown = false, AddDamageActionCostHP = false;
+
+    std::map<std::string, AdditionAttribute> _additionAttribute;
 
 private:
     // `value`, or the test bed's stand-in of `per_ratio` times its hero ratio.

@@ -76,6 +76,11 @@ public:
     void ResetAttribute();
     void CalculateMoHunAttr(eMoHunType type, float value);
     void CalculateSkillPassiveBase(CharAttribute& sheet) const;
+    // Talents and the other runes act where they are read, and leave the sheet alone.
+    void CalculateSkillPassiveAddition(CharAttribute& /*sheet*/) const {}
+    void CalculateGiftBase(CharAttribute& /*sheet*/) const {}
+    void CalculateGiftAddition(CharAttribute& /*sheet*/) const {}
+    // Turns the primary attributes into damage, armour, resistances, dodge and life.
     void CalculationBasicAttribute();
     void GeneratorGs();
     int GetAvgDamage() const;
@@ -158,6 +163,8 @@ public:
     bool HaveTianXinGem() const;
     void ClearTianXinGem();
     void AddTianXinGem(int type, int count);
+    // One gem of those: kept if there is room, and rewarded by her runes either way.
+    void GainTianXinGem(int type);
     const std::vector<int>& GetTianXinGemList() const { return _tianxin_gems; }
     int GetTianXinGemCount(int gem_type) const;
     std::vector<int> _tianxin_gems;
@@ -203,4 +210,5 @@ public:
 
 private:
     void OnFixedStep() override;
+    void SaveLevelRecord() const;
 };

@@ -14,7 +14,7 @@ struct CharBasicAttribute {
     float _spd_b = 100;
     float _mana_b = 105, _mana_a = 2;
 
-    // {str: [8, 2.5], dex: [5, 1], int: [5, 1], vit: [9, 2], mana: [105, 2], speed: 1}
+    // {str: [8, 2.5], dex: [5, 1], int: [5, 1], vit: [9, 2], mana: [105, 2], speed: 1}; mana may be left out.
     static CharBasicAttribute Read(const content::Node& node);
 
     // Adds the primary attributes to the sheet, and sets its action speed and mana.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/base/ref.h"
+#include "units/stats/battle_buffer.h"
+
+class CharControl;
+
+// A value that one unit's skill lends to the whole team.
+struct GlobalSkill {
+    static constexpr std::string_view Exp = "Exp";
+
+    float _value = 0;
+    Ref<CharControl> _owner;
+};
+
+// Team-wide values and buffs, which every stat sheet takes into account. No skill of the game grants one.
+class GlobalSkillManager {
+public:
+    static GlobalSkillManager* Instance();
+
+    // 0 unless the value's owner is alive and in the team.
+    float GetValueByKey(std::string_view key) const;
+    void AddByKey(std::string_view key, float value, CharControl* owner);
+    void ClearByChar(const CharControl* owner);
+
+    std::map<std::string, GlobalSkill, std::less<>> _globalSkills;
+    BattleBuffers _battleBuffer;
+};
