@@ -7,13 +7,17 @@
 #include "core/data/account_records.h"
 #include "core/data/currencies.h"
 #include "core/data/daily_records.h"
+#include "core/data/dock_records.h"
 #include "core/data/mode_records.h"
 #include "core/data/progress_records.h"
 #include "core/data/save_slots.h"
+#include "core/data/shop_records.h"
 #include "core/data/world_records.h"
 #include "platform/scene/component.h"
 
 class CharControl;
+class ConsumeItem;
+class EquipMatItem;
 class Equipment;
 class MoHun;
 struct RoleDataReport;
@@ -28,6 +32,8 @@ class DataControl : public Component,
                     public ModeRecords,
                     public DailyRecords,
                     public ProgressRecords,
+                    public DockRecords,
+                    public ShopRecords,
                     public SaveSlots {
 public:
     DataControl();
@@ -125,9 +131,73 @@ private:
 
     int _save_ver = 0;  // 0 until it is first read
 
-    // Bags, docks and shop stocks: defined in items/.
+    // The bags: defined in items/storage/.
 public:
+    // An add gives the item the lowest free slot, and is false when there is none. A refresh rewrites the item's
+    // slot if that is in use. The bags call these: change a bag through `EquipmentBag`, `MaterialBag` or `SoulBag`.
+    bool AddToBag(ItemBase& item);
+    void RemoveFromBag(int save_id);
+    bool UpdateBagEquipment(const Equipment& equip);  // a refresh that raises the save version
+    static void RefreshBag(const ItemBase& item);
+    static void ClearBag();
     using SaveSlots::ClearBag;
+    static void LoadBag();
+
+    bool AddToMatBag(ItemBase& item);
+    void RemoveFromMatBag(int save_id);
+    static void RefreshMatBag(const ItemBase& item);
+    static void ClearMatBag();
+    static void LoadMatBag();
+
+    bool AddToMoHunBag(MoHun& mohun);
+    static void RemoveFromMoHunBag(int save_id);
+    static void RefreshMoHunBag(const MoHun& mohun);
+    static void ClearMoHunBag();
+    static void LoadMoHunBag();
+
+    // For the cloud, by slot and not by cell. The empty text frees a slot.
+    static std::string GetEquipBagPageStr(int from, int count);
+    static std::string GetItemBagPageStr(int from, int count);
+    static std::string GetMoHunBagPageStr(int from, int count);
+    static void SetEquipBagItem(int index, std::string_view data);
+    static void SetItemBagItem(int index, std::string_view data);
+    static void SetMoHunBagItem(int index, std::string_view data);
+
+    // The soul box in a slot of the cauldron, and when it went in. Null is an empty slot.
+    static void SaveSoulMat(int index, const EquipMatItem* mat, int64_t time);
+    static std::shared_ptr<EquipMatItem> GetSoulMat(int index);
+    static int64_t GetSoulMatInTime(int index) { return ReadLong(Key("soul_mat", index, "_time")); }
+    // Whether thorns of that material type wait for the player's word.
+    static bool GetForbidAutoUse(int item_index) { return ReadFlag(Key("item_f_autouse_", item_index)); }
+    static void SetForbidAutoUse(int item_index, bool forbid) { WriteFlag(Key("item_f_autouse_", item_index), forbid); }
+    static void SaveItem(int pos, const ConsumeItem* item);
+
+    // A developer's grants, which go into the bags. The first grants nothing, and the last logs the heroes' runes.
+    static void GetEquip() {}
+    void Get12345StarEquip() const;
+    void GetFixedWeapon() const;
+    void GetFixedEquip() const;
+    static void GetMoCao();
+    static void GetMoHuaZhiHe();
+    static void GetSkillRune();
+    static void GetYeShuiJing();
+    static void GetQianNengShi();
+    static void GetDaKongQi();
+    static void GetYinYangShenShi();
+    static void GetAllHunZhu();
+    static void GetYuanGuSuiPian();
+    static void GetAllGem();
+    static void GetYongYeFuShi();
+    static void GetExpBook();
+    static void GetAllConsumeItem();
+    static void GetXRZ();
+    static void GetYYXRZ();
+    static void GetYuanGuYuShi();
+    static void GetAllMoHun();
+    void GetRuneCount() const;
+
+private:
+    bool AddSaveVersionIf(bool changed);
 
     // Heroes, teams and questions about the roster: defined in units/.
 public:

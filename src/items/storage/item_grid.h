@@ -50,7 +50,7 @@ public:
     }
 
     // Stores and announces a change made to one of the items. False, and nothing is written, for an item not in here.
-    bool Refresh(const Item& item) {
+    bool RefreshItem(const Item& item) {
         const int pos = PosOf(item);
         if (pos < 0) return false;
         Rewrite(item);
