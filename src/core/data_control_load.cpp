@@ -9,7 +9,10 @@ void DataControl::LoadAllData() {
     LoadCurrencies(_starting_diamonds);
     LoadForge();
     LoadMapDifficulty();
-    // Here the heroes load, then the collection book, then the three bags.
+    // Here the heroes load, then the collection book.
+    LoadBag();
+    LoadMatBag();
+    LoadMoHunBag();
     LoadMapState();
     LoadGiftCardState();
     if (application::Platform() == RunningPlatform::Android &&
@@ -64,7 +67,10 @@ void DataControl::ClearAllServerData() {
         DeleteFamily(hero + "equip_", {0, 5});
         DeleteFamily(hero + "equip1_", {0, 5});
     }
-    // Here the three bags and the docks are cleared.
+    ClearBag();
+    ClearMatBag();
+    ClearMoHunBag();
+    ClearDock();
 
     DeleteKeys({"daily_chest_count", "daily_chest_progress", "daily_chest_type", "day_gold_count", "dayenemy_index"});
     DeleteFamily("dq_", {0, kDailyQuestCount - 1});

@@ -146,7 +146,8 @@ void DataControl::GetRuneCount() const {
     std::map<std::string, int> counts;
     for (const auto& hero : _heros) {
         for (const SkillData& skill : hero->_skill_define->_skills) {
-            for (const SkillRune& rune : skill._skill_runes) ++counts[SkillRuneUnit::GetNameBase(rune._units.front()._type)];
+            for (const SkillRune& rune : skill._skill_runes)
+                ++counts[SkillRuneUnit::GetNameBase(rune._units.front()._type)];
         }
     }
     LogDebug("YeHuo:{}", counts["skillb_chihuo"]);

@@ -126,7 +126,8 @@ MaterialBag::Items MaterialBag::GetAllHunZhu(int star) const {
 }
 
 void MaterialBag::Sort() {
-    Arrange([](const ItemBase& a, const ItemBase& b) { return ItemBase::GetItemValue(&a) > ItemBase::GetItemValue(&b); });
+    Arrange(
+        [](const ItemBase& a, const ItemBase& b) { return ItemBase::GetItemValue(&a) > ItemBase::GetItemValue(&b); });
 }
 
 void MaterialBag::Load(const Items& stored) {
