@@ -117,7 +117,6 @@ public:
     static eEquipmentType GetEquipmentTypeBySlotIndex(int slot_index, int hero_index);
 
 private:
-    void OnCreate() override;
     void OnStart() override;
 
     Routine ShowBlackMaskAsyc(float time);
