@@ -70,6 +70,7 @@ void DataControl::OnCreate() {
     _cn_or_en = application::PreferredLanguage() == Language::Chinese;
     // Already now, for the screens that are built along with the scene.
     ApplyLanguage();
+    MakeRoster();
 }
 
 void DataControl::OnStart() {

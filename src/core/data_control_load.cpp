@@ -9,7 +9,8 @@ void DataControl::LoadAllData() {
     LoadCurrencies(_starting_diamonds);
     LoadForge();
     LoadMapDifficulty();
-    // Here the heroes load, then the collection book.
+    for (int i = 0; i < std::ssize(_heros); ++i) LoadHeroState(i);
+    // Here the collection book loads.
     LoadBag();
     LoadMatBag();
     LoadMoHunBag();
