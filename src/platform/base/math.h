@@ -20,6 +20,13 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+struct Ray {
+    Vec3 origin{0};
+    Vec3 direction{0, 0, 1};  // of length 1
+
+    Vec3 At(float distance) const { return origin + direction * distance; }
+};
+
 // The unit vector along `v`, or zero when `v` is too short to have a direction.
 Vec3 Normalised(Vec3 v);
 float YawOf(Vec3 direction);

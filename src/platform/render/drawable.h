@@ -1,0 +1,22 @@
+#pragma once
+
+#include <glm/fwd.hpp>
+
+#include "platform/scene/component.h"
+
+class DrawList;
+
+// A component that shows in 3D.
+class Drawable : public Component {
+public:
+    // Every one that exists, running or not, the oldest first.
+    static const std::vector<Drawable*>& All();
+
+    Drawable();
+    ~Drawable() override;
+
+    // Whether it is on the stage layer, or below an object that is.
+    bool OnStage() const;
+    // `matrix` and `alpha` are its object's, in the space being drawn.
+    virtual void Draw(DrawList& list, const glm::mat4& matrix, float alpha) const = 0;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include "platform/base/color.h"
+#include "platform/base/math.h"
+#include "platform/render/drawable.h"
+
+class Mesh;
+
+// Ground and props that never move, in their object's space. They are merged into square chunks, and only the
+// chunks in view are drawn; a chunk's props are merged when it is first seen, so adding them costs next to nothing.
+class Scenery : public Drawable {
+public:
+    struct Prop {
+        Vec3 position{0};
+        float yaw = 0;
+        Vec3 scale{1};
+        Color tint = kWhite;
+    };
+
+    // Both are asked about points in the x/z plane.
+    struct Ground {
+        Rect area;
+        std::function<Color(Vec2)> color;   // of the facet there; kClear leaves a hole
+        std::function<float(Vec2)> height;  // 0 when left out. Shadows need level ground
+        float facet = 0.25f;                // about how wide a facet is
+        float mottle = 0.03f;               // how much facets differ in brightness
+        float glow = 0;
+    };
+
+    Scenery();
+    ~Scenery() override;
+
+    // A model at rest, with its shadow and its particles.
+    void AddProp(std::string_view model, const Prop& prop);
+    // Uneven triangles over the area. Areas that meet fit together when their sides are multiples of `facet`.
+    void AddGround(const Ground& ground);
+    // Clockwise as seen from its front.
+    void AddTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, float glow = 0);
+
+    void Draw(DrawList& list, const glm::mat4& matrix, float alpha) const override;
+
+private:
+    struct Chunk;
+    Chunk& ChunkAt(Vec3 point);
+
+    std::map<std::pair<int, int>, std::unique_ptr<Chunk>> _chunks;
+};
