@@ -60,11 +60,13 @@ public:
             pushed += PushOut(unhindered + pushed, radius, near);
             at = unhindered + pushed;
             for (const Body& body : near) {
-                if (body.Overlap(at, radius + kSkin) && !Holds(mover._met, body.collider)) mover._met.push_back(body.collider);
+                if (body.Overlap(at, radius + kSkin) && !Holds(mover._met, body.collider))
+                    mover._met.push_back(body.collider);
             }
         }
         mover._swept_to = at;
-        if (pushed != Vec2(0)) mover.object().SetWorldPosition(mover.object().WorldPosition() + Vec3(pushed.x, 0, pushed.y));
+        if (pushed != Vec2(0))
+            mover.object().SetWorldPosition(mover.object().WorldPosition() + Vec3(pushed.x, 0, pushed.y));
     }
 
     static void Report(const Ref<Collider>& mover) {
@@ -136,7 +138,8 @@ private:
     static std::vector<Body> BodiesNear(Vec2 point, float distance) {
         std::vector<Body> near;
         for (Collider* other : colliders) {
-            if (!other->running() || (other->kind != Collider::Kind::Solid && other->kind != Collider::Kind::Trigger)) continue;
+            if (!other->running() || (other->kind != Collider::Kind::Solid && other->kind != Collider::Kind::Trigger))
+                continue;
             const Collider::Placement& place = other->Place();
             if (glm::distance(place.centre, point) <= place.reach + distance) near.emplace_back(*other);
         }

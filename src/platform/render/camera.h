@@ -9,9 +9,9 @@
 
 // The light and the air of a place.
 struct Lighting {
-    Color light{1.1f, 1.04f, 0.93f};   // multiplies what faces the sun
-    Color shade{0.5f, 0.54f, 0.7f};    // and what faces away
-    Vec3 sun{-0.55f, 0.75f, -0.4f};    // towards it, for a viewer who looks along +z
+    Color light{1.1f, 1.04f, 0.93f};  // multiplies what faces the sun
+    Color shade{0.5f, 0.54f, 0.7f};   // and what faces away
+    Vec3 sun{-0.55f, 0.75f, -0.4f};   // towards it, for a viewer who looks along +z
     Color background = Color::Hex(0x1d1719);
     // Between these distances from the eye, things fade into the background.
     float fog_start = 100, fog_end = 200;

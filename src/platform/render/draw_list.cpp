@@ -59,7 +59,8 @@ void main() { pixel = paint; })";
 
 gl::Program& MeshProgram(bool skinned) {
     static gl::Program rigid(kVertexShader, kFragmentShader);
-    static gl::Program bending(fmt::format("#define BONES {}\n{}", ModelData::kMostBones, kVertexShader), kFragmentShader);
+    static gl::Program bending(fmt::format("#define BONES {}\n{}", ModelData::kMostBones, kVertexShader),
+                               kFragmentShader);
     return skinned ? bending : rigid;
 }
 
@@ -88,7 +89,8 @@ bool DrawList::Sees(const Bounds& bounds, const glm::mat4& matrix) const {
 void DrawList::AddShadow(Vec3 foot, float width, float alpha) {
     if (width <= 0) return;
     const Vec3 centre = foot + Vec3(-_sun.x, 0, -_sun.z) * width * 0.2f + Vec3(0, SpriteBatch::kAboveGround, 0);
-    _ground.AddQuad(SpriteShape::Blob, centre, {width / 2, 0, 0}, {0, 0, width / 2}, kShadow.WithAlpha(kShadow.a * alpha), 0);
+    _ground.AddQuad(SpriteShape::Blob, centre, {width / 2, 0, 0}, {0, 0, width / 2},
+                    kShadow.WithAlpha(kShadow.a * alpha), 0);
 }
 
 void DrawList::Prepare(const Item& item, float outline_pixels) const {

@@ -69,7 +69,7 @@ void Gather(DrawList& list, const Object& object, glm::mat4 matrix, float alpha)
     }
 }
 
-void DrawOnStage(const View& view, gl::RenderTarget& target, const std::function<void(DrawList&)>& gather) {
+void DrawOnStage(const Viewpoint& view, gl::RenderTarget& target, const std::function<void(DrawList&)>& gather) {
     const Vec2 pixels(target.width(), target.height());
     DrawList list(glm::inverse(glm::lookAtLH(view.eye, view.target, Vec3(0, 1, 0))), view.field_of_view, pixels,
                   kStageLighting);
@@ -111,11 +111,11 @@ Image ReadFrame() {
     return frame.Read();
 }
 
-void DrawObject(const Object& root, const View& view, gl::RenderTarget& target) {
+void DrawObject(const Object& root, const Viewpoint& view, gl::RenderTarget& target) {
     DrawOnStage(view, target, [&](DrawList& list) { Gather(list, root, glm::mat4(1), 1); });
 }
 
-View FrameModel(std::string_view model, Framing framing, float aspect) {
+Viewpoint FrameModel(std::string_view model, Framing framing, float aspect) {
     const ModelData* data = ModelData::Find(model);
     if (!data || data->mesh().bounds().empty()) return {};
     const Bounds& bounds = data->mesh().bounds();
@@ -128,7 +128,7 @@ View FrameModel(std::string_view model, Framing framing, float aspect) {
         centre = face->at;
         height = face->size / std::min(aspect, 1.f);
     }
-    View view{.target = centre, .field_of_view = 20};
+    Viewpoint view{.target = centre, .field_of_view = 20};
     const Vec3 towards_eye = framing == Framing::Head ? Vec3(-0.25f, 0.06f, 1) : Vec3(0, 0.18f, 1);
     view.eye = centre + Normalised(towards_eye) * height / (2 * std::tan(glm::radians(view.field_of_view) / 2));
     return view;
@@ -143,7 +143,8 @@ Image RenderPortrait(std::string_view model, Framing framing, int width, int hei
     target.Resize(width, height, kSmoothSamples);
     const glm::mat4 turned = Compose(Vec3(0), {0, framing == Framing::Full ? 20 : 0, 0});
     DrawOnStage(FrameModel(model, framing, static_cast<float>(width) / height), target, [&](DrawList& list) {
-        list.Add({.mesh = &data->mesh(), .matrix = turned, .skin = data->Skin(data->Sample(data->FindClip("Idle"), 0))});
+        list.Add(
+            {.mesh = &data->mesh(), .matrix = turned, .skin = data->Skin(data->Sample(data->FindClip("Idle"), 0))});
     });
     return target.Read();
 }

@@ -79,6 +79,7 @@ std::vector<std::string> ParticleEffect::Paths() {
 
 float ParticleEffect::Seconds() const {
     float longest = 0;
-    for (const Emitter& emitter : emitters) longest = std::max(longest, emitter.delay + emitter.seconds + emitter.life.y);
+    for (const Emitter& emitter : emitters)
+        longest = std::max(longest, emitter.delay + emitter.seconds + emitter.life.y);
     return longest;
 }

@@ -21,7 +21,8 @@ float Band(float value, float middle, float half_width) {
 
 float Sigil(Vec2 p, float radius, float angle) {
     const Vec2 straight = glm::abs(p), slanted = glm::abs(Vec2(p.x + p.y, p.x - p.y)) * 0.7071f;
-    const float trigrams = Crisp((std::cos(angle * 8) - 0.1f) * 0.2f) * (Band(radius, 0.79f, 0.01f) + Band(radius, 0.85f, 0.01f));
+    const float trigrams =
+        Crisp((std::cos(angle * 8) - 0.1f) * 0.2f) * (Band(radius, 0.79f, 0.01f) + Band(radius, 0.85f, 0.01f));
     return std::max({Band(radius, 0.94f, 0.02f), Band(radius, 0.7f, 0.01f), trigrams, Band(radius, 0.26f, 0.01f),
                      Band(std::max(straight.x, straight.y), 0.49f, 0.01f),
                      Band(std::max(slanted.x, slanted.y), 0.49f, 0.01f), 0.18f * Crisp(0.94f - radius)});

@@ -78,6 +78,7 @@ void Clip::Sample(float at_seconds, Pose& pose) const {
     for (const Track& track : tracks) {
         const auto [reach, phase, cycles] = track.swing;
         const float swing = reach * std::sin((progress * cycles + phase) * 2 * std::numbers::pi_v<float>);
-        pose[track.bone].values[track.channel] = track.offset + track.spin * progress + swing + KeyedValue(track.keys, at);
+        pose[track.bone].values[track.channel] =
+            track.offset + track.spin * progress + swing + KeyedValue(track.keys, at);
     }
 }

@@ -9,10 +9,10 @@
 
 // How a solid is painted.
 struct Surface {
-    Color color;                       // see-through when its alpha is below 1
-    std::optional<Color> foot_color;   // shading to this at the bottom
-    float glow = 0;                    // at 1 it takes no light or shade
-    float sway = 0;                    // how far the wind moves its top, up to 1
+    Color color;                      // see-through when its alpha is below 1
+    std::optional<Color> foot_color;  // shading to this at the bottom
+    float glow = 0;                   // at 1 it takes no light or shade
+    float sway = 0;                   // how far the wind moves its top, up to 1
     bool outline = false;
     int bone = 0;
 };

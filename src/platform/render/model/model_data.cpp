@@ -124,7 +124,8 @@ private:
         if (bones.size() > ModelData::kMostBones) Fail(stated.where, "too many bones");
         if (stated.parent) {
             bone->parent = BoneIndex(*stated.parent, stated.where);
-            if (bone->parent >= bone - bones.begin()) Fail(stated.where, "a bone must come after the one that it is on");
+            if (bone->parent >= bone - bones.begin())
+                Fail(stated.where, "a bone must come after the one that it is on");
         }
         bone->at = stated.at.value_or(bone->at);
         bone->turn = stated.turn.value_or(bone->turn);
@@ -180,7 +181,8 @@ private:
         if (part.shape) AddShape(part, scope);
         if (!part.use.empty()) AddEntry(Require(part.use, part.where), scope);
         if (!part.particles.empty()) {
-            if (!ParticleEffect::Find(part.particles)) Fail(part.where, fmt::format("unknown effect '{}'", part.particles));
+            if (!ParticleEffect::Find(part.particles))
+                Fail(part.where, fmt::format("unknown effect '{}'", part.particles));
             const int bone = BoneOf(scope, part.where);
             const glm::mat4 matrix = _rest[bone] * scope.matrix;
             _model._effects.push_back({part.particles, {bone, matrix[3], ScaleOf(matrix) / kContentUnit}});
@@ -241,7 +243,8 @@ const Mesh& ModelData::mesh() const {
         for (const Vec3 point : solid.points) bounds.Include(point);
         const Vec3 size = bounds.size();
         Surface surface = shape.surface;
-        surface.outline = shape.outline.value_or(surface.glow < 1 && std::max({size.x, size.y, size.z}) >= kSmallestOutlined);
+        surface.outline =
+            shape.outline.value_or(surface.glow < 1 && std::max({size.x, size.y, size.z}) >= kSmallestOutlined);
         _mesh->Add(solid, shape.matrix, surface);
     }
     return *_mesh;

@@ -65,8 +65,8 @@ Maker ReadShape(std::string_view kind, const Node& part, const Node& value) {
 }
 
 std::function<Solid(int)> FindShape(const Node& part) {
-    for (const std::string_view kind : {"box", "wedge", "cylinder", "cone", "ball", "dome", "gem", "rock", "ring", "roof",
-                                        "lathe", "plate", "tube"}) {
+    for (const std::string_view kind : {"box", "wedge", "cylinder", "cone", "ball", "dome", "gem", "rock", "ring",
+                                        "roof", "lathe", "plate", "tube"}) {
         const auto value = part.Find(kind);
         if (!value) continue;
         return [make = ReadShape(kind, part, *value), rough = part.Get("rough", kind == "rock" ? 0.16f : 0.f),

@@ -144,8 +144,8 @@ Solid Roof(Vec3 size, Vec2 top) {
         float inward, height, sweep;
     };
     std::vector<Section> sections;
-    for (const Course course : {Course{1, 0, 0}, {0.03f, 0, 0.2f}, {0, 0.07f, 0.22f}, {0.3f, 0.22f, 0.04f},
-                                {0.64f, 0.52f, 0}, {1, 1, 0}}) {
+    for (const Course course :
+         {Course{1, 0, 0}, {0.03f, 0, 0.2f}, {0, 0.07f, 0.22f}, {0.3f, 0.22f, 0.04f}, {0.64f, 0.52f, 0}, {1, 1, 0}}) {
         const Vec2 half = Footprint(size) * glm::mix(Vec2(1), top, course.inward) * 0.5f;
         Section& section = sections.emplace_back();
         for (int side = 0; side < 4; ++side) {
@@ -199,7 +199,7 @@ Solid Tube(const std::vector<Vec3>& path, const std::vector<float>& widths, int 
 void Roughen(Solid& solid, float share, int seed) {
     Bounds bounds;
     for (const Vec3 point : solid.points) bounds.Include(point);
-    for (int i = 0; Vec3& point : solid.points) {
+    for (int i = 0; Vec3 & point : solid.points) {
         point += (Vec3(Scatter(i, 0, seed), Scatter(i, 1, seed), Scatter(i, 2, seed)) - 0.5f) * bounds.size() * share;
         ++i;
     }
