@@ -29,7 +29,6 @@ public:
     // For the engine.
     static void HandleInput();
     static void Render();
-    static void ReleaseGraphics();
 
 private:
     void OnCreate() override;

@@ -25,6 +25,22 @@ struct Insets {
     Rect Inside(const Rect& box) const { return {box.min + Vec2(left, bottom), box.max - Vec2(right, top)}; }
 };
 
+// How much of the spare room goes before the thing aligned.
+constexpr float Lead(Align align) {
+    return align == Align::Start ? 0 : align == Align::End ? 1 : 0.5f;
+}
+
+// `corner` is measured rightwards and downwards from the top left of `area`.
+inline Rect FromTopLeft(const Rect& area, Vec2 corner, Vec2 size) {
+    const Vec2 min{area.min.x + corner.x, area.max.y - corner.y - size.y};
+    return {min, min + size};
+}
+
+// A fill, a slider's value and the like: from 0 to 1, and 0 for NaN.
+constexpr float ClampFraction(float value) {
+    return value > 1 ? 1 : value > 0 ? value : 0;
+}
+
 // What a widget asks of its parent, and how it arranges its own children. Lengths are canvas units.
 struct Layout {
     Vec2 size{0};  // 0: as much as the contents need

@@ -32,30 +32,35 @@ public:
     void SetColor(Color color) override { _color = color; }
     void SetAlpha(float alpha) { _color.a = alpha; }
 
+    const Picture& background() const { return _background; }
     void SetBackground(Picture picture, Color tint = kWhite);
 
     // Among its siblings the greater depth is in front; equals are drawn in the tree's order.
     int depth() const { return _depth; }
-    void SetDepth(int depth);
+    void SetDepth(int depth) { _depth = depth; }
     void BringToFront();
 
     // Whether children are cut off at its edges, for drawing and for touches.
     bool clips() const { return _clips; }
     void SetClips(bool clips) { _clips = clips; }
 
+    TouchTarget* touch_target() const { return _touch_target; }
+
 protected:
     // Call when what `MeasureContent` would answer has changed.
     void Invalidate() { _dirty = true; }
     // The room that its own picture or text needs, given at most that width.
     virtual Vec2 MeasureContent(float /*width*/) { return Vec2(0); }
+    virtual Vec2 MeasureChildren(float width);
     virtual void ArrangeChildren();
+    // Whether it can do with less height than it measures, as a scroll view can.
+    virtual bool Yields() const { return false; }
     virtual void Draw(Brush& /*brush*/) {}
 
 private:
     friend class LayoutPass;
     friend class WidgetWalk;
     friend class TouchTarget;
-    friend class Canvas;
 
     struct Child {
         Ref<Widget> widget;
@@ -80,6 +85,7 @@ private:
     int _depth = 0;
     bool _clips = false;
     bool _plain = false;
+    bool _yields = false;  // itself, or something inside it
     bool _dirty = true;
     bool _arranged = false;
 };

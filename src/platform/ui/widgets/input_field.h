@@ -32,9 +32,23 @@ public:
 private:
     void OnCreate() override;
     void OnDisable() override;
+    void OnFrame() override;
+    void ArrangeChildren() override;
+
+    void Insert(std::string_view typed);
+    void Press(input::Event::Key key);
+    void MoveCaretTo(Vec2 canvas_point);
+    void FocusNext();
+    void Refresh();
+    std::u32string Shown() const;
+    float WidthOfFirst(size_t characters) const;
 
     std::u32string _text;
-    Ref<Label> _hint;
+    std::u32string _composing;  // by the input method, at the caret
+    size_t _caret = 0;
+    double _last_edit = 0;
+    Ref<Label> _label, _hint;
+    Ref<Widget> _caret_mark;
     size_t _limit = 0;
     bool _masked = false;
     bool _digits_only = false;

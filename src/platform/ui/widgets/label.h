@@ -36,7 +36,7 @@ public:
     void SetOutline(Color color) { _outline = color; }
 
     // The room that the text takes, active or not. It wraps at the label's fixed or greatest width, or else at the
-    // width that a row or column last gave it.
+    // width that its column last had.
     Vec2 PrintedSize() const;
     // Where the text is, in the label's own coordinates, as last laid out.
     Rect PrintedBox();
@@ -47,6 +47,7 @@ private:
     void Draw(Brush& brush) override;
     void Show(std::string text);
     void Reshape();
+    Rect TextArea() const { return layout().padding.Inside(box()); }
     TextBlock Shape(Vec2 room) const;
     const TextBlock& Block();
 

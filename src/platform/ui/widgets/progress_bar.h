@@ -13,10 +13,9 @@ public:
     // Clamped from 0 to 1; NaN is 0.
     void SetValue(float value);
 
-protected:
+private:
     void Draw(Brush& brush) override;
 
-private:
     Picture _picture;
     float _value = 0;
 };

@@ -22,21 +22,32 @@ public:
     // Just far enough to show that descendant.
     void Reveal(Object& descendant);
 
+    bool WouldScroll(const Drag& drag) const;
     // False when there is nothing to scroll.
     bool TurnWheel(float notches);
     void SetBar(Picture picture, Color tint);
 
 private:
-    friend class WidgetWalk;
-
     void OnCreate() override;
     void OnFrame() override;
+    Vec2 MeasureChildren(float width) override;
     void ArrangeChildren() override;
+    bool Yields() const override { return vertical(); }
     bool BeginDrag(const Drag& drag) override;
     void ContinueDrag(const Drag& drag) override;
     void EndDrag(const Drag& drag) override;
 
+    Widget* Content() const;
+    // How far a movement of the content advances the offset.
+    float Along(Vec2 movement) const { return vertical() ? movement.y : -movement.x; }
+    void MoveTo(float offset);
+    void PlaceBar();
+
     Flow _direction;
+    Ref<Widget> _bar;
+    float _speed = 0;
+    float _dragged_this_frame = 0;
+    bool _dragging = false;
     float _offset = 0;
     float _range = 0;
 };

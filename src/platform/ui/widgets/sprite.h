@@ -22,6 +22,9 @@ public:
     const Rect& area() const { return _area; }
     void SetArea(Rect area) { _area = area; }
 
+    // Cuts it to a disc; the edge is rough, so lay a rim over it.
+    void SetRound(bool round) { _round = round; }
+
 private:
     void Draw(Brush& brush) override;
 
@@ -29,4 +32,5 @@ private:
     Rect _area{{0, 0}, {1, 1}};
     float _fill = 1;
     FillMode _fill_mode = FillMode::Horizontal;
+    bool _round = false;
 };

@@ -1,0 +1,113 @@
+#include "platform/ui/text/text_block.h"
+
+#include <algorithm>
+
+#include "platform/base/strings.h"
+#include "platform/ui/text/font.h"
+
+namespace {
+
+constexpr float kSlack = 0.75f;
+constexpr std::u32string_view kNeverFirst = U"，。、；：！？）》〉】」』〕”’…—～·％,.;:!?)]}%";
+constexpr std::u32string_view kNeverLast = U"（《〈【「『〔“‘([{";
+
+bool IsAmong(std::u32string_view marks, char32_t character) {
+    return marks.find(character) != marks.npos;
+}
+
+bool IsIdeographic(char32_t character) {
+    return character >= 0x2e80;
+}
+
+bool MayBreakBetween(char32_t before, char32_t after) {
+    if (after == U' ') return false;
+    if (before == U' ') return true;
+    if (IsAmong(kNeverFirst, after) || IsAmong(kNeverLast, before)) return false;
+    const bool after_dash = before == U'—' || before == U'…' || (before == U'-' && after >= U'A');
+    return after_dash || IsIdeographic(before) || IsIdeographic(after);
+}
+
+// The style at a point of the text.
+struct Style {
+    std::vector<Color> colors;
+    bool struck = false;
+
+    // Obeys the tag that `rest` begins with and returns its length; 0 when it is no tag.
+    size_t ReadTag(std::u32string_view rest) {
+        constexpr size_t kColorTag = 8;
+        const size_t close = rest.substr(0, kColorTag).find(U']');
+        if (rest.front() != U'[' || close == rest.npos) return 0;
+        const std::string tag = EncodeUtf8(rest.substr(1, close - 1));
+        if (tag == "s" || tag == "/s") {
+            struck = tag == "s";
+        } else if (tag == "-") {
+            if (!colors.empty()) colors.pop_back();
+        } else if (const auto color = tag.size() == 6 ? Color::Parse(tag) : std::nullopt) {
+            colors.push_back(*color);
+        } else {
+            return 0;
+        }
+        return close + 1;
+    }
+};
+
+}  // namespace
+
+std::vector<Letter> ReadLetters(std::string_view text, bool with_tags) {
+    const std::u32string characters = DecodeUtf8(text);
+    std::vector<Letter> letters;
+    Style style;
+    for (std::u32string_view rest = characters; !rest.empty();) {
+        const size_t tag = with_tags ? style.ReadTag(rest) : 0;
+        if (tag == 0) {
+            letters.push_back({rest.front(), std::nullopt, style.struck});
+            if (!style.colors.empty()) letters.back().color = style.colors.back();
+        }
+        rest.remove_prefix(std::max<size_t>(tag, 1));
+    }
+    return letters;
+}
+
+void TextBlock::Break(float new_font_size, float width) {
+    font_size = new_font_size;
+    lines.clear();
+    splits_word = false;
+
+    Line line{0, 0, 0};
+    float pen = 0;
+    std::optional<Line> up_to_break;
+    size_t after_break = 0;
+    const auto end_line = [&](const Line& ended, size_t next) {
+        lines.push_back(ended);
+        line = {next, next, 0};
+        pen = 0;
+        up_to_break.reset();
+        return next;
+    };
+    for (size_t at = 0; at < letters.size();) {
+        const char32_t character = letters[at].character;
+        const float advance = font::Advance(character) * font_size;
+        if (line.end > line.begin && MayBreakBetween(letters[at - 1].character, character)) {
+            up_to_break = line;
+            after_break = at;
+        }
+        if (character == U'\n') {
+            at = end_line(line, at + 1);
+        } else if (character != U' ' && line.end > line.begin && pen + advance > width + kSlack) {
+            splits_word |= !up_to_break;
+            at = up_to_break ? end_line(*up_to_break, after_break) : end_line(line, at);
+        } else {
+            pen += advance;
+            ++at;
+            if (character != U' ') line = {line.begin, at, pen};
+        }
+    }
+    lines.push_back(line);
+    size = {std::ranges::max(lines, {}, &Line::width).width, lines.size() * font::kLineHeight * font_size};
+}
+
+bool TextBlock::Fits(Vec2 room) const {
+    // The space above the first line and below the last may be given up.
+    const float leading = (font::kLineHeight - 1) * font_size;
+    return size.x <= room.x + kSlack && size.y - leading <= room.y + kSlack;
+}

@@ -1,0 +1,104 @@
+#include "platform/ui/widget_walk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
+#include <glm/mat4x4.hpp>
+#include <ranges>
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/draw/brush.h"
+#include "platform/ui/touch/drag_item.h"
+
+namespace {
+
+constexpr float kFaintest = 0.004f;
+constexpr float kPressedScale = 0.95f;
+constexpr Color kPressedTint{0.8f, 0.8f, 0.8f, 1};
+constexpr Color kDisabledTint{0.62f, 0.62f, 0.62f, 0.7f};
+
+Placement Within(const Placement& parent, const Object& object) {
+    Placement local{{object.scale.x, 0}, {0, object.scale.y}, Vec2(object.position)};
+    if (object.rotation != Vec3(0)) {
+        const glm::mat4 matrix = object.LocalMatrix();
+        local.x_axis = Vec2(matrix[0]);
+        local.y_axis = Vec2(matrix[1]);
+    }
+    const Placement turn{parent.x_axis, parent.y_axis};
+    return {turn.Apply(local.x_axis), turn.Apply(local.y_axis), parent.Apply(local.origin)};
+}
+
+}  // namespace
+
+Vec2 Placement::Undo(Vec2 point) const {
+    const Vec2 d = point - origin;
+    return Vec2(d.x * y_axis.y - d.y * y_axis.x, d.y * x_axis.x - d.x * x_axis.y) /
+           (x_axis.x * y_axis.y - x_axis.y * y_axis.x);
+}
+
+Rect Placement::Bounds(const Rect& box) const {
+    return Rect::Around(Apply(box.centre()), glm::abs(x_axis) * box.size().x + glm::abs(y_axis) * box.size().y);
+}
+
+WidgetWalk::WidgetWalk(bool with_press_look)
+    : _with_press_look(with_press_look), _carried(DragItem::Carried() ? &DragItem::Carried()->object() : nullptr) {
+    Canvas::LayOut();
+    if (Canvas::Get().object().active()) Visit(Canvas::Get(), {nullptr, {}, Canvas::Bounds(), kWhite});
+    if (_carried) std::ranges::stable_partition(_shown, [](const ShownWidget& shown) { return !shown.carried; });
+}
+
+void WidgetWalk::Visit(Widget& widget, ShownWidget shown) {
+    const Object& object = widget.object();
+    shown.widget = &widget;
+    shown.tint.a *= std::min(object.alpha, 1.f);
+    if (shown.tint.a < kFaintest) return;
+    shown.placement = Within(shown.placement, object);
+    if (&object == _carried) shown = {&widget, shown.placement, Canvas::Bounds(), shown.tint, false, true};
+
+    if (const TouchTarget* target = widget._touch_target) {
+        if (!target->enabled()) shown.tint = shown.tint * kDisabledTint;
+        if (_with_press_look && target->shows_press && target->held()) {
+            shown.tint = shown.tint * kPressedTint;
+            shown.placement.x_axis *= kPressedScale;
+            shown.placement.y_axis *= kPressedScale;
+        }
+    }
+
+    const Rect inside = shown.placement.Bounds(widget.box()).Intersection(shown.clip);
+    if (widget.enabled() && !inside.empty()) _shown.push_back(shown);
+    if (widget._clips) {
+        shown.clip = inside;
+        shown.clipped = true;
+    }
+
+    const auto depth = [](const Widget::Child& child) { return child.widget->_depth; };
+    if (std::ranges::is_sorted(widget._children, {}, depth)) {
+        for (const auto& child : widget._children) Visit(*child.widget, shown);
+        return;
+    }
+    auto sorted = widget._children;
+    std::ranges::stable_sort(sorted, {}, depth);
+    for (const auto& child : sorted) Visit(*child.widget, shown);
+}
+
+std::vector<ShownWidget> WidgetWalk::Visible() {
+    return WidgetWalk(false)._shown;
+}
+
+void WidgetWalk::Draw(Brush& brush) {
+    for (const ShownWidget& shown : WidgetWalk(true)._shown) {
+        Widget& widget = *shown.widget;
+        brush.MoveTo(shown);
+        brush.DrawPicture(widget._background, widget.box(), widget._background_tint);
+        widget.Draw(brush);
+    }
+}
+
+Widget* WidgetWalk::HitTest(Vec2 point) {
+    const auto visible = Visible();
+    for (const ShownWidget& shown : std::views::reverse(visible)) {
+        if (!shown.widget->_touch_target || shown.carried || !shown.clip.Contains(point)) continue;
+        if (shown.widget->box().Contains(shown.placement.Undo(point))) return shown.widget;
+    }
+    return nullptr;
+}
