@@ -35,12 +35,6 @@ TouchTarget& Pressable(Object& object) {
 
 }  // namespace
 
-Words Verbatim(std::string text) {
-    Words words(std::move(text));
-    words.is_key = false;
-    return words;
-}
-
 View::View(Template make) : _last(std::make_shared<Step>(Step{nullptr, std::move(make)})) {}
 
 View View::Then(Template step) const {
@@ -195,11 +189,7 @@ View Spacer() {
 }
 
 View Text(Words words) {
-    return View([words = std::move(words)](Object& object) {
-        Label& label = object.Add<Label>();
-        if (words.is_key && !words.value.empty()) return label.SetKey(words.value);
-        label.SetText(words.value);
-    });
+    return View([words = std::move(words)](Object& object) { object.Add<Label>().Say(words); });
 }
 
 View Icon(Picture picture, float side) {

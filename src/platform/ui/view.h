@@ -7,21 +7,10 @@
 #include <vector>
 
 #include "platform/scene/scene.h"
+#include "platform/ui/text/words.h"
 #include "platform/ui/widget.h"
 
 using Action = std::function<void()>;
-
-// What a label says: a text key, which follows the language, or `Verbatim(name)`. Empty says nothing.
-struct Words {
-    Words() = default;
-    Words(const char* key) : value(key) {}
-    Words(std::string key) : value(std::move(key)) {}
-
-    std::string value;
-    bool is_key = true;
-};
-
-Words Verbatim(std::string text);
 
 // A recipe for a tree of widgets: a cheap value that can be built any number of times. Every modifier returns a new
 // view. docs/interface.md shows it at work.

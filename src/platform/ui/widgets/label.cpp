@@ -49,6 +49,11 @@ void Label::SetKey(std::string key) {
     });
 }
 
+void Label::Say(const Words& words) {
+    if (words.is_key && !words.value.empty()) return SetKey(words.value);
+    SetText(words.value);
+}
+
 void Label::Show(std::string text) {
     if (text == _text) return;
     _text = std::move(text);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/text/words.h"
 #include "platform/ui/widget.h"
 
 struct TextBlock;
@@ -21,6 +22,7 @@ public:
     void SetText(std::string text);
     // Shows that text of the table, in whatever language is current, until the next `SetText`.
     void SetKey(std::string key);
+    void Say(const Words& words);
     // Without its tags.
     std::string PlainText() const;
 
