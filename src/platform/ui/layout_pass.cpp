@@ -272,7 +272,8 @@ void LayoutPass::ArrangeLine(Widget& parent, const std::vector<Widget*>& childre
         Widget& child = *children[i];
         const Align align = child._layout.align_self.value_or(layout.align);
         float breadth = room[across];
-        if (align != Align::Stretch) breadth = std::min(breadth, Measure(child, along == kX ? lengths[i] : room.x)[across]);
+        if (align != Align::Stretch)
+            breadth = std::min(breadth, Measure(child, along == kX ? lengths[i] : room.x)[across]);
         size[along] = lengths[i];
         size[across] = Accept(child._layout, across, breadth);
         corner[across] = (room[across] - size[across]) * Lead(align);

@@ -65,7 +65,8 @@ namespace probe {
 Rect ScreenRect(Object& widget) {
     Canvas::LayOut();
     const Vec2 origin(widget.WorldPosition());
-    const Placement placement{Vec2(widget.ToWorld({1, 0, 0})) - origin, Vec2(widget.ToWorld({0, 1, 0})) - origin, origin};
+    const Placement placement{Vec2(widget.ToWorld({1, 0, 0})) - origin, Vec2(widget.ToWorld({0, 1, 0})) - origin,
+                              origin};
     const Rect bounds = placement.Bounds(Widget::Of(widget).box());
     return {Canvas::ToScreen(bounds.min), Canvas::ToScreen(bounds.max)};
 }

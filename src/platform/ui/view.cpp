@@ -79,25 +79,45 @@ View View::Hidden(bool hidden) const {
     return next;
 }
 
-View View::Size(float width, float height) const { return WithLayout(*this, &Layout::size, Vec2(width, height)); }
+View View::Size(float width, float height) const {
+    return WithLayout(*this, &Layout::size, Vec2(width, height));
+}
 
-View View::Width(float width) const { return WithLength(*this, &Layout::size, 0, width); }
+View View::Width(float width) const {
+    return WithLength(*this, &Layout::size, 0, width);
+}
 
-View View::Height(float height) const { return WithLength(*this, &Layout::size, 1, height); }
+View View::Height(float height) const {
+    return WithLength(*this, &Layout::size, 1, height);
+}
 
-View View::MinSize(float width, float height) const { return WithLayout(*this, &Layout::min_size, Vec2(width, height)); }
+View View::MinSize(float width, float height) const {
+    return WithLayout(*this, &Layout::min_size, Vec2(width, height));
+}
 
-View View::MaxWidth(float width) const { return WithLength(*this, &Layout::max_size, 0, width); }
+View View::MaxWidth(float width) const {
+    return WithLength(*this, &Layout::max_size, 0, width);
+}
 
-View View::MaxHeight(float height) const { return WithLength(*this, &Layout::max_size, 1, height); }
+View View::MaxHeight(float height) const {
+    return WithLength(*this, &Layout::max_size, 1, height);
+}
 
-View View::Grow(float share) const { return WithLayout(*this, &Layout::grow, share); }
+View View::Grow(float share) const {
+    return WithLayout(*this, &Layout::grow, share);
+}
 
-View View::AlignSelf(Align align) const { return WithLayout(*this, &Layout::align_self, align); }
+View View::AlignSelf(Align align) const {
+    return WithLayout(*this, &Layout::align_self, align);
+}
 
-View View::Anchor(Vec2 point) const { return WithLayout(*this, &Layout::anchor, point); }
+View View::Anchor(Vec2 point) const {
+    return WithLayout(*this, &Layout::anchor, point);
+}
 
-View View::Cover() const { return WithLayout(*this, &Layout::cover, true); }
+View View::Cover() const {
+    return WithLayout(*this, &Layout::cover, true);
+}
 
 View View::Offset(float x, float y) const {
     return Then([=](Object& object) { object.position = {x, y, 0}; });
@@ -107,15 +127,25 @@ View View::Depth(int depth) const {
     return Then([=](Object& object) { Widget::Of(object).SetDepth(depth); });
 }
 
-View View::Padding(Insets padding) const { return WithLayout(*this, &Layout::padding, padding); }
+View View::Padding(Insets padding) const {
+    return WithLayout(*this, &Layout::padding, padding);
+}
 
-View View::Gap(float gap) const { return WithLayout(*this, &Layout::gap, gap); }
+View View::Gap(float gap) const {
+    return WithLayout(*this, &Layout::gap, gap);
+}
 
-View View::AlignItems(Align align) const { return WithLayout(*this, &Layout::align, align); }
+View View::AlignItems(Align align) const {
+    return WithLayout(*this, &Layout::align, align);
+}
 
-View View::Justify(Align align) const { return WithLayout(*this, &Layout::justify, align); }
+View View::Justify(Align align) const {
+    return WithLayout(*this, &Layout::justify, align);
+}
 
-View View::Flowing(Flow flow) const { return WithLayout(*this, &Layout::flow, flow); }
+View View::Flowing(Flow flow) const {
+    return WithLayout(*this, &Layout::flow, flow);
+}
 
 View View::Clip() const {
     return Then([](Object& object) { Widget::Of(object).SetClips(true); });

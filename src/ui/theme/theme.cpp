@@ -40,7 +40,9 @@ View ButtonText(Words words) {
 }
 
 View RoundFace(std::string name, Picture icon, Action click, float size) {
-    return Face(std::move(name), "Round", std::move(click)).Size(size).Add(Icon(std::move(icon), size * 0.58f).Tint(kPaper));
+    return Face(std::move(name), "Round", std::move(click))
+        .Size(size)
+        .Add(Icon(std::move(icon), size * 0.58f).Tint(kPaper));
 }
 
 View Surface(const char* art, float padding) {
@@ -67,17 +69,29 @@ private:
 
 }  // namespace
 
-View Title(Words words) { return Lettering(std::move(words), kTitleSize, kPaper, Align::Centre); }
+View Title(Words words) {
+    return Lettering(std::move(words), kTitleSize, kPaper, Align::Centre);
+}
 
-View Heading(Words words) { return Lettering(std::move(words), kHeadingSize, kGold, Align::Start); }
+View Heading(Words words) {
+    return Lettering(std::move(words), kHeadingSize, kGold, Align::Start);
+}
 
-View Body(Words words) { return Lettering(std::move(words), kBodySize, kPaper, Align::Start); }
+View Body(Words words) {
+    return Lettering(std::move(words), kBodySize, kPaper, Align::Start);
+}
 
-View Caption(Words words) { return Lettering(std::move(words), kCaptionSize, kMuted, Align::Start); }
+View Caption(Words words) {
+    return Lettering(std::move(words), kCaptionSize, kMuted, Align::Start);
+}
 
-View Value(Words words) { return Lettering(std::move(words), kBodySize, kPaper, Align::End).OneLine(); }
+View Value(Words words) {
+    return Lettering(std::move(words), kBodySize, kPaper, Align::End).OneLine();
+}
 
-View Message(Words words) { return Body(std::move(words)).TextAlign(Align::Centre).MaxWidth(kReadableWidth); }
+View Message(Words words) {
+    return Body(std::move(words)).TextAlign(Align::Centre).MaxWidth(kReadableWidth);
+}
 
 View Paragraph(Words words) {
     return Body(std::move(words)).TextAlign(Align::Start, Align::Start).MaxWidth(kReadableWidth);
@@ -87,13 +101,21 @@ View WorldText(Words words) {
     return Lettering(std::move(words), 38, kPaper, Align::Centre).Outline(kTextOutline).OneLine();
 }
 
-View Well() { return Surface("Well", 28); }
+View Well() {
+    return Surface("Well", 28);
+}
 
-View Plate() { return Surface("Plate", 20); }
+View Plate() {
+    return Surface("Plate", 20);
+}
 
-View Frame() { return Surface("Dialog", 48).Gap(kGap).BlockTouches(); }
+View Frame() {
+    return Surface("Dialog", 48).Gap(kGap).BlockTouches();
+}
 
-View Divider() { return Icon(Picture::Solid()).Height(2).Tint(kGold.WithAlpha(0.3f)); }
+View Divider() {
+    return Icon(Picture::Solid()).Height(2).Tint(kGold.WithAlpha(0.3f));
+}
 
 View Shade() {
     // Larger than the screen, so that no edge shows while a dialog grows into place.
@@ -150,7 +172,9 @@ View CloseButton(std::string name, Action click) {
     return RoundFace(std::move(name), Art("Close"), std::move(click), 104);
 }
 
-View Badge() { return Icon(Art("Badge"), 36).Anchor(kTopRight).Depth(2); }
+View Badge() {
+    return Icon(Art("Badge"), 36).Anchor(kTopRight).Depth(2);
+}
 
 View Card(std::string name, Action click) {
     const View card = Row(Icon(Art("Lacquer")).Cover().Name("selected").Hidden())
@@ -213,7 +237,9 @@ View List(View items, Words when_empty) {
         });
 }
 
-View TileGrid(int columns) { return Grid(columns).Gap(20).AlignItems(Align::Centre); }
+View TileGrid(int columns) {
+    return Grid(columns).Gap(20).AlignItems(Align::Centre);
+}
 
 View Bar(Color color, float value) {
     return View::Of<ProgressBar>(Art("Fill"))
@@ -278,15 +304,25 @@ View StatRow(Picture icon, Words name, View value) {
         .MinSize(0, 64);
 }
 
-View Price(Picture currency, View amount) { return Row(Icon(std::move(currency), 52), amount).Gap(kSmallGap); }
-
-View Counter(Picture currency, View amount) {
-    return Price(std::move(currency), amount.Grow()).Background(Art("Capsule")).Padding(28, 4).Height(76).MinSize(300, 0);
+View Price(Picture currency, View amount) {
+    return Row(Icon(std::move(currency), 52), amount).Gap(kSmallGap);
 }
 
-Picture GoldIcon() { return Art("Gold"); }
+View Counter(Picture currency, View amount) {
+    return Price(std::move(currency), amount.Grow())
+        .Background(Art("Capsule"))
+        .Padding(28, 4)
+        .Height(76)
+        .MinSize(300, 0);
+}
 
-Picture DiamondIcon() { return Art("Diamond"); }
+Picture GoldIcon() {
+    return Art("Gold");
+}
+
+Picture DiamondIcon() {
+    return Art("Diamond");
+}
 
 View Tip(Words words, View icon) {
     return Icon(Art("Tip"))
@@ -300,7 +336,9 @@ View Tip(Words words, View icon) {
 }
 
 View Showcase() {
-    return Stack(Icon(Art("Glow")).Cover().Tint(kGold.WithAlpha(0.4f)), View::Of<ModelView>().Cover())
+    return View::Of<ModelView>()
+        .Background(Art("Glow"), kGold.WithAlpha(0.4f))
+        .Configure<ModelView>([](ModelView& view) { view.SetPlinth(Art("Plinth")); })
         .Grow()
         .MinSize(320, 400);
 }

@@ -42,7 +42,8 @@ Atlas::Patch Atlas::Add(Image image, Vec2 origin) {
 }
 
 const Atlas::Patch& Atlas::PatchOf(const PictureRecipe& recipe, int width, int height) {
-    const auto [entry, is_new] = _pictures.try_emplace({recipe.source, static_cast<int>(recipe.framing), width, height});
+    const auto [entry, is_new] =
+        _pictures.try_emplace({recipe.source, static_cast<int>(recipe.framing), width, height});
     if (is_new) entry->second = Add(recipe.Paint(width, height));
     return entry->second;
 }

@@ -5,6 +5,7 @@
 #include <glm/common.hpp>
 #include <set>
 
+#include "platform/base/numbers.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/draw/atlas.h"
@@ -82,7 +83,8 @@ Vec2 Brush::Snap(Vec2 point) const {
     return _to_screen.Undo(glm::floor(_to_screen.Apply(point) + 0.501f));
 }
 
-void Brush::DrawPicture(const Picture& picture, const Rect& box, Color color, const Rect& area, const Stencil& stencil) {
+void Brush::DrawPicture(const Picture& picture, const Rect& box, Color color, const Rect& area,
+                        const Stencil& stencil) {
     if (picture.empty() || box.empty() || color.a <= 0) return;
     if (picture == Picture::Solid()) {
         const Atlas::Patch& solid = TheAtlas().Solid();
@@ -157,7 +159,8 @@ void Brush::Trim(const Cut& cut) {
         if (from_out <= 0) _trimmed.push_back(from);
         if ((from_out <= 0) == (to_out <= 0)) continue;
         const float t = from_out / (from_out - to_out);
-        _trimmed.push_back({glm::mix(from.point, to.point, t), glm::mix(from.uv, to.uv, t), Mix(from.color, to.color, t)});
+        _trimmed.push_back(
+            {glm::mix(from.point, to.point, t), glm::mix(from.uv, to.uv, t), Mix(from.color, to.color, t)});
     }
     _shape.swap(_trimmed);
 }
@@ -170,7 +173,8 @@ void Brush::DrawQuad(Source source, const Rect& box, const Rect& uv, Color botto
     for (const Cut& cut : stencil) Trim(cut);
     for (Corner& corner : _shape) corner.point = _to_screen.Apply(corner.point);
     if (!std::ranges::all_of(_shape, [this](const Corner& corner) { return _clip.Contains(corner.point); })) {
-        for (const Cut& cut : {Cut{kLeft, -_clip.min.x}, {kRight, _clip.max.x}, {kBottom, -_clip.min.y}, {kTop, _clip.max.y}}) {
+        for (const Cut& cut :
+             {Cut{kLeft, -_clip.min.x}, {kRight, _clip.max.x}, {kBottom, -_clip.min.y}, {kTop, _clip.max.y}}) {
             Trim(cut);
         }
     }

@@ -85,7 +85,8 @@ Bitmap Render(char32_t character, int pixels_per_em, float outline) {
         for (int x = 0; row >= 0 && row < line->h && x < glyph.image.width; ++x) {
             const int column = pen + glyph.left + x;
             if (column < 0 || column >= line->w) continue;
-            AlphaAt(glyph.image, x, y) = static_cast<const uint32_t*>(line->pixels)[row * line->pitch / 4 + column] >> 24;
+            AlphaAt(glyph.image, x, y) =
+                static_cast<const uint32_t*>(line->pixels)[row * line->pitch / 4 + column] >> 24;
         }
     }
     return outline > 0 ? Thicken(std::move(glyph), outline) : glyph;

@@ -108,7 +108,8 @@ void InputField::Type(const input::Event& event) {
 void InputField::Insert(std::string_view typed) {
     _composing.clear();
     for (const char32_t character : DecodeUtf8(typed)) {
-        const bool allowed = _digits_only ? character >= U'0' && character <= U'9' : character >= U' ' && character != 0x7f;
+        const bool allowed =
+            _digits_only ? character >= U'0' && character <= U'9' : character >= U' ' && character != 0x7f;
         if (allowed && (_limit == 0 || _text.size() < _limit)) _text.insert(_caret++, 1, character);
     }
 }

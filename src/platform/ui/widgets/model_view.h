@@ -1,22 +1,30 @@
 #pragma once
 
-#include <string_view>
+#include <string>
 
+#include "platform/render/renderer.h"
 #include "platform/ui/widget.h"
 
-// Shows the live models that stand on its stage, framed to fit. Its colour tints them.
+// Shows what stands on its stage, live, framed to fit the first model there. Its colour tints the view.
 class ModelView : public Widget {
 public:
-    // Put models here, with their feet at the origin. The world's cameras do not see it.
+    Framing framing = Framing::Full;
+
+    // Put models here, with their feet at the origin; turn it to turn them. The world's camera does not see it.
     Object& stage() const { return *_stage; }
 
     // Replaces what is on the stage by that model, facing the player.
-    Object* Show(std::string_view model_path);
+    Object& Show(std::string model_path);
     void Clear();
+
+    // Drawn under the model's feet.
+    void SetPlinth(Picture plinth) { _plinth = std::move(plinth); }
 
 private:
     void OnCreate() override;
     void Draw(Brush& brush) override;
 
     Ref<Object> _stage;
+    Picture _plinth;
+    gl::RenderTarget _target;
 };

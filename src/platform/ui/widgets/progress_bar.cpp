@@ -11,7 +11,8 @@ namespace {
 void DrawFilled(Brush& brush, const Picture& picture, Rect box, float value, Color color) {
     const float end = box.min.x + box.size().x * value;
     box.max.x = std::min(std::max(end, box.min.x + box.size().y), box.max.x);
-    if (value > 0) brush.DrawPicture(picture, box, color, kWholePicture, end < box.max.x ? Stencil{{kRight, end}} : Stencil());
+    if (value > 0)
+        brush.DrawPicture(picture, box, color, kWholePicture, end < box.max.x ? Stencil{{kRight, end}} : Stencil());
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ void ScrollView::ArrangeChildren() {
         if (needed > extent[axis] + 1) _range = needed - extent[axis];
         extent[axis] += _range;
         _offset = std::clamp(_offset, 0.f, _range);
-        LayoutPass::Place(*this, *content, FromTopLeft(area, vertical() ? Vec2(0, -_offset) : Vec2(-_offset, 0), extent));
+        LayoutPass::Place(*this, *content,
+                          FromTopLeft(area, vertical() ? Vec2(0, -_offset) : Vec2(-_offset, 0), extent));
     }
     PlaceBar();
 }
