@@ -32,7 +32,7 @@ void DataControl::ReportToPlatform(int report_type) {
         .role_create_time = now,
         .role_id = GetUUID(),
         .role_name = "u_" + (email.empty() ? "temp" : email),
-        .role_level = {},
+        .role_level = std::to_string(GetHeroAvgLevel()),
         .role_level_up_time = now,
     });
 }
