@@ -18,7 +18,7 @@ public:
     // Any number that names no stream gives an ordinary roll.
     static int RangeGenEquip45(int min, int max, int is_use_myrand);
 
-    static void SetSeed(int stream, int seed);
+    static void SetSeed(int stream_number, int seed);
     static void SetSeed1(int seed) { SetSeed(kEquipStream, seed); }
     static void SetSeed2(int seed) { SetSeed(kForgeStream, seed); }
     static void SetSeed3(int seed) { SetSeed(kYinYangStream, seed); }

@@ -20,9 +20,11 @@ struct EquipmentData {
     static constexpr int kLegendary = 5;           // the highest quality
     static constexpr int kRerolledQuality = 4;     // a rerolled attribute counts as this, whatever the piece
     static constexpr int kFirstLegendaryId = 100;  // legendary design i has the id 100 + i
+    static constexpr int kAncient = 1;
+    static constexpr int kPrimordial = 2;
 
     // The level that attribute values follow.
-    int GetLv() const;
+    int GetLv() const { return _level + _forge_level; }
     // The level that a hero needs to wear it.
     int RequireLv() const;
     static int GetMaxForgeLevel() { return 30; }
@@ -42,9 +44,9 @@ struct EquipmentData {
     int _level = 0;
     int _forge_level = 0;
     int _quality = 0;
-    int _yuangu = 0;                    // the ancient grade: 1 ancient, 2 primordial
+    int _yuangu = 0;                    // the ancient grade: 0, `kAncient` or `kPrimordial`
     int _unique_id = 0;                 // the design
-    std::vector<EquipmentAttr> _attrs;  // the main attribute comes first
+    std::vector<EquipmentAttr> _attrs;  // the main attribute comes first; a damaged piece may have none
     int _xl_index = 0;                  // the attribute that has been rerolled (XiLian), or 0
     int _gem_info = 0;                  // the socket's code; see `Gem`
     eSuitType _suit_id = eSuitType::None;

@@ -7,6 +7,11 @@
 // One attribute line of a piece. Its level, quality and grade are copies that serve the display: what a unit gains
 // follows the piece's own.
 struct EquipmentAttr {
+    // A roll counts as no less and no more than these. Weapon damage counts as it is shown.
+    static constexpr int kMinRoll = 50;
+    static constexpr int kMaxSummedRoll = 116;
+    static constexpr int kMaxShownRoll = 130;
+
     EquipmentAttr Clone() const { return *this; }
     bool operator==(const EquipmentAttr&) const = default;
 

@@ -4,7 +4,7 @@
 
 // The kind of an attribute line. Saves hold the numbers, and the names make the keys "equipattr_" + name.
 // LiuXue is bleeding, ZhongDu poisoned, RanShao burning, DongJie frozen, PoJia sundered armour, RuoLiao weakened
-// healing, BengJie crumbling, MeiHuo charmed, JieJie a barrier and HuDun a shield.
+// healing, BengJie shattered, MeiHuo charmed, JieJie a barrier and HuDun a shield.
 // clang-format off
 NAMED_ENUM(eEquipmentAttrType,
     Damage = 1, Attr_Str = 2, Attr_Dex = 3, Attr_Int = 4, Attr_Vit = 5, FireDamage = 6, ColdDamage = 7,
@@ -50,5 +50,12 @@ NAMED_ENUM(eEquipmentAttrType,
     DrawDarkAfterAction = 186, WeaponDamage2 = 187, LightningBallAround = 188, AddIceArrow = 189,
     FireDragonBreath = 190);
 // clang-format on
+
+inline constexpr int kAttrTypeCount = ToInt(eEquipmentAttrType::FireDragonBreath);
+
+// A damaged save can hold any number as a kind.
+constexpr bool IsAttrType(eEquipmentAttrType type) {
+    return ToInt(type) >= 1 && ToInt(type) <= kAttrTypeCount;
+}
 
 NAMED_ENUM(eEquipmentAttrQuality, Normal = 0, Rare = 1, Epic = 2);

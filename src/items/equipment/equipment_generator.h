@@ -34,4 +34,5 @@ public:
                                      float rd_value);
 
     static constexpr std::array<float, 6> _quality_params{0, 1.0f, 1.8f, 2.4f, 2.8f, 3.0f};
+    static const std::vector<eEquipmentAttrType> _acce_mains;  // what an accessory can have as its main attribute
 };
