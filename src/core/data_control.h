@@ -284,5 +284,14 @@ public:
     float _heroExtraArtifact = 0;
     float _heroExtraPetFood = 0;
 
-    // The seeded random streams: defined in items/.
+    // The seeds and positions of `MyRandom`, which are saved with the first two heroes: defined in units/.
+public:
+    // Sets the streams up from the loaded heroes, and draws the seeds that they lack.
+    void CheckRE();
+    // Reseeds stream `re_index` + 1; a `seed` of -1 draws one.
+    void ResetRE(int re_index, int seed);
+    void SaveREI(int position);
+    void SaveRFI(int position);
+    void SaveRYI(int position);
+    void SaveRMI(int position);
 };

@@ -21,7 +21,7 @@ void DataControl::LoadAllData() {
         if (_game_progress == eGameProgress::FirstRun) ReportToPlatform(RoleDataReport::kRoleCreated);
         ReportToPlatform(RoleDataReport::kGameEntered);
     }
-    // Last of all the random streams are seeded, from the loaded heroes.
+    CheckRE();
 }
 
 void DataControl::ReportToPlatform(int report_type) {

@@ -97,7 +97,7 @@ const EquipmentDefine* EquipmentDefineAll::FindDefine(eEquipmentType type) const
 
 void EquipmentDefineAll::LoadFixedEquipTuLuState() {
     for (EquipmentDefine& define : _equips_defines) {
-        const std::string digits = DataControl::Instance()->GetEquipTuLuState(define._type);
+        const std::string digits = DataControl::GetEquipTuLuState(ToInt(define._type));
         for (size_t i = 0; i < std::min(digits.size(), define._fixed_equips_define.size()); ++i) {
             define._fixed_equips_define[i]._tulu_state = digits[i] == '1' ? 1 : digits[i] == '2' ? 2 : 0;
         }
