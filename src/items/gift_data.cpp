@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/test_bed.h"
+#include "platform/base/strings.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -60,7 +61,7 @@ std::vector<int> GiftData::GetUpGiftIndex() const {
 std::string GiftData::GetGiftName(eGiftType type, int star) {
     constexpr const char* kTiers[] = {"I", "II", "III", "IV", "V", "VI"};
     const std::string name = text::Get("gift_" + GetGiftBase(type) + "_name");
-    return star < 0 ? name : name + kTiers[std::min(star, 5)];
+    return star < 0 ? std::string(Trim(name)) : name + kTiers[std::min(star, 5)];
 }
 
 std::string GiftData::GetGiftDesc(const GiftData& gift, int add_level) {
