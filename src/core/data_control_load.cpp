@@ -1,6 +1,7 @@
 #include "core/data/role_data_report.h"
 #include "core/data_control.h"
 #include "core/test_bed.h"
+#include "items/equipment/equipment_define.h"
 #include "platform/base/date_time.h"
 #include "platform/system/application.h"
 
@@ -10,7 +11,7 @@ void DataControl::LoadAllData() {
     LoadForge();
     LoadMapDifficulty();
     for (int i = 0; i < std::ssize(_heros); ++i) LoadHeroState(i);
-    // Here the collection book loads.
+    EquipmentDefineAll::Instance()->LoadFixedEquipTuLuState();
     LoadBag();
     LoadMatBag();
     LoadMoHunBag();
