@@ -12,7 +12,7 @@ class Object;
 //
 // A frame runs: input, start hooks, the fixed steps that are due (each followed by contacts), frame hooks, routines,
 // tweens, late hooks, end-of-frame routines, deferred destruction, layout, the store's commit, drawing.
-// Within one hook, components run in the order in which they were made.
+// Within one hook, components run in the order in which they first came to run.
 class Component : public Tracked {
 public:
     virtual ~Component() = default;
@@ -62,5 +62,7 @@ private:
     uint8_t _hooks = kFixedStep | kFrame | kLateFrame;
     bool _enabled = true;
     bool _running = false;
+    bool _created = false;
+    bool _enrolled = false;
     bool _started = false;
 };

@@ -16,8 +16,10 @@ const std::string& AssetsFolder();
 
 bool Exists(const std::string& path);
 std::optional<std::string> Read(const std::string& path);
-// Replaces the whole file or leaves the old one. False, with a warning logged, when it fails.
+// Replaces the whole file or leaves the old one; only the user can read it. False, with a warning logged, on failure.
 bool Write(const std::string& path, std::string_view bytes);
+// Renames a damaged file to a name that nothing has yet, and returns that.
+std::optional<std::string> SetAside(const std::string& path);
 bool Delete(const std::string& path);
 bool MakeFolder(const std::string& path);
 

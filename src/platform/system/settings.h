@@ -13,6 +13,9 @@ int GetInt(std::string_view key);
 bool GetBool(std::string_view key);
 std::vector<std::string> GetList(std::string_view key);  // written with commas
 
+// For a value that its reader cannot use: "the setting ... must be `expected`".
+[[noreturn]] void Refuse(std::string_view key, std::string_view expected);
+
 void Set(std::string_view key, std::string value);
 void Reset();
 

@@ -60,5 +60,7 @@ public:
     Json& Push(Json value);
 
 private:
+    void WriteTo(std::string& out) const;
+
     std::variant<std::monostate, bool, int64_t, float, double, std::string, Array, Fields> _value;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/system/engine.h"
+
+struct SDL_Window;
+
+// The window, or its stand-in off screen, with a current GL ES 3 context.
+class GameWindow {
+public:
+    explicit GameWindow(const EngineOptions& options);
+
+    // Turns what the system has to say into input events and calls on the engine.
+    void Poll(Engine& engine);
+    void Present();
+
+private:
+    struct Video {
+        explicit Video(bool offscreen);
+        ~Video();
+    };
+
+    void MeasureScreen();
+
+    Video _video;
+    std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> _window;
+    std::unique_ptr<void, void (*)(void*)> _context;
+    float _pixels_per_point = 1;
+};
