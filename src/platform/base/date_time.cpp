@@ -38,12 +38,14 @@ DateTime DateTime::FromSeconds(int64_t seconds) {
     seconds = std::clamp<int64_t>(seconds, 0, ((kLastDay - kFirstDay).count() + 1) * kDay - 1);
     const chrono::year_month_day date = kFirstDay + chrono::days(seconds / kDay);
     const int time = static_cast<int>(seconds % kDay);
-    return {int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())), time / 3600, time / 60 % 60, time % 60};
+    return {int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())), time / 3600, time / 60 % 60,
+            time % 60};
 }
 
 int64_t DateTime::ToSeconds() const {
     const chrono::sys_days first_of_month = chrono::year(year) / month / 1;
-    return ((first_of_month - kFirstDay).count() + day - 1) * kDay + hour * int64_t{3600} + minute * int64_t{60} + second;
+    return ((first_of_month - kFirstDay).count() + day - 1) * kDay + hour * int64_t{3600} + minute * int64_t{60} +
+           second;
 }
 
 bool DateTime::valid() const {

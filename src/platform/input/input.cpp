@@ -19,7 +19,8 @@ void Track(const Event& event) {
     const auto touch =
         std::ranges::find_if(state.touches, [&](const Touch& t) { return t.finger == event.finger && !t.ended; });
     if (touch == state.touches.end()) {
-        if (event.kind == Event::Kind::Down) state.touches.push_back({event.finger, event.position, event.position, true});
+        if (event.kind == Event::Kind::Down)
+            state.touches.push_back({event.finger, event.position, event.position, true});
     } else if (event.kind == Event::Kind::Move || event.kind == Event::Kind::Up) {
         touch->position = event.position;
         touch->ended = event.kind == Event::Kind::Up;

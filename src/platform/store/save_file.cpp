@@ -16,12 +16,18 @@ store::Value ValueOf(sqlite3_stmt* row) {
     // SQLite keeps NaN as NULL.
     auto real = [row] { return sqlite3_column_type(row, 2) == SQLITE_NULL ? NAN : sqlite3_column_double(row, 2); };
     switch (sqlite3_column_int(row, 1)) {
-        case 0: return sqlite3_column_int(row, 2);
-        case 1: return int64_t{sqlite3_column_int64(row, 2)};
-        case 2: return static_cast<float>(real());
-        case 3: return real();
-        case 4: return std::string(TextOf(row, 2));
-        default: throw SaveFile::Error("a value has an unknown type", true);
+        case 0:
+            return sqlite3_column_int(row, 2);
+        case 1:
+            return int64_t{sqlite3_column_int64(row, 2)};
+        case 2:
+            return static_cast<float>(real());
+        case 3:
+            return real();
+        case 4:
+            return std::string(TextOf(row, 2));
+        default:
+            throw SaveFile::Error("a value has an unknown type", true);
     }
 }
 

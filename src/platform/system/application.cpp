@@ -59,7 +59,8 @@ std::string Identifier() {
 Language SystemLanguage() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* locale = std::getenv(name);
-        if (locale && *locale) return std::string_view(locale).starts_with("zh") ? Language::Chinese : Language::English;
+        if (locale && *locale)
+            return std::string_view(locale).starts_with("zh") ? Language::Chinese : Language::English;
     }
     return Language::English;
 }

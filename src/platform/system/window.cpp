@@ -12,10 +12,17 @@ using Kind = input::Event::Kind;
 using Key = input::Event::Key;
 
 constexpr std::pair<SDL_Keycode, Key> kKeys[] = {
-    {SDLK_ESCAPE, Key::Back},    {SDLK_AC_BACK, Key::Back},        {SDLK_RETURN, Key::Enter},
-    {SDLK_KP_ENTER, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete},
-    {SDLK_LEFT, Key::Left},      {SDLK_RIGHT, Key::Right},         {SDLK_HOME, Key::Home},
-    {SDLK_END, Key::End},        {SDLK_TAB, Key::Tab},
+    {SDLK_ESCAPE, Key::Back},
+    {SDLK_AC_BACK, Key::Back},
+    {SDLK_RETURN, Key::Enter},
+    {SDLK_KP_ENTER, Key::Enter},
+    {SDLK_BACKSPACE, Key::Backspace},
+    {SDLK_DELETE, Key::Delete},
+    {SDLK_LEFT, Key::Left},
+    {SDLK_RIGHT, Key::Right},
+    {SDLK_HOME, Key::Home},
+    {SDLK_END, Key::End},
+    {SDLK_TAB, Key::Tab},
 };
 
 [[noreturn]] void FailToOpen() {
@@ -70,7 +77,8 @@ GameWindow::GameWindow(const EngineOptions& options)
     for (const auto channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     _window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                   options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                   options.height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (_window) _context.reset(SDL_GL_CreateContext(_window.get()));
     if (!_context) FailToOpen();
     if (options.mode == EngineOptions::Mode::Window) {
@@ -91,27 +99,47 @@ void GameWindow::MeasureScreen() {
 }
 
 void GameWindow::Poll(Engine& engine) {
-    auto at = [this](int x, int y) { return Vec2(x * _pixels_per_point, input::ScreenSize().y - y * _pixels_per_point); };
+    auto at = [this](int x, int y) {
+        return Vec2(x * _pixels_per_point, input::ScreenSize().y - y * _pixels_per_point);
+    };
     for (SDL_Event event; SDL_PollEvent(&event);) {
         switch (event.type) {
-            case SDL_QUIT: application::Quit(); break;
+            case SDL_QUIT:
+                application::Quit();
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button != SDL_BUTTON_LEFT) break;
-                input::Post({event.button.state == SDL_PRESSED ? Kind::Down : Kind::Up, at(event.button.x, event.button.y)});
+                input::Post(
+                    {event.button.state == SDL_PRESSED ? Kind::Down : Kind::Up, at(event.button.x, event.button.y)});
                 break;
             case SDL_MOUSEMOTION:
-                if (event.motion.state & SDL_BUTTON_LMASK) input::Post({Kind::Move, at(event.motion.x, event.motion.y)});
+                if (event.motion.state & SDL_BUTTON_LMASK)
+                    input::Post({Kind::Move, at(event.motion.x, event.motion.y)});
                 break;
             case SDL_MOUSEWHEEL:
-                input::Post({.kind = Kind::Wheel, .position = at(event.wheel.mouseX, event.wheel.mouseY), .wheel = event.wheel.preciseY});
+                input::Post({.kind = Kind::Wheel,
+                             .position = at(event.wheel.mouseX, event.wheel.mouseY),
+                             .wheel = event.wheel.preciseY});
                 break;
-            case SDL_FINGERDOWN: PostFinger(Kind::Down, event.tfinger); break;
-            case SDL_FINGERMOTION: PostFinger(Kind::Move, event.tfinger); break;
-            case SDL_FINGERUP: PostFinger(Kind::Up, event.tfinger); break;
-            case SDL_KEYDOWN: PostKey(event.key); break;
-            case SDL_TEXTINPUT: input::Post({.kind = Kind::Text, .text = event.text.text}); break;
-            case SDL_TEXTEDITING: input::Post({.kind = Kind::Composition, .text = event.edit.text}); break;
+            case SDL_FINGERDOWN:
+                PostFinger(Kind::Down, event.tfinger);
+                break;
+            case SDL_FINGERMOTION:
+                PostFinger(Kind::Move, event.tfinger);
+                break;
+            case SDL_FINGERUP:
+                PostFinger(Kind::Up, event.tfinger);
+                break;
+            case SDL_KEYDOWN:
+                PostKey(event.key);
+                break;
+            case SDL_TEXTINPUT:
+                input::Post({.kind = Kind::Text, .text = event.text.text});
+                break;
+            case SDL_TEXTEDITING:
+                input::Post({.kind = Kind::Composition, .text = event.edit.text});
+                break;
             case SDL_WINDOWEVENT: {
                 const Uint32 flags = SDL_GetWindowFlags(_window.get());
                 engine.SetPaused(flags & SDL_WINDOW_MINIMIZED);

@@ -27,17 +27,28 @@ float Eased(Ease ease, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return (1 - std::cos(t * kPi)) / 2;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::OutExpo: return 1 - std::exp2(-10 * t);
-        case Ease::InBack: return InBack(t, kBack);
-        case Ease::OutBack: return 1 - InBack(1 - t, kBack);
-        case Ease::InOutBack: return t < 0.5f ? InBack(2 * t, kBack * 1.525f) / 2 : 1 - InBack(2 - 2 * t, kBack * 1.525f) / 2;
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::InOutSine:
+            return (1 - std::cos(t * kPi)) / 2;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::OutExpo:
+            return 1 - std::exp2(-10 * t);
+        case Ease::InBack:
+            return InBack(t, kBack);
+        case Ease::OutBack:
+            return 1 - InBack(1 - t, kBack);
+        case Ease::InOutBack:
+            return t < 0.5f ? InBack(2 * t, kBack * 1.525f) / 2 : 1 - InBack(2 - 2 * t, kBack * 1.525f) / 2;
+        case Ease::OutBounce:
+            return OutBounce(t);
     }
     return t;
 }
@@ -95,7 +106,8 @@ Apply Towards(T& value, T to) {
 // `path` gives the point for a starting point and a progress.
 Tween& Move(Object& object, float seconds, Ease ease, std::function<Vec3(Vec3, float)> path) {
     return Add(object, Channel::Position, seconds, ease, [path](Object& moved, bool in_world) -> Apply {
-        if (in_world) return [&moved, path, from = moved.WorldPosition()](float t) { moved.SetWorldPosition(path(from, t)); };
+        if (in_world)
+            return [&moved, path, from = moved.WorldPosition()](float t) { moved.SetWorldPosition(path(from, t)); };
         return [&moved, path, from = moved.position](float t) { moved.position = path(from, t); };
     });
 }

@@ -1,0 +1,25 @@
+#include "app/game_scene.h"
+
+#include "core/data_control.h"
+#include "core/game_time_manager.h"
+#include "core/global_things.h"
+#include "core/offline_manager.h"
+#include "core/sound_manager.h"
+#include "core/test_bed.h"
+#include "core/utils.h"
+
+namespace {
+
+// Each on an object of its own that is never switched off. They are created, and start, in this order.
+template <class... Managers>
+void AddManagers(Object& root) {
+    (root.AddChild("manager").Add<Managers>(), ...);
+}
+
+}  // namespace
+
+void BuildGameScene(Object& root) {
+    AddManagers<TestBed, GlobalThings, Utils, SoundManager>(root);
+    AddManagers<DataControl>(root);
+    AddManagers<OfflineManager, GameTimeManager>(root);
+}

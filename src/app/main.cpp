@@ -1,0 +1,16 @@
+#include <CLI/CLI.hpp>
+
+#include "app/game_scene.h"
+#include "platform/store/files.h"
+#include "platform/system/command_line.h"
+
+int main(int argc, char** argv) {
+    CLI::App program("Vellmoor, an action RPG of the Three Kingdoms.", "vellmoor");
+    EngineOptions options{.title = "Vellmoor"};
+    AddEngineOptions(program, options);
+    return RunProgram(program, argc, argv, [&] {
+        if (options.data_folder.empty()) options.data_folder = files::DefaultDataFolder();
+        Engine(options, BuildGameScene).Run();
+        return 0;
+    });
+}

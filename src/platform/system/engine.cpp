@@ -1,0 +1,122 @@
+#include "platform/system/engine.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/audio/audio.h"
+#include "platform/input/input.h"
+#include "platform/net/background.h"
+#include "platform/net/http.h"
+#include "platform/physics/collider.h"
+#include "platform/render/image.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/scene_runner.h"
+#include "platform/store/files.h"
+#include "platform/store/store.h"
+#include "platform/system/application.h"
+#include "platform/system/window.h"
+#include "platform/ui/canvas.h"
+
+namespace {
+
+using Mode = EngineOptions::Mode;
+
+// Closes a service when the engine ends, or when a later one fails to open.
+class Service {
+public:
+    explicit Service(void (*close)()) : _close(close) {}
+    Service(const Service&) = delete;
+    ~Service() { _close(); }
+
+private:
+    void (*_close)();
+};
+
+void DrawFrame() {
+    const Vec2 size = input::ScreenSize();
+    renderer::DrawWorld(static_cast<int>(size.x), static_cast<int>(size.y));
+    Canvas::Render();
+}
+
+}  // namespace
+
+// In the order of opening; they close in reverse.
+struct Engine::State {
+    std::optional<Service> store;
+    std::optional<GameWindow> window;
+    std::optional<Service> renderer, audio;
+    Service http{http::Abandon}, background{background::Abandon};
+    Scene scene;
+    bool focused = true, paused = false;
+};
+
+Engine::Engine(const EngineOptions& options, Template build_scene) : _state(std::make_unique<State>()) {
+    application::Begin(options.mode == Mode::Window);
+    store::Open(options.data_folder);
+    _state->store.emplace(store::Close);
+    files::SetDataFolder(options.data_folder);
+
+    input::Reset();
+    input::SetScreenSize({options.width, options.height});
+    if (options.mode != Mode::NoRender) {
+        _state->window.emplace(options);
+        renderer::Open();
+        _state->renderer.emplace(renderer::Close);
+    }
+    audio::Open(options.mode == Mode::Window);
+    _state->audio.emplace(audio::Close);
+
+    store::BeginFrame();
+    _state->scene.Build(std::move(build_scene));
+    store::CommitFrame();
+}
+
+Engine::~Engine() {
+    if (std::uncaught_exceptions()) return;
+    store::BeginFrame();
+    _state->scene.NotifyQuit();
+    store::CommitFrame();
+}
+
+void Engine::Run() {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kMinimisedFrameRate = 10;
+    for (auto last = Clock::now(); !application::Quitting();) {
+        if (_state->window) _state->window->Poll(*this);
+        const auto now = Clock::now();
+        Step(std::chrono::duration<float>(now - std::exchange(last, now)).count(), !_state->paused);
+        const int cap = _state->paused ? kMinimisedFrameRate : application::FrameRateCap();
+        if (cap > 0) std::this_thread::sleep_until(now + std::chrono::microseconds(1'000'000 / cap));
+    }
+}
+
+void Engine::Step(float real_seconds, bool draw) {
+    store::BeginFrame();
+    input::BeginFrame();
+    RunGuarded(background::Pump);
+    RunGuarded(http::Pump);
+    RunGuarded(Canvas::HandleInput);
+    _state->scene.RunFrame(real_seconds, physics::Step);
+    Canvas::LayOut();
+    store::CommitFrame();
+
+    if (!draw || !_state->window) return;
+    DrawFrame();
+    renderer::Present();
+    _state->window->Present();
+}
+
+Image Engine::Screenshot() {
+    if (!_state->window) throw std::logic_error("an engine without rendering takes no screenshots");
+    Canvas::LayOut();
+    DrawFrame();
+    return renderer::ReadFrame();
+}
+
+void Engine::SetFocus(bool focused) {
+    if (std::exchange(_state->focused, focused) != focused) _state->scene.NotifyFocus(focused);
+}
+
+void Engine::SetPaused(bool paused) {
+    if (std::exchange(_state->paused, paused) != paused) _state->scene.NotifyPause(paused);
+}
