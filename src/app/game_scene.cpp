@@ -7,6 +7,9 @@
 #include "core/sound_manager.h"
 #include "core/test_bed.h"
 #include "core/utils.h"
+#include "items/storage/equipment_bag.h"
+#include "items/storage/material_bag.h"
+#include "items/storage/soul_bag.h"
 
 namespace {
 
@@ -20,6 +23,7 @@ void AddManagers(Object& root) {
 
 void BuildGameScene(Object& root) {
     AddManagers<TestBed, GlobalThings, Utils, SoundManager>(root);
+    AddManagers<EquipmentBag, MaterialBag, SoulBag>(root);
     AddManagers<DataControl>(root);
     AddManagers<OfflineManager, GameTimeManager>(root);
 }
