@@ -10,6 +10,7 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "units/unit_surroundings.h"
 
 namespace {
 
@@ -24,6 +25,6 @@ void AddManagers(Object& root) {
 void BuildGameScene(Object& root) {
     AddManagers<TestBed, GlobalThings, Utils, SoundManager>(root);
     AddManagers<EquipmentBag, MaterialBag, SoulBag>(root);
-    AddManagers<DataControl>(root);
+    AddManagers<UnitSurroundings, DataControl>(root);
     AddManagers<OfflineManager, GameTimeManager>(root);
 }
