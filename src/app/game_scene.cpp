@@ -7,6 +7,7 @@
 #include "core/sound_manager.h"
 #include "core/test_bed.h"
 #include "core/utils.h"
+#include "items/equipment/equipment_define.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
@@ -24,7 +25,7 @@ void AddManagers(Object& root) {
 
 void BuildGameScene(Object& root) {
     AddManagers<TestBed, GlobalThings, Utils, SoundManager>(root);
-    AddManagers<EquipmentBag, MaterialBag, SoulBag>(root);
+    AddManagers<EquipmentDefineAll, EquipmentBag, MaterialBag, SoulBag>(root);
     AddManagers<UnitSurroundings, DataControl>(root);
     AddManagers<OfflineManager, GameTimeManager>(root);
 }
