@@ -51,7 +51,7 @@ T Expect(const Node& node, std::optional<T> value, std::string_view what) {
 template <class V>
 V ReadVector(const Node& node) {
     const auto numbers = node.As<std::vector<float>>();
-    if (numbers.size() != V::length()) node.Fail(fmt::format("expected {} numbers", V::length()));
+    if (std::ssize(numbers) != V::length()) node.Fail(fmt::format("expected {} numbers", V::length()));
     V vector;
     for (int i = 0; i < V::length(); ++i) vector[i] = numbers[i];
     return vector;
