@@ -18,10 +18,17 @@ endif()
 find_program(CCACHE ccache)
 if(CCACHE)
     # Relative paths let every checkout on the machine share one cache.
-    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+    add_compile_options(-fpch-preprocess)
 endif()
 
 find_program(MOLD mold)
 if(MOLD)
     add_link_options(-fuse-ld=mold)
 endif()
+
+# Reading these is half the cost of compiling a typical file.
+set(common_headers
+    <algorithm> <array> <cmath> <coroutine> <functional> <map> <memory> <optional> <ranges> <set> <span> <string>
+    <unordered_map> <variant> <vector> <fmt/core.h> <glm/geometric.hpp> <glm/vec2.hpp> <glm/vec3.hpp>)
