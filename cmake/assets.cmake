@@ -12,5 +12,30 @@ add_custom_command(
     COMMAND ${PROJECT_SOURCE_DIR}/tools/fetch-icons ${assets_dir}/icons.json
     COMMENT "Fetching the icon set"
     VERBATIM)
+set(made_assets ${assets_dir}/icons.json)
 
-add_custom_target(assets DEPENDS ${assets_dir}/icons.json)
+set(render_sound ${PROJECT_SOURCE_DIR}/tools/render-sound)
+set(effects ${PROJECT_SOURCE_DIR}/content/sounds/effects.sox)
+add_custom_command(
+    OUTPUT effects.stamp
+    COMMAND ${render_sound} ${effects} ${assets_dir}/sounds
+    COMMAND ${CMAKE_COMMAND} -E touch effects.stamp
+    DEPENDS ${effects} ${render_sound}
+    COMMENT "Rendering the sound effects"
+    VERBATIM)
+list(APPEND made_assets effects.stamp)
+
+file(GLOB tunes CONFIGURE_DEPENDS content/sounds/background/*.abc)
+foreach(tune ${tunes})
+    cmake_path(GET tune STEM name)
+    set(rendered ${assets_dir}/sounds/background/${name}.ogg)
+    add_custom_command(
+        OUTPUT ${rendered}
+        COMMAND ${render_sound} ${tune} ${rendered}
+        DEPENDS ${tune} ${render_sound}
+        COMMENT "Rendering the tune ${name}"
+        VERBATIM)
+    list(APPEND made_assets ${rendered})
+endforeach()
+
+add_custom_target(assets DEPENDS ${made_assets})
