@@ -1,0 +1,74 @@
+#include "platform/ui/text/text_block.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/base/strings.h"
+
+namespace {
+
+constexpr float kEm = 40;
+
+std::string TextOf(const std::vector<Letter>& letters, size_t begin, size_t end) {
+    std::u32string text;
+    for (size_t at = begin; at < end; ++at) text += letters[at].character;
+    return EncodeUtf8(text);
+}
+
+TextBlock Broken(std::string_view text, float width) {
+    TextBlock block{ReadLetters(text)};
+    block.Break(kEm, width);
+    return block;
+}
+
+TEST(TextBlock, BreaksWhereEachLanguageAllows) {
+    const struct {
+        const char* text;
+        const char* as_wide_as;
+        const char* lines;
+    } cases[] = {
+        {"one two three", "one two th", "one two|three"},
+        {"one   two", "one t", "one|two"},
+        {"well-known", "well-kno", "well-|known"},
+        {"life -20", "life -2", "life|-20"},
+        {"mmmmm", "mm", "mm|mm|m"},
+        {"a\n\n b\n", "wide enough", "a|| b|"},
+        {"常山赵子龙", "一二三", "常山赵|子龙"},
+        {"常山赵，子龙", "一二三", "常山|赵，子|龙"},
+        {"常山（赵云）", "一二三", "常山|（赵|云）"},
+        {"伤害1200%点", "伤害120", "伤害|1200%|点"},
+        {"[ff0000]常山[-]赵", "一二三", "常山赵"},
+        {"", "a", ""},
+        {"赵云", "", "赵|云"},
+    };
+    for (const auto& [text, as_wide_as, expected] : cases) {
+        const TextBlock block = Broken(text, Broken(as_wide_as, 1e6f).size.x);
+        std::vector<std::string> lines;
+        for (const auto& line : block.lines) lines.push_back(TextOf(block.letters, line.begin, line.end));
+        EXPECT_EQ(Join(lines, "|"), expected);
+    }
+}
+
+TEST(TextBlock, OnlyKnownTagsAreTags) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[ff8800]a[-][-]b", "ab"}, {"[s]a[/s]", "a"},        {"[Lv 3] [gg0000] []", "[Lv 3] [gg0000] []"},
+        {"[[00FF00]a]", "[a]"},     {"a[ff00", "a[ff00"},     {"[ff000080]a", "[ff000080]a"},
+        {"[传说]", "[传说]"},
+    };
+    for (const auto& [text, plain] : cases) {
+        const auto letters = ReadLetters(text);
+        EXPECT_EQ(TextOf(letters, 0, letters.size()), plain);
+    }
+    EXPECT_EQ(ReadLetters("[s]", false).size(), 3u);
+}
+
+TEST(TextBlock, ColoursNestAndStrikesEnd) {
+    const auto letters = ReadLetters("a[ff0000]b[s][00ff00]c[-]d[/s][-]e");
+    const std::optional<Color> red = Color::Hex(0xff0000), green = Color::Hex(0x00ff00), colors[] = {{}, red, green, red, {}};
+    ASSERT_EQ(letters.size(), 5u);
+    for (size_t i = 0; i < letters.size(); ++i) {
+        EXPECT_EQ(letters[i].color, colors[i]) << i;
+        EXPECT_EQ(letters[i].struck, i == 2 || i == 3) << i;
+    }
+}
+
+}  // namespace
