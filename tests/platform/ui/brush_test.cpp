@@ -1,0 +1,69 @@
+#include "platform/render/image.h"
+#include "platform/ui/widgets/sprite.h"
+#include "support/canvas_test.h"
+
+namespace {
+
+constexpr Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1};
+
+class BrushTest : public CanvasTest {
+protected:
+    BrushTest() { _options.mode = EngineOptions::Mode::Offscreen; }
+
+    // The quarters of a square of 400, clockwise from the top right: red, blue or neither.
+    std::string Quarters() {
+        const Image shot = _engine->Screenshot();
+        std::string seen;
+        for (const Vec2 corner : {kTopRight, kBottomRight, kBottomLeft, kTopLeft}) {
+            const Vec2 at = Canvas::ToScreen(corner * 160.f);
+            const Color color = shot.Pixel(Truncate(at.x), Truncate(at.y));
+            seen += color.r > 0.9f ? 'r' : color.b > 0.9f ? 'b' : '.';
+        }
+        return seen;
+    }
+};
+
+TEST_F(BrushTest, FillsClipsAndRepaints) {
+    const View square = Icon(Picture::Solid(), 400).Tint(kRed);
+    const auto filled = [&](FillMode mode, float amount) {
+        return square.Configure<Sprite>([=](Sprite& sprite) {
+            sprite.SetFillMode(mode);
+            sprite.SetFill(amount);
+        });
+    };
+    Image halves(2, 1, kRed);
+    halves.SetPixel(1, 0, kBlue);
+    const Picture painted(halves);
+    const std::pair<View, const char*> cases[] = {
+        {filled(FillMode::Horizontal, 0.5f), "..rr"},
+        {filled(FillMode::Vertical, 0.5f), ".rr."},
+        {filled(FillMode::Radial, 0.2f), "r..."},
+        {filled(FillMode::Radial, 0.7f), "rrr."},
+        {Stack(square.Offset(0, -200)).Size(400, 200).Offset(0, 200).Clip(), "r..r"},
+        {Icon(Picture("Theme/Rounded"), 400).Tint(kBlue), "bbbb"},
+        {Icon(painted, 400).Configure<Sprite>([](Sprite& sprite) { sprite.SetArea({{0.8f, 0}, {1, 1}}); }), "bbbb"},
+    };
+    for (const auto& [view, quarters] : cases) {
+        Object& shown = Show(view);
+        EXPECT_EQ(Quarters(), quarters);
+        DestroyNow(shown);
+    }
+
+    Show(Icon(painted, 400));
+    EXPECT_EQ(Quarters(), "bbrr");
+    painted.Repaint(Image(4, 4, kRed));
+    EXPECT_EQ(Quarters(), "rrrr");
+}
+
+TEST_F(BrushTest, EveryPictureExistsAndPaintersAnswerForTheirPaths) {
+    for (const std::string& path : Picture::Paths()) EXPECT_TRUE(Picture(path).Exists()) << path;
+
+    Picture::AddPainter("Painted/", [](std::string_view rest) {
+        return rest == "blue" ? std::optional(Image(1, 1, kBlue)) : std::nullopt;
+    });
+    EXPECT_FALSE(Picture("Painted/green").Exists());
+    Show(Icon(Picture("Painted/blue"), 400));
+    EXPECT_EQ(Quarters(), "bbbb");
+}
+
+}  // namespace
