@@ -3,9 +3,9 @@ set(assets_dir ${PROJECT_BINARY_DIR}/assets)
 file(MAKE_DIRECTORY ${assets_dir})
 file(CREATE_LINK ${PROJECT_SOURCE_DIR}/content ${assets_dir}/content SYMBOLIC)
 
-find_file(FONT_FILE LXGWWenKai-Regular.ttf REQUIRED
+find_file(TYPEFACE LXGWWenKai-Bold.ttf REQUIRED
     PATHS /usr/share/fonts /usr/local/share/fonts PATH_SUFFIXES truetype/lxgw-wenkai)
-file(CREATE_LINK ${FONT_FILE} ${assets_dir}/font.ttf SYMBOLIC)
+file(CREATE_LINK ${TYPEFACE} ${assets_dir}/font.ttf SYMBOLIC)
 
 add_custom_command(
     OUTPUT ${assets_dir}/icons.json

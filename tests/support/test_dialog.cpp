@@ -55,9 +55,9 @@ void TestDialog::Open(int tab) {
 View TestDialog::Hud() {
     const View vitals =
         theme::Plate()
-            .Padding({190, 12, 24, 22})
+            .Padding({110, 12, 24, 22})
             .Gap(8)
-            .Width(560)
+            .Width(480)
             .Add(Row(theme::Body("test_zhao_yun"), Spacer(), theme::Caption(Level(12)).Tint(theme::kGold)),
                  theme::Bar(theme::kLife, 0.8f).Height(24), theme::Bar(theme::kMana, 0.55f).Height(18),
                  theme::Portrait(Art("Face"), 176).Anchor(kLeft).Offset(-198, -5));
@@ -72,7 +72,7 @@ View TestDialog::Hud() {
                               .Add(theme::Badge()),
                           theme::RoundButton(
                               "open_options", Art("Cog"), [this] { Open(2); }, "test_options"));
-    return Stack(vitals.Anchor(kTopLeft).Offset(8, -20), purse.Gap(36).Anchor(kTop),
+    return Stack(vitals.Anchor(kTopLeft).Offset(88, -20), purse.Gap(36).Anchor(kTop),
                  theme::WorldText("test_place").Anchor(kTopRight).Offset(0, -12), potions.Gap(16).Anchor(kBottom),
                  menu.Gap(40).Anchor(kBottomRight).Offset(-16, 24))
         .Cover()

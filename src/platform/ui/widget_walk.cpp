@@ -8,6 +8,7 @@
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/draw/brush.h"
+#include "platform/ui/draw/picture_library.h"
 #include "platform/ui/touch/drag_item.h"
 
 namespace {
@@ -26,6 +27,15 @@ Placement Within(const Placement& parent, const Object& object) {
     }
     const Placement turn{parent.x_axis, parent.y_axis};
     return {turn.Apply(local.x_axis), turn.Apply(local.y_axis), parent.Apply(local.origin)};
+}
+
+// Where nothing shows through the widget's background.
+Rect OpaquePart(const ShownWidget& shown, Color background_tint) {
+    const Picture& background = shown.widget->background();
+    const PictureRecipe* recipe = background.empty() ? nullptr : PictureLibrary::RecipeOf(background);
+    if (!recipe || !recipe->opaque || shown.tint.a * background_tint.a < 1 || shown.placement.x_axis.y != 0) return {};
+    const Rect middle = Rect::Around(Vec2(0), shown.widget->size() - 2.f * recipe->border);
+    return middle.empty() ? Rect() : shown.placement.Bounds(middle).Intersection(shown.clip);
 }
 
 }  // namespace
@@ -86,8 +96,19 @@ std::vector<ShownWidget> WidgetWalk::Visible() {
 }
 
 void WidgetWalk::Draw(Brush& brush) {
-    for (const ShownWidget& shown : WidgetWalk(true)._shown) {
+    const auto all = WidgetWalk(true)._shown;
+    const ShownWidget* cover = nullptr;
+    Rect covered;
+    for (const ShownWidget& shown : all) {
+        const Rect part = OpaquePart(shown, shown.widget->_background_tint);
+        if (part.empty() || part.size().x * part.size().y < covered.size().x * covered.size().y) continue;
+        cover = &shown;
+        covered = part;
+    }
+    brush.SetCovered(covered);
+    for (const ShownWidget& shown : all) {
         Widget& widget = *shown.widget;
+        if (&shown == cover) brush.SetCovered({});
         brush.MoveTo(shown);
         brush.DrawPicture(widget._background, widget.box(), widget._background_tint);
         widget.Draw(brush);

@@ -11,7 +11,7 @@ void TileFace::OnCreate() {
         .Padding(16)
         .Bind(_frame)
         .Add(Icon().Grow().Bind(_icon),
-             WorldText().FontSize(32).Anchor(kBottomRight).Offset(6, -12).Depth(1).Bind(_corner))
+             WorldText().FontSize(34).Anchor(kBottomRight).Offset(6, -12).Depth(1).Bind(_corner))
         .BuildInto(object());
     Clear();
 }

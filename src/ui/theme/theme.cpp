@@ -119,7 +119,7 @@ View Divider() {
 
 View Shade() {
     // Larger than the screen, so that no edge shows while a dialog grows into place.
-    const View veil = Stack().Cover().Scale(1.25f).Background(Picture::Solid(), Color::Bytes(12, 8, 10, 165));
+    const View veil = Stack().Cover().Scale(1.25f).Background(Picture::Solid(), Color::Bytes(12, 8, 10, 190));
     return Stack(veil).Cover().BlockTouches().With<ComesToFront>();
 }
 

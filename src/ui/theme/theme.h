@@ -64,7 +64,8 @@ inline constexpr Vec2 kPageSize{2280, 1120};
 // `.Bind` of a `Ref<Label>` on these finds the title.
 template <class... Children>
 View Dialog(std::string name, Words title, Action close, const Children&... rows) {
-    return DialogAround(std::move(name), std::move(title), std::move(close), Lines(rows...).MinSize(800, 0));
+    return DialogAround(std::move(name), std::move(title), std::move(close),
+                        Lines(rows...).Gap(1.5f * kGap).MinSize(800, 0));
 }
 // A dialog of the greatest size.
 template <class... Children>

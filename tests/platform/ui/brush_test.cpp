@@ -1,3 +1,4 @@
+#include "platform/base/numbers.h"
 #include "platform/render/image.h"
 #include "platform/ui/widgets/sprite.h"
 #include "support/canvas_test.h"
@@ -41,7 +42,10 @@ TEST_F(BrushTest, FillsClipsAndRepaints) {
         {filled(FillMode::Radial, 0.7f), "rrr."},
         {Stack(square.Offset(0, -200)).Size(400, 200).Offset(0, 200).Clip(), "r..r"},
         {Icon(Picture("Theme/Rounded"), 400).Tint(kBlue), "bbbb"},
-        {Icon(painted, 400).Configure<Sprite>([](Sprite& sprite) { sprite.SetArea({{0.8f, 0}, {1, 1}}); }), "bbbb"},
+        {Icon(painted, 400).Configure<Sprite>([](Sprite& sprite) {
+             sprite.SetArea({{0.8f, 0}, {1, 1}});
+         }),
+         "bbbb"},
     };
     for (const auto& [view, quarters] : cases) {
         Object& shown = Show(view);

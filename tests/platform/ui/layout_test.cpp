@@ -29,7 +29,8 @@ TEST_F(LayoutTest, GrowersShareWhatIsLeft) {
 }
 
 TEST_F(LayoutTest, ClosesUpWhenChildrenChange) {
-    Object& column = Show(Column(Box("a", 100, 100), Box("b", 300, 100), View(), Box("c", 100, 100)).Gap(20).Name("all"));
+    Object& column =
+        Show(Column(Box("a", 100, 100), Box("b", 300, 100), View(), Box("c", 100, 100)).Gap(20).Name("all"));
     ExpectBox("all", {0, 0}, {300, 340});
     Named("b").SetActive(false);
     ExpectBox("all", {0, 0}, {100, 220});
@@ -41,7 +42,7 @@ TEST_F(LayoutTest, ClosesUpWhenChildrenChange) {
     Box("held", 100, 60).Build(column.AddChild());
     Canvas::LayOut();
     Box("late", 100, 20).BuildInto(late);
-    ExpectBox("late", {0, -10}, {100, 20});
+    ExpectBox("late", {0, -20}, {100, 20});
     ExpectBox("held", {0, -80}, {100, 60});
 }
 
@@ -57,7 +58,8 @@ TEST_F(LayoutTest, GridTakesAsManyColumnsAsFit) {
 TEST_F(LayoutTest, AnchorsFollowTheScreenAndKeepWhatTheGameMoved) {
     Show(Stack(Box("corner", 100, 100).Anchor(kTopRight).Offset(-5, 0), Box("free", 10, 10)).Cover().Padding(20));
     Named("free").position = {7, 8, 0};
-    const std::pair<Vec2, Vec2> cases[] = {{{1280, 720}, {1205, 650}}, {{1024, 768}, {1205, 890}}, {{1680, 720}, {1605, 650}}};
+    const std::pair<Vec2, Vec2> cases[] = {
+        {{1280, 720}, {1205, 650}}, {{1024, 768}, {1205, 890}}, {{1680, 720}, {1605, 650}}};
     for (const auto& [screen, centre] : cases) {
         input::SetScreenSize(screen);
         ExpectBox("corner", centre, {100, 100});

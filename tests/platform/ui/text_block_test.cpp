@@ -50,8 +50,8 @@ TEST(TextBlock, BreaksWhereEachLanguageAllows) {
 
 TEST(TextBlock, OnlyKnownTagsAreTags) {
     const std::pair<const char*, const char*> cases[] = {
-        {"[ff8800]a[-][-]b", "ab"}, {"[s]a[/s]", "a"},        {"[Lv 3] [gg0000] []", "[Lv 3] [gg0000] []"},
-        {"[[00FF00]a]", "[a]"},     {"a[ff00", "a[ff00"},     {"[ff000080]a", "[ff000080]a"},
+        {"[ff8800]a[-][-]b", "ab"}, {"[s]a[/s]", "a"},    {"[Lv 3] [gg0000] []", "[Lv 3] [gg0000] []"},
+        {"[[00FF00]a]", "[a]"},     {"a[ff00", "a[ff00"}, {"[ff000080]a", "[ff000080]a"},
         {"[传说]", "[传说]"},
     };
     for (const auto& [text, plain] : cases) {
@@ -63,7 +63,8 @@ TEST(TextBlock, OnlyKnownTagsAreTags) {
 
 TEST(TextBlock, ColoursNestAndStrikesEnd) {
     const auto letters = ReadLetters("a[ff0000]b[s][00ff00]c[-]d[/s][-]e");
-    const std::optional<Color> red = Color::Hex(0xff0000), green = Color::Hex(0x00ff00), colors[] = {{}, red, green, red, {}};
+    const std::optional<Color> red = Color::Hex(0xff0000), green = Color::Hex(0x00ff00),
+                               colors[] = {{}, red, green, red, {}};
     ASSERT_EQ(letters.size(), 5u);
     for (size_t i = 0; i < letters.size(); ++i) {
         EXPECT_EQ(letters[i].color, colors[i]) << i;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/base/numbers.h"
 #include "platform/ui/touch/drag_item.h"
 #include "platform/ui/widgets/input_field.h"
 #include "platform/ui/widgets/progress_bar.h"
@@ -53,7 +54,8 @@ TEST_F(TouchTest, TheWidgetInFrontIsHit) {
 
 TEST_F(TouchTest, AClickNeedsAnEnabledWidgetUnderTheFingerToTheEnd) {
     Ref<TouchTarget> button;
-    Show(Stack(Button("behind"), Button("button").OnPress([this](bool down) { Note(down ? "down" : "up")(); }).Bind(button)));
+    Show(Stack(Button("behind"),
+               Button("button").OnPress([this](bool down) { Note(down ? "down" : "up")(); }).Bind(button)));
     Tap({0, 0});
     EXPECT_THAT(Heard(), ElementsAre("down", "up", "button"));
     Swipe({0, 0}, {500, 0});

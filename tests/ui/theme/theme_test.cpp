@@ -33,8 +33,10 @@ TEST_F(ThemeTest, EveryPageFitsEveryScreenInBothLanguages) {
 
 TEST_F(ThemeTest, TheDialogShownLastTakesAllTouches) {
     int closed = 0;
-    Open(theme::Dialog("first", "test_bag", [&] { closed = 1; }, theme::Message("test_tale")));
-    Open(theme::Dialog("second", "test_bag", [&] { closed = 2; }, theme::Message("test_life")));
+    Open(theme::Dialog(
+        "first", "test_bag", [&] { closed = 1; }, theme::Message("test_tale")));
+    Open(theme::Dialog(
+        "second", "test_bag", [&] { closed = 2; }, theme::Message("test_life")));
     Tap(CentreOf("first_close"));
     EXPECT_EQ(closed, 0);
     Named("first").SetActive(false);

@@ -77,6 +77,10 @@ void Brush::MoveTo(const ShownWidget& shown) {
     _detail = pixels * (scale > 2.5f ? 4 : scale > 1.25f ? 2 : scale > 0.55f ? 1 : 0.5f);
 }
 
+void Brush::SetCovered(const Rect& covered) {
+    _covered = {glm::ceil(Canvas::ToScreen(covered.min)), glm::floor(Canvas::ToScreen(covered.max))};
+}
+
 // To the nearest pixel's corner, unless the widget is turned.
 Vec2 Brush::Snap(Vec2 point) const {
     if (_to_screen.x_axis.y != 0 || _to_screen.y_axis.x != 0) return point;
@@ -88,8 +92,9 @@ void Brush::DrawPicture(const Picture& picture, const Rect& box, Color color, co
     if (picture.empty() || box.empty() || color.a <= 0) return;
     if (picture == Picture::Solid()) {
         const Atlas::Patch& solid = TheAtlas().Solid();
-        Rect snapped{Snap(box.min), Snap(box.max)};
-        DrawQuad(solid.page, snapped.empty() ? box : snapped, solid.uv, color, color, stencil);
+        // A hairline keeps one pixel.
+        const Vec2 corner = Snap(box.min);
+        DrawQuad(solid.page, {corner, glm::max(Snap(box.max), corner + 1 / _detail)}, solid.uv, color, color, stencil);
     } else if (const PictureRecipe* recipe = PictureLibrary::RecipeOf(picture)) {
         DrawRecipe(*recipe, box, color, area, stencil);
     } else if (PicturePixels* pixels = PictureLibrary::PixelsOf(picture)) {
@@ -172,9 +177,24 @@ void Brush::DrawQuad(Source source, const Rect& box, const Rect& uv, Color botto
               {{box.min.x, box.max.y}, {uv.min.x, uv.max.y}, top}};
     for (const Cut& cut : stencil) Trim(cut);
     for (Corner& corner : _shape) corner.point = _to_screen.Apply(corner.point);
-    if (!std::ranges::all_of(_shape, [this](const Corner& corner) { return _clip.Contains(corner.point); })) {
+
+    const Rect bounds = _to_screen.Bounds(box);
+    if (_covered.empty() || bounds.Intersection(_covered).empty()) return Emit(source, _clip);
+    const auto whole = _shape;
+    const auto& [low, high] = _covered;
+    for (const Rect& around :
+         {Rect{_clip.min, {_clip.max.x, low.y}}, Rect{{_clip.min.x, high.y}, _clip.max},
+          Rect{{_clip.min.x, low.y}, {low.x, high.y}}, Rect{{high.x, low.y}, {_clip.max.x, high.y}}}) {
+        _shape = whole;
+        Emit(source, around.Intersection(_clip));
+    }
+}
+
+void Brush::Emit(Source source, const Rect& clip) {
+    if (clip.empty()) return;
+    if (!std::ranges::all_of(_shape, [&](const Corner& corner) { return clip.Contains(corner.point); })) {
         for (const Cut& cut :
-             {Cut{kLeft, -_clip.min.x}, {kRight, _clip.max.x}, {kBottom, -_clip.min.y}, {kTop, _clip.max.y}}) {
+             {Cut{kLeft, -clip.min.x}, {kRight, clip.max.x}, {kBottom, -clip.min.y}, {kTop, clip.max.y}}) {
             Trim(cut);
         }
     }

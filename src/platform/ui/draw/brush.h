@@ -24,8 +24,8 @@ public:
     Brush();
 
     void MoveTo(const ShownWidget& shown);
-    // Screen pixels to one of the widget's units, leaving out small changes of scale such as a tween's.
-    float detail() const { return _detail; }
+    // This part of the canvas will be painted over later, so it may be left out. Pixels are dear without a GPU.
+    void SetCovered(const Rect& covered);
 
     void DrawPicture(const Picture& picture, const Rect& box, Color color, const Rect& area = kWholePicture,
                      const Stencil& stencil = {});
@@ -47,12 +47,14 @@ private:
 
     void DrawRecipe(const PictureRecipe& recipe, Rect box, Color color, const Rect& area, const Stencil& stencil);
     void DrawQuad(Source source, const Rect& box, const Rect& uv, Color bottom, Color top, const Stencil& stencil = {});
+    void Emit(Source source, const Rect& clip);
     void Trim(const Cut& cut);
     Vec2 Snap(Vec2 point) const;
 
     Placement _to_screen;
-    Rect _clip;
+    Rect _clip, _covered;
     Color _tint;
+    // Screen pixels to one of the widget's units, leaving out small changes of scale such as a tween's.
     float _detail = 1;
 
     Source _source;

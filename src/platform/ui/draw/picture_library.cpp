@@ -82,6 +82,7 @@ PictureRecipe PictureRecipe::Read(const content::Node& node) {
         if (!recipe.source.starts_with('<')) recipe.source = ReadSvgElements(*svg, "pictures/" + recipe.source);
         recipe.size = node.Get<Vec2>("size");
         node.Optional("border", recipe.border);
+        node.Optional("opaque", recipe.opaque);
     } else {
         recipe.source = node.Get<std::string>("icon");
         recipe.size = Vec2(kIconSide);

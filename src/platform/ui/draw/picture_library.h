@@ -23,8 +23,9 @@ struct PictureRecipe {
     Kind kind = Kind::Icon;
     std::string source;  // the icon's name, SVG elements, or the model's path
     Framing framing = Framing::Full;
-    Vec2 size{1};    // of the drawing, in canvas units
-    Vec2 border{0};  // keeps its size when stretched; with none above and below, it scales with the height
+    Vec2 size{1};         // of the drawing, in canvas units
+    Vec2 border{0};       // keeps its size when stretched; with none above and below, it scales with the height
+    bool opaque = false;  // inside the border
     Color top, bottom;
 
     static PictureRecipe Read(const content::Node& node);
