@@ -1,6 +1,8 @@
 #include "core/global_things.h"
 
 #include "platform/content/content.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/view.h"
 
 namespace {
 
@@ -47,6 +49,10 @@ void ReadLooks(const content::Node& root, GlobalThings& things) {
 void GlobalThings::OnCreate() {
     content::Read("global_things.yaml", [this](const content::Node& root) { ReadLooks(root, *this); });
 
+    Object& huds = Canvas::Layer(CanvasLayer::WorldHuds);
+    _hud_p = &Stack().Name("map_huds").Cover().Build(huds);
+    _battle_hud_p = &Stack().Name("battle_huds").Cover().Build(huds);
+    _dlg_root = &Canvas::Layer(CanvasLayer::Dialogs);
     _map_drop_things_p = &object().AddChild("map_drops");
 }
 

@@ -12,7 +12,15 @@
 #include "platform/base/signal.h"
 #include "platform/render/picture.h"
 
+class Camera;
+class Sprite;
 enum class eEquipmentType : int;
+
+struct SelfDate {
+    int year = 0, month = 1, day = 1;
+
+    void Reset() { *this = {}; }
+};
 
 // The services that every screen leans on. Its object is never switched off, so routines that must outlast a dialog
 // run here:   Utils::Instance()->Start(ShowUpAsyc(), *this);
@@ -73,12 +81,25 @@ public:
     // Hides it until the end of the frame.
     static void RefreshGO(Object& go);
 
+    // Shows the left part of a bar's picture.
+    static void SetUITexturePercent(Sprite& uitex, float percent);
+    // A coin flies from `p` to the counter.
+    static void ShowGetCoinEffect(Object& p);
+    // Over half a second, the cameras of `_blurs` lose their focus, or find it again.
+    static void EnterBattleEffect() { Instance()->Blur(0, kFullBlur); }
+    static void LeaveBattleEffect() { Instance()->Blur(kFullBlur, 0); }
+    void OnEnterBattleEffectValueUpdate(int value);
     static int GetMapItemDepth(float y, bool ground);
     static void ShowEnvironment(bool isshow);
     static bool IsIOS6() { return false; }
     static float GetMf() { return 0; }
+    // Nothing fills it: the date comes from `OfflineManager`.
+    const SelfDate& GetSvrTime() const { return _svr_date; }
 
-    Ref<Object> _top_coin, _environment;  // set by the screens that own them
+    Template _coinfly_effect_obj;
+    // Set by the screens that own them.
+    Ref<Object> _top_coin, _environment;
+    std::vector<Ref<Camera>> _blurs;
 
     // Number, list and time texts (core/utils_texts.cpp)
 
@@ -117,12 +138,19 @@ public:
     static eEquipmentType GetEquipmentTypeBySlotIndex(int slot_index, int hero_index);
 
 private:
+    static constexpr float kFullBlur = 10;
+
+    void OnCreate() override;
     void OnStart() override;
 
+    void BuildPopups();
     Routine ShowBlackMaskAsyc(float time);
     static Routine LaterSetObjectActiveAsyc(Ref<Object> go, bool is_active, float delay);
+    void Blur(float from, float to);
     static void BuildNumExt();
 
     static inline std::vector<std::string> _big_num_ext;
+    SelfDate _svr_date;
+    RoutineHandle _wait_popup;
     bool _offline_tip_showed = false;
 };

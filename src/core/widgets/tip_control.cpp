@@ -1,0 +1,49 @@
+#include "core/widgets/tip_control.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/tween/tween.h"
+#include "ui/theme/theme.h"
+
+void TipControl::OnCreate() {
+    theme::Tip({}, _with_icon ? Icon({}, 64).Bind(_icon) : View()).Bind(_bg).Bind(_tip).Alpha(0).BuildInto(object());
+}
+
+void TipControl::Setup(std::string tip, Picture tex) {
+    _tip->SetText(std::move(tip));
+    if (_icon && !tex.empty()) _icon->SetPicture(std::move(tex));
+    Start(ShowTipEffect());
+}
+
+void TipControl::SetColor(Color color) {
+    _bg->SetColor(color);
+}
+
+Routine TipControl::ShowTipEffect() {
+    object().scale = {0.25f, 0.25f, 1};
+    tween::ScaleTo(object(), Vec3(1), 0.15f, Ease::OutBack);
+    tween::FadeTo(object(), 1, 0.25f);
+    co_await Seconds(1.5f * timing::Scale());
+    tween::FadeTo(object(), 0, 0.3f);
+    tween::ScaleTo(object(), {0.75f, 0.75f, 1}, 0.3f, Ease::InOutSine);
+    co_await Seconds(0.5f);
+    Destroy(object());
+}
+
+void TipStack::OnLateFrame() {
+    const auto& tips = object().children();
+    if (tips.empty()) return;
+    Canvas::LayOut();  // a tip made in this frame has no size yet
+
+    const float headroom = Canvas::Bounds().max.y - object().WorldPosition().y;
+    const float pace = std::min(1.f, 20 * timing::RealDelta());
+    float bottom = -Widget::Of(*tips.back()).size().y / 2;
+    for (auto next = tips.rbegin(); next != tips.rend(); ++next) {
+        Object& tip = **next;
+        const float height = Widget::Of(tip).size().y;
+        tip.position.y = std::lerp(tip.position.y, bottom + height / 2, pace);
+        if (bottom + height > headroom && &tip != tips.back()) Destroy(tip);
+        bottom += height + theme::kSmallGap;
+    }
+}

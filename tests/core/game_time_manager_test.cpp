@@ -1,0 +1,28 @@
+#include "core/game_time_manager.h"
+
+#include "core/data_control.h"
+#include "support/game_test.h"
+
+namespace {
+
+using PlayTime = GameTest;
+
+TEST_F(PlayTime, CountsRealSecondsInTheForegroundOverAllRuns) {
+    timing::SetScale(2);
+    RunFor(70);
+    EXPECT_NEAR(DataControl::GetTotalTime(), 60, 1.5);
+
+    engine().SetFocus(false);
+    RunFor(130);
+    engine().SetPaused(true);
+    engine().SetPaused(false);
+    engine().SetFocus(true);
+    EXPECT_NEAR(DataControl::GetTotalTime(), 70, 1.5);
+
+    Restart();
+    RunFor(5);
+    GameTimeManager::Instance()->RefreshTotalTime();
+    EXPECT_NEAR(DataControl::GetTotalTime(), 75, 2);
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+#include "core/offline_manager.h"
+
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <csignal>
+
+#include "core/data_control.h"
+#include "core/test_bed.h"
+#include "core/time_protocol.h"
+#include "core/utils.h"
+#include "platform/system/settings.h"
+#include "support/game_test.h"
+#include "support/loopback.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+constexpr DateTime kNoon{2024, 3, 5, 12, 0, 0};
+constexpr char kNoonText[] = "2024-03-05 12:00:00";
+
+std::string TimeReply(DateTime time) {
+    const uint32_t seconds = htonl(time.ToSeconds() - DateTime{1900, 1, 1, 8}.ToSeconds());
+    return std::string(40, '\0') + std::string(reinterpret_cast<const char*>(&seconds), 4) + "\xff\xff\xff\xff";
+}
+
+struct UdpPort {
+    UdpPort() {
+        socklen_t size = sizeof address;
+        EXPECT_EQ(bind(handle, reinterpret_cast<sockaddr*>(&address), size), 0);
+        getsockname(handle, reinterpret_cast<sockaddr*>(&address), &size);
+    }
+    ~UdpPort() { close(handle); }
+    int port() const { return ntohs(address.sin_port); }
+
+    const int handle = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+};
+
+// Gives each request the next of its replies, and the last one from then on.
+class ScriptedTimeServer : public UdpPort {
+public:
+    explicit ScriptedTimeServer(std::vector<std::string> replies, bool from_a_stranger = false)
+        : _thread([=, this] { Serve(replies, from_a_stranger); }) {}
+    ~ScriptedTimeServer() { shutdown(handle, SHUT_RD); }
+
+    std::atomic<size_t> asked = 0;
+
+private:
+    void Serve(const std::vector<std::string>& replies, bool from_a_stranger) {
+        const UdpPort stranger;
+        char request[64];
+        sockaddr client;
+        for (socklen_t size = sizeof client; recvfrom(handle, request, sizeof request, 0, &client, &size) == 48;) {
+            const std::string& reply = replies[std::min(asked++, replies.size() - 1)];
+            sendto(from_a_stranger ? stranger.handle : handle, reply.data(), reply.size(), 0, &client, size);
+        }
+    }
+
+    std::jthread _thread;
+};
+
+// A real time server, which -x keeps from touching the machine's clock.
+class Chrony {
+public:
+    explicit Chrony(const std::string& folder) {
+        std::vector<std::string> words{"/usr/sbin/chronyd", "-x", "-d", "-U", "-4", "-L", "3", "-t", "60",
+                                       "-u", getuid() == 0 ? "root" : "nobody",
+                                       "port " + std::to_string(port), "bindaddress 127.0.0.1", "allow 127.0.0.1",
+                                       "local stratum 8", "cmdport 0", "bindcmdaddress /",
+                                       "pidfile " + folder + "/chronyd.pid"};
+        std::vector<char*> arguments;
+        for (std::string& word : words) arguments.push_back(word.data());
+        arguments.push_back(nullptr);
+        EXPECT_EQ(posix_spawn(&_process, arguments[0], nullptr, nullptr, arguments.data(), environ), 0);
+        for (int tries = 0; tries < 500 && !time_protocol::GetNTPNetworkTime("127.0.0.1", port); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~Chrony() {
+        if (_process > 0 && kill(_process, SIGTERM) == 0) waitpid(_process, nullptr, 0);
+    }
+
+    const int port = UdpPort().port();
+
+private:
+    pid_t _process = 0;
+};
+
+struct TrustedClock : GameTest {
+    static OfflineManager& clock() { return *OfflineManager::Instance(); }
+
+    // Starts the game again, and lets its first query end.
+    void StartWith(int port, const char* hosts = "127.0.0.1") {
+        settings::Set("time_hosts", hosts);
+        settings::Set("time_port", std::to_string(port));
+        Restart();
+        Listen();
+        AwaitNetwork(*this);
+    }
+
+    void Listen() {
+        clock()._server_time_wanted.Connect([this] { news.push_back("ask the game server"); });
+        clock()._time_refreshed.Connect([this](int64_t time) {
+            EXPECT_EQ(store::Get<int64_t>("lastplaytime"), time);
+            news.push_back("daily");
+        });
+        clock()._first_time_refreshed.Connect([this] { news.push_back("first"); });
+    }
+
+    std::vector<std::string> news;
+};
+
+TEST_F(TrustedClock, TakesItsTimeFromARealTimeServer) {
+    const Chrony chrony(data_folder());
+    const auto now = [] { return DateTime{1970, 1, 1, 8}.ToSeconds() + std::time(nullptr); };
+    const int64_t before = now();
+    StartWith(chrony.port, "localhost");
+    EXPECT_FALSE(clock().ServerValid());
+    RunFor(1.2f);
+
+    EXPECT_TRUE(clock().ServerValid());
+    EXPECT_GE(clock().GetTime(), before);
+    EXPECT_LE(clock().GetTime(), now() + 1);
+    EXPECT_EQ(DataControl::GetLastOfflineTime(), Utils::GetStringFromDateTime(clock().GetCurDay()));
+    EXPECT_THAT(news, ElementsAre("daily", "first"));
+}
+
+TEST_F(TrustedClock, ASilentServerLeavesItToTheGameServerWhateverAStrangerSends) {
+    const ScriptedTimeServer server({TimeReply(kNoon)}, true);
+    StartWith(server.port());
+    RunFor(9.5f);
+    EXPECT_THAT(news, ElementsAre());
+    RunFor(1.5f);
+    EXPECT_THAT(news, ElementsAre("ask the game server"));
+
+    clock().SetCurTime("maintenance");
+    clock().ExternalGetTime("maintenance");
+    EXPECT_FALSE(clock().ServerValid());
+    clock().SetCurTime("2024-02-29 23:59:59");
+    EXPECT_EQ(clock().GetCurDay(), (DateTime{2024, 2, 29, 23, 59, 59}));
+}
+
+TEST_F(TrustedClock, AShortReplyIsAFailureAndNeverBringsBackTheTimeBefore) {
+    const ScriptedTimeServer server({TimeReply(kNoon), TimeReply(kNoon).substr(0, 47)});
+    StartWith(server.port());
+    RunFor(61.5f);
+    AwaitNetwork(*this);
+    RunFor(11);
+
+    EXPECT_EQ(server.asked, 2u);
+    EXPECT_EQ(clock().GetTime(), kNoon.ToSeconds() + 71);
+    EXPECT_THAT(news, ElementsAre("daily", "first", "ask the game server"));
+}
+
+TEST_F(TrustedClock, AfterAFailureTheNextRefreshAsksTheNextHost) {
+    const ScriptedTimeServer server({TimeReply(kNoon)});
+    StartWith(server.port(), "127.0.0.2, 127.0.0.1");
+    EXPECT_EQ(server.asked, 0u);
+    engine().SetPaused(true);
+    engine().SetPaused(false);
+    AwaitNetwork(*this);
+    RunFor(1.2f);
+    EXPECT_EQ(clock().GetCurDay(), kNoon);
+    EXPECT_THAT(news, ElementsAre("daily", "first", "daily"));
+}
+
+TEST_F(TrustedClock, WrongDatesPassToEachHostAtOnceAndThenToTheTimePage) {
+    httplib::Server pages;
+    pages.set_keep_alive_max_count(1);
+    pages.Get("/rb/newindex.php", [](const auto&, auto& out) { out.body = std::string(kNoonText) + "\n"; });
+    const Serving serving(pages);
+    settings::Set("time_page", serving.Url("/rb/newindex.php"));
+    const ScriptedTimeServer server({std::string(48, '\0'), TimeReply({2019, 12, 31, 23, 59, 59})});
+    StartWith(server.port(), "127.0.0.1, 127.0.0.1, 127.0.0.1");
+    RunFor(1.2f);
+    EXPECT_EQ(server.asked, 3u);
+    EXPECT_EQ(clock().GetCurDay(), kNoon);
+}
+
+TEST_F(TrustedClock, AnAnswerForASceneThatHasGoneIsDropped) {
+    const ScriptedTimeServer server({"", TimeReply(kNoon)});
+    StartWith(server.port());
+    clock().ForceRefreshTime();
+    settings::Set("time_hosts", "");
+    scene::Reload();
+    DestroyNow(clock().object());
+    AwaitNetwork(*this);
+    RunFor(2);
+    EXPECT_FALSE(clock().ServerValid());
+}
+
+TEST_F(TrustedClock, RunsOnRealTimeHoweverOftenItIsReadAndStopsAfterTenMinutes) {
+    TestBed::Instance()->_offline_time_add = 2;
+    TestBed::Instance()->_offline_time_m_add = 5;
+    const int64_t accepted = kNoon.ToSeconds() + 7500;
+    clock().SetCurTime(kNoonText);
+    timing::SetScale(2);
+    for (int frame = 0; frame < 55; ++frame) {
+        Step(0.1f);
+        clock().GetTime();
+    }
+    EXPECT_EQ(clock().GetTime(), accepted + 5);
+    for (int frame = 0; frame < 6200; ++frame) Step(0.1f);
+    EXPECT_EQ(clock().GetTime(), accepted + 600);
+}
+
+TEST_F(TrustedClock, TheDailyHooksWaitForTheTitleAndTheFirstOnesAreNeverLost) {
+    bool on_title = true;
+    Utils::Instance()->_showing_title = [&] { return on_title; };
+    clock().SetCurTime(kNoonText);
+    EXPECT_TRUE(clock().ServerValid());
+    RunFor(75);
+    Listen();
+    clock().SetCurTime(kNoonText);
+    RunFor(3);
+    EXPECT_THAT(news, ElementsAre());
+
+    on_title = false;
+    RunFor(1.2f);
+    clock().SetCurTime(kNoonText);
+    EXPECT_THAT(news, ElementsAre("daily", "first", "daily"));
+    EXPECT_EQ(store::Get<std::string>("qd_yearmonth_last"), "qd_202403");
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include <gmock/gmock.h>
+
+#include "core/utils.h"
+#include "core/widgets/button_state.h"
+#include "core/widgets/tip_control.h"
+#include "platform/ui/probe.h"
+#include "support/game_test.h"
+#include "ui/theme/theme.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+struct Popups : GameTest {
+    static Utils& utils() { return *Utils::Instance(); }
+    static std::vector<TipControl*> Tips() { return utils()._tip_dlg->GetAllBelow<TipControl>(); }
+    static Object& Build(const View& view) { return view.Build(Canvas::Layer(CanvasLayer::Dialogs)); }
+    static Object& Dialog() { return Build(theme::Dialog("test", Verbatim("Test"), {})); }
+};
+
+TEST_F(Popups, ATipHoldsForRealTimeAtAnyBattleSpeed) {
+    timing::SetScale(2);
+    Utils::ShowTip("now");
+    Utils::ShowTip("later", 2);
+    ASSERT_EQ(Tips().size(), 1u);
+    const Ref<TipControl> first = Tips()[0];
+    RunFor(1.4f);
+    EXPECT_EQ(Tips().size(), 2u);
+    EXPECT_EQ(first->object().alpha, 1);
+    RunFor(0.5f);
+    EXPECT_FALSE(first);
+}
+
+TEST_F(Popups, OnlyOpaqueBlackKeepsATipsOwnColour) {
+    Utils::ShowTipBuff(theme::GoldIcon(), "plain");
+    Utils::ShowTip("black", kBlack);
+    Utils::ShowTip("smoke", kBlack.WithAlpha(0.5f));
+    EXPECT_EQ(Tips()[0]->_icon->picture(), theme::GoldIcon());
+    EXPECT_EQ(Tips()[1]->_bg->color(), Tips()[0]->_bg->color());
+    EXPECT_EQ(Tips()[2]->_bg->color(), kBlack.WithAlpha(0.5f));
+}
+
+TEST_F(Popups, AFloodOfTipsStacksWithoutOverlapOrLeavingTheScreen) {
+    for (int i = 0; i < 20; ++i) Utils::ShowTip(i == 18 ? "two\nlines" : std::to_string(i));
+    RunFor(0.6f);
+    const auto tips = Tips();
+    ASSERT_GE(tips.size(), 5u);
+    EXPECT_EQ(tips.back()->_tip->text(), "19");
+    for (size_t i = 1; i < tips.size(); ++i) {
+        EXPECT_GT(probe::ScreenRect(tips[i - 1]->object()).min.y, probe::ScreenRect(tips[i]->object()).max.y);
+    }
+    EXPECT_THAT(probe::Audit(), ElementsAre());
+}
+
+TEST_F(Popups, ADialogPopsInAtTheEndOfTheFrameAndSettles) {
+    Object &animated = Dialog(), &plain = Dialog();
+    plain.scale = Vec3(3);
+    Utils::PopupDialog(animated);
+    Utils::PopupDialog(plain, true, false, true);
+    EXPECT_FALSE(animated.active());
+    Step();
+    EXPECT_TRUE(animated.active() && plain.active());
+    EXPECT_LT(animated.alpha, 0.5f);
+    EXPECT_GT(animated.scale.x, 1);
+    EXPECT_EQ(plain.alpha, 1);
+    EXPECT_EQ(plain.scale, Vec3(1));
+    RunFor(0.3f);
+    EXPECT_EQ(animated.alpha, 1);
+    EXPECT_EQ(animated.scale, Vec3(1));
+}
+
+// The fixture fails a test in which a routine uses a dead handle.
+TEST_F(Popups, RoutinesEndSilentlyWithTheirTarget) {
+    Object& dialog = Dialog();
+    Utils::PopupDialog(dialog);
+    Utils::LaterSetObjectActive(dialog, true, 0.1f);
+    Utils::RefreshUITable(dialog);
+    Utils::RefreshUIGrid(dialog);
+    DestroyNow(dialog);
+    RunFor(0.3f);
+}
+
+TEST_F(Popups, TheBlackMaskFadesInExceptOverTheTitle) {
+    const Object& mask = *utils()._black_mask;
+    for (const bool on_title : {false, true}) {
+        utils()._showing_title = [on_title] { return on_title; };
+        Utils::ShowBlackMask(1);
+        EXPECT_EQ(mask.alpha, on_title ? 1 : 0);
+        RunFor(0.9f);
+        EXPECT_TRUE(mask.active() && mask.alpha == 1);
+        RunFor(0.6f);
+        EXPECT_FALSE(mask.active());
+    }
+}
+
+TEST_F(Popups, AWaitThatEndsAtOnceLeavesNoDialogAndTheOfflineNoticeComesOnce) {
+    Utils::ShowWaiting(true);
+    Utils::ShowWaiting(false);
+    Utils::ShowOfflineTipDlg();
+    Step();
+    EXPECT_FALSE(utils()._wait_dlg->active());
+    EXPECT_TRUE(utils()._offline_tip_dlg->active());
+
+    Utils::CloseOfflineTipDlg();
+    Utils::ShowOfflineTipDlg();
+    Step();
+    EXPECT_FALSE(utils()._offline_tip_dlg->active());
+}
+
+TEST_F(Popups, ARefilledListIsClearedAndScrolledBack) {
+    Ref<Object> rows;
+    Ref<ScrollView> scroll;
+    const View row = Stack().Size(100);
+    Build(Scroll(Column(row.Name("header"), std::vector(9, row)).Bind(rows)).Size(200).Bind(scroll));
+    Step();
+    scroll->ScrollTo(300);
+    Utils::ClearChildren(*rows, "header");
+    for (int i = 0; i < 7; ++i) Utils::QuickInstantiate(row, *rows);
+    Utils::RefreshUIGrid(*rows);
+    Step();
+    EXPECT_EQ(rows->children().size(), 8u);
+    EXPECT_EQ(scroll->offset(), 0);
+
+    Utils::ClearChildrenImmediate(*rows);
+    EXPECT_THAT(rows->children(), ElementsAre());
+}
+
+TEST_F(Popups, AnUnavailableButtonIsGreyedButStillAnswers) {
+    int taps = 0;
+    Object& button = Build(theme::Button("buy", Verbatim("Buy"), [&] { ++taps; }).With<ButtonState>());
+    button.Get<ButtonState>()->SetAvailable(false);
+    EXPECT_NE(button.GetBelow<Sprite>()->color(), kWhite);
+    EXPECT_EQ(button.GetBelow<Label>()->color(), Color::Bytes(200, 200, 200));
+    button.Get<TouchTarget>()->Click();
+    EXPECT_EQ(taps, 1);
+}
+
+}  // namespace
