@@ -1,6 +1,7 @@
 #include "app/game_scene.h"
 
 #include "core/data_control.h"
+#include "core/dlg_all.h"
 #include "core/game_time_manager.h"
 #include "core/global_things.h"
 #include "core/offline_manager.h"
@@ -27,5 +28,6 @@ void BuildGameScene(Object& root) {
     AddManagers<TestBed, GlobalThings, Utils, SoundManager>(root);
     AddManagers<EquipmentDefineAll, EquipmentBag, MaterialBag, SoulBag>(root);
     AddManagers<UnitSurroundings, DataControl>(root);
+    AddManagers<DlgAll>(root);
     AddManagers<OfflineManager, GameTimeManager>(root);
 }

@@ -12,11 +12,11 @@ TEST_F(PlayTime, CountsRealSecondsInTheForegroundOverAllRuns) {
     RunFor(70);
     EXPECT_NEAR(DataControl::GetTotalTime(), 60, 1.5);
 
-    engine().SetFocus(false);
+    _engine->SetFocus(false);
     RunFor(130);
-    engine().SetPaused(true);
-    engine().SetPaused(false);
-    engine().SetFocus(true);
+    _engine->SetPaused(true);
+    _engine->SetPaused(false);
+    _engine->SetFocus(true);
     EXPECT_NEAR(DataControl::GetTotalTime(), 70, 1.5);
 
     Restart();

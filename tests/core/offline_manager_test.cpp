@@ -12,6 +12,7 @@
 #include "core/test_bed.h"
 #include "core/time_protocol.h"
 #include "core/utils.h"
+#include "platform/store/store.h"
 #include "platform/system/settings.h"
 #include "support/game_test.h"
 #include "support/loopback.h"
@@ -100,7 +101,7 @@ struct TrustedClock : GameTest {
         settings::Set("time_port", std::to_string(port));
         Restart();
         Listen();
-        AwaitNetwork(*this);
+        AwaitNetwork(*_engine);
     }
 
     void Listen() {
@@ -116,7 +117,7 @@ struct TrustedClock : GameTest {
 };
 
 TEST_F(TrustedClock, TakesItsTimeFromARealTimeServer) {
-    const Chrony chrony(data_folder());
+    const Chrony chrony(_folder.path());
     const auto now = [] { return DateTime{1970, 1, 1, 8}.ToSeconds() + std::time(nullptr); };
     const int64_t before = now();
     StartWith(chrony.port, "localhost");
@@ -149,7 +150,7 @@ TEST_F(TrustedClock, AShortReplyIsAFailureAndNeverBringsBackTheTimeBefore) {
     const ScriptedTimeServer server({TimeReply(kNoon), TimeReply(kNoon).substr(0, 47)});
     StartWith(server.port());
     RunFor(61.5f);
-    AwaitNetwork(*this);
+    AwaitNetwork(*_engine);
     RunFor(11);
 
     EXPECT_EQ(server.asked, 2u);
@@ -161,9 +162,9 @@ TEST_F(TrustedClock, AfterAFailureTheNextRefreshAsksTheNextHost) {
     const ScriptedTimeServer server({TimeReply(kNoon)});
     StartWith(server.port(), "127.0.0.2, 127.0.0.1");
     EXPECT_EQ(server.asked, 0u);
-    engine().SetPaused(true);
-    engine().SetPaused(false);
-    AwaitNetwork(*this);
+    _engine->SetPaused(true);
+    _engine->SetPaused(false);
+    AwaitNetwork(*_engine);
     RunFor(1.2f);
     EXPECT_EQ(clock().GetCurDay(), kNoon);
     EXPECT_THAT(news, ElementsAre("daily", "first", "daily"));
@@ -189,7 +190,7 @@ TEST_F(TrustedClock, AnAnswerForASceneThatHasGoneIsDropped) {
     settings::Set("time_hosts", "");
     scene::Reload();
     DestroyNow(clock().object());
-    AwaitNetwork(*this);
+    AwaitNetwork(*_engine);
     RunFor(2);
     EXPECT_FALSE(clock().ServerValid());
 }
@@ -201,11 +202,11 @@ TEST_F(TrustedClock, RunsOnRealTimeHoweverOftenItIsReadAndStopsAfterTenMinutes) 
     clock().SetCurTime(kNoonText);
     timing::SetScale(2);
     for (int frame = 0; frame < 55; ++frame) {
-        Step(0.1f);
+        _engine->Step(0.1f, false);
         clock().GetTime();
     }
     EXPECT_EQ(clock().GetTime(), accepted + 5);
-    for (int frame = 0; frame < 6200; ++frame) Step(0.1f);
+    for (int frame = 0; frame < 6200; ++frame) _engine->Step(0.1f, false);
     EXPECT_EQ(clock().GetTime(), accepted + 600);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/net/background.h"
 #include "platform/net/http.h"
+#include "platform/system/engine.h"
 
 // Serves on a free loopback port for as long as it lives. Give the server its routes first.
 class Serving {
@@ -32,10 +33,9 @@ private:
 };
 
 // Delivers every reply that is under way, and those that they ask for, while the game's clock stands still.
-template <class Test>
-void AwaitNetwork(Test& test) {
+inline void AwaitNetwork(Engine& engine) {
     while (http::Busy() || background::Busy()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        test.Step(0);
+        engine.Step(0, false);
     }
 }

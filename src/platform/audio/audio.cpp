@@ -69,11 +69,17 @@ bool Exists(std::string_view path) {
 
 void Play(int channel, std::string_view path, float volume, float pitch) {
     if (!Exists(path)) return LogError("there is no sound '{}'", path);
+    Played().Emit(channel, path);
     if (!state.device || state.effects_muted || channel < 0 || channel >= kChannels) return;
     Mix_Chunk* chunk = ChunkOf(path, pitch);
     if (!chunk) return LogError("cannot read the sound '{}': {}", path, Mix_GetError());
     Mix_Volume(channel, Level(volume));
     Mix_PlayChannel(channel, chunk, 0);
+}
+
+Signal<int, std::string_view>& Played() {
+    static Signal<int, std::string_view> signal;
+    return signal;
 }
 
 void Stop(int channel) {

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/base/signal.h"
+
 // Sounds go by resource path ("sounds/GoldGet", "sounds/background/Map0"); the build renders them from content/sounds/.
 // Without an audio device everything here still answers the same, in silence.
 namespace audio {
@@ -12,6 +14,8 @@ bool Exists(std::string_view path);
 
 // Replaces what the channel was playing. A missing sound logs an error.
 void Play(int channel, std::string_view path, float volume = 1, float pitch = 1);
+// The channel and path of each effect played.
+Signal<int, std::string_view>& Played();
 void Stop(int channel);
 void SetEffectsMuted(bool muted);
 

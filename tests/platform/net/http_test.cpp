@@ -37,7 +37,7 @@ struct Http : EngineTest {
         http::Send(std::move(request), scene::Root(), [&](const http::Reply& got) { reply = got; });
         Step();
         EXPECT_FALSE(reply) << "it came in the frame that sent it";
-        AwaitNetwork(*this);
+        AwaitNetwork(*_engine);
         return reply.value();
     }
 
@@ -48,7 +48,7 @@ TEST_F(Http, ARoutineAwaitsAGetAndAPost) {
     const Serving serving(server);
     auto& client = scene::Root().AddChild().Add<Client>();
     client.Start(client.TalkAsyc(serving.Url("/echo")));
-    AwaitNetwork(*this);
+    AwaitNetwork(*_engine);
 
     ASSERT_EQ(client.replies.size(), 2u);
     EXPECT_TRUE(client.replies[0].ok());
@@ -62,7 +62,7 @@ TEST_F(Http, NobodyIsCalledOnceTheAskerIsGone) {
     client.Start(client.TalkAsyc(serving.Url("/echo")));
     http::Send({.url = serving.Url("/echo")}, client, [](const http::Reply&) { ADD_FAILURE(); });
     DestroyNow(client.object());
-    AwaitNetwork(*this);
+    AwaitNetwork(*_engine);
 }
 
 TEST_F(Http, EveryFailureIsAnError) {
@@ -95,7 +95,7 @@ TEST_F(Http, EveryFailureIsAnError) {
 }
 
 TEST_F(Http, ACertificateThatNobodyVouchesForIsRefused) {
-    const std::string pem = data_folder() + "/server.pem";
+    const std::string pem = _folder.path() + "/server.pem";
     const std::string make = "openssl req -x509 -newkey ed25519 -nodes -subj /CN=127.0.0.1 2>/dev/null";
     ASSERT_EQ(std::system((make + " -keyout " + pem + " -out " + pem).c_str()), 0);
     httplib::SSLServer secure(pem.c_str(), pem.c_str());
