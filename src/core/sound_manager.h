@@ -32,9 +32,9 @@ private:
 
     std::array<RoutineHandle, kEffectChannels> _audio_sources;  // what each channel waits to play
     int _use_index = 1;
-    std::string _backSource;  // the tune, playing or not
+    std::string _backSource;                    // the tune, playing or not
     std::array<double, kWalkChannels> _walk{};  // the real time at which each footstep ends
-    float _start_delay = 3;  // real seconds of silence, which hide the noise of loading
+    float _start_delay = 3;                     // real seconds of silence, which hide the noise of loading
     float _sametime_cd = 0;
     std::vector<std::string> _sametime_sound_list;
 };

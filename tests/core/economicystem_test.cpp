@@ -13,7 +13,16 @@ TEST_F(Economy, TheLevelCurveFollowsEachOfItsStretches) {
     EXPECT_EQ(Economicystem::GetLevelUpExp(1), 253);
     EXPECT_EQ(Economicystem::GetLevelUpExp(10), 1650);
     // From level 74 the sixth power no longer fits in 32 bits.
-    for (const auto& [level, exp] : {std::pair{49, 36056}, {50, 75656}, {54, 292651}, {55, 456833}, {60, 3184310}, {61, 8020510}, {70, 17197126}, {71, 34098816}, {74, 30972600}, {100, 1259796}}) {
+    for (const auto& [level, exp] : {std::pair{49, 36056},
+                                     {50, 75656},
+                                     {54, 292651},
+                                     {55, 456833},
+                                     {60, 3184310},
+                                     {61, 8020510},
+                                     {70, 17197126},
+                                     {71, 34098816},
+                                     {74, 30972600},
+                                     {100, 1259796}}) {
         EXPECT_NEAR(Economicystem::GetLevelUpExp(level), exp, 8) << level;
     }
     EXPECT_GE(Economicystem::GetLevelUpExp(std::numeric_limits<int>::max()), 0);

@@ -1,6 +1,7 @@
 #include "core/game_time_manager.h"
 
 #include "core/data_control.h"
+#include "platform/base/date_time.h"
 #include "support/game_test.h"
 
 namespace {
@@ -8,6 +9,8 @@ namespace {
 using PlayTime = GameTest;
 
 TEST_F(PlayTime, CountsRealSecondsInTheForegroundOverAllRuns) {
+    device_clock::Replace({2024, 3, 5, 12});
+    Restart();
     timing::SetScale(2);
     RunFor(70);
     EXPECT_NEAR(DataControl::GetTotalTime(), 60, 1.5);

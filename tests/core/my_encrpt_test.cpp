@@ -58,7 +58,8 @@ TEST(MyEncrpt, DigestsAndDesAgreeWithTheOpensslCommand) {
 TEST(MyEncrpt, RsaAgreesWithTheOpensslCommand) {
     std::string private_key, public_key;
     MyEncrpt::RSAGenerateKey(private_key, public_key);
-    EXPECT_THAT(public_key, MatchesRegex("<RSAKeyValue><Modulus>[^<]+</Modulus><Exponent>AQAB</Exponent></RSAKeyValue>"));
+    EXPECT_THAT(public_key,
+                MatchesRegex("<RSAKeyValue><Modulus>[^<]+</Modulus><Exponent>AQAB</Exponent></RSAKeyValue>"));
 
     const std::string pem = PemOf(private_key);
     EXPECT_EQ(Piped(pem, "openssl pkey -check -noout"), "Key is valid\n");

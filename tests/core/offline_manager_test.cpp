@@ -69,10 +69,23 @@ private:
 class Chrony {
 public:
     explicit Chrony(const std::string& folder) {
-        std::vector<std::string> words{"/usr/sbin/chronyd", "-x", "-d", "-U", "-4", "-L", "3", "-t", "60",
-                                       "-u", getuid() == 0 ? "root" : "nobody",
-                                       "port " + std::to_string(port), "bindaddress 127.0.0.1", "allow 127.0.0.1",
-                                       "local stratum 8", "cmdport 0", "bindcmdaddress /",
+        std::vector<std::string> words{"/usr/sbin/chronyd",
+                                       "-x",
+                                       "-d",
+                                       "-U",
+                                       "-4",
+                                       "-L",
+                                       "3",
+                                       "-t",
+                                       "60",
+                                       "-u",
+                                       getuid() == 0 ? "root" : "nobody",
+                                       "port " + std::to_string(port),
+                                       "bindaddress 127.0.0.1",
+                                       "allow 127.0.0.1",
+                                       "local stratum 8",
+                                       "cmdport 0",
+                                       "bindcmdaddress /",
                                        "pidfile " + folder + "/chronyd.pid"};
         std::vector<char*> arguments;
         for (std::string& word : words) arguments.push_back(word.data());
@@ -162,12 +175,13 @@ TEST_F(TrustedClock, AfterAFailureTheNextRefreshAsksTheNextHost) {
     const ScriptedTimeServer server({TimeReply(kNoon)});
     StartWith(server.port(), "127.0.0.2, 127.0.0.1");
     EXPECT_EQ(server.asked, 0u);
+    RunFor(11);
     _engine->SetPaused(true);
     _engine->SetPaused(false);
     AwaitNetwork(*_engine);
     RunFor(1.2f);
     EXPECT_EQ(clock().GetCurDay(), kNoon);
-    EXPECT_THAT(news, ElementsAre("daily", "first", "daily"));
+    EXPECT_THAT(news, ElementsAre("ask the game server", "daily", "first", "daily"));
 }
 
 TEST_F(TrustedClock, WrongDatesPassToEachHostAtOnceAndThenToTheTimePage) {

@@ -64,9 +64,9 @@ TEST_F(Registry, EverySlotOfAHeroHasItsTypeAndIcon) {
 
 TEST_F(Registry, EverySharedPictureExists) {
     const GlobalThings& g = *GlobalThings::Instance();
-    const std::vector singles{g._icon_gold,        g._icon_diamond,     g._icon_yeshuijing, g._icon_yijieyuntie,
-                              g._btn_rect_disable, g._btn_rect_red,     g._btn_rect_green,  g._btn_rect_blue,
-                              g._tex_lock,         g._tex_unlock,       g._hero_empty,      g._gem_empty,
+    const std::vector singles{g._icon_gold,        g._icon_diamond,     g._icon_yeshuijing,    g._icon_yijieyuntie,
+                              g._btn_rect_disable, g._btn_rect_red,     g._btn_rect_green,     g._btn_rect_blue,
+                              g._tex_lock,         g._tex_unlock,       g._hero_empty,         g._gem_empty,
                               g._gem_open,         g._general_bg_frame, g._general_bg_no_frame};
     for (const auto& group :
          {singles, g._equip_part_icons, g._equip_attr_icons, g._tab_map_texes, g._quest_chest_icons, g._hunzhu_signs}) {

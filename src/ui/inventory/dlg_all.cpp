@@ -9,8 +9,8 @@
 void DlgAll::OnCreate() {
     const View heroes = Stack().Name("hero_show").Cover().Hidden().Bind(_3d_hero_show);
     _dlg = &theme::Page(
-                "main", "ui_main_title", [this] { OnClickCloseDlg(); },
-                Row().Gap(theme::kSmallGap).Bind(_tab_row), Stack(heroes).Grow().Bind(_pages))
+                "main", "ui_main_title", [this] { OnClickCloseDlg(); }, Row().Gap(theme::kSmallGap).Bind(_tab_row),
+                Stack(heroes).Grow().Bind(_pages))
                 .Build(Canvas::Layer(CanvasLayer::Dialogs));
 }
 
@@ -22,7 +22,8 @@ Object& DlgAll::AddPage(int index, std::string name, std::string title_key, Pict
 
     if (index >= std::ssize(_tabs)) _tabs.resize(index + 1);
     _tabs[index] = &tab;
-    tab.object().SetSiblingIndex(std::count_if(_tabs.begin(), _tabs.begin() + index, [](UIDlgMainTab* t) { return t; }));
+    tab.object().SetSiblingIndex(
+        std::count_if(_tabs.begin(), _tabs.begin() + index, [](UIDlgMainTab* t) { return t; }));
     return page;
 }
 
