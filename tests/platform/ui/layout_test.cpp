@@ -1,8 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "platform/render/camera.h"
 #include "platform/text/text.h"
+#include "platform/ui/follower.h"
 #include "platform/ui/widgets/label.h"
-#include "platform/ui/widgets/sprite.h"
 #include "support/canvas_test.h"
 
 namespace {
@@ -85,6 +86,21 @@ TEST_F(LayoutTest, TextIsMeasuredWhileInactiveAndFollowsTheLanguage) {
     label->SetText("[ff0000]一二三四五六七八九十一");
     text::SetLanguage(Language::English);
     EXPECT_EQ(label->PrintedSize(), Vec2(400, 100));
+}
+
+TEST_F(LayoutTest, AFollowerKeepsOverItsTargetAndGoesWithIt) {
+    scene::Root().AddChild().Add<Camera>().field_of_view = 90;
+    Object& target = scene::Root().AddChild();
+    target.position = {0, 1, 2};
+    const Ref<Object> hud = &Show(Stack(Box("name", 100, 40)).With<Follower>(&target));
+    Step(2);
+    ExpectBox("name", {0, 360}, {100, 40});
+    target.position.z = -2;
+    Step();
+    EXPECT_FALSE(probe::IsVisible(Named("name")));
+    DestroyNow(target);
+    Step();
+    EXPECT_FALSE(hud);
 }
 
 TEST_F(LayoutTest, AuditNamesWhatAPlayerCouldNotRead) {

@@ -13,7 +13,7 @@ struct TextBlock;
 // literal. A colour tag replaces the label's colour, but not its alpha.
 class Label : public Widget {
 public:
-    static constexpr float kSmallestSize = 28;
+    static constexpr float kSmallestSize = 30;
 
     Label();
     ~Label() override;
