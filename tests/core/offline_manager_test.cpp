@@ -25,7 +25,8 @@ constexpr DateTime kNoon{2024, 3, 5, 12, 0, 0};
 constexpr char kNoonText[] = "2024-03-05 12:00:00";
 
 std::string TimeReply(DateTime time) {
-    const uint32_t seconds = htonl(time.ToSeconds() - DateTime{1900, 1, 1, 8}.ToSeconds());
+    constexpr DateTime kEpoch{1900, 1, 1, 8};
+    const uint32_t seconds = htonl(time.ToSeconds() - kEpoch.ToSeconds());
     return std::string(40, '\0') + std::string(reinterpret_cast<const char*>(&seconds), 4) + "\xff\xff\xff\xff";
 }
 
