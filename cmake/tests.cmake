@@ -20,7 +20,33 @@ target_precompile_headers(vellmoor-tests PRIVATE ${common_headers} <gmock/gmock.
 gtest_discover_tests(vellmoor-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 
 find_sources(bench_sources tools/bench)
-if(bench_sources)
 add_executable(vellmoor-bench ${bench_sources})
 target_link_libraries(vellmoor-bench PRIVATE support benchmark::benchmark_main platform_libraries)
-endif()
+target_precompile_headers(vellmoor-bench PRIVATE ${common_headers})
+
+find_sources(drive_sources tools/drive)
+add_executable(vellmoor-drive ${drive_sources})
+target_link_libraries(vellmoor-drive PRIVATE support)
+target_precompile_headers(vellmoor-drive REUSE_FROM support)
+add_dependencies(vellmoor-tests vellmoor vellmoor-drive)
+
+add_test(NAME check.format COMMAND ${PROJECT_SOURCE_DIR}/tools/format --check)
+add_test(NAME check.floors COMMAND ${PROJECT_SOURCE_DIR}/tools/check-floors)
+
+# Every tour runs in both languages and leaves its screenshots in shots/.
+file(GLOB tours CONFIGURE_DEPENDS tests/tours/*.tour)
+foreach(tour ${tours})
+    cmake_path(GET tour STEM name)
+    foreach(language en zh)
+        add_test(NAME tour.${name}.${language}
+            COMMAND vellmoor-drive ${tour} --language ${language} --shots ${PROJECT_BINARY_DIR}/shots/${name}.${language})
+    endforeach()
+endforeach()
+
+function(add_window_tour name)
+    add_test(NAME window.${name}
+        COMMAND xvfb-run --auto-servernum "--server-args=-screen 0 1280x720x24 -noreset" env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+            $<TARGET_FILE:vellmoor-drive> ${PROJECT_SOURCE_DIR}/tests/tours/${name}.tour --window
+            --shots ${PROJECT_BINARY_DIR}/shots/${name}.window)
+    set_tests_properties(window.${name} PROPERTIES RESOURCE_LOCK display)
+endfunction()

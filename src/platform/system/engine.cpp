@@ -42,6 +42,7 @@ void DrawFrame() {
 
 // In the order of opening; they close in reverse.
 struct Engine::State {
+    Mode mode;
     std::optional<Service> store;
     std::optional<GameWindow> window;
     std::optional<Service> renderer, audio;
@@ -51,6 +52,7 @@ struct Engine::State {
 };
 
 Engine::Engine(const EngineOptions& options, Template build_scene) : _state(std::make_unique<State>()) {
+    _state->mode = options.mode;
     application::Begin(options.mode == Mode::Window);
     store::Open(options.data_folder);
     _state->store.emplace(store::Close);
@@ -82,7 +84,6 @@ void Engine::Run() {
     using Clock = std::chrono::steady_clock;
     constexpr int kMinimisedFrameRate = 10;
     for (auto last = Clock::now(); !application::Quitting();) {
-        if (_state->window) _state->window->Poll(*this);
         const auto now = Clock::now();
         Step(std::chrono::duration<float>(now - std::exchange(last, now)).count(), !_state->paused);
         const int cap = _state->paused ? kMinimisedFrameRate : application::FrameRateCap();
@@ -92,6 +93,7 @@ void Engine::Run() {
 
 void Engine::Step(float real_seconds, bool draw) {
     store::BeginFrame();
+    if (_state->mode == Mode::Window) _state->window->Poll(*this);
     input::BeginFrame();
     RunGuarded(background::Pump);
     RunGuarded(http::Pump);

@@ -141,8 +141,7 @@ void GameWindow::Poll(Engine& engine) {
                 input::Post({.kind = Kind::Composition, .text = event.edit.text});
                 break;
             case SDL_WINDOWEVENT: {
-                const Uint32 flags = SDL_GetWindowFlags(_window.get());
-                engine.SetPaused(flags & SDL_WINDOW_MINIMIZED);
+                engine.SetPaused(SDL_GetWindowFlags(_window.get()) & SDL_WINDOW_MINIMIZED);
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetFocus(true);
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SetFocus(false);
                 MeasureScreen();
