@@ -1,5 +1,6 @@
 #include "app/game_scene.h"
 
+#include "app/save_notices.h"
 #include "core/data_control.h"
 #include "core/dlg_all.h"
 #include "core/game_time_manager.h"
@@ -29,5 +30,5 @@ void BuildGameScene(Object& root) {
     AddManagers<EquipmentDefineAll, EquipmentBag, MaterialBag, SoulBag>(root);
     AddManagers<UnitSurroundings, DataControl>(root);
     AddManagers<DlgAll>(root);
-    AddManagers<OfflineManager, GameTimeManager>(root);
+    AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
 }

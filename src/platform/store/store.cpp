@@ -150,8 +150,8 @@ void CommitFrame() {
     Commit(*opened);
 }
 
-std::optional<std::string> SetAsideFile() {
-    return Opened().set_aside;
+std::optional<std::string> TakeSetAsideFile() {
+    return std::exchange(Opened().set_aside, {});
 }
 
 Signal<bool>& Failing() {

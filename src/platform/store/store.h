@@ -37,8 +37,8 @@ void Close();
 void BeginFrame();
 void CommitFrame();
 
-// Where `Open` put a damaged file that it found, so that the player can be told.
-std::optional<std::string> SetAsideFile();
+// Where `Open` put a damaged file that it found, so that the player can be told. It answers once.
+std::optional<std::string> TakeSetAsideFile();
 // True when commits begin to fail (they are retried, and nothing is dropped), false when one succeeds again.
 Signal<bool>& Failing();
 
