@@ -49,7 +49,8 @@ TEST_F(StartTest, ABrokenContentFileIsNamedWithItsLine) {
     fs::create_directories(copy / "assets");
     fs::copy(_game, copy);
     for (const auto& asset : fs::directory_iterator(files::AssetsFolder())) {
-        if (asset.path().filename() != "content") fs::create_symlink(asset.path(), copy / "assets" / asset.path().filename());
+        if (asset.path().filename() != "content")
+            fs::create_symlink(asset.path(), copy / "assets" / asset.path().filename());
     }
     fs::copy(files::AssetsFolder() + "/content/", copy / "assets/content", fs::copy_options::recursive);
     files::Write(copy / "assets/content/game.yaml", "max_level: 70\nmax_levle: 70\n");

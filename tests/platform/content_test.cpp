@@ -40,7 +40,8 @@ std::set<std::string> Placeholders(const std::string& text) {
 }  // namespace
 
 TEST(Content, SharedShapesAreMergedAndVaried) {
-    const auto wolves = ReadWolves("_base: &wolf {life: 5, fur: 000010}\npack:\n- *wolf\n- {<<: *wolf, life: 9, speaks: Chinese}");
+    const auto wolves =
+        ReadWolves("_base: &wolf {life: 5, fur: 000010}\npack:\n- *wolf\n- {<<: *wolf, life: 9, speaks: Chinese}");
     ASSERT_EQ(wolves.size(), 2);
     EXPECT_EQ(wolves[0].life, 5);
     EXPECT_EQ(wolves[1].life, 9);
@@ -62,7 +63,8 @@ TEST(Content, EveryMistakeNamesItsFileAndLine) {
     };
     for (const auto& [line, message] : cases) {
         EXPECT_THAT([&] { ReadWolves(std::string("pack:\n- {life: 1}\n") + line); },
-                    testing::ThrowsMessage<content::Error>(testing::StartsWith(std::string("content/wolves.yaml:3: ") + message)));
+                    testing::ThrowsMessage<content::Error>(
+                        testing::StartsWith(std::string("content/wolves.yaml:3: ") + message)));
     }
 }
 

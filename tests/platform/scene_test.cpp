@@ -132,7 +132,9 @@ TEST_F(SceneTest, ReloadBuildsEverythingAnew) {
     const Ref<Host> old = _host;
     int count = 0;
     _host->Start(Count(count, 0));
-    scene::AddTemplates("Map/", [](std::string_view rest) { return rest == "0" ? Template([](Object& o) { o.tag = "map"; }) : nullptr; });
+    scene::AddTemplates("Map/", [](std::string_view rest) {
+        return rest == "0" ? Template([](Object& o) { o.tag = "map"; }) : nullptr;
+    });
     EXPECT_EQ(Instantiate("Map/0", scene::Root())->tag, "map");
     scene::Reload();
     Step(5);

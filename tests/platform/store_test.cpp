@@ -25,7 +25,8 @@ constexpr int kKeysPerFrame = 12;
     for (int frame = store::Get("frame", 0) + 1;; ++frame) {
         store::BeginFrame();
         store::Set("frame", frame);
-        for (int key = 0; key < kKeysPerFrame; ++key) store::Set("key" + std::to_string(key), std::to_string(frame) + std::string(900, ' '));
+        for (int key = 0; key < kKeysPerFrame; ++key)
+            store::Set("key" + std::to_string(key), std::to_string(frame) + std::string(900, ' '));
         store::Delete("only" + std::to_string(frame - 1));
         store::Set("only" + std::to_string(frame), 1);
         store::CommitFrame();
@@ -54,7 +55,8 @@ private:
 }  // namespace
 
 TEST_F(StoreTest, ValuesKeepTheirTypesAcrossARestart) {
-    const store::Value values[] = {-7, int64_t{1} << 62, 0.1f, 2.0, std::string("赵\0云", 7), std::string(), std::string("12")};
+    const store::Value values[] = {
+        -7, int64_t{1} << 62, 0.1f, 2.0, std::string("赵\0云", 7), std::string(), std::string("12")};
     for (size_t i = 0; i < std::size(values); ++i) store::Set(std::to_string(i), values[i]);
     store::Set("deleted", 1);
     store::Delete("deleted");
@@ -98,7 +100,8 @@ TEST(Store, AKillLeavesEveryCommittedFrameAndNoHalfOne) {
         EXPECT_THAT(frame, testing::AnyOf(committed, committed + 1));
         EXPECT_EQ(store::Keys().size(), frame ? kKeysPerFrame + 2 : 0);
         EXPECT_EQ(store::Has("only" + std::to_string(frame)), frame > 0);
-        for (int key = 0; key < kKeysPerFrame; ++key) EXPECT_EQ(std::stoi(store::Get<std::string>("key" + std::to_string(key), "0")), frame);
+        for (int key = 0; key < kKeysPerFrame; ++key)
+            EXPECT_EQ(std::stoi(store::Get<std::string>("key" + std::to_string(key), "0")), frame);
         store::Close();
         ASSERT_FALSE(HasFailure()) << "in round " << round;
         committed = frame;
@@ -150,8 +153,10 @@ TEST_F(StoreTest, SecretsAreEncryptedUnderAPrivateKey) {
     ASSERT_TRUE(secrets::Set("password", "open-sesame"));
     Restart();
     EXPECT_EQ(secrets::Get("password"), "open-sesame");
-    for (const auto& file : fs::directory_iterator(_folder.path())) EXPECT_EQ(files::Read(file.path())->find("open-sesame"), std::string::npos);
-    EXPECT_EQ(fs::status(_folder.path() + "/secrets.key").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    for (const auto& file : fs::directory_iterator(_folder.path()))
+        EXPECT_EQ(files::Read(file.path())->find("open-sesame"), std::string::npos);
+    EXPECT_EQ(fs::status(_folder.path() + "/secrets.key").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 
     files::Write(_folder.path() + "/secrets.key", std::string(32, 'k'));
     EXPECT_FALSE(secrets::Get("password"));

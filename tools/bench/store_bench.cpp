@@ -23,7 +23,8 @@ void RawSqlite(benchmark::State& state) {
     sqlite3_exec(db, SaveFile::kPragmas, nullptr, nullptr, nullptr);
     sqlite3_exec(db, "CREATE TABLE t (key TEXT PRIMARY KEY, value) WITHOUT ROWID", nullptr, nullptr, nullptr);
     sqlite3_stmt* upsert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO t VALUES ('gold', ?1) ON CONFLICT DO UPDATE SET value = ?1", -1, &upsert, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO t VALUES ('gold', ?1) ON CONFLICT DO UPDATE SET value = ?1", -1, &upsert,
+                       nullptr);
     int gold = 0;
     for (auto _ : state) {
         sqlite3_bind_int(upsert, 1, ++gold);

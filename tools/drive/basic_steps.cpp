@@ -87,30 +87,68 @@ void ExpectStore(Driver&, Arguments& arguments) {
 }
 
 const TourSteps kSteps = {
-    {"set", [](Driver&, Arguments& a) { const auto key = a.Word(); settings::Set(key, a.Text()); }, kSetUp},
+    {"set",
+     [](Driver&, Arguments& a) {
+         const auto key = a.Word();
+         settings::Set(key, a.Text());
+     },
+     kSetUp},
     {"store", Store, kSetUp},
     {"expect-error", [](Driver& d, Arguments& a) { d.ExpectError(a.Text()); }, kSetUp},
     {"restart", [](Driver& d, Arguments&) { d.Restart(); }, kSetUp},
 
     {"tap", [](Driver& d, Arguments& a) { d.Tap(d.Reach(a.Word())); }},
     {"tap-at", [](Driver& d, Arguments& a) { d.Tap(Canvas::ToScreen(ReadPoint(a))); }},
-    {"hold", [](Driver& d, Arguments& a) { d.Press(d.Reach(a.Word())); d.Wait(a.Number()); d.Release(); }},
+    {"hold",
+     [](Driver& d, Arguments& a) {
+         d.Press(d.Reach(a.Word()));
+         d.Wait(a.Number());
+         d.Release();
+     }},
     {"drag", Drag},
     {"swipe", Swipe},
-    {"scroll-to", [](Driver& d, Arguments& a) { probe::ScrollIntoView(d.Get(a.Word())); d.Step(); }},
+    {"scroll-to",
+     [](Driver& d, Arguments& a) {
+         probe::ScrollIntoView(d.Get(a.Word()));
+         d.Step();
+     }},
     {"type", [](Driver& d, Arguments& a) { d.Type(a.Text()); }},
     {"back", [](Driver& d, Arguments&) { d.PressBack(); }},
     {"walk-to", WalkTo},
 
     {"wait", [](Driver& d, Arguments& a) { d.Wait(a.Number()); }},
-    {"wait-for", [](Driver& d, Arguments& a) { const auto name = a.Word(); d.WaitUntil([&] { return IsShown(d, name); }, name, a.Number(30)); }},
-    {"wait-gone", [](Driver& d, Arguments& a) { const auto name = a.Word(); d.WaitUntil([&] { return !IsShown(d, name); }, name + " to go", a.Number(30)); }},
-    {"wait-text", [](Driver& d, Arguments& a) { const auto text = a.Text(); d.WaitUntil([&] { return IsOnScreen(text); }, text); }},
+    {"wait-for",
+     [](Driver& d, Arguments& a) {
+         const auto name = a.Word();
+         d.WaitUntil([&] { return IsShown(d, name); }, name, a.Number(30));
+     }},
+    {"wait-gone",
+     [](Driver& d, Arguments& a) {
+         const auto name = a.Word();
+         d.WaitUntil([&] { return !IsShown(d, name); }, name + " to go", a.Number(30));
+     }},
+    {"wait-text",
+     [](Driver& d, Arguments& a) {
+         const auto text = a.Text();
+         d.WaitUntil([&] { return IsOnScreen(text); }, text);
+     }},
 
-    {"expect", [](Driver& d, Arguments& a) { if (!IsShown(d, a.Word())) throw DriveFailure("it is not shown"); }},
-    {"expect-gone", [](Driver& d, Arguments& a) { if (IsShown(d, a.Word())) throw DriveFailure("it is shown"); }},
-    {"expect-text", [](Driver&, Arguments& a) { if (!IsOnScreen(a.Text())) throw DriveFailure("the screen reads: {}", Join(probe::VisibleTexts(), " | ")); }},
-    {"expect-no-text", [](Driver&, Arguments& a) { if (IsOnScreen(a.Text())) throw DriveFailure("it is on the screen"); }},
+    {"expect",
+     [](Driver& d, Arguments& a) {
+         if (!IsShown(d, a.Word())) throw DriveFailure("it is not shown");
+     }},
+    {"expect-gone",
+     [](Driver& d, Arguments& a) {
+         if (IsShown(d, a.Word())) throw DriveFailure("it is shown");
+     }},
+    {"expect-text",
+     [](Driver&, Arguments& a) {
+         if (!IsOnScreen(a.Text())) throw DriveFailure("the screen reads: {}", Join(probe::VisibleTexts(), " | "));
+     }},
+    {"expect-no-text",
+     [](Driver&, Arguments& a) {
+         if (IsOnScreen(a.Text())) throw DriveFailure("it is on the screen");
+     }},
     {"expect-store", ExpectStore},
     {"shot", [](Driver& d, Arguments& a) { d.Shot(a.Word()); }},
 };

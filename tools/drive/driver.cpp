@@ -76,7 +76,8 @@ void Driver::WaitUntil(const std::function<bool()>& condition, std::string_view 
 Object* Driver::Find(std::string_view path) const {
     std::vector<Object*> found;
     Collect(scene::Root(), Split(path, '/'), found);
-    const auto visible = std::ranges::find_if(found, [](Object* o) { return o->Get<Widget>() && probe::IsVisible(*o); });
+    const auto visible =
+        std::ranges::find_if(found, [](Object* o) { return o->Get<Widget>() && probe::IsVisible(*o); });
     return visible != found.end() ? *visible : found.empty() ? nullptr : found.front();
 }
 
@@ -142,7 +143,8 @@ void Driver::SendThroughDisplay(const input::Event& event) {
     if (event.kind == Kind::Up) command = {"xdotool", "mouseup", "1"};
     if (event.kind == Kind::Text) command = {"xdotool", "type", "--", event.text};
     if (event.kind == Kind::Key) command = {"xdotool", "key", "Escape"};
-    if (const auto result = RunProcess(command); result.exit_code != 0) throw DriveFailure("xdotool: {}", result.output);
+    if (const auto result = RunProcess(command); result.exit_code != 0)
+        throw DriveFailure("xdotool: {}", result.output);
     if (event.kind == Kind::Move) return;  // one of less than a pixel never arrives
 
     // The game's clock stands still while the event is on its way.
@@ -180,5 +182,6 @@ void Driver::Shot(const std::string& name) {
     const Image picture = _engine->Screenshot();
     if (_shots_folder.empty()) return;
     const std::string path = fmt::format("{}/{}.png", _shots_folder, name);
-    if (!files::MakeFolder(_shots_folder) || !files::Write(path, picture.EncodePng())) throw DriveFailure("cannot write {}", path);
+    if (!files::MakeFolder(_shots_folder) || !files::Write(path, picture.EncodePng()))
+        throw DriveFailure("cannot write {}", path);
 }

@@ -15,10 +15,13 @@ int main(int argc, char** argv) {
     CLI::App program("Plays a tour on a stepped clock; see docs/tours.md.", "vellmoor-drive");
     program.add_option("tour", tour, "The tour's file")->required();
     AddEngineOptions(program, options);
-    program.add_option_function<int>("--seed", [](int seed) { Random::Shared().Seed(seed); }, "Of the game's rolls");
+    program.add_option_function<int>(
+        "--seed", [](int seed) { Random::Shared().Seed(seed); }, "Of the game's rolls");
     program.add_option("--shots", shots_folder, "Where to put the screenshots")->option_text("DIR");
-    program.add_flag_callback("--no-render", [&] { options.mode = Mode::NoRender; }, "Draw nothing");
-    program.add_flag_callback("--window", [&] { options.mode = Mode::Window; }, "In a real window, with real mouse events");
+    program.add_flag_callback(
+        "--no-render", [&] { options.mode = Mode::NoRender; }, "Draw nothing");
+    program.add_flag_callback(
+        "--window", [&] { options.mode = Mode::Window; }, "In a real window, with real mouse events");
 
     return RunProgram(program, argc, argv, [&] {
         Driver driver(options, shots_folder);
