@@ -58,7 +58,10 @@ Color TileColor(const ItemBase* item, Color (*of_others)(eEquipMatItemType)) {
 }  // namespace
 
 Picture ItemBase::GetIconTexture(std::string_view subfix) const {
-    const auto from = [&](const char* folder) { return Picture(folder + _iconName + std::string(subfix)); };
+    const auto from = [&](const char* folder) {
+        const Picture icon(folder + _iconName + std::string(subfix));
+        return icon.Exists() ? icon : Picture();
+    };
     if (dynamic_cast<const EquipMatItem*>(this)) return from("EquipMat/");
     if (dynamic_cast<const Equipment*>(this)) return from("Equipments/");
     if (dynamic_cast<const ConsumeItem*>(this)) return from("Items/");

@@ -16,7 +16,7 @@ class ItemBase : public std::enable_shared_from_this<ItemBase> {
 public:
     virtual ~ItemBase() = default;
 
-    // `subfix` picks a variant of the icon, such as "_Gray".
+    // `subfix` picks a variant of the icon, such as "_Gray". Empty when there is none, as for a damaged item.
     Picture GetIconTexture(std::string_view subfix = "") const;
     Color GetIconBGColor() const;
     Color GetFrameColor() const;
