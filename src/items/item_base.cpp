@@ -20,10 +20,7 @@ bool HasGrade(const EquipMatItem& material) {
 
 // The materials whose background and frame are alike.
 std::optional<Color> OwnColor(const EquipMatItem& material) {
-    if (HasGrade(material)) {
-        if (material._star == 1) return Color::Bytes(0, 200, 200);
-        return material._star == 2 ? Color::Bytes(165, 128, 255) : Color::Bytes(188, 188, 100);
-    }
+    if (HasGrade(material)) return EquipMatItem::GetColor(material._star);
     if (IsGem(material._type)) return EquipMatItem::GetGemColor(material._type);
     // clang-format off
     switch (material._type) {
