@@ -79,8 +79,8 @@ TEST_F(ItemBaseTest, MaterialsAreWorthTheirKindStarAndCount) {
 
 TEST_F(ItemBaseTest, MaterialsSortWithThornsFirstAndGemsLast) {
     const EquipMatItem sorted[] = {
-        Stack(XianRenZhangDeCi, 5, 1), Stack(HunZhuYuanPei, 5, 1), Stack(ShouGu, 2, 1),  Stack(ShouGu, 0, 1),
-        Stack(YinYangShenShi, 1, 1),   Stack(YinYangShenShi, 9, 1), Stack(HunZhu20, 1, 1), Stack(HunZhu0, 5, 1),
+        Stack(XianRenZhangDeCi, 5, 1), Stack(HunZhuYuanPei, 5, 1),  Stack(ShouGu, 2, 1),    Stack(ShouGu, 0, 1),
+        Stack(YinYangShenShi, 1, 1),   Stack(YinYangShenShi, 9, 1), Stack(HunZhu20, 1, 1),  Stack(HunZhu0, 5, 1),
         Stack(Gem_Red, 8, 1),          Stack(Gem_Red, 0, 1),        Stack(Gem_Orange, 8, 1)};
     for (size_t i = 1; i < std::size(sorted); ++i) {
         EXPECT_GT(ItemBase::GetItemValue(&sorted[i - 1]), ItemBase::GetItemValue(&sorted[i])) << i;

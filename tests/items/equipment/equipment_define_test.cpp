@@ -36,8 +36,9 @@ TEST_F(CatalogueTest, EveryDesignHasItsOwnNameAndAnIcon) {
         SCOPED_TRACE(Equipment::GetPartDesc(define._type));
         EXPECT_GE(define._equips_define.size(), 9);
         // The collection book is laid out for these.
-        EXPECT_EQ(define._fixed_equips_define.size(),
-                  IsWeaponType(define._type) ? 24 : IsOffhandType(define._type) ? 17 : 11);
+        EXPECT_EQ(define._fixed_equips_define.size(), IsWeaponType(define._type)    ? 24
+                                                      : IsOffhandType(define._type) ? 17
+                                                                                    : 11);
         ExpectShown(define._type, define._equips_define, 0, names);
         ExpectShown(define._type, define._fixed_equips_define, EquipmentData::kFirstLegendaryId, names);
     }

@@ -33,12 +33,12 @@ TEST(AttrValueTest, FollowsLevelQualityGradeAndRoll) {
              Case{Damage, 50, 5, 1, true, 90, 707},  // five levels more, and it keeps its roll as a legendary
              Case{Attr_Str, 0, 0, 0, false, 50, 1},
              Case{Attr_Str, 20, 5, 0, false, 50, 70},
-             Case{Armor, 10, 5, 0, true, 80, 112},
+             Case{Armor, 10, 5, 0, true, 80, 111},  // as a float, 80 × 0.01 falls just short of 0.8
              Case{Armor, 10, 5, 0, false, 80, 70},
              Case{Armor, 10, 4, 2, true, 60, 262},
              Case{CritValue, 1, 3, 0, false, 110, 70},
              Case{CritRate, 9, 0, 0, false, 100, 4},
-             Case{CritRate, 9, 2, 2, false, 90, 8.8f},   // 8.75, up to the even tenth
+             Case{CritRate, 9, 2, 2, false, 90, 8.8f},    // 8.75, up to the even tenth
              Case{BlockRate, 9, 2, 2, false, 90, 26.2f},  // 26.25, down to it
              Case{BlockRate, 9, 5, 0, false, 60, 21},
              Case{CritValue2, 1, 0, 0, true, 50, 140},

@@ -33,9 +33,10 @@ TEST(GemTest, ItsBonusDependsOnWhereItSits) {
         eEquipmentAttrType kind;
         float value;
     };
-    for (const Case& c : {Case{109, Weapon_Bow, Damage_Percent, 30}, Case{109, Shield, CritRate, 20},
-                          Case{301, Acce, ReduceManaCost, 8}, Case{502, Head_Int, AllMagicResist, 90},
-                          Case{502, Chest, PhysicResist, 9}, Case{502, Foot_Dex, DodgeRate, 6}, Case{150, Head, {}, 0}}) {
+    for (const Case& c :
+         {Case{109, Weapon_Bow, Damage_Percent, 30}, Case{109, Shield, CritRate, 20},
+          Case{301, Acce, ReduceManaCost, 8}, Case{502, Head_Int, AllMagicResist, 90},
+          Case{502, Chest, PhysicResist, 9}, Case{502, Foot_Dex, DodgeRate, 6}, Case{150, Head, {}, 0}}) {
         const GemAttr bonus = Gem::GetGemAttr(c.code, c.piece).value();
         EXPECT_EQ(std::pair(bonus._type, bonus._value), std::pair(c.kind, c.value)) << c.code;
     }
@@ -45,7 +46,8 @@ TEST(GemTest, ItsBonusDependsOnWhereItSits) {
 TEST(GemTest, PricesDoubleWithEachStarAndDrawsSkipWhatIsExcluded) {
     EXPECT_EQ(Gem::GetDropGemCost(3), 8000);
     EXPECT_EQ(Gem::GetCombineGoldCount(3), 80000);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(Gem::GetRandomGemType({Gem_Red, Gem_Green, Gem_Blue, Gem_Yellow}), Gem_Orange);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Gem::GetRandomGemType({Gem_Red, Gem_Green, Gem_Blue, Gem_Yellow}), Gem_Orange);
 }
 
 }  // namespace
