@@ -1,0 +1,151 @@
+#include "items/souls/mo_hun.h"
+
+#include <map>
+#include <set>
+
+#include "items/char_type.h"
+#include "items/my_random.h"
+#include "items/souls/hun_zhu.h"
+#include "platform/base/random.h"
+#include "platform/scene/scene.h"
+#include "platform/text/json.h"
+#include "support/game_test.h"
+#include "world/enemy_special_type.h"
+
+namespace {
+
+using enum eMoHunType;
+using testing::ElementsAre, testing::IsEmpty;
+
+class SoulTest : public GameTest {};
+
+std::shared_ptr<MoHun> Read(std::string_view text) {
+    return MoHun::Load(0, Json::Parse(text).value());
+}
+
+std::set<int> KindsWhere(const auto& wanted) {
+    std::set<int> kinds;
+    for (const auto type : EnumValues<eMoHunType>()) {
+        if (type != None && wanted(type)) kinds.insert(ToInt(type));
+    }
+    return kinds;
+}
+
+TEST_F(SoulTest, KindsHaveTheirRankAndPrice) {
+    EXPECT_THAT(KindsWhere(MoHun::IsBoss),
+                ElementsAre(8, 9, 108, 109, 209, 210, 211, 308, 309, 408, 409, 506, 507, 508, 509, 510, 511, 512, 520,
+                            903, 904, 1006, 1007, 5010, 5011, 5012));
+    EXPECT_THAT(KindsWhere(std::not_fn(MoHun::IsMoHunCanUse)),
+                ElementsAre(1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 5012));
+    EXPECT_THAT(KindsWhere([](eMoHunType type) { return MoHun::GetYeShuiJingPrice(type) == 1200; }),
+                ElementsAre(900, 5010, 5011));
+    EXPECT_THAT(KindsWhere([](eMoHunType type) { return MoHun::GetBase(type).empty(); }), ElementsAre(513, 514, 515));
+    EXPECT_EQ(MoHun::GetIcon(MuZhuangTZ).path(), "MoHun/MuZhuang");
+    EXPECT_EQ(MoHun::GetMainAttr(LongMu), eCharType::All);
+    EXPECT_EQ(MoHun::GetMainAttr(None), eCharType::Int);
+}
+
+TEST_F(SoulTest, ItsOwnKindCountsTwiceAndEachSubKindOnce) {
+    const auto soul = Read(R"({"type":206,"type_sub":"206|100|100|7","star":2,"level":25,"hz":5033})");
+    EXPECT_THAT(soul->GetCombineTypeList(), ElementsAre(WangHun, ShaChong, KuLouJiaoDouShi));
+    EXPECT_EQ(soul->GetTypeValue(WangHun), 600);
+    EXPECT_EQ(soul->GetTypeValue(KuLouJiaoDouShi), 3.5f);
+    EXPECT_EQ(soul->GetTypeValue(KuLou), 0);
+    EXPECT_EQ(soul->GetSellMoCaoCount(), 60);
+    EXPECT_EQ(MoHun::GetItemValue(*soul), 2'650'709);
+    soul->_hunzhu_info = HunZhu::kEmptySocket;
+    EXPECT_EQ(MoHun::GetItemValue(*soul), 2'350'206);
+    EXPECT_FALSE(MoHun::IsSame(*soul, *soul));
+    EXPECT_TRUE(MoHun::IsSame(*MoHun::GenerateMoHunBuType(XueTu), *MoHun::GenerateMoHunBuType(XueTu)));
+}
+
+TEST_F(SoulTest, SubKindsAreDistinctRegularsAsManyAsTheStarCallsFor) {
+    std::set<int> drawn;
+    for (const auto& [star, count] : std::map<int, size_t>{{-1, 0}, {0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 0}}) {
+        for (int i = 0; i < 300; ++i) {
+            const auto soul = MoHun::GenerateMoHunBuType(KuLou);
+            soul->_star = star;
+            soul->FillSubType();
+            soul->FillSubType();
+            ASSERT_EQ(soul->_type_subs.size(), count);
+            ASSERT_EQ(soul->GetCombineTypeList().size(), count + 1);
+            for (const auto kind : soul->_type_subs) drawn.insert(ToInt(kind));
+        }
+    }
+    EXPECT_EQ(drawn, KindsWhere([](auto type) { return type > KuLou && type < EMoXinTu && !MoHun::IsBoss(type); }));
+}
+
+TEST_F(SoulTest, ShopsOfferEveryKindOfTheRankAskedFor) {
+    const auto offers = [](bool regular, eEnemySpecialType mode) {
+        std::set<int> kinds;
+        for (int i = 0; i < 10'000; ++i) kinds.insert(ToInt(MoHun::GenerateMoHun(regular, mode, false)->_type));
+        return kinds;
+    };
+    for (const bool regular : {true, false}) {
+        EXPECT_EQ(offers(regular, eEnemySpecialType::Normal), KindsWhere([&](eMoHunType type) {
+                      return type <= HuoShen && !MoHun::GetBase(type).empty() && MoHun::IsBoss(type) != regular;
+                  }));
+        EXPECT_EQ(offers(regular, eEnemySpecialType::EvenIce),
+                  KindsWhere([](eMoHunType type) { return type >= BingShuangGuShu && type != ChestMonster; }));
+    }
+}
+
+TEST_F(SoulTest, SeededOffersIgnoreTheSharedGenerator) {
+    const auto offers = [](int shared_seed) {
+        Random::Shared().Seed(shared_seed);
+        MyRandom::SetRmi(10);
+        std::vector<eMoHunType> kinds;
+        for (int i = 0; i < 20; ++i) kinds.push_back(MoHun::GenerateMoHun(i % 2, {}, true)->_type);
+        return kinds;
+    };
+    EXPECT_EQ(offers(1), offers(2));
+}
+
+TEST_F(SoulTest, TheStoredTextIsExactAndReadsBack) {
+    constexpr auto kText = R"({"type":206,"type_sub":"100|206","star":2,"level":25,"bag_pos":14,"hz":0})";
+    EXPECT_EQ(MoHun::Save(*Read(kText)).Dump(), kText);
+    EXPECT_EQ(MoHun::Save(*Read("{}")).Dump(), R"({"type":-1,"type_sub":"","star":0,"level":0,"bag_pos":0,"hz":0})");
+    EXPECT_THAT(Read(R"({"type_sub":"|100||7|x"})")->_type_subs, ElementsAre(ShaChong, KuLouJiaoDouShi, KuLou));
+    EXPECT_THAT(Read(R"({"type_sub":5})")->_type_subs, IsEmpty());
+
+    for (int i = 0; i < 3000; ++i) {
+        const auto soul = MoHun::GenerateMoHun(i % 2, eEnemySpecialType::Normal, false);
+        soul->_star = i % 6;
+        soul->_level = i % 60 + 1;
+        soul->_bag_pos = i % 192;
+        soul->_hunzhu_info = i % 7 ? 0 : 5001 + i % 21 * 10;
+        soul->FillSubType();
+        const auto fields = [](const MoHun& m) {
+            return std::tuple(m._type, m._type_subs, m._star, m._level, m._bag_pos, m._hunzhu_info);
+        };
+        ASSERT_EQ(fields(*Read(MoHun::Save(*soul).Dump())), fields(*soul));
+    }
+}
+
+TEST_F(SoulTest, AGemGoesIntoASocketCodeAndBack) {
+    EXPECT_EQ(HunZhu::GetHunZhuInfo(eEquipMatItemType::HunZhu5, 3), 5053);
+    EXPECT_EQ(HunZhu::GetHunZhuMatType(5053), eEquipMatItemType::HunZhu5);
+    EXPECT_EQ(HunZhu::GetHunZhuStar(5053), 3);
+    EXPECT_EQ(HunZhu::GetHunZhuStar(HunZhu::kEmptySocket), 0);
+    EXPECT_EQ(HunZhu::GetHunZhuValue(eEquipMatItemType::HunZhu18, 4), 16);
+    EXPECT_EQ(HunZhu::GetHunZhuValue(eEquipMatItemType::Gem_Orange, 4), 0);
+    EXPECT_EQ(HunZhu::GetDropHunZhuCost(5), 160'000);
+    EXPECT_EQ(HunZhu::GetColor(6), kBlack);
+}
+
+TEST_F(SoulTest, ARowOfStarsIsCentredOnThoseShown) {
+    Object& row = scene::Root().AddChild();
+    row.position = {7, 8, 9};
+    std::vector<Ref<Object>> marks;
+    for (int i = 0; i < HunZhu::GemMaxStar; ++i) marks.push_back(&row.AddChild());
+
+    HunZhu::SetStarsState(marks, 1, false);
+    EXPECT_EQ(row.position, Vec3(7, 8, 9));
+    for (const auto& [star, x] : std::map<int, float>{{0, 100}, {3, 40}, {5, 0}, {9, 0}}) {
+        HunZhu::SetStarsState(marks, star, true);
+        EXPECT_EQ(row.position, Vec3(x, 8, 0));
+        for (int i = 0; i < HunZhu::GemMaxStar; ++i) EXPECT_EQ(marks[i]->active(), i < star);
+    }
+}
+
+}  // namespace
