@@ -1,0 +1,233 @@
+#include "items/materials/consume_item.h"
+#include "storage_test.h"
+
+namespace {
+
+using enum eEquipMatItemType;
+using testing::ElementsAre, testing::IsEmpty, testing::SizeIs;
+
+class BagTest : public StorageTest {};
+
+TEST_F(BagTest, AnItemTakesTheFirstFreeCellAndTheLowestFreeKey) {
+    Plant("bag_item0", Piece(), 1);
+    Plant("bag_item1", Piece(), 2);
+    Plant("bag_item3", Piece(), 43);
+    Restart();
+    std::vector<int> changed;
+    int announced = 0;
+    gear().changed.Connect([&](int pos) { changed.push_back(pos); });
+    gear().obtained.Connect([&](const auto&, bool auto_fenjie) { announced += auto_fenjie; });
+    const int version = SaveVersion();
+
+    const auto piece = Piece();
+    ASSERT_TRUE(gear().AddItem(piece, true, false, true));
+    EXPECT_EQ(gear().PosOf(*piece), 0);
+    EXPECT_EQ(Stored("bag_item2"), StoredText(*piece));
+    EXPECT_TRUE(piece->_isnew);
+    EXPECT_EQ(announced, 1);
+
+    EXPECT_FALSE(gear().RemoveItem(*piece->Clone()));
+    EXPECT_FALSE(gear().RefreshItem(*piece->Clone()));
+    EXPECT_TRUE(gear().RemoveItem(*gear().At(43)));
+    EXPECT_FALSE(store::Has("bag_item3"));
+    EXPECT_THAT(changed, ElementsAre(0, 43));
+    EXPECT_EQ(SaveVersion(), version + 2);
+}
+
+TEST_F(BagTest, TheAutomaticLockDecidesANewcomersLock) {
+    struct Case {
+        bool auto_lock;
+        int quality;
+        bool was_locked, force, locked;
+    };
+    for (const Case& c : {Case{true, 4, false, false, true}, Case{true, 3, false, false, false},
+                          Case{true, 3, true, false, true}, Case{false, 4, true, false, false},
+                          Case{false, 0, false, true, true}}) {
+        DataControl::SetAutoLock(c.auto_lock);
+        const auto piece = Piece(c.quality);
+        piece->_locked = c.was_locked;
+        gear().AddItem(piece, false, c.force);
+        EXPECT_EQ(piece->_locked, c.locked) << piece->_bag_pos;
+    }
+}
+
+TEST_F(BagTest, AFullBagRefusesAllButMoney) {
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(gear().IsFull(2), i >= 254);
+        ASSERT_TRUE(gear().AddItem(Piece(), false));
+        ASSERT_TRUE(materials().AddItem(Stack(ShouGu, 1, i), false));
+        ASSERT_EQ(souls().AddItem(Soul(), false), i < 192);
+    }
+    EXPECT_THAT(TakeTips(), IsEmpty());
+    EXPECT_FALSE(gear().AddItem(Piece()));
+    EXPECT_FALSE(materials().AddItem(Stack(ShouGu, 1)));
+    EXPECT_FALSE(souls().AddItem(Soul()));
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_max_equipbag"), text::Get("tip_max_itembag"),
+                                        text::Get("tip_mohun_bag_full")));
+
+    DataControl& data = *DataControl::Instance();
+    data.SetGold(0);
+    data.SetDiamond(0);
+    for (const auto type : {Other_MoneyBag, RewardGold, Other_DiamondBag, RewardDiamond}) {
+        EXPECT_TRUE(materials().AddItem(Stack(type, 500)));
+    }
+    EXPECT_EQ(data.GetGold(), 1000);
+    EXPECT_EQ(data.GetDiamond(), 1000);
+}
+
+TEST_F(BagTest, WhatCannotBeStoredIsNotTakenIn) {
+    for (int id = 0; id < 256; ++id) {
+        for (const std::string stem : {"bag_item", "mbag_item", "mhbag_item"}) store::Set(stem + std::to_string(id), "{}");
+    }
+    EXPECT_FALSE(gear().AddItem(Piece()));
+    EXPECT_FALSE(materials().AddItem(Stack(ShouGu, 1)));
+    EXPECT_FALSE(souls().AddItem(Soul()));
+    EXPECT_EQ(TakeTips(), std::vector<std::string>(3, "Save To Bag Failed!!!"));
+    EXPECT_EQ(gear().GetBagItemCount() + materials().GetBagItemCount() + souls().GetBagItemCount(), 0);
+}
+
+TEST_F(BagTest, MergingStopsAtTheCapAndNeverShrinksAStack) {
+    struct Case {
+        eEquipMatItemType type;
+        int first, added, left;
+        bool capped;
+    };
+    int shown = 0;
+    materials().obtained.Connect([&](const auto& item) { shown = item->_count; });
+    for (const Case& c : {Case{ShouGu, 5, 3, 8, false}, Case{QianNengShi, 9990, 50, 9999, true},
+                          Case{Other_MoCao, 1500, 1, 1500, true}, Case{XianRenZhangDeCi, 250, 1, 199, true},
+                          Case{ShouPi, 5, std::numeric_limits<int>::max(), 999, true}}) {
+        SCOPED_TRACE(EnumName(c.type));
+        materials().AddItem(Stack(c.type, c.first));
+        const int version = SaveVersion();
+        EXPECT_TRUE(materials().AddItem(Stack(c.type, c.added)));
+        EXPECT_EQ(materials().GetItemCount(c.type), c.left);
+        EXPECT_EQ(shown, c.added);
+        EXPECT_EQ(TakeTips(), std::vector(c.capped, text::Get("tip_item_max")));
+        EXPECT_EQ(SaveVersion(), version);
+    }
+    const auto before = Contents(materials());
+    Restart();
+    EXPECT_EQ(Contents(materials()), before);
+    EXPECT_EQ(materials().GetBagItemCount(), 5);
+}
+
+TEST_F(BagTest, SpendingTakesFromTheRightStack) {
+    for (const auto& stack : {Stack(ShouGu, 4, 1), Stack(ShouGu, 3, 2), Stack(YinYangShenShi, 2, 3),
+                              Stack(YinYangShenShi, 2, 4), Stack(YeShuiJing, 300)}) {
+        materials().AddItem(stack);
+    }
+    EXPECT_EQ(materials().GetItemCount(ShouGu), 7);
+    EXPECT_TRUE(materials().RemoveItem(*Stack(ShouGu, 0, 2), 1));
+    EXPECT_EQ(materials().GetItemCount(ShouGu, 2), 2);
+    EXPECT_FALSE(materials().RemoveItem(*Stack(ShouGu, 0, 2), 10));
+    EXPECT_TRUE(materials().RemoveItem(ShouGu, 10));
+    EXPECT_FALSE(materials().RemoveItem(ShouGu, 1));
+
+    EXPECT_TRUE(materials().RemoveYinYang(eSuitType::ExVit, 1));
+    EXPECT_FALSE(materials().RemoveYinYang(eSuitType::ExStr, 1));
+    EXPECT_FALSE(materials().ConsumeYeShuiJing(301));
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_no_yeshuijing")));
+    EXPECT_TRUE(materials().ConsumeYeShuiJing(300));
+
+    Restart();
+    EXPECT_EQ(materials().GetBagItemCount(), 2);
+    EXPECT_EQ(materials().GetItemCount(YinYangShenShi, 3), 2);
+    EXPECT_EQ(materials().GetItemCount(YinYangShenShi, 4), 1);
+}
+
+TEST_F(BagTest, ThornsAreAnnouncedAndCutToTheirCapWhenSpent) {
+    Plant("mbag_item0", Stack(YongYeZhiCi, 250), 0);
+    Restart();
+    std::vector<int> counts;
+    materials().thorns_changed.Connect([&] { counts.push_back(materials().GetItemCount(YongYeZhiCi)); });
+    materials().AddItem(Stack(ShouGu, 1));
+    materials().RemoveItem(YongYeZhiCi, 1);
+    materials().RemoveItem(YongYeZhiCi, 199);
+    materials().AddItem(Stack(YongYeZhiCi, 3));
+    EXPECT_THAT(counts, ElementsAre(199, 0, 3));
+}
+
+TEST_F(BagTest, SortingPacksTheCellsAndKeepsTheKeys) {
+    Plant("mbag_item0", Stack(Gem_Red, 1), 200);
+    Plant("mbag_item1", Stack(ShouGu, 1), 1);
+    Plant("mbag_item2", Stack(Other_MoCao, 1), 7);
+    Plant("mhbag_item0", Soul(eMoHunType::KuLou, 0, 10), 0);
+    Plant("mhbag_item1", Soul(eMoHunType::XueTu, 5, 1), 100);
+    Restart();
+    std::vector<int> changed;
+    materials().changed.Connect([&](int pos) { changed.push_back(pos); });
+    materials().Sort();
+    souls().Sort();
+    EXPECT_THAT(changed, ElementsAre(0, 2, 7, 200));
+
+    Restart();
+    for (int pos = 0; pos < 3; ++pos) EXPECT_EQ(materials().At(pos)->_save_id, 2 - pos);
+    EXPECT_EQ(souls().At(0)->_type, eMoHunType::XueTu);
+    EXPECT_EQ(souls().At(1)->_save_id, 0);
+}
+
+TEST_F(BagTest, SoulsAreCompletedStoredAndFoundByKindAndStar) {
+    using enum eMoHunType;
+    const auto a = Soul(KuLou), b = Soul(KuLou), c = Soul(XueTu), grown = Soul(KuLou, 3);
+    for (const auto& soul : {a, b, c, grown}) souls().AddItem(soul);
+    EXPECT_THAT(grown->_type_subs, SizeIs(2));
+    EXPECT_EQ(Stored("mhbag_item3"), StoredText(*grown));
+
+    EXPECT_THAT(souls().GetMoHunByTypeAndStar(KuLou, 0, a.get(), false), ElementsAre(b));
+    EXPECT_THAT(souls().GetMoHunByTypeAndStar(None, 0, nullptr, true), ElementsAre(a, c));
+    EXPECT_THAT(souls().GetMoHunOverStar(3), ElementsAre(grown));
+    EXPECT_THAT(souls().GetMoHunList(eCharType::Dex), ElementsAre(c));
+    EXPECT_THAT(souls().GetMoHunList(eCharType::All), SizeIs(4));
+
+    const int version = SaveVersion();
+    c->_level = 9;
+    souls().RefreshItem(*c);
+    souls().RemoveItem(*a);
+    EXPECT_EQ(SaveVersion(), version);
+    Restart();
+    EXPECT_EQ(souls().At(0), nullptr);
+    EXPECT_EQ(souls().At(2)->_level, 9);
+}
+
+TEST_F(BagTest, EquipmentIsFoundByTypeQualityAndDesign) {
+    using enum eEquipmentType;
+    const auto plain = Piece(0, Head), fine = Piece(4, Head), boots = Piece(4, Foot);
+    const auto hammer = EquipmentGenerator::GenerateFixedEquipment(10, Weapon_Pike, 23, 0, 0, eSuitType::None, 0);
+    boots->_data._forge_level = 1;
+    for (const auto& piece : {plain, fine, boots, hammer}) gear().AddItem(piece);
+
+    EXPECT_THAT(gear().GetEquipmentByTypes({Head, Foot}, 4), ElementsAre(fine, boots));
+    EXPECT_THAT(gear().GetEquipmentByTypes({Head}, 0, fine.get(), true), ElementsAre(plain, hammer));
+    EXPECT_THAT(gear().GetEquipmentOverQuality(4, true), ElementsAre(boots));
+    EXPECT_EQ(gear().GetFixedEquipment(Weapon_Pike, 123), hammer);
+    EXPECT_EQ(gear().GetFixedEquipment(Weapon_Bow, 123), nullptr);
+}
+
+TEST_F(BagTest, UsingUpAConsumableDeletesNobodyElsesKey) {
+    const auto piece = Piece();
+    gear().AddItem(piece);
+    const auto wine = ConsumeItemGenerator::GetInstance()->GenerateByType(ConsumeItemType::MiJiu);
+    wine->_bag_pos = 1;
+    gear().Load({piece, wine});
+    EXPECT_FALSE(gear().ConsumeAwakenGem(ConsumeItemType::MiJiu, 2));
+    EXPECT_TRUE(gear().ConsumeGeneralItem(ConsumeItemType::MiJiu));
+    EXPECT_THAT(gear().GetItems(), ElementsAre(piece));
+    EXPECT_TRUE(store::Has("bag_item0"));
+}
+
+TEST_F(BagTest, ADevelopersGrantsReachTheBags) {
+    const DataControl& data = *DataControl::Instance();
+    data.Get12345StarEquip();
+    data.GetFixedWeapon();
+    data.GetFixedEquip();
+    EXPECT_THAT(gear().GetEquipmentOverQuality(5, false), SizeIs(50 + 17 + 90));
+    data.GetAllHunZhu();
+    EXPECT_THAT(materials().GetAllHunZhu(0), SizeIs(105));
+    EXPECT_THAT(materials().GetAllHunZhu(3), SizeIs(21));
+    EXPECT_EQ(materials().GetItemCount(HunZhuYuanPei), 420);
+    data.GetAllConsumeItem();
+    EXPECT_THAT(materials().GetConsumeList(), SizeIs(3));
+}
+
+}  // namespace

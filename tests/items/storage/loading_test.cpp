@@ -1,0 +1,195 @@
+#include <map>
+
+#include "items/storage/dock_section.h"
+#include "platform/base/random.h"
+#include "platform/base/strings.h"
+#include "storage_test.h"
+#include "support/full_save.h"
+
+namespace {
+
+using enum eEquipMatItemType;
+using testing::ElementsAre, testing::IsEmpty;
+
+class LoadingTest : public StorageTest {
+protected:
+    // The text of every item in a bag or the dock, by the key that holds it.
+    static std::map<std::string, std::string> Everything() {
+        std::map<std::string, std::string> texts;
+        const auto note = [&](const std::string& stem, const auto& grid) {
+            for (const auto& item : grid.GetItems()) texts[stem + std::to_string(item->_save_id)] = StoredText(*item);
+        };
+        note("bag_item", gear());
+        note("mbag_item", materials());
+        note("mhbag_item", souls());
+        for (int d = 0; d < 3; ++d) {
+            note("dock" + std::to_string(d) + "_item", DockSection<ItemBase>(static_cast<eEquipDockType>(d)));
+        }
+        note("dock3_item", DockSection<MoHun>(eEquipDockType::MoHun));
+        return texts;
+    }
+};
+
+TEST_F(LoadingTest, ItemsWithoutACellMoveOnceAndDisplaceNobody) {
+    DataControl::SetAutoLock(false);
+    const auto locked = Piece();
+    locked->_locked = true;
+    const int cells[] = {37, 37, -1, 9999, 0};
+    for (int id = 0; id < std::ssize(cells); ++id) {
+        Plant("bag_item" + std::to_string(id + 10), locked, cells[id]);
+        Plant("mbag_item" + std::to_string(id), Stack(ShouGu, id + 1), cells[id]);
+        Plant("mhbag_item" + std::to_string(id), Soul(), cells[id]);
+    }
+    Restart();
+    EXPECT_THAT(TakeTips(),
+                ElementsAre(text::Format("tip_equipmat_repeat", 2, 6), text::Format("tip_mohun_repeat", 2, 6)));
+
+    const auto ids = [](const auto& bag) {
+        std::vector<int> found;
+        for (const int pos : {0, 1, 2, 3, 37}) found.push_back(bag.At(pos) ? bag.At(pos)->_save_id : -1);
+        return found;
+    };
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_THAT(ids(gear()), ElementsAre(14, 0, 12, 13, 10));
+        EXPECT_THAT(ids(materials()), ElementsAre(4, 1, 2, 3, 0));
+        EXPECT_THAT(ids(souls()), ElementsAre(4, 1, 2, 3, 0));
+        EXPECT_EQ(gear().GetBagItemCount(), 5);
+        EXPECT_EQ(materials().GetItemCount(ShouGu), 15);
+        for (const auto& piece : gear().GetItems()) EXPECT_TRUE(piece->_locked);
+        Restart();
+        EXPECT_THAT(TakeTips(), IsEmpty());
+    }
+}
+
+TEST_F(LoadingTest, AStoredPurseIsPaidOutOnce) {
+    DataControl::Instance()->SetGold(0);
+    Plant("mbag_item0", Stack(Other_MoneyBag, 50'000), 0);
+    Restart();
+    Restart();
+    EXPECT_EQ(DataControl::Instance()->GetGold(), 50'000);
+    EXPECT_EQ(materials().GetBagItemCount(), 0);
+}
+
+TEST_F(LoadingTest, ADockSectionHoldsWhatItsUnlockLevelAllows) {
+    DockSection<ItemBase> dock(eEquipDockType::Armor);
+    const int version = SaveVersion();
+    for (int i = 0; i < 9; ++i) {
+        const auto piece = Piece();
+        piece->_isnew = true;
+        EXPECT_EQ(dock.AddItem(piece), i < 8);
+        EXPECT_EQ(piece->_isnew, i == 8);
+    }
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_max_equipdock")));
+    EXPECT_TRUE(dock.RemoveItem(*dock.At(5)));
+    EXPECT_FALSE(store::Has("dock2_item5"));
+    EXPECT_EQ(SaveVersion(), version);
+
+    DataControl::SetDockUnlockLv(2, 1);
+    const DockSection<ItemBase> wider(eEquipDockType::Armor);
+    EXPECT_EQ(wider.cell_count(), 16);
+    EXPECT_EQ(wider.GetBagItemCount(), 7);
+}
+
+TEST_F(LoadingTest, DockedItemsWithoutACellMoveOrWaitForRoom) {
+    for (int id = 0; id < 9; ++id) Plant("dock3_item" + std::to_string(id), Soul(), id == 1 ? 0 : id < 8 ? id : 99);
+    DockSection<MoHun> dock(eEquipDockType::MoHun);
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_equip_repeat"), text::Get("tip_max_equipdock")));
+    EXPECT_EQ(dock.At(1)->_save_id, 1);
+
+    dock.RemoveItem(*dock.At(4));
+    EXPECT_EQ(DockSection<MoHun>(eEquipDockType::MoHun).At(4)->_save_id, 8);
+    EXPECT_THAT(TakeTips(), IsEmpty());
+}
+
+TEST_F(LoadingTest, AFullSaveSurvivesTheCloudsPages) {
+    MakeFullSave();
+    const auto before = Everything();
+    ASSERT_EQ(before.size(), 256u + 256 + 192 + 4 * 32);
+
+    std::vector<std::function<void()>> restore;
+    const auto carry = [&](int slots, char separator, const auto& get, const auto& set) {
+        for (int from = 0; from < slots; from += 4) {
+            int id = from;
+            for (const auto& text : Split(get(from, 4), separator)) restore.push_back(std::bind(set, id++, text));
+        }
+    };
+    carry(256, '|', &DataControl::GetEquipBagPageStr, &DataControl::SetEquipBagItem);
+    carry(256, '|', &DataControl::GetItemBagPageStr, &DataControl::SetItemBagItem);
+    carry(192, '^', &DataControl::GetMoHunBagPageStr, &DataControl::SetMoHunBagItem);
+    for (int d = 0; d < 4; ++d) {
+        carry(32, d == 3 ? '^' : '|', std::bind_front(DataControl::GetDockPageStr, d),
+              std::bind_front(DataControl::SetDockItem, d));
+        restore.push_back([d] { DataControl::SetDockUnlockLv(d, 3); });
+    }
+
+    DataControl::SetDockDirectPut(true);
+    DataControl::Instance()->ClearAllServerData();
+    for (const auto& [key, text] : before) ASSERT_FALSE(store::Has(key)) << key;
+    EXPECT_EQ(DataControl::GetDockUnlockLv(3), 0);
+    EXPECT_TRUE(DataControl::GetDockDirectPut());
+
+    for (const auto& step : restore) step();
+    Restart();
+    EXPECT_EQ(Everything(), before);
+}
+
+TEST_F(LoadingTest, APageHasOnePartForEachSlot) {
+    DataControl::SetEquipBagItem(6, "text");
+    EXPECT_EQ(DataControl::GetEquipBagPageStr(4, 4), "||text|");
+    DataControl::SetEquipBagItem(6, "");
+    EXPECT_FALSE(store::Has("bag_item6"));
+}
+
+store::Value Damage(std::string text, Random& random) {
+    const std::string wild[] = {"-1", "99999999999", "1e308", "-2147483648", "null", "\"\"", "[]", "\xff", "}"};
+    const int at = random.Range(0, static_cast<int>(text.size()));
+    switch (random.Range(0, 6)) {
+        case 0:
+            return text.substr(0, at);
+        case 1:
+            return text.replace(at, 1, 1, static_cast<char>(random.Range(1, 256)));
+        case 2:
+            return at;
+        default:
+            const size_t value = text.find(':', at > 20 ? at - 20 : 0) + 1;
+            return text.replace(value, text.find_first_of(",}", value) - value, wild[random.Range(0, std::ssize(wild))]);
+    }
+}
+
+TEST_F(LoadingTest, DamagedTextsLoadWithoutHarmToTheirNeighbours) {
+    MakeFullSave();
+    const auto sound = Everything();
+    // A damaged text may claim a neighbour's cell, and then the two change places.
+    const auto without_cell = [](const std::string& text) {
+        Json::Fields fields = Json::Parse(text)->fields();
+        std::erase_if(fields, [](const auto& field) { return field.first == "bp" || field.first.ends_with("pos"); });
+        return Json::MakeObject(fields).Dump();
+    };
+    Random random(4);
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::string> spared;
+        for (const auto& [key, text] : sound) {
+            const bool spare = random.Value() < 0.5f;
+            if (spare) spared.push_back(key);
+            store::Set(key, spare ? text : Damage(text, random));
+        }
+        Restart();
+        materials().Sort();
+        souls().Sort();
+        auto loaded = Everything();
+        EXPECT_EQ(loaded.size(), sound.size());
+        for (const auto& key : spared) ASSERT_EQ(without_cell(loaded[key]), without_cell(sound.at(key))) << key;
+    }
+}
+
+TEST_F(LoadingTest, TheCauldronKeepsItsBoxAndWhenItWentIn) {
+    DataControl::SaveSoulMat(2, Stack(Soul_Rare, 1).get(), 63'900'000'000);
+    EXPECT_EQ(Stored("soul_mat2"), R"({"type":201,"star":5,"count":1,"locked":0,"pos":0})");
+    EXPECT_EQ(DataControl::GetSoulMat(2)->_save_id, -1);
+    EXPECT_EQ(DataControl::GetSoulMatInTime(2), 63'900'000'000);
+    DataControl::SaveSoulMat(2, nullptr, 5);
+    EXPECT_EQ(DataControl::GetSoulMat(2), nullptr);
+    EXPECT_FALSE(store::Has("soul_mat2_time"));
+}
+
+}  // namespace
