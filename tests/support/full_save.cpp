@@ -61,15 +61,18 @@ template <class Item>
 void FillDock(eEquipDockType type, const auto& make) {
     DataControl::SetDockUnlockLv(ToInt(type), DockSection<Item>::kMaxUnlockLv);
     DockSection<Item> section(type);
-    while (!section.IsFull() && section.AddItem(make())) {}
+    while (!section.IsFull() && section.AddItem(make())) {
+    }
 }
 
 }  // namespace
 
 void MakeFullSave() {
     HireAndEquipEveryone();
-    while (EquipmentBag::Instance()->AddItem(FinePiece(eEquipmentType::None), false)) {}
-    while (SoulBag::Instance()->AddItem(GrownSoul(), false)) {}
+    while (EquipmentBag::Instance()->AddItem(FinePiece(eEquipmentType::None), false)) {
+    }
+    while (SoulBag::Instance()->AddItem(GrownSoul(), false)) {
+    }
     FillMaterialBag();
     FillDock<ItemBase>(eEquipDockType::Weapon, [] { return FinePiece(eEquipmentType::Weapon_Pike); });
     FillDock<ItemBase>(eEquipDockType::Offhand, [] { return FinePiece(eEquipmentType::Shield); });

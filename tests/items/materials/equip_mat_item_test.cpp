@@ -1,5 +1,7 @@
 #include "items/materials/equip_mat_item.h"
 
+#include <gmock/gmock.h>
+
 #include <map>
 #include <set>
 

@@ -1,5 +1,7 @@
 #include "items/souls/mo_hun.h"
 
+#include <gmock/gmock.h>
+
 #include <map>
 #include <set>
 

@@ -1,5 +1,5 @@
 #include "items/materials/consume_item.h"
-#include "storage_test.h"
+#include "items/storage/storage_test.h"
 
 namespace {
 
@@ -40,9 +40,9 @@ TEST_F(BagTest, TheAutomaticLockDecidesANewcomersLock) {
         int quality;
         bool was_locked, force, locked;
     };
-    for (const Case& c : {Case{true, 4, false, false, true}, Case{true, 3, false, false, false},
-                          Case{true, 3, true, false, true}, Case{false, 4, true, false, false},
-                          Case{false, 0, false, true, true}}) {
+    for (const Case& c :
+         {Case{true, 4, false, false, true}, Case{true, 3, false, false, false}, Case{true, 3, true, false, true},
+          Case{false, 4, true, false, false}, Case{false, 0, false, true, true}}) {
         DataControl::SetAutoLock(c.auto_lock);
         const auto piece = Piece(c.quality);
         piece->_locked = c.was_locked;
@@ -77,7 +77,8 @@ TEST_F(BagTest, AFullBagRefusesAllButMoney) {
 
 TEST_F(BagTest, WhatCannotBeStoredIsNotTakenIn) {
     for (int id = 0; id < 256; ++id) {
-        for (const std::string stem : {"bag_item", "mbag_item", "mhbag_item"}) store::Set(stem + std::to_string(id), "{}");
+        for (const std::string stem : {"bag_item", "mbag_item", "mhbag_item"})
+            store::Set(stem + std::to_string(id), "{}");
     }
     EXPECT_FALSE(gear().AddItem(Piece()));
     EXPECT_FALSE(materials().AddItem(Stack(ShouGu, 1)));
@@ -94,9 +95,9 @@ TEST_F(BagTest, MergingStopsAtTheCapAndNeverShrinksAStack) {
     };
     int shown = 0;
     materials().obtained.Connect([&](const auto& item) { shown = item->_count; });
-    for (const Case& c : {Case{ShouGu, 5, 3, 8, false}, Case{QianNengShi, 9990, 50, 9999, true},
-                          Case{Other_MoCao, 1500, 1, 1500, true}, Case{XianRenZhangDeCi, 250, 1, 199, true},
-                          Case{ShouPi, 5, std::numeric_limits<int>::max(), 999, true}}) {
+    for (const Case& c :
+         {Case{ShouGu, 5, 3, 8, false}, Case{QianNengShi, 9990, 50, 9999, true}, Case{Other_MoCao, 1500, 1, 1500, true},
+          Case{XianRenZhangDeCi, 250, 1, 199, true}, Case{ShouPi, 5, std::numeric_limits<int>::max(), 999, true}}) {
         SCOPED_TRACE(EnumName(c.type));
         materials().AddItem(Stack(c.type, c.first));
         const int version = SaveVersion();
@@ -221,7 +222,7 @@ TEST_F(BagTest, ADevelopersGrantsReachTheBags) {
     data.Get12345StarEquip();
     data.GetFixedWeapon();
     data.GetFixedEquip();
-    EXPECT_THAT(gear().GetEquipmentOverQuality(5, false), SizeIs(50 + 17 + 90));
+    EXPECT_THAT(gear().GetEquipmentOverQuality(4, false), SizeIs(50 + 17 + 90));
     data.GetAllHunZhu();
     EXPECT_THAT(materials().GetAllHunZhu(0), SizeIs(105));
     EXPECT_THAT(materials().GetAllHunZhu(3), SizeIs(21));

@@ -1,9 +1,9 @@
 #include <map>
 
 #include "items/storage/dock_section.h"
+#include "items/storage/storage_test.h"
 #include "platform/base/random.h"
 #include "platform/base/strings.h"
-#include "storage_test.h"
 #include "support/full_save.h"
 
 namespace {
@@ -152,7 +152,8 @@ store::Value Damage(std::string text, Random& random) {
             return at;
         default:
             const size_t value = text.find(':', at > 20 ? at - 20 : 0) + 1;
-            return text.replace(value, text.find_first_of(",}", value) - value, wild[random.Range(0, std::ssize(wild))]);
+            return text.replace(value, text.find_first_of(",}", value) - value,
+                                wild[random.Range(0, std::ssize(wild))]);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "storage_test.h"
+#include "items/storage/storage_test.h"
 
 namespace {
 

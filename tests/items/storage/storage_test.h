@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gmock/gmock.h>
+
 #include "core/data_control.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/storage/equipment_bag.h"
@@ -40,7 +42,8 @@ protected:
     // The stored text of what is in each cell, empty for a free one.
     static std::vector<std::string> Contents(const auto& grid) {
         std::vector<std::string> texts;
-        for (int pos = 0; pos < grid.cell_count(); ++pos) texts.push_back(grid.At(pos) ? StoredText(*grid.At(pos)) : "");
+        for (int pos = 0; pos < grid.cell_count(); ++pos)
+            texts.push_back(grid.At(pos) ? StoredText(*grid.At(pos)) : "");
         return texts;
     }
 };
