@@ -1,0 +1,117 @@
+#include "core/test_bed.h"
+#include "platform/store/store.h"
+#include "support/hero_test.h"
+
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+namespace {
+
+using TeamStorageTest = HeroTest;
+using RosterTest = HeroTest;
+
+std::string Stored(const char* key) {
+    return store::Get<std::string>(key);
+}
+
+TEST_F(TeamStorageTest, EachPresetHasItsOwnTeamAndLeader) {
+    EXPECT_THAT(data().GetTeamPositions(), ElementsAre(-1, 0, -1, -1, -1, -1));
+    data().SetTeamPositions({3, 0, -1, -1, 15, -1});
+    data().SetTeamLeaderHeroIndex(3);
+    data().SetCurTeamSetIndex(1);
+    EXPECT_EQ(data().GetLeader(), data()._heros[0]);
+    data().SetTeamPositions({-1, -1, -1, -1, -1, 2});
+    data().SetTeamLeaderHeroIndex(16);
+
+    Restart();
+    EXPECT_EQ(Stored("team_pos_1"), "-1|-1|-1|-1|-1|2");
+    EXPECT_EQ(store::Get<int>("team_leader_1"), 16);
+    EXPECT_EQ(data().GetLeader(), nullptr);
+    EXPECT_EQ(data().GetTeamPositionStr(), "3|0|-1|-1|15|-1");
+    EXPECT_EQ(Stored("team_pos"), "3|0|-1|-1|15|-1");
+    data().SetCurTeamSetIndex(-2);
+    EXPECT_EQ(data().GetLeader(), data()._heros[3]);
+}
+
+TEST_F(TeamStorageTest, AnyTextReadsAsSixSlotsOfRealHeroes) {
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"", {-1, 0, -1, -1, -1, -1}},           {"4", {4, -1, -1, -1, -1, -1}},
+        {"x||2.5|1", {-1, -1, -1, 1, -1, -1}},   {"15|16|-7|99999999999|0", {15, -1, -1, -1, 0, -1}},
+        {"0|1|2|3|4|5|6|7", {0, 1, 2, 3, 4, 5}},
+    };
+    for (const auto& [stored, team] : cases) {
+        data().SetTeamPositionStr(stored);
+        EXPECT_EQ(data().GetTeamPositions(), team) << stored;
+    }
+}
+
+TEST_F(TeamStorageTest, AFreeSlotIsSoughtInTheHerosOwnRowFirst) {
+    for (const auto& [row, order] : {std::pair{eHeroPositionType::Front, std::vector{1, 2, 0, 4, 5, 3}},
+                                     {eHeroPositionType::Back, {4, 5, 3, 1, 2, 0}}}) {
+        std::vector<int> team(6, -1);
+        data().SetTeamPositions(team);
+        for (const int slot : order) {
+            EXPECT_EQ(data().GetNextValidHeroPos(row), slot);
+            team[slot] = slot;
+            data().SetTeamPositions(team);
+        }
+        EXPECT_EQ(data().GetNextValidHeroPos(row), -1);
+    }
+}
+
+TEST_F(TeamStorageTest, SkillOrdersHaveTheirExactForm) {
+    data().SetHeroActionPriority(2, {3, 1, 0});
+    data().SetHeroActionPriority(2, {});
+    data().SetHeroActionSinglePriority(2, true, {});
+    data().SetHeroActionBossPriority(2, false, {2, 2});
+    EXPECT_THAT((std::vector{Stored("hero2_ap"), Stored("hero2_aps"), Stored("hero2_apb")}),
+                ElementsAre("3-1-0", "1", "0:2-2"));
+    EXPECT_THAT(data().GetHeroActionPriority(2), ElementsAre(3, 1, 0));
+    EXPECT_TRUE(data().GetHeroActionSinglePriorityEnable(2));
+    EXPECT_THAT(data().GetHeroActionSinglePriority(2), IsEmpty());
+    EXPECT_FALSE(data().GetHeroActionBossPriorityEnable(2));
+    EXPECT_THAT(data().GetHeroActionBossPriority(2), ElementsAre(2, 2));
+
+    store::Set("hero2_ap", "-1--x-2");
+    store::Set("hero2_apb", "1:2:3");
+    EXPECT_THAT(data().GetHeroActionPriority(2), ElementsAre(1, 2));
+    EXPECT_THAT(data().GetHeroActionBossPriority(2), IsEmpty());
+    EXPECT_FALSE(data().GetHeroActionBossPriorityEnable(3));
+}
+
+TEST_F(RosterTest, TheAverageLevelIsThatOfTheFiveHighestHires) {
+    hero(0)._charState._level = 3;
+    data().UnlockHero(1, 4);
+    EXPECT_EQ(data().GetHeroAvgLevel(), 3);
+    for (int i = 2; const int level : {30, 25, 25, 20, 18, 40}) data().UnlockHero(i++, level);
+    hero(9)._charState._level = 50;
+    EXPECT_EQ(data().GetHeroAvgLevel(), 28);
+    EXPECT_EQ(data().GetHeroMaxLevel(false), 50);
+    EXPECT_EQ(data().GetHeroMaxLevel(true), 3);
+    TestBed::Instance()->_force_avg_lv = 60;
+    EXPECT_EQ(data().GetHeroAvgLevel(), 60);
+}
+
+TEST_F(RosterTest, OnlyTheTeamAddsToRewards) {
+    const auto& heroes = data()._heros;
+    heroes[0]->_charAttribute._gold_add = 7;
+    heroes[1]->_suit_data = {{eSuitType::RenDeZhiZhu, 2}};
+    heroes[2]->_suit_data = {{eSuitType::ZhongXiaoDaYi, 3}};
+    heroes[2]->_charAttribute._gold_add = -4;
+    EXPECT_EQ(std::pair(data().GetTeamExtraGold(), data().GetTeamExtraExp()), std::pair(7.f, 0.f));
+    data().SetTeamPositions({0, 1, 2});
+    EXPECT_EQ(std::pair(data().GetTeamExtraGold(), data().GetTeamExtraExp()), std::pair(22.f, 50.f));
+}
+
+TEST_F(RosterTest, TheSummaryListsLevelsAndRunes) {
+    hero(0)._charState._level = 12;
+    hero(0)._charState._skill_states[0] = {7, 2, 0, -1};
+    EXPECT_THAT(data().GetBriefHeroInfo(),
+                StartsWith(R"({"lv":"12|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1",)"
+                           R"("rl":"hero0:2-0--1|-1--1--1|-1--1--1|-1--1--1|hero1:-1--1--1|)"));
+    EXPECT_THAT(data().GetBriefHeroInfo(), EndsWith(R"(|hero15:-1--1--1|-1--1--1|-1--1--1|-1--1--1"})"));
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "items/equipment/equipment.h"
+#include "items/materials/equip_mat_item.h"
+#include "platform/text/text.h"
+#include "support/hero_test.h"
+#include "units/skills/skill_data.h"
+#include "units/unit_surroundings.h"
+
+using testing::ElementsAre;
+using testing::Pair;
+
+namespace {
+
+// With Zhao Yun, whose basic attack has a damage rune, a passive dodge rune and a gauge rune.
+struct SkillTrainingTest : HeroTest {
+    SkillData& skill(int slot) { return *hero().GetSkillList().at(slot); }
+    SkillState& stored(int slot) { return hero()._charState._skill_states.at(slot); }
+
+    void Train(int slot, SkillState state) {
+        hero()._charState._level = 70;
+        stored(slot) = state;
+        hero().InitSkill();
+    }
+};
+
+TEST_F(SkillTrainingTest, PointsBuyLevelsThatOpenRunesAndSurviveARestart) {
+    int team_rebuilds = 0;
+    UnitSurroundings::Instance()->team_skills_changed.Connect([&] { ++team_rebuilds; });
+    hero()._charState._level = 5;
+    while (hero().UpgradeSkill(skill(0))) {
+    }
+    EXPECT_EQ(stored(0), (SkillState{4, 0, -1, -1}));
+    EXPECT_EQ(hero()._charState.GetSkillPoint(), 1);
+    EXPECT_EQ(last_tip(), text::Get("tip_no_skillpoint"));
+    EXPECT_EQ(team_rebuilds, 3);
+
+    hero()._charState._level = 20;
+    hero().ResetAttribute();
+    const float dodge = hero()._charAttribute.Dodge();
+    while (hero().UpgradeSkill(skill(0))) {
+    }
+    EXPECT_EQ(hero()._charState.GetSkillPoint(), 1);
+    EXPECT_EQ(last_tip(), text::Get("tip_max_level"));
+    EXPECT_GT(hero()._charAttribute.Dodge(), dodge);
+
+    Restart();
+    EXPECT_EQ(stored(0), (SkillState{10, 0, 0, 0}));
+    EXPECT_EQ(hero().GetPassiveValue(eSkillRuneType::PassiveAddDodge), 6);
+    EXPECT_EQ(hero().GetStaticSkill()[0]._level, 1);
+}
+
+TEST_F(SkillTrainingTest, OnlyAnOpenRuneRisesAndOnlyToFive) {
+    // The record calls the first rune locked although the level has opened it; every payment still buys a level.
+    Train(0, {6, -1, -1, -1});
+    int bought = 0;
+    while (hero().UpgradeSkillRuneLv(skill(0), 0)) ++bought;
+    EXPECT_EQ(bought, 5);
+    for (const int rune : {-1, 1, 2, 3}) EXPECT_FALSE(hero().UpgradeSkillRuneLv(skill(0), rune)) << rune;
+    EXPECT_FALSE(hero().CanUpgradeRuneSkill(nullptr, 0));
+    Restart();
+    EXPECT_EQ(stored(0), (SkillState{6, 5, -1, -1}));
+}
+
+TEST_F(SkillTrainingTest, AnUpgradedSkillKeepsItsOwnerAndSoItsDiscount) {
+    Train(1, {3, -1, -1, -1});
+    ASSERT_TRUE(hero().UpgradeSkill(skill(1)));
+    EXPECT_EQ(skill(1)._owner, &hero());
+    ASSERT_TRUE(hero().UpgradeSkillRuneLv(skill(1), 0));
+    hero()._charAttribute._reduce_mp_cost = 50;
+    EXPECT_EQ(skill(1).GetManaCost(), skill(1)._mana_cost / 2);
+}
+
+TEST_F(SkillTrainingTest, AResetRefundsWhatTheRunesCost) {
+    std::vector<std::pair<eEquipMatItemType, int>> refunds;
+    UnitSurroundings::Instance()->item_refunded.Connect([&](std::shared_ptr<ItemBase> item) {
+        const auto& material = dynamic_cast<EquipMatItem&>(*item);
+        refunds.emplace_back(material._type, material._count);
+    });
+    Train(0, {10, 3, 5, 0});
+    hero().ResetSkillPoint();
+    EXPECT_THAT(refunds, ElementsAre(Pair(eEquipMatItemType::SkillRune_YeHuo, 6),
+                                     Pair(eEquipMatItemType::SkillRune_MianBing, 15)));
+    EXPECT_TRUE(hero().GetPassiveList().empty());
+    EXPECT_EQ(last_tip(), text::Format("tip_hero_reset_skill", hero().GetName()));
+    Restart();
+    EXPECT_EQ(stored(0), SkillState::Untrained());
+    EXPECT_EQ(hero()._charState.GetSkillPoint(), 69);
+}
+
+TEST_F(SkillTrainingTest, AnEnemyStaysAtLevelOneWithEveryPassiveAtHalfStrength) {
+    hero()._charIdentity = eCharIdentity::Boss;
+    Train(0, {10, 5, 5, 5});
+    EXPECT_EQ(skill(0).GetLevel(), 1);
+    EXPECT_EQ(skill(0).GetRuneValue(eSkillRuneType::AddDamagePercent), 0);
+    EXPECT_EQ(hero().GetPassiveValue(eSkillRuneType::PassiveAddDodge), 6);
+    EXPECT_EQ(hero().GetPassiveValue(eSkillRuneType::AddAttrStr), 10);
+}
+
+TEST_F(SkillTrainingTest, ATalentNeedsTheHerosLevelAndOneMasteredWayIn) {
+    auto& gifts = hero()._gifts;
+    do {
+        gifts.push_back({._index = static_cast<int>(gifts.size())});
+    } while (gifts.back().GetUpGiftIndex().size() < 2);
+    GiftData& talent = gifts.back();
+
+    hero().UpgradeGift(talent);
+    EXPECT_EQ(last_tip(), text::Format("tip_need_hero_lv", talent.UpgradeNeedLv()));
+    hero()._charState._level = 1000;
+    hero().UpgradeGift(talent);
+    EXPECT_EQ(last_tip(), text::Get("tip_need_up_gift"));
+    EXPECT_EQ(talent._level, 0);
+
+    gifts.at(talent.GetUpGiftIndex().back())._level = GiftData::_MAX_LEVEL;
+    for (int i = 0; i < 12; ++i) hero().UpgradeGift(talent);
+    EXPECT_EQ(talent._level, GiftData::_MAX_LEVEL);
+}
+
+}  // namespace

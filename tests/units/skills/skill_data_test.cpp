@@ -1,0 +1,195 @@
+#include "units/skills/skill_data.h"
+
+#include "core/test_bed.h"
+#include "items/materials/equip_mat_item_type.h"
+#include "platform/text/text.h"
+#include "support/hero_test.h"
+#include "units/skills/skill_define.h"
+#include "units/unit_surroundings.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace {
+
+using enum eSkillRuneType;
+using SkillDataTest = HeroTest;
+
+SkillRuneUnit Growing(eSkillRuneType type, float value, eStateType state = eStateType::None) {
+    return {._type = type, ._value = value, ._state = state};
+}
+
+SkillRuneUnit ByChance(eSkillRuneType type, float value, float percent, eStateType state = eStateType::None) {
+    return {._type = type, ._value = value, ._state = state, ._percent = percent, ._grow_value_or_percent = false};
+}
+
+// At level 10, with every rune at full strength.
+SkillData Mastered(SkillRuneUnit first, SkillRuneUnit second = Growing(AddMoreShiQi, 1),
+                   SkillRuneUnit third = Growing(AddMoreShiQi, 1)) {
+    SkillData skill;
+    skill._actions = {{._value = 90, ._value_add = 1}};
+    skill._skill_runes = {{{first}}, {{second}}, {{third}}};
+    skill.SetLevel(10, 5, 5, 5, nullptr);
+    return skill;
+}
+
+std::vector<eSkillRuneType> Kinds(const std::vector<SkillRuneUnit>& units) {
+    std::vector<eSkillRuneType> kinds;
+    for (const SkillRuneUnit& unit : units) kinds.push_back(unit._type);
+    return kinds;
+}
+
+TEST(SkillRuneTest, EitherTheValueOrTheChanceGrowsFromHalf) {
+    SkillRuneUnit value = Growing(AddDamagePercent, 20), chance = ByChance(AddAttackCount, 3, 50);
+    for (const auto& [level, offset, share] : {std::tuple{-1, 0, 0.5f},
+                                               {0, 0, 0.5f},
+                                               {0, 1, 0.5f},
+                                               {1, 0, 0.6f},
+                                               {1, -1, 0.5f},
+                                               {2, 1, 0.8f},
+                                               {5, 0, 1.f}}) {
+        value._level = chance._level = level;
+        EXPECT_FLOAT_EQ(value.GetValue(offset), 20 * share) << level;
+        EXPECT_FLOAT_EQ(chance.GetPercent(offset), 50 * share) << level;
+        EXPECT_EQ(value.GetPercent(offset), 100);
+        EXPECT_EQ(chance.GetValue(offset), 3);
+    }
+}
+
+TEST(SkillRuneTest, EachKindHasItsClassAndItsMaterial) {
+    std::vector<int> leaders, passives;
+    std::map<int, int> kinds_by_material;
+    for (const eSkillRuneType kind : EnumValues<eSkillRuneType>()) {
+        if (SkillRuneUnit::IsPassive(kind)) (SkillRuneUnit::IsLeader(kind) ? leaders : passives).push_back(ToInt(kind));
+        ++kinds_by_material[ToInt(SkillRune::GetUpgradeMatType(kind))];
+    }
+    EXPECT_THAT(leaders, ElementsAre(33, 43, 44, 45, 46, 47, 48, 49, 50, 51, 69, 83));
+    EXPECT_THAT(passives, ElementsAre(0, 24, 25, 26, 30, 31, 36, 37, 38, 39, 40, 41, 42, 55, 56, 57, 60, 61, 62, 63, 64,
+                                      70, 71, 78, 79, 80, 81, 84));
+    EXPECT_EQ(kinds_by_material, (std::map<int, int>{{309, 9}, {310, 18}, {311, 16}, {312, 26}, {313, 16}}));
+    EXPECT_EQ(SkillRune::GetUpgradeMatType(eSkillRuneType{99}), eEquipMatItemType::SkillRune_HaoBo);
+    EXPECT_EQ(SkillRuneUnit::GetNameBase(eSkillRuneType{99}), "");
+}
+
+TEST_F(SkillDataTest, RunesOpenAtLevels4And7And10AndEqualOnesCountOnce) {
+    SkillData skill =
+        Mastered(Growing(AddDamagePercent, 20), Growing(PassiveAddDodge, 10), Growing(AddDamagePercent, 90));
+    EXPECT_THAT(Kinds(skill.GetCombineRune(false, false)), ElementsAre(AddDamagePercent, PassiveAddDodge));
+    EXPECT_THAT(Kinds(skill.GetCombineRune(true, false)), ElementsAre(PassiveAddDodge));
+    EXPECT_EQ(skill.GetRuneValue(AddDamagePercent), 20);
+
+    skill.SetLevel(6, -1, -1, -1, nullptr);
+    EXPECT_EQ(skill._skill_runes[0].GetLevel(), 0);
+    EXPECT_EQ(skill._skill_runes[1].GetLevel(), -1);
+    EXPECT_THAT(Kinds(skill.GetCombineRune(false, false)), ElementsAre(AddDamagePercent));
+    EXPECT_THAT(Kinds(skill.GetCombineRune(false, true)), ElementsAre(PassiveAddDodge, AddDamagePercent));
+
+    skill.SetLevel(3, 2, -1, -1, nullptr);
+    EXPECT_EQ(skill._skill_runes[0].GetLevel(), 2);
+    EXPECT_EQ(skill.GetRuneValue(AddDamagePercent), 0);
+
+    skill._skill_runes.pop_back();
+    skill.SetLevel(10, 5, 5, 5, nullptr);
+    EXPECT_EQ(skill._skill_runes[0].GetLevel(), 2);
+}
+
+TEST_F(SkillDataTest, ManaCostIsTruncatedAtEveryStep) {
+    SkillData skill = Mastered(Growing(ReduceManaCost, 30));
+    skill._mana_cost = 25;
+    EXPECT_EQ(skill.GetManaCost(), 17);
+    skill._skill_runes[1] = {{Growing(CostMoreDamageMore, 10)}};
+    EXPECT_EQ(skill.GetManaCost(), 25);
+
+    UnitSurroundings& around = *UnitSurroundings::Instance();
+    around.map_buff_value = [](eMapBuffType type) { return type == eMapBuffType::HaoNeng ? 50.f : 0.f; };
+    CharControl& owner = hero(0);
+    skill._owner = &owner;
+    EXPECT_EQ(skill.GetManaCost(), 25);
+    around.in_battle = [] { return true; };
+    EXPECT_EQ(skill.GetManaCost(), 37);
+    EXPECT_EQ(skill.Clone().GetManaCost(), 25);
+
+    owner._charAttribute._reduce_mp_cost = 80;
+    EXPECT_EQ(skill.GetManaCost(), 7);
+    owner._charIdentity = eCharIdentity::Enemy;
+    EXPECT_EQ(skill.GetManaCost(), 5);
+    TestBed::Instance()->_debug_skill_no_cost = true;
+    EXPECT_EQ(skill.GetManaCost(), 0);
+}
+
+TEST_F(SkillDataTest, RunesMultiplyDamageAndAddTargetsAndCasts) {
+    const SkillData strong =
+        Mastered(Growing(AddDamagePercent, 20), Growing(CostMoreDamageMore, 10), Growing(AddHPPercent, 50));
+    EXPECT_EQ(strong.GetDamagePercent(1, false), 101);
+    EXPECT_FLOAT_EQ(strong.GetDamagePercent(0, true), 132);
+
+    SkillData quick = Mastered(ByChance(AddAttackCount, 3, 50), Growing(AttackMoreTarget, 2.9f));
+    const SkillActionUnit action{._cast_time = 3, ._cast_cut = 0.4f, ._target_count_add = 1};
+    EXPECT_FLOAT_EQ(action.GetCastCut(quick), 0.2f);
+    EXPECT_FLOAT_EQ(SkillActionUnit().GetCastCut(strong), 0.3f);
+    EXPECT_EQ(action.GetTargetCount(quick), 4);
+
+    std::map<int, int> rolls;
+    for (int i = 0; i < 1000; ++i) ++rolls[quick.GetAddtionCastTime()];
+    EXPECT_NEAR(rolls[3], 500, 80);
+    EXPECT_EQ(rolls[0] + rolls[3], 1000);
+}
+
+TEST_F(SkillDataTest, RunesHandStatesAndShieldsToTheCast) {
+    const SkillData skill = Mastered(ByChance(AddStateToTarget, 2, 40, eStateType::YunXuan),
+                                     Growing(AddStateToTarget, 3, eStateType::PoJia), Growing(AddHuDunForTeam, 20));
+    std::vector<std::tuple<eStateType, float, float, int64_t>> states;
+    for (const auto& list : {skill.GetRuneAddStateToTarget(), skill.GetRuneAddHuDunForTeam()}) {
+        for (const StateData& s : list) states.emplace_back(s._type, s._duration, s._effect_percent, s._value);
+    }
+    EXPECT_EQ(states, decltype(states)({{eStateType::YunXuan, 2, 40, 0},
+                                        {eStateType::PoJia, 3, 100, 0},
+                                        {eStateType::HuDun, 0, 100, 2000}}));
+}
+
+TEST_F(SkillDataTest, AnActionRepeatsByEnemiesOrByGems) {
+    SkillActionUnit action{
+        ._cast_time = 0, ._cast_time_by_enemycount = 1, ._cast_time_by_statecount = eStateType::RanShao};
+    EXPECT_EQ(action.GetCastTime(nullptr), 1);
+    UnitSurroundings::Instance()->enemy_count = [] { return 4; };
+    UnitSurroundings::Instance()->living_enemies_in_state = [](eStateType state) {
+        return state == eStateType::RanShao ? 2 : 0;
+    };
+    EXPECT_EQ(action.GetCastTime(nullptr), 6);
+
+    action._cast_by_tianjing = true;
+    CharControl* tian_xin = data()._heros[12];
+    EXPECT_EQ(action.GetCastTime(data()._heros[0]), 6);
+    EXPECT_EQ(action.GetCastTime(tian_xin), 0);
+    tian_xin->_tianxin_gems = {kIceGem, kDarkGem};
+    EXPECT_EQ(action.GetCastTime(tian_xin), 2);
+}
+
+TEST_F(SkillDataTest, TheDescriptionListsOpenRunesAndDimsLockedOnes) {
+    text::SetLanguage(Language::English);
+    SkillData skill = Mastered(ByChance(AddStateToTarget, 2.5f, 45, eStateType::YunXuan),
+                               Growing(Leader_StunToFront, 2.5f), Growing(AddHPTargetHaveState, 10, eStateType::JiLi));
+    skill._name = "lumeng_ice_body";
+    skill._actions = {
+        {._cast_time = 2, ._state_duration = 3, ._state_duration_add = 0.1f, ._value = 10, ._value_add = 2.5f}};
+    skill.SetLevel(7, 2, -1, -1, nullptr);
+
+    EXPECT_EQ(skill.GetDesc(1, true),
+              "[888888]For [ffff00]3.8[888888] s, he and the ally behind him take [ffff00]30[888888]% less damage.");
+    EXPECT_EQ(
+        skill.GetDesc(0, false),
+        "[888888]For [ffff00]3.7[888888] s, he and the ally behind him take [ffff00]27.5(+2.5)[888888]% less damage."
+        "\r\n\r\n\r\n[c8c8c8]Runes\r\n[888888]"
+        "[Frost3] Each strike: (31.5% chance) Hits inflict [ff0000]Stun[ffffff][888888] for 2.5 s\r\n"
+        "[Thunder1] As leader: The enemy front row starts the battle Stunned for 1.3 s\r\n"
+        "[444444][Tide1] Heals for 5% of the damage dealt to targets with "
+        "[00ff00]Inspired[ffffff][444444][888888]\r\n");
+
+    skill._actions.clear();
+    EXPECT_THAT(skill.GetDesc(0, false), HasSubstr("[ffff00]0(+0)"));
+    EXPECT_TRUE(SkillRune().GetSkillRuneIcon().empty());
+    EXPECT_THAT(SkillRune().GetSkillRuneName() + SkillRune().GetRuneDesc() + SkillRune().GetDesc(), IsEmpty());
+}
+
+}  // namespace
