@@ -86,7 +86,10 @@ void DataControl::ApplyLanguage() const {
 }
 
 bool DataControl::GetSystemLanguageCnMainLand() {
-    return application::SystemLanguage() == Language::Chinese;
+    constexpr std::string_view kTraditional[] = {"zh_TW", "zh_HK", "zh_MO", "zh_Hant"};
+    const std::string locale = application::SystemLocale();
+    return application::SystemLanguage() == Language::Chinese &&
+           std::ranges::none_of(kTraditional, [&](std::string_view prefix) { return locale.starts_with(prefix); });
 }
 
 std::string DataControl::GetReviewUrl() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/game_scene.h"
+#include "core/data_control.h"
 #include "core/utils.h"
 #include "support/engine_test.h"
 
@@ -16,6 +17,8 @@ protected:
     }
 
     void BuildScene(Object& root) override { BuildGameScene(root); }
+
+    static DataControl& data() { return *DataControl::Instance(); }
 
     // The floating tips shown since this was last asked.
     std::vector<std::string> TakeTips() { return std::exchange(_tips_shown, {}); }

@@ -56,13 +56,16 @@ std::string Identifier() {
     return settings::Get("application_id");
 }
 
-Language SystemLanguage() {
+std::string SystemLocale() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* locale = std::getenv(name);
-        if (locale && *locale)
-            return std::string_view(locale).starts_with("zh") ? Language::Chinese : Language::English;
+        if (locale && *locale) return locale;
     }
-    return Language::English;
+    return {};
+}
+
+Language SystemLanguage() {
+    return SystemLocale().starts_with("zh") ? Language::Chinese : Language::English;
 }
 
 Language PreferredLanguage() {

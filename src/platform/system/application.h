@@ -22,6 +22,8 @@ void KeepScreenAwake(bool awake);
 RunningPlatform Platform();
 std::string Identifier();
 Language SystemLanguage();
+// The system's locale as it names it, such as "zh_TW.UTF-8"; empty when none is set.
+std::string SystemLocale();
 // The "language" setting, or the system's language when that is left open.
 Language PreferredLanguage();
 // The same at every start with this data folder.

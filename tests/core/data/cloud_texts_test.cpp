@@ -1,0 +1,146 @@
+#include "core/data/any_radix_convert.h"
+#include "core/data_control.h"
+#include "core/offline_manager.h"
+#include "platform/base/random.h"
+#include "platform/base/strings.h"
+#include "platform/store/store.h"
+#include "support/game_test.h"
+
+namespace {
+
+using D = DataControl;
+using CloudTextsTest = GameTest;
+
+std::string Stored(std::string_view key) {
+    return store::Get<std::string>(key, "absent");
+}
+
+TEST_F(CloudTextsTest, NumbersGoBetweenBases) {
+    EXPECT_EQ(AnyRadixConvert::h2x(0, 36), "");
+    EXPECT_EQ(AnyRadixConvert::h2x(-19, 36), "J");
+    EXPECT_EQ(AnyRadixConvert::h2x(INT64_MIN, 16), "8000000000000000");
+    EXPECT_EQ(AnyRadixConvert::x2h(" zik0zj ", 36), 2'147'483'647);
+    EXPECT_EQ(AnyRadixConvert::x2h("7fffffffffffffff", 16), INT64_MAX);
+    for (const char* bad : {"", "1G", "-1", "8000000000000000", "10000000000000001"}) {
+        EXPECT_EQ(AnyRadixConvert::x2h(bad, 16), 0) << bad;
+    }
+    ExpectError("The fromBase radix \"1\"");
+    EXPECT_EQ(AnyRadixConvert::X2X("1", 1, 99), "");
+}
+
+TEST_F(CloudTextsTest, ChestsTravelAsAMaskForEachMap) {
+    EXPECT_EQ(data().GetChestOpenedStr(), std::string(70, '|'));
+    // Altars, and ids that no mask can hold, are left out.
+    store::Set("chest_opened", "c302,c124,a125,c120,,c121,c0030,c0031,c00-1,c12x,c700,c12");
+    std::vector<std::string> fields(71);
+    fields[0] = "HRA0HS", fields[12] = "J", fields[30] = "4";
+    const std::string text = data().GetChestOpenedStr();
+    EXPECT_EQ(text, Join(fields, "|"));
+    D::SetChestOpenedStr(text);
+    EXPECT_EQ(Stored("chest_opened"), "c0030,c120,c121,c124,c302");
+
+    data()._game_version = 1.73f;
+    EXPECT_EQ(data().GetChestOpenedStr(), "0030,120,121,124,302");
+    D::SetChestOpenedStr("120,,c121");
+    EXPECT_EQ(Stored("chest_opened"), "c120,c121");
+    D::SetChestOpenedStr(std::string(70, '|'));
+    EXPECT_EQ(Stored("chest_opened"), "");
+}
+
+TEST_F(CloudTextsTest, DungeonListsReachMemoryWithTheNextLoad) {
+    EXPECT_EQ(D::GetChestFuBenOpenedStr(), "|||||");
+    D::SetChestFuBenOpenedStr("a,b|||||c");
+    D::SetDoorFuBenOpenedStr("|d||||");
+    D::SetEnemyFuBenKilledStr("e||||||mine|fire|extra");
+    EXPECT_EQ(D::GetChestFuBenOpenedStr(), "a,b|||||c");
+    EXPECT_EQ(D::GetDoorFuBenOpenedStr(), "|d||||");
+    EXPECT_EQ(D::GetEnemyFuBenKilledStr(), "e||||||mine|fire");
+    EXPECT_EQ(Stored("chest_fb_opened5") + Stored("door_fb_opened1") + Stored("enemy_fb_killed0"), "cde");
+    EXPECT_EQ(Stored("enemy_fb_killed_mine") + Stored("enemy_fb_killed_fireland"), "minefire");
+    EXPECT_FALSE(data().GetMapItemStateFuBen("b"));
+    Restart();
+    EXPECT_TRUE(data().GetMapItemStateFuBen("b"));
+}
+
+TEST_F(CloudTextsTest, TheCollectionBookTravelsInChunks) {
+    for (const int index : {0, -1, 50}) D::SetEquipTuLuState(1, index, 1);
+    for (const auto& [index, state] : {std::pair{0, 2}, {1, 1}, {18, 1}, {19, 2}})
+        D::SetEquipTuLuState(28, index, state);
+    EXPECT_EQ(D::GetTuLuGotCount(), 5);
+    EXPECT_EQ(D::GetTuLuStateStrHex(Stored("tulu_equip1") + "|" + Stored("tulu_equip28")), "F6R----^ZFR-5---");
+
+    Random random(1);
+    std::vector<std::string> types(17);
+    for (std::string& type : types) {
+        while (type.size() < 50) type += std::to_string(random.Range(0, 3));
+    }
+    types[3].assign(50, '0');
+    const std::string book = Join(types, "|");
+    EXPECT_EQ(D::ReverseTuLuStateStr(D::GetTuLuStateStrHex(book)), book);
+    EXPECT_EQ(D::ReverseTuLuStateStr(book), book);
+}
+
+TEST_F(CloudTextsTest, ASignInMonthCannotNameAnotherRecord) {
+    D::SetQianDaoState("qd_202003", "J");
+    D::SetQianDaoTotalStr("qd_202003", "3");
+    OfflineManager::Instance()->SetCurTime("2020-03-09 10:00:00");
+    data().InitQianDaoState();
+    Restart();
+    EXPECT_EQ(data().GetQianDaoStateStr(), "qd_202003-J#3");
+    D::SetQianDaoTotalStr("qd_202003", "three");
+    EXPECT_EQ(data().GetQianDaoStateStr(), "qd_202003-J#0");
+
+    const auto keys = store::Keys();
+    for (const char* month : {"uid", "", "qd_20200", "qd_2020033", "qd_20200x", "xd_202003"}) {
+        D::SetQianDaoState(month, "J");
+        D::SetQianDaoTotalStr(month, "3");
+    }
+    EXPECT_EQ(store::Keys(), keys);
+}
+
+TEST_F(CloudTextsTest, OnlyWellFormedFieldsAreRestored) {
+    for (const auto& [sent, kept] : {std::pair{"1|2|3", "0|0|999999999^1|1|1"},
+                                     {"5|x|7^2|2|2", "5|0|7^2|2|2"},
+                                     {"9|9^3|4|5", "5|0|7^3|4|5"},
+                                     {"6|5000000000|5000000000^1", "6|5000000000|7^3|4|5"}}) {
+        D::SetMZTZStateStr(sent);
+        EXPECT_EQ(D::GetMZTZStateStr(), kept);
+    }
+    D::SetDailyQuestState(1, true, 15);
+    D::SetDailyQuestStateStr("1_3|_5|0_2|7|0_4|1_9");
+    EXPECT_EQ(D::GetDailyQuestStateStr(), "1_3|1_15|0_2|0_0|0_4");
+    EXPECT_FALSE(store::Has("dq_5"));
+}
+
+TEST_F(CloudTextsTest, NoDamagedTextOrWrongTypeStopsTheLoad) {
+    const std::vector<std::string> pieces = {"|", ",",    "_", "^", "-", "#", "c", "0", "12", "99999999999999999999",
+                                             "Z", "\xff", " "};
+    Random random(7);
+    const auto noise = [&] {
+        std::string text;
+        for (int left = random.Range(0, 24); left > 0; --left) text += pieces[random.Range(0, int(pieces.size()))];
+        return text;
+    };
+    for (int round = 0; round < 200; ++round) {
+        for (const auto restore : {D::SetChestOpenedStr, D::SetChestFuBenOpenedStr, D::SetDoorFuBenOpenedStr,
+                                   D::SetEnemyFuBenKilledStr, D::SetMZTZStateStr, D::SetDailyQuestStateStr}) {
+            restore(noise());
+        }
+        D::SetQianDaoState("qd_202003", noise());
+        for (const char* key : {"chest_opened", "door_opened", "cur_map_index", "reach_map_index", "fb_debuff_0",
+                                "giftcard_used", "tulu_equip1", "qd_yearmonth_last", "gold", "game_progress"}) {
+            store::Set(key, noise());
+        }
+        D::SetEquipTuLuStateStr(2, D::ReverseTuLuStateStr(noise()));
+        data().LoadAllData();
+        data().InitGotoMap();
+        data().GetChestOpenedStr();
+        data().GetQianDaoStateStr();
+        D::GetTuLuStateStrHex(noise());
+        D::GetFuBenDebuff(0);
+        EXPECT_TRUE(D::IsMapReached(0, -1'000'000));
+        EXPECT_EQ(data().GetGold(), 1);
+    }
+}
+
+}  // namespace

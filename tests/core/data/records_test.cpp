@@ -1,0 +1,396 @@
+#include <gmock/gmock.h>
+
+#include <regex>
+#include <set>
+
+#include "core/data_control.h"
+#include "core/map_buff_type.h"
+#include "core/offline_manager.h"
+#include "core/test_bed.h"
+#include "platform/store/store.h"
+#include "support/game_test.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using namespace std::string_literals;
+
+namespace {
+
+using D = DataControl;
+using RecordsTest = GameTest;
+
+// A record as a player's save holds it. Saves outlive releases, so these keys, types and defaults may never change.
+struct Record {
+    std::string key;
+    store::Value stored;
+    std::function<bool()> reads_default, reads_written;
+    std::function<void()> write;
+};
+
+template <class T>
+Record Make(std::string key, store::Value stored, T initial, T written, auto get, auto write) {
+    return {key, stored, [=] { return get() == initial; }, [=] { return get() == written; }, write};
+}
+
+// `index` picks one record of a family.
+template <class T>
+Record Value(std::string key, T initial, T written, auto get, auto set, auto... index) {
+    return Make(
+        key, written, initial, written, [=] { return get(index...); }, [=] { set(index..., written); });
+}
+
+Record Int(std::string key, int initial, auto get, auto set, auto... index) {
+    return Value(key, initial, 3, get, set, index...);
+}
+
+Record Long(std::string key, auto get, auto set, auto... index) {
+    return Value<int64_t>(key, 0, 63'800'000'000, get, set, index...);
+}
+
+Record Text(std::string key, std::string initial, auto get, auto set) {
+    return Value(key, initial, "3_4"s, get, set);
+}
+
+Record Switch(std::string key, bool initial, auto get, auto set, auto... index) {
+    return Make(
+        key, int{!initial}, initial, !initial, [=] { return get(index...); }, [=] { set(index..., !initial); });
+}
+
+Record Mark(std::string key, auto get, auto set, auto... index) {
+    return Make(
+        key, 1, false, true, [=] { return get(index...); }, [=] { set(index...); });
+}
+
+Record Widened(std::string key, int initial, auto get, auto set) {
+    return Make(key, int64_t{-41}, initial, -41, get, [=] { set(-41); });
+}
+
+std::vector<Record> Records() {
+    return {
+        Int("uid", 0, D::GetUID, D::SetUID),
+        Text("email", "", D::GetEmail, D::SetEmail),
+        Switch("soundon", true, D::IsSoundOn, D::SetSoundOn),
+        Switch("musicon", true, D::IsMusicOn, D::SetMusicOn),
+        Switch("hidecontrol", false, D::IsHideControl, D::SetHideControl),
+        Switch("hidepeizhuang", false, D::IsHidePeiZhuang, D::SetHidePeiZhuang),
+        Switch("op_jhtx", false, D::IsJianHuaTeXiao, D::SetJianHuaTeXiao),
+        Switch("op_hidedamage", false, D::IsHideDamageShow, D::SetHideDamageShow),
+        Switch("rightjoystick", false, D::IsRightJoyStick, D::SetRightJoyStick),
+        Switch("hidemapitem", false, D::IsHideMapItem, D::SetHideMapItem),
+        Switch("shengdianon", false, D::IsShengDianOn, D::SetShengDianOn),
+        Switch("powersave", false, D::IsPowerSave, D::SetPowerSave),
+        Switch("autofenjie", false, D::IsAutoFenJie, D::SetAutoFenJie),
+        Switch("autolock", true, D::IsAutoLock, D::SetAutoLock),
+        Int("controlset_index", 0, D::GetControlSet, D::SetControlSet),
+        Switch("auto_battle", false, D::GetAutoBattleOn, D::SetAutoBattleOn),
+        Int("auto_battle_type", 0, D::GetAutoBattleType, D::SetAutoBattleType),
+        Long("yueka_day", D::GetYueKa, D::SetYueKa),
+        Long("yueka_got", D::GetYueKaRewardGot, D::SetYueKaRewardGot),
+        Text("receipt_data", "", D::GetReceiptData, D::SetReceiptData),
+        Switch("receipt_sended", false, D::GetReceiptSended, D::SetReceiptSended),
+        Switch("buyfirst68", false, D::GetBuyFirst, D::SetBuyFirst, "68"),
+        Int("buyfirst328_4", 0, D::GetBuyFirstTime, D::SetBuyFirstTime, "328_4"),
+        Int("buy1_HD68_2", 0, D::GetBuyHD, D::SetBuyHD, "HD68_2"),
+        Int("total_buy_price", 0, D::GetTotalBuyPrice, D::AddTotalBuyPrice),
+        Int("totalpay", 0, D::GetTotalPay, D::SetTotalPay),
+        Mark("payreward_2", D::IsTotalPayRewardGot, D::GetTotalPayReward, 2),
+        Mark("clicked_diamond_v3", D::IsClickedBuyDiamond, D::SetClickedBuyDiamond, "v3"),
+        Switch("logining", false, D::IsLogining, D::SetLogining),
+        Long("last_savetime", D::GetLastSaveTime, D::SetLastSaveTime),
+
+        Text("cur_map_index", "0_0", D::GetCurMapIndex, D::SetCurMapIndex),
+        Text("reach_map_index", "0_0", D::GetReachMapIndex, D::SetReachMapIndex),
+        Text("door_opened", "", D::GetDoorOpenStr, D::SetDoorOpenStr),
+        Text("enemy_killed", "", D::GetEnemyKillStr, D::SetEnemyKillStr),
+        Text("transport_opened", "", D::GetTransportOpenedStr, D::SetTransportOpenedStr),
+        Int("CurSaveSlotIndex", 0, D::GetCurSaveSlot, D::SetCurSaveSlot),
+
+        Long("lastfubentime", D::GetLastRefreshFuBenTime, D::SetLastRefreshFuBenTime),
+        Int("fb_difficulty2_10", 1, D::GetFuBenDifficulty, D::SetFuBenDifficulty, "2_10"),
+        Int("fb_valid_diff2_10", 1, D::GetFuBenValidDifficulty, D::SetFuBenValidDifficulty, "2_10"),
+        Int("mine_difficulty", 1, D::GetMineDifficulty, D::SetMineDifficulty),
+        Int("resetmine_time", 0, D::GetResetMineTime, D::SetResetMineTime),
+        Int("fl_difficulty", 1, D::GetFirelandDifficulty, D::SetFirelandDifficulty),
+        Int("resetfl_time", 0, D::GetResetFirelandTime, D::SetResetFirelandTime),
+        Int("ei_diff", 1, D::GetEvenIceCurDifficulty, D::SetEvenIceCurDifficulty),
+        Int("evenice_progress", 0, D::GetEvenIceProgress, D::SetEvenIceProgress),
+        Int("evenice_retreat", 0, D::GetEvenIceRetreatTime, D::SetEvenIceRetreatTime),
+        Switch("ei_boss", false, D::GetEvenIceBossKilled, D::SetEvenIceBossKilled),
+        Int("ei_maxdiff", 0, D::GetEvenIceMaxDifficulty, D::SetEvenIceMaxDifficulty),
+        Mark("ei_reward_15", D::GetEvenIceRewardGot, D::SetEvenIceRewardGot, 15),
+        Int("ei_chest_killed", 0, D::GetEvenIceChestKilled, D::SetEvenIceChestKilled),
+        Int("ei_sr", 0, D::GetEvenIceShangRenCount, D::SetEvenIceShangRenCount),
+        Int("ei_chest_opened", 0, D::GetEvenIceChestYBOpened, D::SetEvenIceChestYBOpened),
+        Switch("yyzf_state", false, D::GetYongYeZhuFuState, D::SetYongYeZhuFuState),
+        Int("yyzf_used", 0, D::GetYongYeZhuFuUsedCount, D::SetYongYeZhuFuUsedCount),
+        Int("lh_diff", 0, D::GetLianHunDiff, D::SetLianHunDiff),
+        Int("muzhuang_count1", 6, D::GetMuZhuangEnemyCount, D::SetMuZhuangEnemyCount, 1),
+        Switch("muzhuang_isboss1", true, D::GetMuZhuangIsBoss, D::SetMuZhuangIsBoss, 1),
+        Long("max_sd", D::GetMaxSingleDamage, D::SetMaxSingleDamage),
+        Long("max_td", D::GetMaxTurnDamage, D::SetMaxTurnDamage),
+        Widened("min_bt", 999'999'999, D::GetMinBattleTime, D::SetMinBattleTime),
+        Int("max_sd_r", 1, D::GetMaxSingleDamageRewardStar, D::SetMaxSingleDamageRewardStar),
+        Int("max_td_r", 1, D::GetMaxTurnDamageRewardStar, D::SetMaxTurnDamageRewardStar),
+        Int("min_bt_r", 1, D::GetMinBattleTimeRewardStar, D::SetMinBattleTimeRewardStar),
+        Int("day_gold_count", 0, D::GetDayRandomGoldEnemyCount, D::SetDayRandomGoldEnemyCount),
+        Int("gold_killed_count", 0, D::GetGoldEnemyKilledCount, D::AddGoldEnemyKilledCount),
+
+        Long("lastdayenemytime", D::GetLastDayEnemyTime, D::SetLastDayEnemyTime),
+        Int("dayenemy_index", -1, D::GetDayEnemyIndex, D::SetDayEnemyIndex),
+        Long("lastdailychesttime", D::GetLastDailyChestTime, D::SetLastDailyChestTime),
+        Int("daily_chest_type", 0, D::GetDailyChestType, D::SetDailyChestType),
+        Int("daily_chest_progress", 0, D::GetDailyChestProgress, D::SetDailyChestProgress),
+        Int("daily_chest_count", 0, D::GetDailyChestCount, D::SetDailyChestCount),
+        Long("lastrewardtime", D::GetLastRewardTime, D::SetLastRewardTime),
+        Widened("rewardseg", 0, D::GetRewardSegment, D::SetRewardSegment),
+        Int("reward_lv", 1, D::GetTimeRewardLv, D::SetTimeRewardLv),
+        Long("lastxrztime4", D::GetLastXianRenZhangTime, D::SetLastXianRenZhangTime, 4),
+        Value("fieldcount", 1, 2, D::GetFieldCountClear, D::SetFieldCount),
+        Text("lastofflinetime", "", D::GetLastOfflineTime, D::SetLastOfflineTime),
+        Value("offlinegold", 0.0, 2.5, D::GetOfflineGold, D::SetOfflineGold),
+        Int("lastad", 0, D::GetLastAdDay, D::SetLastAdDay),
+        Int("lastshare", 0, D::GetLastShareDay, D::SetLastShareDay),
+        Int("last_freehl", 0, D::GetLastFreeHLDay, D::SetLastFreeHLDay),
+
+        Int("Save_NvEr", 0, D::GetQuestState, D::SetQuestState, "Save_NvEr"),
+        Switch("NPC_NvEr", false, D::GetNPCState, D::SetNPCState, "NPC_NvEr"),
+        Switch("DailyChest", false, D::GetEventState, D::SetEventState, "DailyChest"),
+        Switch("miehuo", false, D::GetMieHuo, D::SetMieHuo),
+        Int("forge_lv", 0, D::GetForgeLv, D::SetForgeLv),
+        Int("forge_exp", 0, D::GetForgeExp, D::SetForgeExp),
+        Switch("forge_auto_low", false, D::GetForgeAutoLow, D::SetForgeAutoLow),
+        Int("lianjin2_p", 0, D::GetLianJinProgress, D::SetLianJinProgress, 2),
+        Mark("skip_tiplianjin", D::GetSkipTipLianJin, D::SetSkipTipLianJin),
+        Mark("tl_reward_20", D::GetTuLuRewardGot, D::SetTuLuRewardGot, 20),
+        Mark("skip_addtulu", D::GetSkipAddTuLu, D::SetSkipAddTuLu),
+        Mark("v_gift_v19", D::GetVersionGiftState, D::SetVersionGiftState, "v19"),
+        Mark("reviewed", D::GetReviewed, D::SetReviewed),
+        Int("review_diamond", 0, D::GetReviewDiamondState, D::SetReviewDiamondState),
+        Mark("hasshow_commentgift_202", D::HasShowCommentGift, D::SetHasShowCommentGift),
+        Mark("showed_tippz", D::IsShowedTipPeiZhuang, D::SetShowedTipPeiZhuang),
+    };
+}
+
+void SetClock(const std::string& time) {
+    OfflineManager::Instance()->SetCurTime(time);
+}
+
+TEST_F(RecordsTest, SurviveARestartUnderTheirKeysAndTypes) {
+    for (const Record& record : Records()) {
+        EXPECT_TRUE(record.reads_default()) << record.key;
+        record.write();
+    }
+    Restart();
+    for (const Record& record : Records()) {
+        const store::Value* stored = store::Find(record.key);
+        EXPECT_TRUE(stored && *stored == record.stored) << record.key;
+        EXPECT_TRUE(record.reads_written()) << record.key;
+    }
+}
+
+TEST_F(RecordsTest, ThoseHeldInMemoryComeBackWithTheLoad) {
+    data().SaveGameProgress(eGameProgress::KillInitEnemy, true);
+    data().SaveGiftCardState("7Q");
+    data().SetMapDifficulty(4);
+    D::SetLastPlayTime(77);
+    EXPECT_EQ(data().GetLastPlayTime(), 0);
+    Restart();
+    EXPECT_EQ(data()._game_progress, eGameProgress::KillInitEnemy);
+    EXPECT_TRUE(data()._game_progress_done);
+    EXPECT_TRUE(data().IsGiftCardUsed("7Q"));
+    EXPECT_FALSE(data().IsGiftCardUsed("7"));
+    EXPECT_EQ(data()._last_map_difficulty, 4);
+    EXPECT_EQ(data().GetLastPlayTime(), 77);
+}
+
+TEST_F(RecordsTest, OddValuesAreReadByEachRecordsOwnRule) {
+    for (const char* key : {"auto_battle", "powersave", "NPC_NvEr"}) store::Set(key, 2);
+    EXPECT_FALSE(D::GetAutoBattleOn());
+    EXPECT_FALSE(D::GetNPCState("NPC_NvEr"));
+    EXPECT_TRUE(D::IsPowerSave());
+
+    D::SetMineDifficulty(9);
+    D::SetFirelandDifficulty(0);
+    D::SetHeavenDifficulty(99);
+    D::SetMuZhuangEnemyCount(0, 9);
+    D::SetMuZhuangEnemyCount(1, 0);
+    EXPECT_EQ(D::GetMineDifficulty(), 5);
+    EXPECT_EQ(store::Get<int>("mine_difficulty"), 9);
+    EXPECT_EQ(D::GetFirelandDifficulty(), 1);
+    EXPECT_EQ(data().GetHeavenDifficulty(), 50);
+    EXPECT_EQ(store::Get<int>("muzhuang_count0"), 6);
+    EXPECT_EQ(store::Get<int>("muzhuang_count1"), 1);
+}
+
+TEST_F(RecordsTest, TheAccountIdIsMadeOnceAndThePasswordIsNotInTheStore) {
+    D::SetUUID("");
+    EXPECT_FALSE(D::HaveUUID());
+    const std::string uuid = D::GetUUID();
+    EXPECT_TRUE(
+        std::regex_match(uuid, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
+    D::SetPassword("peach garden");
+    Restart();
+    EXPECT_EQ(D::GetUUID(), uuid);
+    EXPECT_EQ(D::GetPassword(), "peach garden");
+    for (const auto& key : store::Keys()) EXPECT_NE(store::Get<std::string>(key), "peach garden");
+    D::ClearAllData();
+    EXPECT_EQ(D::GetPassword(), "");
+    EXPECT_NE(D::GetUUID(), uuid);
+}
+
+TEST_F(RecordsTest, TheMonthlyCardSpeedsBattlesOnlineAndLendsAFieldEvenOffline) {
+    D::SetBattleSpeedMulti(3);
+    D::SetFieldCount(5);
+    for (const auto& [owned, online, speed, fields] :
+         {std::tuple{false, true, 1, 2}, {true, false, 1, 3}, {true, true, 3, 3}}) {
+        data()._yueka_valid = [=](bool check_online) { return owned && (online || !check_online); };
+        EXPECT_EQ(data().GetBattleSpeedMulti(), speed);
+        EXPECT_EQ(data().GetFieldCount(), fields);
+    }
+    EXPECT_EQ(D::GetFieldYongYeCount(), 0);
+    D::SetBuyFirst("328_yy", true);
+    EXPECT_EQ(D::GetFieldYongYeCount(), 2);
+}
+
+TEST_F(RecordsTest, MapsAreReachedInOrder) {
+    for (const auto& [reach, map_main, map_sub, reached] : {std::tuple{"3_4", 3, 4, true},
+                                                            {"3_4", 3, 5, false},
+                                                            {"3_4", 2, 9, true},
+                                                            {"0_0", 50, 0, true},
+                                                            {"3_x", 0, 0, true},
+                                                            {"3_x", 0, 1, false},
+                                                            {"3_4_5", 0, 1, false},
+                                                            {"2147483647_0", 5, 9, true}}) {
+        D::SetReachMapIndex(reach);
+        EXPECT_EQ(D::IsMapReached(map_main, map_sub), reached) << reach << " " << map_main << "_" << map_sub;
+    }
+}
+
+TEST_F(RecordsTest, UsedMapObjectsStayUsed) {
+    for (const char* id : {"c123", "c123", "c124"}) data().SaveChestState(id);
+    data().SaveDoorState("d120");
+    data().SaveEnemyState("e120");
+    data().SaveTransportState("t120");
+    data().SaveChestFuBenState(0, "c0100");
+    data().SaveDoorFuBenState(3, "d3100");
+    data().SaveEnemyFuBenState(5, "e5100");
+    data().SaveEnemyFuBenState(60, "e6000");
+    data().SaveEnemyFuBenState(70, "c7000");
+    const auto keys = store::Keys();
+    data().SaveEnemyFuBenState(6, "stray");
+    data().SaveChestFuBenState(60, "stray");
+    data().SaveDoorFuBenState(-1, "stray");
+    data().ClearFuBenState(60);
+    EXPECT_EQ(store::Keys(), keys);
+
+    Restart();
+    EXPECT_EQ(store::Get<std::string>("chest_opened"), "c123,c124");
+    for (const char* id : {"c124", "d120", "e120", "t120"}) {
+        EXPECT_TRUE(data().GetMapItemState(id) && !data().GetMapItemStateFuBen(id)) << id;
+    }
+    data().ClearZhouMuData();
+    for (const char* id : {"c124", "d120", "e120", "t120"}) EXPECT_FALSE(data().GetMapItemState(id)) << id;
+    for (const char* id : {"c0100", "d3100", "e5100", "e6000", "c7000"}) {
+        EXPECT_TRUE(data().GetMapItemStateFuBen(id)) << id;
+    }
+    EXPECT_FALSE(data().GetMapItemStateFuBen("stray"));
+}
+
+TEST_F(RecordsTest, ADungeonsCursesCountOnlyAsThreeNumbers) {
+    const std::vector curses = {eMapBuffType::FangHuo, eMapBuffType::ShanDian, eMapBuffType::ChiHuan};
+    D::SetFuBenDebuff(2, curses);
+    EXPECT_EQ(store::Get<std::string>("fb_debuff_2"), "101|152|203");
+    EXPECT_EQ(D::GetFuBenDebuff(2), curses);
+    for (const char* damaged : {"", "100|150", "100|x|200", "100|150|200|201"}) {
+        store::Set("fb_debuff_2", damaged);
+        EXPECT_THAT(D::GetFuBenDebuff(2), IsEmpty()) << damaged;
+    }
+}
+
+TEST_F(RecordsTest, TheDayIsResetOnceWhenTheCalendarTurns) {
+    SetClock("2020-12-31 23:59:40");
+    const int64_t now = OfflineManager::Instance()->GetTime();
+    struct Case {
+        DateTime last;
+        int add_sec;
+        bool resets;
+    };
+    for (const auto& [last, add_sec, resets] :
+         {Case{{}, 0, true}, Case{{2020, 12, 31, 8}, 0, false}, Case{{2020, 12, 31, 8}, 30, true},
+          Case{{2020, 12, 30, 23, 59, 59}, 0, true}, Case{{2021, 3, 1}, 0, true}, Case{{2021, 3, 1}, 30, false}}) {
+        D::SetLastRefreshFuBenTime(last.ToSeconds());
+        EXPECT_EQ(data().CheckFuBenItemState(add_sec), resets) << last.year << "-" << last.month << " " << add_sec;
+        EXPECT_EQ(D::GetLastRefreshFuBenTime(), resets ? now + add_sec : last.ToSeconds());
+        EXPECT_FALSE(data().CheckFuBenItemState(add_sec));
+    }
+    TestBed::Instance()->_debug_reset_reward_time = true;
+    EXPECT_TRUE(data().CheckFuBenItemState(0) && data().CheckFuBenItemState(0));
+}
+
+TEST_F(RecordsTest, TheDailyResetClearsTheDaysRecordsAndNothingElse) {
+    const std::set<std::string> daily = {"resetmine_time",  "resetfl_time",   "yyzf_used",
+                                         "ei_chest_killed", "ei_sr",          "ei_chest_opened",
+                                         "lh_diff",         "day_gold_count", "lastfubentime"};
+    SetClock("2030-06-01 12:00:00");
+    for (const Record& record : Records()) record.write();
+    data().SaveChestFuBenState(0, "used");
+    data().SaveDoorFuBenState(5, "used");
+    for (const int index : {3, 60, 70}) data().SaveEnemyFuBenState(index, "used");
+    store::Set("fb_debuff_5", "101|152|203");
+    int arena_level = -1;
+    data()._lianhun_reset.Connect([&] { arena_level = D::GetLianHunDiff(); });
+
+    ASSERT_TRUE(data().CheckFuBenItemState(0));
+    for (const Record& record : Records()) EXPECT_NE(record.reads_written(), daily.contains(record.key)) << record.key;
+    EXPECT_EQ(arena_level, 0);
+    EXPECT_THAT(D::GetFuBenDebuff(5), IsEmpty());
+    EXPECT_FALSE(data().GetMapItemStateFuBen("used"));
+    data().LoadMapState();
+    EXPECT_FALSE(data().GetMapItemStateFuBen("used"));
+}
+
+TEST_F(RecordsTest, AnArenaBossIsDrawnOnceAndAlwaysExists) {
+    data()._lianhun_boss_count = [] { return 1000; };
+    const int drawn = data().GetLianHunBossIndex(1);
+    EXPECT_EQ(store::Get("lh_boss1", -1), drawn);
+    EXPECT_EQ(data().GetLianHunBossIndex(1), drawn);
+    for (const auto& [stored, index] : {std::pair{1000, 999}, {-3, 0}}) {
+        D::SetLianHunBossIndex(2, stored);
+        EXPECT_EQ(data().GetLianHunBossIndex(2), index);
+    }
+}
+
+TEST_F(RecordsTest, SigningInKeepsAMaskOfTheMonth) {
+    std::vector<int> calendar;
+    data()._qiandao_ready.Connect([&](const std::vector<int>& days) { calendar = days; });
+    store::Set("qd_202002", int64_t{19});
+    store::Set("qdt_qd_202002", 5);
+    SetClock("2020-02-29 10:00:00");
+    data().InitQianDaoState();
+    std::vector<int> expected = {1, 1, 0, 0, 1};
+    expected.resize(29);
+    EXPECT_EQ(calendar, expected);
+
+    // The month holds until the next start.
+    SetClock("2020-03-01 10:00:00");
+    data().InitQianDaoState();
+    for (const int day : {-1, 29, 28}) data().SetQianDaoDay(day);
+    EXPECT_EQ(store::Get<int64_t>("qd_202002"), 19 + (1 << 28));
+    for (const int index : {-1, 4, 1}) data().SetQianDaoTotalState(index, true);
+    EXPECT_THAT(data().GetQianDaoTotalState(), ElementsAre(1, 1, 1, 0));
+}
+
+TEST_F(RecordsTest, ASaveSlotIsSetUpAndDeletedByItself) {
+    D::SetCurSaveSlot(2);
+    D::SetupCurSaveSlot();
+    EXPECT_FALSE(D::IsSaveSlotEmpty(2));
+    EXPECT_EQ(store::Get<int>("slot_2_save_version"), 1);
+    EXPECT_NE(D::GetSaveSlotContent(2), D::GetSaveSlotContent(1));
+    for (const char* key : {"slot_2_hero29_equip1_7", "slot_2_gold", "slot_1_gold"}) store::Set(key, 1);
+    D::DeleteSaveSlot(2);
+    EXPECT_TRUE(D::IsSaveSlotEmpty(2));
+    EXPECT_FALSE(store::Has("slot_2_hero29_equip1_7") || store::Has("slot_2_gold"));
+    EXPECT_TRUE(store::Has("slot_1_gold"));
+}
+
+}  // namespace

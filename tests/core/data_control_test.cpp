@@ -1,0 +1,127 @@
+#include "core/data_control.h"
+
+#include <gmock/gmock.h>
+
+#include "core/data/role_data_report.h"
+#include "core/test_bed.h"
+#include "platform/base/strings.h"
+#include "platform/store/store.h"
+#include "platform/system/settings.h"
+#include "platform/text/text.h"
+#include "support/game_test.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+using DataControlTest = GameTest;
+
+TEST_F(DataControlTest, ANewGameStartsInThePlayersLanguage) {
+    EXPECT_EQ(data().GetGold(), 1);
+    EXPECT_EQ(data().GetDiamond(), 100);
+    EXPECT_EQ(data()._game_progress, eGameProgress::FirstRun);
+    for (const auto& [setting, language] : {std::pair{"zh", Language::Chinese}, {"en", Language::English}}) {
+        settings::Set("language", setting);
+        Restart();
+        EXPECT_EQ(text::CurrentLanguage(), language);
+        EXPECT_EQ(data().CnOrEn(), language == Language::Chinese);
+    }
+}
+
+TEST_F(DataControlTest, TheSaveVersionRisesOnlyWhenAsked) {
+    store::Delete("save_version");
+    Restart();
+    data().AddGold(5);
+    data().AddDiamond(5);
+    data().SaveChestState("c120");
+    data().SaveGameProgress(eGameProgress::KillInitEnemy, true);
+    Restart();
+    EXPECT_EQ(data().GetSaveVersion(), 1);
+    data().AddSaveVersion();
+    Restart();
+    data().AddSaveVersion();
+    EXPECT_EQ(store::Get<int>("save_version"), 3);
+
+    DataControl::ClearAllData();
+    EXPECT_TRUE(store::Keys().empty());
+    EXPECT_EQ(data().GetSaveVersion(), 3);
+}
+
+TEST_F(DataControlTest, TheFirstMapIsNeverADungeonNorADamagedIndex) {
+    std::pair<std::string, bool> chosen;
+    data()._first_map_chosen.Connect([&](const std::string& index, bool at_stone) { chosen = {index, at_stone}; });
+    for (const auto& [saved, first] : {std::pair{"3_5", "3_5"},
+                                       {"50_2", "50_2"},
+                                       {"3_10", "0_0"},
+                                       {"60_0", "0_0"},
+                                       {"90_0", "0_0"},
+                                       {"", "0_0"},
+                                       {"3_x", "0_0"},
+                                       {"1_2_3", "0_0"}}) {
+        DataControl::SetCurMapIndex(saved);
+        data().InitGotoMap();
+        EXPECT_EQ(chosen, std::pair(std::string(first), true)) << saved;
+    }
+    TestBed::Instance()->_debug_map_index = "70_0";
+    TestBed::Instance()->_debug_map_from_startline = true;
+    data().InitGotoMap();
+    EXPECT_EQ(chosen, std::pair(std::string("70_0"), false));
+}
+
+TEST_F(DataControlTest, AChannelIsKnownByItsIdentifierAndToldOfThePlayer) {
+    settings::Set("platform", "Android");
+    settings::Set("application_id", "com.torvane.quillfen.mi");
+    Restart();
+    EXPECT_EQ(TestBed::Instance()->_android_platform, eAndroidPlatform::XiaoMi);
+
+    std::vector<std::string> reports;
+    data()._role_reported.Connect([&](const RoleDataReport& report) {
+        EXPECT_EQ(report.role_id, DataControl::GetUUID());
+        EXPECT_EQ(report.role_level, std::to_string(data().GetHeroAvgLevel()));
+        reports.push_back(std::to_string(report.data_type) + " " + report.role_name);
+    });
+    data().LoadAllData();
+    data().SaveGameProgress(eGameProgress::KillInitEnemy, false);
+    DataControl::SetEmail("yun@example.org");
+    data().LoadAllData();
+    TestBed::Instance()->_android_platform = eAndroidPlatform::Tap;
+    data().LoadAllData();
+    EXPECT_THAT(reports, ElementsAre("2 u_temp", "3 u_temp", "3 u_yun@example.org"));
+}
+
+TEST_F(DataControlTest, TheReviewPageGoesByLanguageThenChannel) {
+    for (const std::string page : {"cn", "en", "android", "android_oppo"}) settings::Set("review_url_" + page, page);
+    using enum eAndroidPlatform;
+    for (const auto& [language, platform, channel, page] : {std::tuple{Language::English, "Android", Oppo, "en"},
+                                                            {Language::Chinese, "IPhone", Oppo, "cn"},
+                                                            {Language::Chinese, "Android", Tap, "android"},
+                                                            {Language::Chinese, "Android", Oppo, "android_oppo"},
+                                                            {Language::Chinese, "Android", Vivo, ""},
+                                                            {Language::Chinese, "Android", Bilibili, ""}}) {
+        text::SetLanguage(language);
+        settings::Set("platform", platform);
+        TestBed::Instance()->_android_platform = channel;
+        EXPECT_EQ(DataControl::GetReviewUrl(), page);
+    }
+}
+
+TEST_F(DataControlTest, TheWipeBeforeARestoreLeavesOnlyWhatBelongsToTheDevice) {
+    const auto carried = Split(
+        "gold diamond buyfirst buyfirst328_yy buy1_HD68_5 forge_lv game_progress chest_opened chest_fb_opened0 "
+        "door_fb_opened5 enemy_fb_killed5 enemy_fb_killed_mine enemy_fb_killed_fireland fb_difficulty0_10 "
+        "fb_valid_diff5_10 ZhouYuQuest DailyChest DayEnemyOpen lianjin0_p lianjin4_p tulu_equip28 v_gift_v0 v_gift_v19 "
+        "ei_reward_5 ei_reward_200 tl_reward_10 tl_reward_500 payreward_0 payreward_19 max_sd max_td_r min_bt "
+        "yueka_day "
+        "hero0_level hero15_equip_5 hero15_equip1_0 hero15_mohun1 team_pos dq_4 lastxrztime4 ei_shop_state",
+        ' ');
+    const auto kept = Split("uuid uid email soundon save_version logining hero16_level", ' ');
+    for (const auto& key : carried) store::Set(key, 1);
+    for (const auto& key : kept) store::Set(key, 1);
+    DataControl::SetPassword("peach garden");
+    data().ClearAllServerData();
+    for (const auto& key : carried) EXPECT_FALSE(store::Has(key)) << key;
+    for (const auto& key : kept) EXPECT_TRUE(store::Has(key)) << key;
+    EXPECT_EQ(DataControl::GetPassword(), "peach garden");
+}
+
+}  // namespace
