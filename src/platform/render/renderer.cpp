@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
@@ -19,6 +20,12 @@ constexpr int kSmoothSamples = 4;
 // Nearer the front than out of doors, to light a face.
 constexpr Lighting kStageLighting{.shade = {0.56f, 0.58f, 0.72f}, .sun = {-0.5f, 0.5f, -0.7f}};
 
+// Smooth edges double the cost of the world on a software rasteriser. They are given up, for as long as the context
+// lasts, after this many slow frames in a row.
+constexpr int kSlowFramesAllowed = 15;
+constexpr std::chrono::milliseconds kSlowFrame(20);
+
+int slow_frames = 0;
 gl::RenderTarget frame, smooth_world;
 std::array<gl::RenderTarget, 5> blur_steps;
 
@@ -44,7 +51,8 @@ void DrawThrough(const Camera& camera) {
         if (alpha > 0) drawable->Draw(list, drawable->object().WorldMatrix(), alpha);
     }
 
-    const bool smooth = getenv("MS");
+    const auto began = std::chrono::steady_clock::now();
+    const bool smooth = slow_frames < kSlowFramesAllowed;
     if (smooth) smooth_world.Resize(frame.width(), frame.height(), kSmoothSamples);
     (smooth ? smooth_world : frame).Bind();
     const Color sky = camera.lighting.background;
@@ -53,6 +61,10 @@ void DrawThrough(const Camera& camera) {
     const float zoom = pixels.y / kReferenceHeight;
     list.Draw(std::max(1.3f * zoom, 1.f));
     if (smooth) smooth_world.CopyTo(frame);
+    if (smooth && gl::IsSoftware()) {
+        gl::Finish();
+        slow_frames = std::chrono::steady_clock::now() - began > kSlowFrame ? slow_frames + 1 : 0;
+    }
     if (camera.blur > 0) Blur(1 + camera.blur * zoom);
 }
 
@@ -84,6 +96,7 @@ void DrawOnStage(const Viewpoint& view, gl::RenderTarget& target, const std::fun
 
 void Open() {
     gl::Open();
+    slow_frames = 0;
 }
 
 void Close() {
@@ -108,6 +121,8 @@ void Present() {
 }
 
 Image ReadFrame() {
+    // Whoever reads frames back is taking pictures, and can wait for good ones.
+    slow_frames = 0;
     return frame.Read();
 }
 
@@ -121,7 +136,7 @@ Viewpoint FrameModel(std::string_view model, Framing framing, float aspect) {
     const Bounds& bounds = data->mesh().bounds();
     // Wide enough for it to turn on the spot.
     const Vec3 reach = glm::max(-bounds.min, bounds.max);
-    const float width = 2 * std::max(reach.x, reach.z);
+    const float width = 2 * std::hypot(reach.x, reach.z);
     Vec3 centre(0, bounds.centre().y, 0);
     float height = std::max(bounds.size().y + width * 0.15f, width / aspect) * 1.12f;
     if (const ModelData::Point* face = data->FindPoint("face"); face && face->size > 0 && framing == Framing::Head) {
@@ -129,7 +144,7 @@ Viewpoint FrameModel(std::string_view model, Framing framing, float aspect) {
         height = face->size / std::min(aspect, 1.f);
     }
     Viewpoint view{.target = centre, .field_of_view = 20};
-    const Vec3 towards_eye = framing == Framing::Head ? Vec3(-0.25f, 0.06f, 1) : Vec3(0, 0.18f, 1);
+    const Vec3 towards_eye = framing == Framing::Head ? Vec3(0.25f, 0.06f, 1) : Vec3(0, 0.18f, 1);
     view.eye = centre + Normalised(towards_eye) * height / (2 * std::tan(glm::radians(view.field_of_view) / 2));
     return view;
 }
