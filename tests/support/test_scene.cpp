@@ -12,6 +12,7 @@
 #include "platform/render/noise.h"
 #include "platform/render/scenery.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/touch/touch_router.h"
 
 namespace {
 
@@ -166,6 +167,7 @@ void TestWalker::SetWalking(bool walking) {
 
 void TestWalker::OnFrame() {
     for (const input::Touch& touch : input::Touches()) {
+        if (TouchRouter::Get().Took(touch.finger)) continue;
         for (const physics::Hit& hit : physics::RayCast(Camera::Main()->ScreenToRay(touch.position))) {
             if (hit.collider->object().tag == "Ground") WalkTo(hit.point);
         }

@@ -144,7 +144,7 @@ Viewpoint FrameModel(std::string_view model, Framing framing, float aspect) {
         height = face->size / std::min(aspect, 1.f);
     }
     Viewpoint view{.target = centre, .field_of_view = 20};
-    const Vec3 towards_eye = framing == Framing::Head ? Vec3(0.25f, 0.06f, 1) : Vec3(0, 0.18f, 1);
+    const Vec3 towards_eye = framing == Framing::Head ? Vec3(-0.25f, 0.06f, 1) : Vec3(0, 0.18f, 1);
     view.eye = centre + Normalised(towards_eye) * height / (2 * std::tan(glm::radians(view.field_of_view) / 2));
     return view;
 }

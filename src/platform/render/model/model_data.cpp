@@ -227,11 +227,15 @@ const ModelData* ModelData::Find(std::string_view path) {
     static StringMap<ModelData> assembled;
     if (const auto known = assembled.find(path); known != assembled.end()) return &known->second;
     const ModelEntry* entry = Entries().Find(path);
-    return entry ? &assembled.emplace(path, ModelAssembler(*entry).Take()).first->second : nullptr;
+    return entry ? &assembled.emplace(path, Assemble(*entry)).first->second : nullptr;
 }
 
 std::vector<std::string> ModelData::Paths() {
     return Entries().Paths();
+}
+
+ModelData ModelData::Assemble(const ModelEntry& entry) {
+    return ModelAssembler(entry).Take();
 }
 
 const Mesh& ModelData::mesh() const {

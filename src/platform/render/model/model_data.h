@@ -6,6 +6,8 @@
 #include "platform/render/model/clip.h"
 #include "platform/render/model/mesh.h"
 
+struct ModelEntry;
+
 // A model put together from its base and its pieces, shared by all that show it. Lengths are in world units.
 class ModelData {
 public:
@@ -25,6 +27,8 @@ public:
     // Null when there is no such model; one that is wrongly written throws a content::Error.
     static const ModelData* Find(std::string_view path);
     static std::vector<std::string> Paths();
+    // The entry must outlive it.
+    static ModelData Assemble(const ModelEntry& entry);
 
     // At rest. It is built when first asked for.
     const Mesh& mesh() const;
