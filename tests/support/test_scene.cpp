@@ -55,7 +55,9 @@ void PlantRim(Object& meadow, Scenery& scenery, Random& random) {
     };
     const auto add = [&](std::string_view model, Vec3 at, float smallest, float largest) {
         const float shade = random.Range(0.86f, 1.f);
-        scenery.AddProp(model, {at, random.Range(0.f, 360.f), Vec3(random.Range(smallest, largest)),
+        scenery.AddProp(model, {at,
+                                random.Range(0.f, 360.f),
+                                Vec3(random.Range(smallest, largest)),
                                 {shade * random.Range(0.94f, 1.f), shade, shade}});
     };
     plant_ring(0.1f, 0.46f, [&](Vec3 at) {
@@ -117,7 +119,8 @@ void BuildTestScene(Object& root) {
     SowMeadow(scenery, random);
 
     Place(world, "pavilion", "props/pavilion", {-1.35f, 0, 0.85f}, -12, 0.6f).scale = Vec3(0.85f);
-    for (const Vec3 at : {Vec3(-2.35f, 0, 0.45f), Vec3(-0.15f, 0, 1.45f), Vec3(0.6f, 0, 1.62f), Vec3(1.95f, 0, -0.7f)}) {
+    for (const Vec3 at :
+         {Vec3(-2.35f, 0, 0.45f), Vec3(-0.15f, 0, 1.45f), Vec3(0.6f, 0, 1.62f), Vec3(1.95f, 0, -0.7f)}) {
         Object& tree = Place(world, "tree", "props/blossom_tree", at, at.x * 100, 0.1f);
         tree.scale = Vec3(0.85f);
         Particles::Spawn("ambient/petals", tree);

@@ -103,7 +103,8 @@ private:
         camera.field_of_view = 20;
         camera.lighting.background = kBackdrop;
         eye.rotation.x = _options.pitch;
-        eye.position = Vec3(0, middle, 0) - eye.Forward() * span / (2 * std::tan(glm::radians(camera.field_of_view) / 2));
+        eye.position =
+            Vec3(0, middle, 0) - eye.Forward() * span / (2 * std::tan(glm::radians(camera.field_of_view) / 2));
         Object& subject = _set->AddChild();
         subject.rotation.y = 180 - yaw;
         return subject;

@@ -1,6 +1,7 @@
 #include "platform/scene/scene_runner.h"
 
 #include "platform/base/log.h"
+#include "platform/physics/collider.h"
 #include "platform/routine/routine_task.h"
 #include "platform/tween/tween.h"
 
@@ -50,17 +51,18 @@ void Scene::Clear() {
     FreeBuried();
 }
 
-void Scene::RunFrame(float real_seconds, void (*after_fixed_step)()) {
+void Scene::RunFrame(float real_seconds) {
     timing::BeginFrame(real_seconds);
     StartWaiting();
     while (timing::NextFixedStep()) {
         RunHook(_fixed, Component::kFixedStep, &Component::OnFixedStep);
-        RunGuarded(after_fixed_step);
+        RunGuarded(physics::Step);
         StartWaiting();
     }
     RunHook(_frame, Component::kFrame, &Component::OnFrame);
     RoutineTask::ResumeDue();
     tween::Advance();
+    physics::Settle();
     StartWaiting();
     RunHook(_late, Component::kLateFrame, &Component::OnLateFrame);
     RoutineTask::ResumeAtEndOfFrame();

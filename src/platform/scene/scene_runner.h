@@ -15,8 +15,7 @@ public:
 
     // Runs `build` on a fresh root, now and at every reload.
     void Build(Template build);
-    // `after_fixed_step` lets the contacts follow each step.
-    void RunFrame(float real_seconds, void (*after_fixed_step)());
+    void RunFrame(float real_seconds);
     void NotifyFocus(bool focused);
     void NotifyPause(bool paused);
     void NotifyQuit();

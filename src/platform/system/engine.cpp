@@ -7,7 +7,6 @@
 #include "platform/input/input.h"
 #include "platform/net/background.h"
 #include "platform/net/http.h"
-#include "platform/physics/collider.h"
 #include "platform/render/image.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_runner.h"
@@ -98,7 +97,7 @@ void Engine::Step(float real_seconds, bool draw) {
     RunGuarded(background::Pump);
     RunGuarded(http::Pump);
     RunGuarded(Canvas::HandleInput);
-    _state->scene.RunFrame(real_seconds, physics::Step);
+    _state->scene.RunFrame(real_seconds);
     Canvas::LayOut();
     store::CommitFrame();
 

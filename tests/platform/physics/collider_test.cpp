@@ -1,5 +1,6 @@
 #include "platform/physics/collider.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include "support/engine_test.h"
@@ -83,7 +84,7 @@ TEST_F(ColliderTest, AListenerMayDestroyWhatIsMet) {
     mover.entered.Connect([&](Collider&) {
         for (Object* object : {&first, &second, &mover.object()}) DestroyNow(*object);
     });
-    Wait(0.1f);
+    RunFor(0.1f);
     EXPECT_THAT(met, ElementsAre("entered first"));
 }
 
@@ -91,10 +92,10 @@ TEST_F(ColliderTest, NoFrameEndsWithAMoverInsideASolid) {
     Add("rock", Kind::Solid, Collider::Circle(0.2f), {0.35f, 0, 0});
     Object& mover = AddMover().object();
     mover.position.x = 0.1f;
-    Step(0.001f);
+    _engine->Step(0.001f, false);
     EXPECT_NEAR(mover.position.x, 0.05f, 1e-3f);
     mover.position.x = -1;
-    Wait(0.1f);
+    RunFor(0.1f);
     EXPECT_THAT(met, ElementsAre("touched rock"));
 }
 

@@ -56,9 +56,11 @@ TEST(Shapes, EncloseTheVolumeThatTheyShould) {
 }
 
 TEST_F(ModelTest, AllContentLoads) {
-    for (const std::string& path : ModelData::Paths()) EXPECT_FALSE(ModelData::Find(path)->mesh().bounds().empty()) << path;
+    for (const std::string& path : ModelData::Paths())
+        EXPECT_FALSE(ModelData::Find(path)->mesh().bounds().empty()) << path;
     EXPECT_THAT(ParticleEffect::Paths(), testing::Contains("hits/spark"));
-    for (const char* absent : {"heroes/nobody", "nowhere/zhao_yun", "heroes", ""}) EXPECT_FALSE(ModelData::Find(absent));
+    for (const char* absent : {"heroes/nobody", "nowhere/zhao_yun", "heroes", ""})
+        EXPECT_FALSE(ModelData::Find(absent));
 }
 
 TEST_F(ModelTest, AFaultIsReportedWithItsLine) {
@@ -89,7 +91,7 @@ TEST_F(ModelTest, PointsFollowTheirBones) {
     const Object &tip = *model.Point("tip"), &hud = *model.Point("hud");
     const Vec3 hud_at_rest = hud.position;
     model.animator()->SetTrigger("Attack");
-    Wait(0.35f);
+    RunFor(0.35f);
     EXPECT_GT(tip.position.z, 0.5f);
     EXPECT_EQ(hud.position, hud_at_rest);
     EXPECT_EQ(model.Point("tip"), &tip);
@@ -101,14 +103,14 @@ TEST_F(ModelTest, ATriggerPlaysOutAndHandsBackToWalking) {
     animator.SetTrigger("Attack");
     animator.SetTrigger("NoSuchClip");
     animator.SetFloat("Speed", 1);
-    Wait(0.9f);
+    RunFor(0.9f);
     EXPECT_EQ(animator.clip_name(), "Attack");
-    Wait(0.2f);
+    RunFor(0.2f);
     EXPECT_EQ(animator.clip_name(), "Run");
 
     animator.SetTrigger("Dead");
     animator.SetFloat("Speed", 0);
-    Wait(3);
+    RunFor(3);
     EXPECT_EQ(animator.CurrentPose()[0].values[BonePose::kX], -80);
     animator.Resume();
     EXPECT_EQ(animator.clip_name(), "Idle");
@@ -119,19 +121,19 @@ TEST_F(ModelTest, ClipsFadeIntoEachOtherWithoutUnwindingATurn) {
     const auto root = [&](BonePose::Channel channel) { return animator.CurrentPose()[0].values[channel]; };
     animator.SetFloat("Speed", 1);
     EXPECT_FLOAT_EQ(root(BonePose::kUp), 1);
-    Wait(0.06f);
+    RunFor(0.06f);
     animator.SetFloat("Speed", 1);
     EXPECT_NEAR(root(BonePose::kUp), 1.5f, 0.4f);
 
     animator.Jump("Spin", 0.99f);
-    Wait(0.08f);
+    RunFor(0.08f);
     EXPECT_NEAR(root(BonePose::kY), 0, 5);
 }
 
 TEST_F(ModelTest, AChestAnswersToBothItsBoolAndItsTriggers) {
     Animator& animator = *scene::Root().AddChild().Add<Model>("props/chest").animator();
     const auto settles_open = [&] {
-        Wait(1);
+        RunFor(1);
         return animator.CurrentPose()[1].values[BonePose::kX] < -90;
     };
     EXPECT_FALSE(settles_open());
