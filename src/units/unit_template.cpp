@@ -78,8 +78,7 @@ void ReadSkills(const content::Node& node, UnitTemplate& unit) {
          {std::pair{"anim_durations", &unit._anim_durations}, {"anim_over_durations", &unit._anim_over_durations}}) {
         *timings = node.Get<std::vector<float>>(field);
         for (const SkillData& skill : skills) {
-            // The strike that opens a battle uses the first timing, whatever the skills use.
-            const int index = std::max(0, skill._anim_index);
+            const int index = skill._anim_index;
             if (!HasIndex(*timings, index)) node[field].Fail(fmt::format("animation {} has no timing", index));
         }
     }

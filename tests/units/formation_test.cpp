@@ -1,0 +1,96 @@
+#include "core/data_control.h"
+#include "core/utils.h"
+#include "platform/input/input.h"
+#include "platform/text/text.h"
+#include "units/unit_test.h"
+
+namespace {
+
+using Team = std::vector<int>;
+
+class FormationTest : public UnitTest {
+protected:
+    static DataControl& data() { return *DataControl::Instance(); }
+};
+
+TEST_F(FormationTest, JoiningMovingAndLeaving) {
+    constexpr int kLeave = 100;
+    struct Case {
+        Team before;
+        int hero, pos;
+        Team after;
+        std::string tip;
+    };
+    const Team full{0, 1, 2, -1, 4, 6};
+    const Case cases[] = {
+        {{-1, 0, -1, -1, -1, -1}, 5, -1, {-1, 0, -1, -1, 5, -1}},
+        {{-1, 0, -1, -1, -1, -1}, 0, -1, {-1, 0, -1, -1, -1, -1}},
+        {{-1, 0, -1, -1, -1, -1}, 0, 6, {-1, 0, -1, -1, -1, -1}},
+        {{-1, 0, -1, -1, -1, -1}, 0, -2, {-1, 0, -1, -1, -1, -1}},
+        {{-1, 0, 1, -1, -1, -1}, 5, 2, {-1, 0, 5, -1, -1, -1}},
+        {full, 0, 3, {-1, 1, 2, 0, 4, 6}},
+        {full, 5, 3, full, "tip_failed_shangzhen"},
+        {full, 2, kLeave, {0, 1, -1, -1, 4, 6}},
+        {full, 5, kLeave, full},
+        {{-1, 0, -1, -1, -1, -1}, 0, kLeave, {-1, 0, -1, -1, -1, -1}, "tip_one_hero_atleast"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        data().SetTeamPositions(each.before);
+        CharControl& hero = MakeHero(1, each.hero);
+        hero._charState._pos_type = eHeroPositionType::Back;
+        bool announced = false;
+        std::string tip;
+        surroundings().team_changed.Connect(hero, [&] { announced = true; });
+        Utils::TipShown().Connect(hero, [&](const std::string& shown) { tip = shown; });
+
+        each.pos == kLeave ? hero.RemoveFromTeam() : hero.AddToTeam(each.pos);
+        RunFor(0.1f);
+        EXPECT_EQ(data().GetTeamPositions(), each.after);
+        EXPECT_EQ(announced, each.after != each.before);
+        EXPECT_EQ(tip, each.tip.empty() ? "" : text::Get(each.tip));
+        DestroyNow(hero.object());
+    }
+}
+
+TEST_F(FormationTest, TheLeaderIsStored) {
+    CharControl& hero = MakeHero();
+    EXPECT_FALSE(hero.IsLeader());
+    hero.SetToLeader();
+    EXPECT_TRUE(hero.IsLeader());
+}
+
+TEST_F(FormationTest, SlotsKnowTheirRowLaneAndNeighbours) {
+    CharControl& unit = MakeEnemy(eMoHunType::KuLou);
+    for (const auto& [slot, front, row, lane, behind, ahead] :
+         {std::array{2, 1, 0, 2, 5, -1}, {3, 0, 1, 0, -1, 0}, {-1, 1, -1, -1, -1, -1}, {6, 0, -1, -1, -1, -1}}) {
+        unit._charState._enemy_position = slot;
+        EXPECT_EQ((std::array<int, 5>{unit.IsFront(), unit.GetLine(), unit.GetRow(), unit.GetBackIndex(), unit.GetForwardIndex()}),
+                  (std::array{front, row, lane, behind, ahead}));
+        EXPECT_EQ(unit.GetNearPoses().has_value(), row >= 0);
+        EXPECT_EQ(CharControl::GetLineIndex(slot), (row < 0 ? Team{} : Team{row * 3, row * 3 + 1, row * 3 + 2}));
+    }
+    unit._charState._enemy_position = 2;
+    EXPECT_EQ(unit.GetNearPoses(), (std::array{1, 5, 0, 4, 3, 2}));
+}
+
+TEST_F(FormationTest, TheFormationSpreadsWithTheScreen) {
+    input::SetScreenSize({2400, 1080});
+    EXPECT_LT(glm::distance(CharControl::GetBattlePosition(5, true), Vec3(0.749f, 0, 0.999f)), 0.001f);
+    input::SetScreenSize({1920, 1080});
+    EXPECT_LT(glm::distance(CharControl::GetBattlePosition(3, false), Vec3(-0.599f, 0, -0.799f)), 0.001f);
+    EXPECT_EQ(CharControl::GetBattlePosition(6, true), Vec3(0));
+}
+
+TEST_F(FormationTest, AHeroNeedsASlotForBattleAndKeepsHisWounds) {
+    CharControl& hero = MakeHero();
+    hero.SetHp(20);
+    hero._revive_phoenix = true;
+    EXPECT_FALSE(hero.PrepareForBattle());
+    hero.AddToTeam(0);
+    EXPECT_TRUE(hero.PrepareForBattle());
+    EXPECT_EQ(hero.GetHP(), 20);
+    EXPECT_FALSE(hero._revive_phoenix);
+}
+
+}  // namespace
