@@ -12,7 +12,8 @@
 #include "platform/render/noise.h"
 #include "platform/render/scenery.h"
 #include "platform/scene/scene.h"
-#include "platform/ui/touch/touch_router.h"
+#include "platform/ui/probe.h"
+#include "support/test_dialog.h"
 
 namespace {
 
@@ -141,6 +142,8 @@ void BuildTestScene(Object& root) {
     Object& hero = world.AddChild("hero");
     hero.rotation.y = 160;
     hero.Add<TestWalker>();
+
+    root.AddChild("interface").Add<TestDialog>("heroes/zhao_yun");
 }
 
 void TestWalker::OnCreate() {
@@ -170,7 +173,7 @@ void TestWalker::SetWalking(bool walking) {
 
 void TestWalker::OnFrame() {
     for (const input::Touch& touch : input::Touches()) {
-        if (TouchRouter::Get().Took(touch.finger)) continue;
+        if (probe::TouchTaken(touch.finger)) continue;
         for (const physics::Hit& hit : physics::RayCast(Camera::Main()->ScreenToRay(touch.position))) {
             if (hit.collider->object().tag == "Ground") WalkTo(hit.point);
         }

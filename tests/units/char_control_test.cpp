@@ -20,9 +20,14 @@ TEST_F(CharControlTest, TheIdentityGivesTheSideAndTheSoulTheBoss) {
         bool player, enemy, summon, item, elite;
     };
     CharControl& unit = MakeEnemy(eMoHunType::KuLouZhangLao);
-    for (const Case& each : {Case{Hero, 1, 0, 0, 0, 0}, {Player_summon, 1, 0, 1, 0, 0}, {Player_item, 1, 0, 0, 1, 0},
-                             {Enemy, 0, 1, 0, 0, 0}, {Enemy_summon, 0, 1, 1, 0, 0}, {Elites, 0, 1, 0, 0, 1},
-                             {Enemy_item, 0, 0, 0, 1, 0}, {Boss, 0, 1, 0, 0, 1}}) {
+    for (const Case& each : {Case{Hero, 1, 0, 0, 0, 0},
+                             {Player_summon, 1, 0, 1, 0, 0},
+                             {Player_item, 1, 0, 0, 1, 0},
+                             {Enemy, 0, 1, 0, 0, 0},
+                             {Enemy_summon, 0, 1, 1, 0, 0},
+                             {Elites, 0, 1, 0, 0, 1},
+                             {Enemy_item, 0, 0, 0, 1, 0},
+                             {Boss, 0, 1, 0, 0, 1}}) {
         SCOPED_TRACE(EnumName(each.identity));
         unit.SetEnemyIdentity(each.identity);
         EXPECT_EQ((std::array{unit.isPlayer(), unit.isEnemy(), unit.isSummon(), unit.isItem(), unit.isElite()}),

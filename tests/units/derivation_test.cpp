@@ -55,12 +55,14 @@ TEST_F(DerivationTest, AFullyEquippedHeroAtTheCaps) {
                            {eSkillRuneType::AddAttrStr, 0, 20},
                            {eSkillRuneType::PassiveAddFireRes, 5, 200}};
     const auto wear = [&](eEquipmentType type, eSuitType suit, std::vector<EquipmentAttr> attrs) {
-        for (const auto kind : {CritRate2, BlockRate2, BlockValue2, ReduceManaCost2, BossDamage2, PhysicResist, PhysicResist}) {
+        for (const auto kind :
+             {CritRate2, BlockRate2, BlockValue2, ReduceManaCost2, BossDamage2, PhysicResist, PhysicResist}) {
             attrs.push_back({kind, 100});
         }
         Wear(hero, Piece(type, std::move(attrs), suit));
     };
-    wear(eEquipmentType::Head, eSuitType::TianFuShenLi, {{Armor, 97}, {Attr_Str, 103}, {CritRate, 111}, {FireResist, 88}});
+    wear(eEquipmentType::Head, eSuitType::TianFuShenLi,
+         {{Armor, 97}, {Attr_Str, 103}, {CritRate, 111}, {FireResist, 88}});
     wear(eEquipmentType::Chest, eSuitType::FireToThunder,
          {{Armor, 109}, {Attr_Vit, 91}, {ArmorPercent, 100}, {AllMagicResist, 113}, {Attr_Int, 77}});
     wear(eEquipmentType::Foot, eSuitType::TianFuShenLi,
@@ -69,21 +71,38 @@ TEST_F(DerivationTest, AFullyEquippedHeroAtTheCaps) {
          {{Damage, 85, 112}, {Damage_Percent, 107}, {DamageMax_Add, 95}, {MaxDamagePercent, 100}, {CritRate, 99}});
     wear(eEquipmentType::Shield, eSuitType::FireToThunder,
          {{BlockRate, 102}, {Attr_StrPercent, 100}, {CritValue, 108}, {FireDamage_Percent, 114}, {CritRate, 87}});
-    auto soul = Soul(eMoHunType::DemonLord, 47, {eMoHunType::TouLieZhe, eMoHunType::RongYanMoLong, eMoHunType::YongYeWangHun});
+    auto soul =
+        Soul(eMoHunType::DemonLord, 47, {eMoHunType::TouLieZhe, eMoHunType::RongYanMoLong, eMoHunType::YongYeWangHun});
     soul->_hunzhu_info = HunZhu::GetHunZhuInfo(eEquipMatItemType::HunZhu20, 3);
     WearSoul(hero, soul);
 
-    ExpectSheet(hero, {STAT(Str, 1580.15f), STAT(Dex, 604), STAT(Int, 247), STAT(Vit, 716.4f), STAT(_mana, 301),
-                       STAT(_damage_min, 8843.198f), STAT(_damage_max, 14247.434f), STAT(_armor, 4485.25f),
-                       STAT(_dodge, 20.91508f), STAT(_crit_damage, 355), STAT(_attack_Speed, 1.07625f),
-                       STAT(_fire_res, 859.47f), STAT(_cold_res, 259.47f), STAT(_poison_res, 2.47f),
-                       STAT(Fire_damage_percent, 11.6f), STAT(Lighting_damage_percent, 6.96f), STAT(Gs, 4457),
-                       STAT(Str_percent, 0), STAT(Vit_percent, 0), STAT(Armor_percent, 0), STAT(Damage_percent, 0)});
+    ExpectSheet(hero, {STAT(Str, 1580.15f),
+                       STAT(Dex, 604),
+                       STAT(Int, 247),
+                       STAT(Vit, 716.4f),
+                       STAT(_mana, 301),
+                       STAT(_damage_min, 8843.198f),
+                       STAT(_damage_max, 14247.434f),
+                       STAT(_armor, 4485.25f),
+                       STAT(_dodge, 20.91508f),
+                       STAT(_crit_damage, 355),
+                       STAT(_attack_Speed, 1.07625f),
+                       STAT(_fire_res, 859.47f),
+                       STAT(_cold_res, 259.47f),
+                       STAT(_poison_res, 2.47f),
+                       STAT(Fire_damage_percent, 11.6f),
+                       STAT(Lighting_damage_percent, 6.96f),
+                       STAT(Gs, 4457),
+                       STAT(Str_percent, 0),
+                       STAT(Vit_percent, 0),
+                       STAT(Armor_percent, 0),
+                       STAT(Damage_percent, 0)});
     // Only the last addition is stored above a cap.
     ExpectSheet(hero, {STAT(_crit_rate, 110), STAT(_block_rate, 110), STAT(_block_value, 110), STAT(_phy_res, 100),
                        STAT(_enhance_boss, 100), STAT(_reduce_mp_cost, 100)});
     const Sheet& sheet = hero._charAttribute;
-    for (const float capped : {sheet.Crit_rate(), sheet.Block_rate(), sheet.Block_value(), sheet.Phy_res(), sheet.BossDamage()}) {
+    for (const float capped :
+         {sheet.Crit_rate(), sheet.Block_rate(), sheet.Block_value(), sheet.Phy_res(), sheet.BossDamage()}) {
         EXPECT_EQ(capped, 90);
     }
     EXPECT_EQ(sheet.ReduceMPCost(), 80);
@@ -94,18 +113,18 @@ TEST_F(DerivationTest, AFullyEquippedHeroAtTheCaps) {
 
 TEST_F(DerivationTest, ABossAtAHighDifficulty) {
     CharControl& boss = MakeEnemy(eMoHunType::FengWangYiSi, 105);
-    boss._enemy_attrs = {{FireResist, 333.3f}, {AllMagicResist, 120.7f}, {PhysicResist, 95}, {BounceDamage, 15},
-                         {ImmuneCold, 1}, {CritRate, 50}};
+    boss._enemy_attrs = {{FireResist, 333.3f}, {AllMagicResist, 120.7f}, {PhysicResist, 95},
+                         {BounceDamage, 15},   {ImmuneCold, 1},          {CritRate, 50}};
     boss._attrSpdRatio = 1.5f;
     boss.SetEvenIceDifficulty(115, 15);
     boss.SetEnemyIdentity(eCharIdentity::Boss);
     ASSERT_TRUE(boss.PrepareForBattle());
 
-    ExpectSheet(boss, {STAT(Str, 1382.15f), STAT(Dex, 652.75f), STAT(Int, 425.25f), STAT(Vit, 18690.748f),
-                       STAT(_damage_min, 55286), STAT(_damage_max, 55286), STAT(_armor, 1382.15f),
-                       STAT(_dodge, 11.327499f), STAT(_phy_res, 90), STAT(_fire_res, 458.2525f),
-                       STAT(_shadow_res, 124.9525f), STAT(_poison_res, 4.2525f), STAT(_thorns, 15),
-                       STAT(_crit_rate, 3.5f), STAT(_speed, 105), STAT(Gs, 9632)});
+    ExpectSheet(
+        boss, {STAT(Str, 1382.15f), STAT(Dex, 652.75f), STAT(Int, 425.25f), STAT(Vit, 18690.748f),
+               STAT(_damage_min, 55286), STAT(_damage_max, 55286), STAT(_armor, 1382.15f), STAT(_dodge, 11.327499f),
+               STAT(_phy_res, 90), STAT(_fire_res, 458.2525f), STAT(_shadow_res, 124.9525f), STAT(_poison_res, 4.2525f),
+               STAT(_thorns, 15), STAT(_crit_rate, 3.5f), STAT(_speed, 105), STAT(Gs, 9632)});
     EXPECT_EQ(boss._charAttribute.Life(), 137558400);
     EXPECT_EQ(boss.GetHP(), 137558400);
     EXPECT_TRUE(boss._charAttribute.Immune_chill);
@@ -122,9 +141,12 @@ TEST_F(DerivationTest, EnemiesScaleByLevelBandSoulAndRank) {
         int64_t life;
     };
     using enum eCharIdentity;
-    for (const Case& each : {Case{eMoHunType::KuLou, 5, Enemy, 55, 650}, {eMoHunType::KuLou, 6, Enemy, 82.5f, 1300},
-                             {eMoHunType::ShaChong, 55, Elites, 360, 29900}, {eMoHunType::BianFu, 120, Enemy, 487.5f, 50000},
-                             {eMoHunType::BianFu, 121, Enemy, 130, 1000}, {eMoHunType::LongMu, 20, Boss, 900, 8000}}) {
+    for (const Case& each : {Case{eMoHunType::KuLou, 5, Enemy, 55, 650},
+                             {eMoHunType::KuLou, 6, Enemy, 82.5f, 1300},
+                             {eMoHunType::ShaChong, 55, Elites, 360, 29900},
+                             {eMoHunType::BianFu, 120, Enemy, 487.5f, 50000},
+                             {eMoHunType::BianFu, 121, Enemy, 130, 1000},
+                             {eMoHunType::LongMu, 20, Boss, 900, 8000}}) {
         CharControl& enemy = MakeEnemy(each.soul, each.level);
         enemy._charBasicAttribute = {100, 0, 100, 0, 100, 0, 100, 0};
         enemy.SetEnemyIdentity(each.identity);
@@ -140,13 +162,16 @@ TEST_F(DerivationTest, DifficultyFollowsThePlace) {
         EXPECT_FLOAT_EQ(boss._attrHpRatio, hp);
         EXPECT_FLOAT_EQ(boss._attrAtkRatio, atk);
     };
-    for (const auto& [map, hp, atk] : {std::tuple{eMapType::Normal, 1.9f, 1.6f}, {eMapType::Mine, 3.4f, 2.2f},
-                                       {eMapType::Heaven, 3.4f, 2.2f}, {eMapType::FireLand, 3.7f, 2.5f}}) {
+    for (const auto& [map, hp, atk] : {std::tuple{eMapType::Normal, 1.9f, 1.6f},
+                                       {eMapType::Mine, 3.4f, 2.2f},
+                                       {eMapType::Heaven, 3.4f, 2.2f},
+                                       {eMapType::FireLand, 3.7f, 2.5f}}) {
         surroundings().map_type = [type = map] { return type; };
         for (const int diff : {3, 6, -1}) boss.SetMapDifficulty(diff);
         expect_ratios(hp, atk);
     }
-    for (const auto& [diff, hp, atk] : {std::tuple{5, 11.f, 2.f}, {6, 37.f, 3.4f}, {10, 61.f, 5.f}, {11, 199.f, 9.8f}}) {
+    for (const auto& [diff, hp, atk] :
+         {std::tuple{5, 11.f, 2.f}, {6, 37.f, 3.4f}, {10, 61.f, 5.f}, {11, 199.f, 9.8f}}) {
         boss.SetLianHunJJDiff(diff);
         expect_ratios(hp, atk);
     }
@@ -174,12 +199,17 @@ TEST_F(DerivationTest, DodgeAndResistanceFromAttributesLevelOff) {
 TEST_F(DerivationTest, EquipmentWithARuleOfItsOwn) {
     CharControl& hero = MakeHero();
     Wear(hero, nullptr);
-    Wear(hero, Piece(eEquipmentType::Head, {{Damage, 100, 100}, {DongJieRateAndAddDamageForDongJie}, {IgnoreBounceDamage},
-                                                {AddPhysicAndCold}, {AllMagicPercent}, {ImmuneRanShao}}));
+    Wear(hero, Piece(eEquipmentType::Head, {{Damage, 100, 100},
+                                            {DongJieRateAndAddDamageForDongJie},
+                                            {IgnoreBounceDamage},
+                                            {AddPhysicAndCold},
+                                            {AllMagicPercent},
+                                            {ImmuneRanShao}}));
     Wear(hero, Piece(eEquipmentType::Foot, {}));
-    ExpectSheet(hero, {STAT(_damage_max, 15.8f), STAT(_dongjie_chance, 3), STAT(AddDamageForDongJie, 20),
-                       STAT(Reduce_bounce_damage, 100), STAT(AddPhysicDamagePercent, 20), STAT(Cold_damage_percent, 30.5f),
-                       STAT(Shadow_damage_percent, 10.5f), STAT(Poison_damage_percent, 0)});
+    ExpectSheet(hero,
+                {STAT(_damage_max, 15.8f), STAT(_dongjie_chance, 3), STAT(AddDamageForDongJie, 20),
+                 STAT(Reduce_bounce_damage, 100), STAT(AddPhysicDamagePercent, 20), STAT(Cold_damage_percent, 30.5f),
+                 STAT(Shadow_damage_percent, 10.5f), STAT(Poison_damage_percent, 0)});
     EXPECT_TRUE(hero._charAttribute.Immune_ranshao);
 }
 

@@ -65,7 +65,8 @@ TEST_F(FormationTest, SlotsKnowTheirRowLaneAndNeighbours) {
     for (const auto& [slot, front, row, lane, behind, ahead] :
          {std::array{2, 1, 0, 2, 5, -1}, {3, 0, 1, 0, -1, 0}, {-1, 1, -1, -1, -1, -1}, {6, 0, -1, -1, -1, -1}}) {
         unit._charState._enemy_position = slot;
-        EXPECT_EQ((std::array<int, 5>{unit.IsFront(), unit.GetLine(), unit.GetRow(), unit.GetBackIndex(), unit.GetForwardIndex()}),
+        EXPECT_EQ((std::array<int, 5>{unit.IsFront(), unit.GetLine(), unit.GetRow(), unit.GetBackIndex(),
+                                      unit.GetForwardIndex()}),
                   (std::array{front, row, lane, behind, ahead}));
         EXPECT_EQ(unit.GetNearPoses().has_value(), row >= 0);
         EXPECT_EQ(CharControl::GetLineIndex(slot), (row < 0 ? Team{} : Team{row * 3, row * 3 + 1, row * 3 + 2}));

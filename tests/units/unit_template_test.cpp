@@ -49,11 +49,15 @@ TEST_F(UnitTemplateTest, AnEnemyIsReadyForBattleWithAllItsPassiveRunes) {
 }
 
 TEST_F(UnitTemplateTest, MistakesAreRefused) {
-    for (const auto& [name, message] : {std::pair{"two_prices", "diamonds"}, {"no_weapon", "starting weapon"},
-                                        {"no_main_attr", "one main attribute"}, {"unknown_skill", "no skill 1"},
-                                        {"hero_with_attrs", "attrs"}, {"unknown_attr", "PhysicalResist"},
+    for (const auto& [name, message] : {std::pair{"two_prices", "diamonds"},
+                                        {"no_weapon", "starting weapon"},
+                                        {"no_main_attr", "one main attribute"},
+                                        {"unknown_skill", "no skill 1"},
+                                        {"hero_with_attrs", "attrs"},
+                                        {"unknown_attr", "PhysicalResist"},
                                         {"untimed_animation", "animation 1"}}) {
-        EXPECT_THAT([sample = name] { Sample(sample); }, testing::ThrowsMessage<content::Error>(testing::HasSubstr(message)));
+        EXPECT_THAT([sample = name] { Sample(sample); },
+                    testing::ThrowsMessage<content::Error>(testing::HasSubstr(message)));
     }
 }
 

@@ -91,8 +91,12 @@ TEST_F(VitalsTest, AngerGrowsByItsSource) {
     hero._charAttribute.TakeDamageExtraAnger = 1;
     int effects = 0;
     hero.anger_gain_shown.Connect([&] { ++effects; });
-    for (const auto& [source, amount, total] : {std::tuple{BasicAttack, 6, 8}, {Skill, 5, 15}, {TakeDamage, 4, 20},
-                                                {MapAttack, 10, 30}, {Extra, 100, 100}, {MapAttack, -150, 0}}) {
+    for (const auto& [source, amount, total] : {std::tuple{BasicAttack, 6, 8},
+                                                {Skill, 5, 15},
+                                                {TakeDamage, 4, 20},
+                                                {MapAttack, 10, 30},
+                                                {Extra, 100, 100},
+                                                {MapAttack, -150, 0}}) {
         hero.AddAnger(amount, source);
         EXPECT_EQ(hero._charState._anger, total);
     }
@@ -129,7 +133,8 @@ TEST_F(VitalsTest, GainsAreShownWhenAsked) {
 
 TEST_F(VitalsTest, ASeventhCelestialGemIsLostButStillRewarded) {
     CharControl& tianxin = Wounded(MakeHero(1, 12));
-    tianxin._passive_runes = {Rune(eSkillRuneType::AddHPWhenGetTJDark, 25), Rune(eSkillRuneType::AddHuDunWhenGetTJIce, 50)};
+    tianxin._passive_runes = {Rune(eSkillRuneType::AddHPWhenGetTJDark, 25),
+                              Rune(eSkillRuneType::AddHuDunWhenGetTJIce, 50)};
     std::vector<float> shields;
     surroundings().state_earned.Connect(tianxin, [&](CharControl&, eStateType type, float amount, float) {
         if (type == eStateType::HuDun) shields.push_back(amount);

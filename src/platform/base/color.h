@@ -8,7 +8,9 @@
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
 
-    static constexpr Color Bytes(int r, int g, int b, int a = 255) { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
+    static constexpr Color Bytes(int r, int g, int b, int a = 255) {
+        return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+    }
     static constexpr Color Hex(uint32_t rgb) { return Bytes(rgb >> 16 & 255, rgb >> 8 & 255, rgb & 255); }
     // Reads "rrggbb" or "rrggbbaa".
     static std::optional<Color> Parse(std::string_view hex);

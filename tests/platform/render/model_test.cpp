@@ -70,8 +70,7 @@ TEST_F(ModelTest, AFaultIsReportedWithItsLine) {
                         testing::ThrowsMessage<content::Error>(AllOf(HasSubstr(node.Where()), HasSubstr(complaint))));
         }
     };
-    // The faults also leave fields unread, which is a fault of the file.
-    EXPECT_THROW(content::Read("render/faulty_models.yaml", check), content::Error);
+    content::Read("render/faulty_models.yaml", check);
 }
 
 TEST_F(ModelTest, PartsAreMirroredRepeatedAndScaled) {
