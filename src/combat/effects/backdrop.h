@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/component.h"
+
+// The ground, scenery and light of a battlefield, from content/backdrops.yaml: "area0" to "area6", "evenice", "mine",
+// "fireland", "heaven" and "lianhunjj". It is built when first shown, and lights the main camera while it is.
+// The fight takes place around its origin, within 2.4 along x and 1.1 along z, and is seen from -z.
+class Backdrop : public Component {
+public:
+    explicit Backdrop(std::string name) : _name(std::move(name)) {}
+
+    static std::vector<std::string> Names();
+
+private:
+    void OnStart() override;
+    void OnLateFrame() override;
+
+    std::string _name;
+};
