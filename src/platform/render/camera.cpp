@@ -3,6 +3,7 @@
 #include <glm/matrix.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/content/content.h"
 #include "platform/input/input.h"
 #include "platform/render/transform.h"
 #include "platform/scene/object.h"
@@ -12,6 +13,19 @@ namespace {
 std::vector<Ref<Camera>> cameras;
 
 }  // namespace
+
+Lighting Lighting::Read(const content::Node& node) {
+    Lighting lighting;
+    node.Optional("background", lighting.background);
+    for (const auto& [field, color] : {std::pair{"light", &lighting.light}, {"shade", &lighting.shade}}) {
+        const Vec3 strength = node.Get(field, Vec3(color->r, color->g, color->b));
+        *color = {strength.x, strength.y, strength.z};
+    }
+    const Vec2 fog = node.Get("fog", Vec2(lighting.fog_start, lighting.fog_end));
+    lighting.fog_start = fog.x;
+    lighting.fog_end = fog.y;
+    return lighting;
+}
 
 Camera* Camera::Main() {
     for (auto camera = cameras.rbegin(); camera != cameras.rend(); ++camera) {

@@ -7,6 +7,10 @@
 #include "platform/base/math.h"
 #include "platform/scene/component.h"
 
+namespace content {
+class Node;
+}
+
 // The light and the air of a place.
 struct Lighting {
     Color light{1.1f, 1.04f, 0.93f};  // multiplies what faces the sun
@@ -16,6 +20,9 @@ struct Lighting {
     // Between these distances from the eye, things fade into the background.
     float fog_start = 100, fog_end = 200;
     float saturation = 1;
+
+    // {background: 9cc8b8, fog: [6, 13], light: [1.1, 1, 0.9], shade: [0.5, 0.5, 0.7]}; each may be left out.
+    static Lighting Read(const content::Node& node);
 };
 
 // Looks along its object's +z. The world is drawn through one camera, `Main`.
