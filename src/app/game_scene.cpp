@@ -1,6 +1,9 @@
 #include "app/game_scene.h"
 
+#include "app/battle_wiring.h"
 #include "app/save_notices.h"
+#include "combat/battle_control.h"
+#include "combat/states/jie_jie_manager.h"
 #include "core/data_control.h"
 #include "core/dlg_all.h"
 #include "core/game_time_manager.h"
@@ -13,7 +16,10 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "story/map_buff_manager.h"
+#include "ui/heroes/battle_screen.h"
 #include "units/unit_surroundings.h"
+#include "world/map/map_control.h"
 
 namespace {
 
@@ -29,6 +35,8 @@ void BuildGameScene(Object& root) {
     AddManagers<TestBed, GlobalThings, Utils, SoundManager>(root);
     AddManagers<EquipmentDefineAll, EquipmentBag, MaterialBag, SoulBag>(root);
     AddManagers<UnitSurroundings, DataControl>(root);
+    AddManagers<MapControl, MapBuffManager, JieJieManager, BattleControl, BattleScreen>(root);
     AddManagers<DlgAll>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
+    ConnectBattle();
 }

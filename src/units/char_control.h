@@ -11,17 +11,42 @@
 #include "platform/base/color.h"
 #include "platform/base/math.h"
 #include "platform/base/signal.h"
-#include "platform/scene/component.h"
+#include "platform/scene/scene.h"
 #include "units/char_attribute.h"
 #include "units/char_state.h"
 #include "units/skills/skill_rune_unit.h"
+#include "units/skills/skill_types.h"
 #include "units/unit_template.h"
 
+class CharBattleAction;
+class CharControl;
+class DamageShow;
 class PlayerControl;
 class SkillBase;
 class SkillData;
 class UnitHudInfoControl;
 enum class eEquipMatItemType : int;
+enum class ePlayerAnimState : int;
+
+// How one cast differs from a plain one.
+struct CastOptions {
+    bool no_move_front = false;
+    bool no_move_back = false;
+    bool no_cost_mana = false;
+    bool from_mohun_or_equipment = false;
+};
+
+// Damage on its way to a unit.
+struct Hit {
+    int64_t damage = 0;
+    float duration = 0;  // until it lands
+    bool is_crit = false, is_block = false;
+    eDamageType damage_type = eDamageType::Physic;
+    Ref<CharControl> damage_source;
+    bool melee_or_range = false;
+    std::string o_prefix;  // shown before the number
+    bool direct_attack = true;
+};
 
 // Every combatant: a hero of the roster, or an enemy made for one battle. Its members are grouped by topic, and each
 // group is defined in the folder that owns the topic.
@@ -191,11 +216,25 @@ public:
     PlayerControl* GetMapHero() const { return _map_hero; }
     UnitHudInfoControl* GetMapHud() const { return _unit_hud; }
     UnitHudInfoControl* GetBattleUnitHud() const { return _battle_unit_hud; }
+    CharBattleAction* GetBattleAction() const;
+    // As member `index` of the walking team; 0 is the one that the player steers.
+    void AddToMapByIndex(int index);
+    void ResetMapPosition(int index, Vec3 to_pos);
+    void RemoveFromMap();
+    void PlayAnim(ePlayerAnimState anim_state);
+    void BattleShowMoHun(eMoHunType type);
+    // A floating number over the unit, for the caller to set up; null when it has no display.
+    DamageShow* HeroShowDamage(float delay);
+    // Has whichever displays and bodies the unit has, now or later, follow its vitals and gains.
+    void ConnectDisplays();
     void SetDrawColor(Color /*color*/) {}
     Ref<PlayerControl> _map_hero, _battle_hero;
     Ref<UnitHudInfoControl> _unit_hud, _battle_unit_hud;
 
     // Taking a place in battle.
+    // False for a hero without a slot.
+    bool AddToBattle();
+    void RemoveFromBattle();
     // Readies skills, stats and an enemy's HP before there is a body. False for a hero without a slot.
     bool PrepareForBattle();
     // Resets arrows and celestial gems, once the battle display is there to show them.
@@ -208,7 +247,71 @@ public:
     int _damage_show_pos_index = 0;
     float _reset_damage_show_pos_cd = 0;
 
+    // Turns, and the choice of a skill.
+    void BattleUpdate(float delta_time);
+    bool CanAddAction() const;
+    float GetAttackSpeed() const;
+    void AutoAction(int auto_type);
+    int GetNextActionIndex(int auto_type);
+    void SetActionPriority(const std::vector<int>& actions, bool enable_single, const std::vector<int>& actions_single,
+                           bool enable_boss, const std::vector<int>& actions_boss);
+    std::vector<int> GetActionPriority() const;
+    std::vector<int> GetActionSinglePriority() const;
+    std::vector<int> GetActionBossPriority() const;
+    bool GetActionSinglePriorityEnable() const;
+    bool GetActionBossPriorityEnable() const;
+    const SkillRuneUnit* GetLeaderSkill() const;
+
+    // Casting.
+    std::shared_ptr<SkillData> GetSkill(int index) const;
+    bool CanCastSkill(int index, bool show_tip);
+    bool MPEnough(float mp) const { return mp <= static_cast<float>(_charState._mp); }
+    bool IsFullAnger() const { return !IsDead() && _charState._anger >= kMaxAnger; }
+    Routine CastSkill(int index);
+    Routine CastSkillData(std::shared_ptr<const SkillData> skill, CastOptions options);
+    float GetAnimDuration(int index, bool pre_or_over) const;
+    // Returns the effect's flight time.
+    float ShowEffect(const Template& effect, Object* target_pos, float delay);
+    Object* ShowJieJieEffect(const Template& effect, Object* target_pos, float delay);
+    eDamageType EquipmentForceDamageType() const;
+    // The base of damage over time.
+    float GetDamageByLv10() const;
+    Routine CutEnemyShiQi(int value, float delay);
+
+    // Damage and death.
+    static int64_t GetFinalDamage(int64_t orig_damage, CharControl& caster, CharControl& target,
+                                  eDamageType damage_type, float pre_mp_percent);
+    void TakeDamage(Hit hit);
+    // Returns what the shields absorbed.
+    int64_t CutHuDunValue(int64_t v, eDamageType d_type);
+    void OnDodgeAttack(float delay);
+    void Dead();
+    // The preview is the HP that will be left once the hits on their way have landed.
+    void ResetPreviewHP() { _preview_hp = _charState._hp + GetStateValue(eStateType::HuDun); }
+    void CheckPreviewHP(int64_t damage) { _preview_hp -= damage; }
+    bool IsPreviewDead() const { return _preview_hp <= 0; }
+
+    // Battle states. They are kept on the battle display; a unit without one has none.
+    // `length` is seconds, ticks or uses, by the kind.
+    void AddState(eStateType state_type, float amount, float length, float delay);
+    // Up to `count` buffs or debuffs, at random.
+    void RemoveState(bool buff_or_debuff, int count, float delay);
+    void RemoveAllState();
+    void RemoveStateByType(eStateType type);
+    bool HaveState(eStateType type) const;
+    int GetStateValue(eStateType type) const;
+    int GetStateUseTime(eStateType type) const;
+    int GetStateCount(bool is_buff) const;
+    void ReduceStateTime(eStateType type, float delay);
+    std::vector<eStateType> GetPassiveEffectStateType(eSkillRuneType type) const;
+
 private:
+    Routine TakeDamageAsyc(Hit hit);
+    Routine DelayDestroy(float delay);
+    Routine AddStateAsyc(eStateType state_type, float amount, float length, float delay);
+    Routine RemoveStateAsyc(bool buff_or_debuff, int count, float delay);
+    Routine LaterAddPosIndex(Ref<DamageShow> damage_show, float delay);
+    void StackNumber(DamageShow& damage_show);
     void OnFixedStep() override;
     void SaveLevelRecord() const;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "platform/base/named_enum.h"
 
 // What follows a step's name on its line.
 class Arguments {
@@ -14,6 +15,12 @@ public:
     int Int();
     float Number();
     float Number(float fallback) { return empty() ? fallback : Number(); }
+    template <NamedEnum E>
+    E Enum() {
+        const std::string name = Word();
+        if (const auto value = ParseEnum<E>(name)) return *value;
+        throw DriveFailure("'{}' is not a member of {}", name, TableOf(E{}).type_name);
+    }
     // All that is left. "@key" stands for that text in the current language, up to its first placeholder.
     std::string Text();
 

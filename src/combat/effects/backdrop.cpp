@@ -47,7 +47,8 @@ struct BackdropDefine {
     std::vector<std::string> litter, air;
 
     static BackdropDefine Read(const content::Node& node) {
-        BackdropDefine define{node.Get<Lighting>("lighting"), node.Get<Color>("floor"), node.Get<Color>("ground"), node.Get<Color>("outskirts")};
+        BackdropDefine define{node.Get<Lighting>("lighting"), node.Get<Color>("floor"), node.Get<Color>("ground"),
+                              node.Get<Color>("outskirts")};
         node.Optional("rings", define.rings);
         node.Optional("landmarks", define.landmarks);
         node.Optional("litter", define.litter);
@@ -57,7 +58,8 @@ struct BackdropDefine {
 
     Color ColorAt(Vec2 at) const {
         const float remoteness = glm::length(at / kField) + (Noise(at * 1.7f, 2) - 0.5f) * 0.2f;
-        const Color color = Mix(Mix(floor, ground, glm::smoothstep(0.62f, 0.82f, remoteness)), outskirts, glm::smoothstep(0.95f, 1.6f, remoteness));
+        const Color color = Mix(Mix(floor, ground, glm::smoothstep(0.62f, 0.82f, remoteness)), outskirts,
+                                glm::smoothstep(0.95f, 1.6f, remoteness));
         const float shade = 0.92f + 0.12f * Noise(at * 1.1f);
         return color * Color{shade, shade, shade};
     }
@@ -85,10 +87,13 @@ void Plant(Scenery& scenery, const Ring& ring, const std::vector<Landmark>& land
     Vec3 last(0);
     for (float yaw = -reach; yaw < reach; yaw += 0.5f) {
         const Vec3 at = DirectionOf(yaw) * Vec3(kField.x + ring.beyond, 0, kField.y + ring.beyond);
-        auto crowds = [at](const Landmark& mark) { return glm::distance(mark.at, Vec2(at.x, at.z)) < 0.55f * mark.scale; };
+        auto crowds = [at](const Landmark& mark) {
+            return glm::distance(mark.at, Vec2(at.x, at.z)) < 0.55f * mark.scale;
+        };
         if (glm::distance(at, last) < ring.gap || std::ranges::any_of(landmarks, crowds)) continue;
         last = at;
-        AddOneOf(scenery, ring.props, at + DirectionOf(random.Range(0.f, 360.f)) * ring.gap * 0.18f, ring.scale, random);
+        AddOneOf(scenery, ring.props, at + DirectionOf(random.Range(0.f, 360.f)) * ring.gap * 0.18f, ring.scale,
+                 random);
     }
 }
 
@@ -106,7 +111,8 @@ void Backdrop::OnStart() {
 
     Random random(static_cast<int>(std::distance(Defines().begin(), Defines().find(_name))));
     for (const Ring& ring : define.rings) Plant(scenery, ring, define.landmarks, random);
-    for (const Landmark& mark : define.landmarks) scenery.AddProp(mark.prop, {{mark.at.x, 0, mark.at.y}, mark.yaw, Vec3(mark.scale)});
+    for (const Landmark& mark : define.landmarks)
+        scenery.AddProp(mark.prop, {{mark.at.x, 0, mark.at.y}, mark.yaw, Vec3(mark.scale)});
     for (int i = 0; i < 170 && !define.litter.empty(); ++i) {
         const Vec3 at = DirectionOf(random.Range(0.f, 360.f)) * Vec3(kField.x, 0, kField.y) * random.Range(0.7f, 1.1f);
         AddOneOf(scenery, define.litter, at, {0.7f, 1.15f}, random);

@@ -19,7 +19,8 @@ struct Look {
     static Look Read(const content::Node& node) {
         Look look{node.is_list() ? node.As<std::vector<std::string>>() : std::vector{node.As<std::string>()}};
         for (const std::string& path : look.paths) {
-            if (!IsModel(path) && !ParticleEffect::Find(path)) node.Fail("there is no particle effect or model '" + path + "'");
+            if (!IsModel(path) && !ParticleEffect::Find(path))
+                node.Fail("there is no particle effect or model '" + path + "'");
         }
         return look;
     }
@@ -85,7 +86,8 @@ struct EffectDefine {
         node.Optional("linger", settings._destroy_delay);
         node.Optional("each_time", settings._multi_instance);
         node.Optional("sound", settings._sound_name);
-        if (node.Find("sound") && !audio::Exists("sounds/skill/" + settings._sound_name)) node.Fail("there is no such sound");
+        if (node.Find("sound") && !audio::Exists("sounds/skill/" + settings._sound_name))
+            node.Fail("there is no such sound");
         return settings;
     }
 
@@ -150,8 +152,10 @@ void FillNumbered(std::array<Template, N>& templates, std::string_view stem) {
 }  // namespace
 
 void RegisterEffectTemplates() {
-    for (const auto& [prefix, file] : {std::pair{"skills/", "skills/"}, {"common/", "common/"}, {"Effects/", "states/"}}) {
-        scene::AddTemplates(prefix, [file = std::string(file)](std::string_view name) { return FindEffect(file + std::string(name)); });
+    for (const auto& [prefix, file] :
+         {std::pair{"skills/", "skills/"}, {"common/", "common/"}, {"Effects/", "states/"}}) {
+        scene::AddTemplates(
+            prefix, [file = std::string(file)](std::string_view name) { return FindEffect(file + std::string(name)); });
     }
 
     constexpr std::pair<Template GlobalThings::*, const char*> kShared[] = {
@@ -163,7 +167,7 @@ void RegisterEffectTemplates() {
         {&GlobalThings::_ground_explode_effect, "ground_burst"},
         {&GlobalThings::_addhp_effect, "gain_life"},
         {&GlobalThings::_addmp_effect, "gain_mana"},
-        {&GlobalThings::_addanger_effect, "gain_anger"},
+        {&GlobalThings::_addanger_effect, "anger_pop"},
         {&GlobalThings::_add_exp_effect, "gain_experience"},
         {&GlobalThings::_levelup_effect, "level_up_overhead"},
         {&GlobalThings::_level_up_effect, "level_up"},
@@ -175,6 +179,11 @@ void RegisterEffectTemplates() {
     FillNumbered(things._drop_effects_orange, "drop_orange");
     FillNumbered(things._drop_effects_red, "drop_red");
     FillNumbered(things._drop_effects_mohun, "drop_soul");
+}
+
+const EffectSettings* FindEffectSettings(const std::string& path) {
+    const EffectDefine* effect = path.empty() ? nullptr : Effects().Find(path);
+    return effect && effect->settings ? &*effect->settings : nullptr;
 }
 
 std::vector<std::string> EffectTemplatePaths() {

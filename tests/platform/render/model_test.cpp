@@ -56,8 +56,11 @@ TEST(Shapes, EncloseTheVolumeThatTheyShould) {
 }
 
 TEST_F(ModelTest, AllContentLoads) {
-    for (const std::string& path : ModelData::Paths())
-        EXPECT_FALSE(ModelData::Find(path)->mesh().bounds().empty()) << path;
+    for (const std::string& path : ModelData::Paths()) {
+        const ModelData& model = *ModelData::Find(path);
+        EXPECT_TRUE(!model.mesh().bounds().empty() || model.FindClip("Attack"))
+            << path << " has neither shapes nor clips";
+    }
     EXPECT_THAT(ParticleEffect::Paths(), testing::Contains("hits/spark"));
     for (const char* absent : {"heroes/nobody", "nowhere/zhao_yun", "heroes", ""})
         EXPECT_FALSE(ModelData::Find(absent));

@@ -1,0 +1,112 @@
+#include "combat/display/display_templates.h"
+
+#include "combat/display/battle_mo_hun.h"
+#include "combat/display/damage_show.h"
+#include "combat/display/tian_xin_gem.h"
+#include "combat/display/unit_hud_info_control.h"
+#include "combat/states/battle_state_control.h"
+#include "core/global_things.h"
+#include "platform/tween/tween.h"
+#include "ui/theme/theme.h"
+#include "world/ui_follow_target.h"
+
+namespace {
+
+using Hud = UnitHudInfoControl;
+
+constexpr Color kGauge = Color::Hex(0xfff0b0), kAnger = Color::Hex(0xff9020), kHeroLife = Color::Hex(0x5cc85c);
+
+View Gauge(Color color, float height, float value = 0) {
+    return View::Of<ProgressBar>()
+        .Tint(color)
+        .Background(Picture::Solid(), theme::kInk)
+        .Height(height)
+        .Configure<ProgressBar>([value](ProgressBar& bar) { bar.SetValue(value); });
+}
+
+// The level beside a bundle of gauges.
+View Gauges(Hud& hud, View bars, float width) {
+    return Row(theme::WorldText().FontSize(30).Width(40).Bind(hud._lv),
+               bars.Gap(2).Padding(3).Width(width).Background(Picture::Solid(), kBlack.WithAlpha(0.75f)))
+        .AlignItems(Align::Centre);
+}
+
+View Name(Hud& hud) {
+    return theme::WorldText().FontSize(34).Bind(hud._name);
+}
+
+// Where code places things by position.
+View Spot(Ref<Object>& spot, Vec2 anchor, float x, float y) {
+    return Stack(Stack().Bind(spot).Anchor({0, 0})).Anchor(anchor).Offset(x, y);
+}
+
+View RisingTip() {
+    return Stack(theme::WorldText().FontSize(34).Then([](Object& words) {
+               tween::MoveBy(words, {0, 50, 0}, 1.3f, Ease::OutExpo);
+               tween::FadeTo(words, 0, 0.3f).Delay(0.8f);
+           }))
+        .Depth(1)
+        .Then([](Object& tip) { Destroy(tip, 1.2f * std::max(1.f, timing::Scale())); });
+}
+
+// `parts` stands on the point that the display follows.
+Template Display(View (*parts)(Hud&)) {
+    return [parts](Object& object) {
+        Hud& hud = object.Add<Hud>();
+        Stack(Stack(parts(hud).Bind(hud._sub_all).Anchor(kBottom)))
+            .Name("unit_display")
+            .With<UIFollowTarget>()
+            .BuildInto(object);
+        hud._follow = object.Get<UIFollowTarget>();
+        hud._hud_tip = RisingTip();
+        hud._enemy_shiqi_obj = Icon(Picture("Theme/Disc"), 22);
+    };
+}
+
+View BattleHero(Hud& hud) {
+    const View bars = Column(Gauge(kHeroLife, 14).Bind(hud._hp_progress), Gauge(theme::kMana, 7).Bind(hud._mp_progress),
+                             Gauge(kAnger, 7).Bind(hud._anger_progress), Gauge(kGauge, 5).Bind(hud._act_progress));
+    return Column(Name(hud).Hidden(), Column().AlignItems(Align::Centre).Bind(hud._battle_part), Gauges(hud, bars, 150),
+                  Icon(Picture("Battle/Anger"), 48).Hidden().Bind(hud._anger_full).Anchor(kRight).Offset(46, 0),
+                  Icon(Picture("Battle/Quiver"), 48).Hidden().Bind(hud._arrow).Anchor(kLeft).Offset(-50, 0),
+                  Spot(hud._state_p, kTop, -42, 32));
+}
+
+View BattleEnemy(Hud& hud) {
+    const View bars = Column(Gauge(theme::kLife, 14).Bind(hud._hp_progress), Gauge(kGauge, 5).Bind(hud._act_progress));
+    return Column(Row(Icon(Picture("Battle/Boss"), 36), Name(hud)).Gap(4).Hidden().Bind(hud._boss_sign),
+                  Gauges(hud, bars, 150), Spot(hud._state_p, kTop, -42, 32),
+                  Spot(hud._enemy_shiqi_p, kBottom, -42, -14))
+        .AlignItems(Align::Centre);
+}
+
+View MapHero(Hud& hud) {
+    const View bars = Column(Gauge(kHeroLife, 10).Bind(hud._hp_progress), Gauge(theme::kMana, 6).Bind(hud._mp_progress),
+                             Gauge(Color::Hex(0x64dcdc), 4).Bind(hud._exp_progress));
+    return Column(Name(hud).Hidden(), Gauges(hud, bars, 100));
+}
+
+View MapEnemy(Hud& hud) {
+    return Column(Name(hud).TextColor(Color::Hex(0x60b0ff)),
+                  Gauges(hud, Column(Gauge(theme::kLife, 10, 1).Bind(hud._hp_progress)), 110))
+        .AlignItems(Align::Centre);
+}
+
+View NamePlate(Hud& hud) {
+    return Column(Name(hud).FontSize(36));
+}
+
+}  // namespace
+
+void RegisterDisplayTemplates() {
+    GlobalThings& things = *GlobalThings::Instance();
+    things._battle_hero_hud_obj = Display(BattleHero);
+    things._battle_enemy_hud_obj = Display(BattleEnemy);
+    things._map_hero_hud_obj = Display(MapHero);
+    things._map_enemy_hud_obj = Display(MapEnemy);
+    things._map_npc_hud_obj = things._map_port_hud_obj = Display(NamePlate);
+    things._battle_state_obj = View::Of<BattleStateControl>();
+    things._battle_mohun_show_obj = View::Of<BattleMoHun>();
+    things._tianxin_gem_obj = View::Of<TianXinGem>();
+    things._damage_show = things._map_damage_show_obj = View::Of<DamageShow>();
+}

@@ -1,0 +1,68 @@
+#include "battle_test.h"
+#include "combat/effects/backdrop.h"
+#include "combat/effects/effect_single_target.h"
+#include "combat/effects/effect_templates.h"
+#include "combat/skills/global_cast_skill.h"
+#include "combat/states/jie_jie_manager.h"
+#include "items/souls/mo_hun_type.h"
+#include "platform/render/renderer.h"
+#include "story/map_buff_data.h"
+#include "units/skills/skill_define.h"
+#include "units/skills/state_data.h"
+#include "world/enemies/enemy_templates.h"
+
+using BattleContentTest = BattleTest;
+
+TEST_F(BattleContentTest, EveryUnitHasItsModelAndEverySkillItsEffects) {
+    std::vector<const UnitTemplate*> units(data()._heros.begin(), data()._heros.end());
+    for (const std::string& path : EnemyTemplatePaths()) units.push_back(FindEnemyTemplate(path).get());
+    std::vector<SkillData> skills;
+    for (const UnitTemplate* unit : units) {
+        EXPECT_TRUE(renderer::HasModel(unit->_map_obj)) << unit->_map_obj;
+        skills.insert(skills.end(), unit->_skill_define->_skills.begin(), unit->_skill_define->_skills.end());
+    }
+    for (const eMoHunType soul : EnumValues<eMoHunType>()) {
+        if (const SkillData* skill = GlobalCastSkill::GetMoHunSkill(soul)) skills.push_back(*skill);
+    }
+    for (int ball = 0; ball < 3; ++ball) skills.push_back(*GlobalCastSkill::DeriveSkill(ball));
+
+    for (const SkillData& skill : skills) {
+        for (const SkillActionUnit& action : skill._actions) {
+            if (action._effect.empty()) continue;
+            const EffectSettings* effect = FindEffectSettings(action._effect);
+            ASSERT_TRUE(effect) << action._effect;
+            EXPECT_EQ(effect->_duration == -1, action._type == eSkillType::AddJieJie) << action._effect;
+        }
+    }
+}
+
+TEST_F(BattleContentTest, EveryStateAndCurseCanBeShown) {
+    for (const eStateType state : EnumValues<eStateType>()) {
+        if (const std::string base = StateData::GetBase(state); !base.empty()) {
+            EXPECT_TRUE(Picture("StateIcons/" + base).Exists()) << base;
+        }
+        const std::string effect = StateData::Get3DEffect(state);
+        EXPECT_TRUE(effect.empty() || scene::FindTemplate("Effects/" + effect)) << effect;
+        EXPECT_TRUE(JieJieItem::GetBase(state).empty() || JieJieItem::GetJieJieIcon(state).Exists()) << EnumName(state);
+    }
+    for (const eMapBuffType type : EnumValues<eMapBuffType>()) {
+        if (type == eMapBuffType::BuffCount || type == eMapBuffType::Debuff_None) continue;
+        EXPECT_TRUE(Picture("MapBuff/" + EnumName(type)).Exists()) << EnumName(type);
+        EXPECT_THAT(MapBuffData::GetName(type) + MapBuffData::GetDesc(type, 3), testing::Not(testing::HasSubstr("{")));
+    }
+}
+
+TEST_F(BattleContentTest, EverySkillEffectPlaysAndRemovesItself) {
+    Object &stage = scene::Root().AddChild(), &target = scene::Root().AddChild();
+    target.position = {2, 0, 0};
+    size_t lasting = 0;
+    for (const std::string& path : EffectTemplatePaths()) {
+        auto* effect = Instantiate(path, stage)->Get<EffectSingleTarget>();
+        if (effect) effect->Setup(&stage, &target, 0.1f);
+        if (!effect) DestroyNow(*stage.children().back());
+        lasting += effect && effect->_duration == -1;
+    }
+    for (const std::string& name : Backdrop::Names()) target.AddChild().Add<Backdrop>(name);
+    RunFor(3);
+    EXPECT_EQ(stage.children().size(), lasting);
+}

@@ -1,0 +1,134 @@
+#include "battle_test.h"
+#include "combat/states/jie_jie_manager.h"
+#include "core/test_bed.h"
+#include "items/souls/mo_hun.h"
+#include "platform/base/random.h"
+#include "story/map_buff_manager.h"
+
+using enum eStateType;
+using DamageTest = BattleTest;
+
+TEST_F(DamageTest, APhysicalChainDropsEveryFraction) {
+    Begin({0}, 1, eEnemyGroupType::Rare);
+    CharAttribute &attack = hero()._charAttribute, &defence = enemy()._charAttribute;
+    attack.Ignore_Armor = 25;
+    attack.AddPhysicDamagePercent = 15;
+    attack._enhance_boss = 20;
+    defence._armor = 300;
+    defence._phy_res = 12;
+    enemy().AddState(PoJia, 0, 9, 0);
+    enemy().AddState(ZhaoJia, 35, 1, 0);
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::TiePi, 1, 0);
+    // Broken armour 1504, armour and resistance 912, bonus 1048, curse 890, parry 578, elite 693.
+    EXPECT_EQ(CharControl::GetFinalDamage(1003, hero(), enemy(), eDamageType::Physic, 1), 693);
+    EXPECT_FALSE(enemy().HaveState(ZhaoJia)) << "the parry is spent at once";
+    EXPECT_EQ(CharControl::GetFinalDamage(-5, hero(), enemy(), eDamageType::Physic, 1), 1);
+}
+
+TEST_F(DamageTest, AnElementalChainOnAHero) {
+    Begin({0}, 1);
+    enemy()._charAttribute.Fire_damage_percent = 33;
+    enemy()._charAttribute.AddDamageForDongJie = 45;
+    hero()._charAttribute._fire_res = 90;
+    hero()._charAttribute.ReduceAllDamage = 10;
+    hero().AddState(RuoHuo, 0, 9, 0);
+    hero().AddState(DongJie, 1, 9, 0);
+    JieJieManager::Instance()->AddJieJie(JieJie_HanBing, 25, 9, nullptr, 0, 0);
+    // Weakness 854, resistance 588, bonus 782, frozen 547, barrier 410, against the frozen 594, less overall 534.
+    EXPECT_EQ(CharControl::GetFinalDamage(777, enemy(), hero(), eDamageType::Fire, 1), 534);
+}
+
+TEST_F(DamageTest, AHitPassesThroughBlockCritAndStatesInOrder) {
+    Begin({0}, 1);
+    CharAttribute &attack = hero()._charAttribute, &defence = enemy()._charAttribute;
+    attack._damage_min = attack._damage_max = 173;
+    attack._crit_damage = 185;
+    attack.Fire_damage = 11;
+    defence._armor = 100;
+    defence._fire_res = 50;
+    defence._block_rate = 90;
+    hero()._skills = {Skill(145)};
+    TestBed::Instance()->_force_crit = true;
+    hero().AddState(WeiJu, 1, 1, 0);
+    hero().AddState(ZhanHou, 30, 2, 0);
+    hero().AddState(CuiHuo, 25, 1, 0);
+    hero().AddState(FanJi, 1, 2, 0);
+    Random::Shared().Seed(1);  // under which the block holds
+    CastAndWait(hero());
+    // Raw 250, blocked 150, critical 277, fear 138, war cry 179, counter 537, armour 447.
+    // Beside it, fire 11 and 44 from tempering, resisted to 44.
+    EXPECT_EQ(Lost(enemy()), 447 + 44);
+    EXPECT_EQ(hero().GetStateUseTime(ZhanHou), 1);
+    EXPECT_EQ(hero().GetStateCount(true) + hero().GetStateCount(false), 1) << "the others are spent";
+}
+
+TEST_F(DamageTest, ShieldsAbsorbInTurnAndThornsAnswerOnlyWhatGetsThrough) {
+    Begin({0}, 1);
+    enemy()._charAttribute._thorns = 50;
+    enemy().AddState(YuanSuHuDun, 30, 0, 0);
+    enemy().AddState(HuDun, 100, 0, 0);
+    auto strike = [&](int64_t damage, eDamageType type) {
+        enemy().TakeDamage({.damage = damage, .damage_type = type, .damage_source = &hero(), .melee_or_range = true});
+    };
+    strike(60, eDamageType::Physic);
+    EXPECT_EQ(enemy().GetStateValue(YuanSuHuDun), 30);
+    EXPECT_EQ(Lost(hero()), 0);
+    strike(90, eDamageType::Fire);
+    EXPECT_EQ(enemy().GetStateCount(true), 0);
+    EXPECT_EQ(Lost(enemy()), 20);
+    EXPECT_EQ(Lost(hero()), 10);
+}
+
+TEST_F(DamageTest, ThePhoenixRevivesOnce) {
+    Begin({0, 1}, 1);
+    hero()._charState.SetMoHun(MoHun::GenerateMoHunBuType(eMoHunType::BuSiNiao));
+    hero().TakeDamage({.damage = 20'000});
+    EXPECT_FALSE(hero().IsDead());
+    hero().TakeDamage({.damage = 20'000});
+    EXPECT_TRUE(hero().IsDead());
+    EXPECT_EQ(battle()._hero_list.size(), 1);
+}
+
+TEST_F(DamageTest, TargetsFollowTheFormation) {
+    using enum eSkillTarget;
+    using enum eSkillType;
+    Begin({0}, 6);
+    enemy(4).SetHp(5);
+    const std::tuple<eSkillTarget, eSkillType, std::vector<int>> cases[] = {
+        {EnemyFront, DamageTarget, {1}}, {EnemyFront, DamageThrough, {1, 4}},     {EnemyFront, DamageLine, {1, 0, 2}},
+        {EnemyBack, DamageThrough, {3}}, {EnemyBackAll, DamageTarget, {4, 3, 5}}, {TeammateBack, Heal, {1}},
+        {TeammateExceptSelf, Heal, {}},  {EnemySoldier, DamageTarget, {}},        {EnemyHPLow, DamageTarget, {3}},
+    };
+    for (const auto& [rule, kind, slots] : cases) {
+        std::vector<int> found;
+        for (CharControl* unit : battle().FindTargets(hero(), {._type = kind, ._target = rule}, SkillData(), false))
+            found.push_back(unit->GetTeamPos());
+        // Slots 3 and 5 are equally far.
+        if (rule == EnemyBack && found == std::vector{5}) found = {3};
+        EXPECT_EQ(found, slots) << EnumName(rule) << " " << EnumName(kind);
+    }
+}
+
+TEST_F(DamageTest, ACastWithNobodyToHitEndsNormally) {
+    Begin({0}, 1);
+    battle()._waiting_action = battle()._casting_action = true;
+    enemy().TakeDamage({.damage = 20'000});
+    for (const eSkillTarget rule : {eSkillTarget::EnemyFront, eSkillTarget::EnemyFrontRandom}) {
+        hero()._skills = {Skill(100, rule)};
+        CastAndWait(hero());
+    }
+}
+
+TEST_F(DamageTest, RepeatsAndDerivedBallsFollowABasicAttack) {
+    Begin({0}, 1);
+    hero()._charAttribute.AddBasicAttackCastTime = 2;
+    CastAndWait(hero());
+    EXPECT_EQ(Lost(enemy()), 300);
+    EXPECT_EQ(hero()._charState._anger, 18);
+
+    hero()._charAttribute.AddBasicAttackCastTime = 0;
+    hero()._charAttribute.AttackCastIceBall = 1;
+    CastAndWait(hero());
+    EXPECT_GT(Lost(enemy()), 400);
+    EXPECT_EQ(hero()._charState._anger, 24);
+}

@@ -1,0 +1,122 @@
+#include "battle_test.h"
+#include "combat/auto_battle_control.h"
+#include "core/offline_manager.h"
+#include "platform/text/text.h"
+#include "shop/yue_ka_manager.h"
+#include "world/map/map_control.h"
+
+using DirectorTest = BattleTest;
+
+TEST_F(DirectorTest, TheFullestGaugeActsAndHeroesWinTies) {
+    Begin({0, 1}, 1);
+    gauge(hero(0)) = 99.9f;
+    gauge(hero(1)) = gauge(enemy()) = 130;
+    Step();
+    EXPECT_EQ(battle()._cur_action_hero, &hero(1));
+    EXPECT_EQ(gauge(hero(1)), 30);
+}
+
+TEST_F(DirectorTest, AChainSkipsWhatCannotBeCast) {
+    Begin({0}, 2);
+    hero()._skills = {Skill(1), Skill(1), Skill(1), Skill(1)};
+    hero()._skills[1]->_type = eSkillMainType::Mana;
+    hero()._skills[1]->_mana_cost = 500;
+    hero().SetActionPriority({1, 2, 9, 0}, true, {2}, false, {});
+    for (const int slot : {2, 0, 2}) EXPECT_EQ(hero().GetNextActionIndex(AutoBattleControl::kNoAnger), slot);
+    hero()._charState._anger = kMaxAnger;
+    EXPECT_EQ(hero().GetNextActionIndex(AutoBattleControl::kFullPower), 3);
+    enemy(1).TakeDamage({.damage = 20'000});
+    for (int turn = 0; turn < 2; ++turn) EXPECT_EQ(hero().GetNextActionIndex(AutoBattleControl::kNoAnger), 2);
+}
+
+TEST_F(DirectorTest, AnAutomaticChoiceThatIsRefusedPassesTheTurn) {
+    Begin({0}, 1);
+    enemy()._skills[0]->_type = eSkillMainType::Anger;
+    gauge(enemy()) = 100;
+    Step();
+    EXPECT_FALSE(battle()._casting_action || battle()._waiting_action);
+    EXPECT_EQ(gauge(enemy()), 0);
+}
+
+TEST_F(DirectorTest, ALateHitEndsTheBattleAfterARefusedChoice) {
+    Begin({0}, 1);
+    gauge(hero()) = 100;
+    Step();
+    enemy().TakeDamage({.damage = 20'000});
+    battle().OnChooseHeroSkill(0, true);
+    EXPECT_EQ(last_tip(), text::Get("tip_no_target"));
+    EXPECT_TRUE(Ends());
+}
+
+TEST_F(DirectorTest, ARetreatCannotForfeitAWin) {
+    Begin({0}, 1);
+    int rewards = 0;
+    battle()._reward_earned.Connect(*this, [&](EnemyGroupDefine&, float, bool) { ++rewards; });
+    enemy().TakeDamage({.damage = 20'000});
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::End; }));
+    battle().Retreat();
+    battle().Lose(false);
+    ASSERT_TRUE(Ends());
+    EXPECT_EQ(rewards, 1);
+    EXPECT_TRUE(_group->_is_dead);
+    EXPECT_FALSE(MapControl::Instance()->IsForbidBattle());
+}
+
+TEST_F(DirectorTest, NothingOfABattleOutlivesARetreat) {
+    Begin({0, 1}, 1);
+    hero(1).TakeDamage({.damage = 20'000});
+    hero().TakeDamage({.damage = 20'000, .duration = 2});
+    hero().AddState(eStateType::RanShao, 5, 3, 2);
+    gauge(enemy()) = 100;
+    Step();
+    battle().Retreat();
+    RunFor(5);
+    EXPECT_EQ(Lost(hero()), 0);
+    EXPECT_EQ(hero().GetStateCount(false), 0);
+    Restart();
+    EXPECT_EQ(hero(1).GetHP(), 1);
+}
+
+TEST_F(DirectorTest, ChainedBlastsEndInAWinAtTheMapsSpeed) {
+    Begin({0}, 3);
+    GiveRune(hero(), eSkillRuneType::ZiBao, 100);
+    for (CharControl* unit : _enemies) GiveRune(*unit, eSkillRuneType::ZiBao, 100);
+    enemy(2).AddState(eStateType::LiuXue, 20'000, 3, 0);
+    ASSERT_TRUE(Ends());
+    EXPECT_TRUE(_group->_is_dead);
+    EXPECT_EQ(timing::Scale(), 1);
+}
+
+TEST_F(DirectorTest, ACasterDestroyedInMidCastEndsItsTurn) {
+    Begin({0}, 2);
+    hero()._charAttribute._thorns = 1000;
+    enemy().SetHp(1);
+    enemy()._anim_over_durations = {20};
+    gauge(enemy()) = 100;
+    Step();
+    EXPECT_TRUE(RunUntil([] { return !battle()._casting_action; }, 4));
+}
+
+TEST_F(DirectorTest, TheNextBattleKeepsItsEnemiesAndNeedsNoLeader) {
+    Begin({0}, 0);
+    ASSERT_TRUE(Ends());
+    EXPECT_EQ(timing::Scale(), 1);
+    data().SetTeamLeaderHeroIndex(99);
+    hero()._charState._hp = 0;
+    StartBattle(MakeGroup({"skeletons/footman"}), 1);
+    RunFor(1.5f);
+    ASSERT_EQ(battle().GetEnemyCount(), 1);
+    EXPECT_TRUE(battle()._enemy_list[0]);
+    EXPECT_FALSE(hero().IsDead());
+}
+
+TEST_F(DirectorTest, TheMonthlyCardHoldsThroughItsLastDay) {
+    data().SetYueKa(DateTime{2024, 3, 5, 1}.ToSeconds());
+    device_clock::Replace({2024, 3, 5, 23});
+    EXPECT_TRUE(YueKaManager::YueKaValid(false));
+    EXPECT_FALSE(YueKaManager::YueKaValid(true));
+    OfflineManager::Instance()->SetCurTime("2024-03-05 23:59:58");
+    EXPECT_TRUE(YueKaManager::YueKaValid(true));
+    RunFor(5);
+    EXPECT_FALSE(YueKaManager::YueKaValid(false));
+}

@@ -1,0 +1,77 @@
+#include <numeric>
+
+#include "battle_test.h"
+#include "combat/auto_battle_control.h"
+#include "combat/battle_math.h"
+#include "story/map_buff_manager.h"
+#include "world/enemies/enemy_templates.h"
+
+namespace {
+
+constexpr int kShards = 10;
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kBattlesPerShard = 10;
+#else
+constexpr int kBattlesPerShard = 100;
+#endif
+
+class SoakTest : public BattleTest, public testing::WithParamInterface<int> {
+protected:
+    static void StartAtRandom() {
+        Random& random = Random::Shared();
+        std::vector<int> roster(data()._heros.size()), team(random.Range(1, 6));
+        std::iota(roster.begin(), roster.end(), 0);
+        for (int& index : team) index = TakeAtRandom(roster);
+        const int level = random.Range(1, data()._maxLevel + 1);
+        SetTeam(team, level);
+        for (const int index : team) EquipAtRandom(hero(index));
+
+        MapBuffManager::Instance()->RemoveAllBuff();
+        auto curses = EnumValues<eMapBuffType>();
+        std::erase_if(curses, [](eMapBuffType type) {
+            return MapBuffData::IsBuffOrDebuff(type) || type == eMapBuffType::Debuff_None;
+        });
+        for (int count = random.Range(0, 4); count > 0; --count)
+            MapBuffManager::Instance()->AddMapBuff(TakeAtRandom(curses), random.Range(1, 4), 0);
+
+        const auto kinds = EnemyTemplatePaths();
+        std::vector<std::string> enemies(random.Range(1, 7));
+        for (std::string& enemy : enemies) enemy = kinds[random.Range(0, static_cast<int>(kinds.size()))];
+        StartBattle(MakeGroup(enemies, static_cast<eEnemyGroupType>(random.Range(0, 5))),
+                    std::max(1, level + random.Range(-5, 6)));
+    }
+
+    static testing::AssertionResult VitalsInRange() {
+        for (const CharControl* unit : battle().AllUnits()) {
+            const CharState& state = unit->_charState;
+            const bool sound = state._hp > 0 && state._hp <= unit->_charAttribute.Life() && state._mp >= 0 &&
+                               state._mp <= unit->_charAttribute.Mana() && state._anger >= 0 &&
+                               state._anger <= kMaxAnger;
+            if (!sound)
+                return testing::AssertionFailure()
+                       << unit->GetName() << ": " << state._hp << ", " << state._mp << ", " << state._anger;
+        }
+        return testing::AssertionSuccess();
+    }
+};
+
+}  // namespace
+
+TEST_P(SoakTest, AutomaticBattlesEndWithVitalsInRange) {
+    battle()._auto_battle->OnClickSwithAutoBattle();
+    battle()._auto_battle->SetAutoTypeFullPower();
+    for (int seed = GetParam() * 100; seed < GetParam() * 100 + kBattlesPerShard; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random::Shared().Seed(seed);
+        StartAtRandom();
+        for (int frames = 0; battle().InBattle(); ++frames) {
+            ASSERT_LT(frames, 36'000) << "an hour has passed";
+            _engine->Step(0.1f, false);
+            ASSERT_TRUE(VitalsInRange());
+        }
+        RunFor(2);
+        if (Object* survivor = scene::Root().Find("opponent")) DestroyNow(*survivor);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, SoakTest, testing::Range(0, kShards));
