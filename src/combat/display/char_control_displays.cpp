@@ -5,6 +5,7 @@
 #include "combat/display/unit_hud_info_control.h"
 #include "core/global_things.h"
 #include "core/utils.h"
+#include "platform/render/model.h"
 #include "platform/tween/tween.h"
 #include "world/avatar/player_control.h"
 
