@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/singleton.h"
+#include "story/chat_info.h"
+
+class FixedFollow;
+class Label;
+class NPCActionControl;
+class Sprite;
+
+// Runs every talk, a line for each tap, and holds the story actions that content calls by name.
+class TalkManager : public Singleton<TalkManager> {
+public:
+    TalkManager() { inst = this; }
+
+    void ShowNpcTalk(NPCActionControl& npc, bool is_after);
+    // These end when the talk closes. Start them here:   talk.Start(talk.ShowTalkList(lines, 0));
+    Routine ShowTalkList(ChatList chats, float delay);
+    Routine ShowTalkListAndDo(ChatList chats, float delay, std::string do_func);
+    void OnClickNext();
+    // Plays what the NPC who began the battle has to say after it.
+    void OnChatBattleEnd();
+    bool IsTalking() const { return _showing_talk; }
+
+    // While a full-screen dialog is open the team does not walk.
+    bool IsShowingUI() const { return _is_showing_ui; }
+    void SetShowingUI(bool showing) { _is_showing_ui = showing; }
+
+    // The map screen's two bottom blocks, which make way for a talk, and the map's camera. Each may be unset.
+    Ref<Object> _bottom_left_p, _bottom_right_p;
+    Ref<FixedFollow> _main_cam_follow;
+
+    // Story actions (story/story_actions.cpp)
+
+    // Runs the action of that name; the empty name does nothing.
+    void Send(std::string_view action);
+
+    void AddHeroLiuBei();
+    void AddHeroXuShu();
+    void EnterLiuBeiBattle();
+    // NvEr: the farmer's daughter.
+    void SaveNvEr();
+    void SaveNvErReward();
+    void RecoverHPMPAll();
+    void DropFirstItem();
+
+    void ShowClearMap5Talk();
+    void ShowKillMap60Dragon();
+    void ShowKillMap60LongMu();
+    void Clear50();
+    void ShowMieHuoTip();
+    void OnKillHuoShen();
+    void AddZhenJi();
+    void RealAddZhenJi();
+
+    // Each of these tells once that something has opened.
+    void ShowTip_UnlockYYBG();
+    void ShowTip_UnlockLianJin();
+    void ShowTip_UnlockTianXin();
+    void ShowTip_UnlockYuanHuo();
+    void ShowTip_UnlockLianHun();
+
+    bool _ready_add_zhenji = false;
+
+private:
+    void OnCreate() override;
+    void OnFixedStep() override;
+
+    void OpenTalk(ChatList chats);
+    void ShowTalk(int index);
+    void CloseTalk();
+    void SlideBottomBlocks(bool away);
+    void LeanCamera(float from, float to, float seconds);
+    void OnCameraUpdate(float value);
+    void OnChatEnd();
+    void FollowUp();
+
+    // Plays a list of content/story/talks.yaml.
+    RoutineHandle Talk(std::string_view list, float delay = 0, std::string do_func = {});
+    Routine ShowClearMap5TalkAsyc();
+    Routine ShowKillMap60LongMuAsyc();
+
+    Ref<Object> _talk_dlg, _tap_catcher;
+    Ref<Sprite> _icon;
+    Ref<Label> _name, _talk;
+    ChatList _cur_chats;
+    int _cur_chat_index = 0;
+    bool _showing_talk = false;
+    float _click_cd = 0;
+    Ref<NPCActionControl> _npc;  // of the open talk, or waiting for a battle's end
+    bool _is_after = false;
+    bool _is_showing_ui = false;
+};
