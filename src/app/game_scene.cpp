@@ -18,6 +18,11 @@
 #include "items/storage/soul_bag.h"
 #include "story/map_buff_manager.h"
 #include "ui/heroes/battle_screen.h"
+#include "ui/inventory/bags/bag_control.h"
+#include "ui/inventory/bags/equip_mat_bag_control.h"
+#include "ui/inventory/bags/mo_hun_bag_control.h"
+#include "ui/inventory/global_show_get_item_tip.h"
+#include "ui/inventory/tiles/bag_item_control.h"
 #include "units/unit_surroundings.h"
 #include "world/map/map_control.h"
 
@@ -36,7 +41,8 @@ void BuildGameScene(Object& root) {
     AddManagers<EquipmentDefineAll, EquipmentBag, MaterialBag, SoulBag>(root);
     AddManagers<UnitSurroundings, DataControl>(root);
     AddManagers<MapControl, MapBuffManager, JieJieManager, BattleControl, BattleScreen>(root);
-    AddManagers<DlgAll>(root);
+    AddManagers<DlgAll, TileActions, BagControl, EquipMatBagControl, MoHunBagControl, GlobalShowGetItemTip>(root);
+    RegisterTileTemplates();
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     ConnectBattle();
 }

@@ -104,6 +104,13 @@ void EquipmentDefineAll::LoadFixedEquipTuLuState() {
     }
 }
 
+bool EquipmentDefineAll::IsUncollected(eEquipmentType type, int unique_id) const {
+    const EquipmentDefine* define = FindDefine(type);
+    if (!define || unique_id < EquipmentData::kFirstLegendaryId) return false;
+    const size_t index = unique_id - EquipmentData::kFirstLegendaryId;
+    return index < define->_fixed_equips_define.size() && define->_fixed_equips_define[index]._tulu_state == 0;
+}
+
 void EquipmentDefineAll::SetFixedAttr6() {
     for (EquipmentDefine& define : _equips_defines) define.SetFixedAttr6();
 }

@@ -38,6 +38,8 @@ public:
     std::shared_ptr<Equipment> GetFixedEquipment(eEquipmentType type, int index, int level, int yuangu, int gem_info,
                                                  eSuitType suit_id, int use_myrand) const;
     void LoadFixedEquipTuLuState();
+    // Whether it is a legendary design that the collection book still lacks.
+    bool IsUncollected(eEquipmentType type, int unique_id) const;
 
     // Authoring aids, which the game never calls.
     void SetFixedAttr6();

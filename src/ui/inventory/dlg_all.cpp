@@ -30,7 +30,9 @@ Object& DlgAll::AddPage(int index, std::string name, std::string title_key, Pict
 void DlgAll::OnClickOpenDlg(int show_index) {
     Utils::PopupDialog(*_dlg);
     if (show_index != kDiamondTab) ShowHeroes();
-    if (show_index == kAnyTab && !_showed) show_index = 0;
+    if (show_index == kAnyTab && !_showed) {
+        show_index = std::ranges::find_if(_tabs, [](UIDlgMainTab* tab) { return tab; }) - _tabs.begin();
+    }
     if (show_index >= 0 && show_index < std::ssize(_tabs) && _tabs[show_index]) _tabs[show_index]->OnClicked();
     if (_hero_info_dlg && _hero_info_dlg->active()) _hero_info_shown.Emit();
     _showed = true;

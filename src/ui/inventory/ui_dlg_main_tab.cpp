@@ -7,7 +7,7 @@
 void UIDlgMainTab::OnCreate() {
     const View face = Row(Icon(_picture, 56).Bind(_icon), theme::Body(_title_key).OneLine().Bind(_title));
     Column(face.Gap(theme::kSmallGap).Justify(Align::Centre).Grow(), Icon(Picture::Solid()).Height(4).Bind(_line))
-        .Padding(theme::kSmallGap, 0)
+        .Padding(2 * theme::kGap, 0)
         .Height(theme::kTouchSize)
         .Grow()
         .OnClick([this] {

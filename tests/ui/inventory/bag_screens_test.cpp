@@ -1,0 +1,198 @@
+#include <gmock/gmock.h>
+
+#include "core/dlg_all.h"
+#include "items/equipment/equipment_generator.h"
+#include "items/storage/material_bag.h"
+#include "support/game_test.h"
+#include "ui/inventory/bags/bag_control.h"
+#include "ui/inventory/bags/mo_hun_bag_control.h"
+#include "ui/inventory/global_show_get_item_tip.h"
+#include "ui/inventory/repeat_buttons.h"
+#include "ui/inventory/show_get_tip.h"
+#include "ui/inventory/tabs.h"
+#include "ui/inventory/tiles/bag_item_control.h"
+#include "ui/theme/theme.h"
+
+namespace {
+
+using enum eEquipmentType;
+using eEquipMatItemType::ShouGu;
+using Role = EquipmentItemBottomBtnType;
+using testing::ElementsAre;
+
+struct BagScreens : GameTest {
+    static std::shared_ptr<Equipment> Piece(eEquipmentType type, int level = 45) {
+        return EquipmentGenerator::GenerateEquipment(level, 0, 0, type, -1, 2, 0, 0, 0);
+    }
+    static auto Pile(eEquipMatItemType type, int count) { return EquipMatItem::GenerateEquipMatByType(type, count); }
+    static Object& Screen() { return Canvas::Layer(CanvasLayer::Screen); }
+    static BagItemControl& Tile(std::shared_ptr<ItemBase> item, Role role = Role::Sell) {
+        return *BagItemControl::Make(Screen(), std::move(item), role)->Get<BagItemControl>();
+    }
+
+    void Open(int tab) {
+        DlgAll::Instance()->OnClickOpenDlg(tab);
+        Step();
+    }
+};
+
+TEST_F(BagScreens, TheDialogOpensOnATabThatExistsAndShowsWhatChangedMeanwhile) {
+    const auto piece = Piece(Head);
+    EquipmentBag::Instance()->AddItem(piece);
+    Open(DlgAll::kAnyTab);
+    BagControl& screen = *BagControl::Instance();
+    ASSERT_EQ(screen._items.size(), 1u);
+
+    const auto tile = [&] { return screen._items.at(0)->Get<BagItemControl>(); };
+    EXPECT_FALSE(tile()->_lock->active());
+    piece->_locked = true;
+    screen.RefreshEquipment(*piece);
+    EXPECT_TRUE(tile()->_lock->active());
+    screen.RefreshEquipment(*Piece(Head));
+    EquipmentBag::Instance()->RemoveItem(*piece);
+    EXPECT_TRUE(screen._items.empty());
+    EXPECT_TRUE(screen._item_parent->children().empty());
+}
+
+TEST_F(BagScreens, PagesStopAtTheEndsAndBringTheirRowsOntoTheFrames) {
+    for (int i = 0; i < 38; ++i) SoulBag::Instance()->AddItem(MoHun::GenerateMoHunBuType(eMoHunType::KuLou), false);
+    Open(MoHunBagControl::kTab);
+    MoHunBagControl& screen = *MoHunBagControl::Instance();
+    screen.PreBag();
+    screen.NextBag();
+    EXPECT_EQ(screen._items.size(), 6u);
+    EXPECT_EQ(screen._items.at(37)->position, Vec3(375, -520, 0));
+    EXPECT_LT(glm::distance(screen._items.at(37)->WorldPosition(), screen._slot_parent->children()[5]->WorldPosition()),
+              0.1f);
+    EXPECT_EQ(screen._bag_page_indicators[0]->alpha, 0.25f);
+    EXPECT_EQ(screen._bag_page_indicators[1]->alpha, 1);
+    for (int i = 0; i < 9; ++i) screen.NextBag();
+    EXPECT_EQ(screen._cur_bag_index, 5);
+}
+
+TEST_F(BagScreens, EveryCounterFollowsThePurseFromTheLoadOn) {
+    data().SetGold(123456);
+    data().SetDiamond(77);
+    Restart();
+    for (Label* label : BagControl::Instance()->_golds) EXPECT_EQ(label->text(), Utils::GetNumberStr(123456));
+    for (Label* label : BagControl::Instance()->_diamonds) EXPECT_EQ(label->text(), "77");
+}
+
+TEST_F(BagScreens, ASlotListsWhatFitsItBestFirst) {
+    const auto weak = Piece(Head_Int, 1), strong = Piece(Head), quiver = Piece(Offhand), bow = Piece(Weapon_Bow);
+    for (const auto& piece : {weak, strong, quiver, bow, Piece(Shield), Piece(Weapon_Staff)}) {
+        EquipmentBag::Instance()->AddItem(piece, false);
+    }
+    constexpr int kArcher = 7;
+    std::string desc = "untouched";
+    EXPECT_TRUE(BagControl::GetEquipmentBySlotIndex(5, kArcher, desc).empty());
+    EXPECT_EQ(desc, "untouched");
+    EXPECT_THAT(BagControl::GetEquipmentBySlotIndex(0, kArcher, desc), ElementsAre(strong, weak));
+    EXPECT_THAT(BagControl::GetEquipmentBySlotIndex(4, kArcher, desc), ElementsAre(quiver));
+    EXPECT_EQ(desc, Equipment::GetPartDesc(Offhand));
+    EXPECT_THAT(BagControl::GetEquipmentBySlotIndex(3, kArcher, desc), ElementsAre(bow));
+    EXPECT_EQ(desc, Equipment::GetPartDesc(Weapon_Bow) + "," + Equipment::GetPartDesc(Weapon_2Sword));
+
+    for (int hero = 0; hero < 16; ++hero) EXPECT_EQ(BagControl::GetWeaponRequire(hero).empty(), hero > 12);
+}
+
+TEST_F(BagScreens, ATileShowsThePiecesMarks) {
+    const auto piece = EquipmentGenerator::GenerateFixedEquipment(45, Chest, 0, 2, 1, eSuitType::ExStr, 0);
+    piece->_data._forge_level = 3;
+    BagItemControl& tile = Tile(piece);
+    EXPECT_EQ(tile._lv->text(), "45 [22eeee](3)");
+    EXPECT_TRUE(tile._taigu_sign->active_in_scene());
+    EXPECT_TRUE(tile._tulu_sign->active());
+    EXPECT_EQ(tile._suit_icon->position.y, 24);
+
+    piece->_data._yuangu = 1;
+    piece->_data._gem_info = 0;
+    piece->_data._unique_id = 0;
+    tile.RefreshItem();
+    EXPECT_TRUE(tile._yuangu_sign->active());
+    EXPECT_FALSE(tile._taigu_sign->active());
+    EXPECT_FALSE(tile._tulu_sign->active());
+    EXPECT_EQ(tile._suit_icon->position.y, 64);
+}
+
+TEST_F(BagScreens, ATapGoesWhereTheTilesRoleSays) {
+    TileActions& actions = *TileActions::Instance();
+    std::string went;
+    actions.show_equipment.Connect([&](const auto&, Role role) { went = EnumName(role); });
+    actions.show_material.Connect([&](const auto&, Role role) { went = EnumName(role); });
+    actions.add_to_dock.Connect([&](const auto&) { went = "dock"; });
+    actions.direct_put = [] { return true; };
+    struct Case {
+        std::shared_ptr<ItemBase> item;
+        Role role;
+        std::string went;
+    };
+    for (const Case& tap : {Case{Piece(Head), Role::AddToDock, "dock"},
+                            {Piece(Head), Role::GetFromDock, "GetFromDock"},
+                            {Pile(ShouGu, 1), Role::Buy, "Sell"},
+                            {Pile(ShouGu, 1), Role::None, "None"}}) {
+        tap.item->_isnew = true;
+        Tile(tap.item, tap.role).OnClickItem();
+        EXPECT_EQ(went, tap.went);
+        EXPECT_FALSE(tap.item->_isnew);
+    }
+
+    actions.add_to_forge = [](const EquipMatItem&) { return true; };
+    BagItemControl& last = Tile(Pile(ShouGu, 1));
+    for (int i = 0; i < 2; ++i) last.OnClickAddMat();
+    EXPECT_EQ(last._lv->text(), "x0");
+}
+
+TEST_F(BagScreens, ToastsStackWhileTheyKeepComingAndThenGo) {
+    const Object& parent = *GlobalShowGetItemTip::Instance()->_show_getitem_tip_p;
+    const auto obtain = [&] {
+        MaterialBag::Instance()->AddItem(Pile(ShouGu, 5));
+        Step();
+        return parent.children().back();
+    };
+    EXPECT_EQ(obtain()->position.y, 0);
+    EXPECT_THAT(obtain()->Get<ShowGetTip>()->_name->text(), testing::EndsWith(" x5"));
+    RunFor(1.4f);
+    EXPECT_EQ(obtain()->position.y, -300);
+    RunFor(1.6f);
+    EXPECT_EQ(obtain()->position.y, 0);
+    RunFor(2.2f);
+    EXPECT_TRUE(parent.children().empty());
+}
+
+TEST_F(BagScreens, AHeldButtonRepeatsUntilItIsReleasedOrHidden) {
+    int clicks = 0;
+    Object& button = theme::Button("more", "ui_bag", [&] { ++clicks; }).With<RepeatButtons>().Build(Screen());
+    TouchTarget::Of(button).pressed.Emit(true);
+    RunFor(0.9f);
+    EXPECT_EQ(clicks, 0);
+    RunFor(0.5f);
+    EXPECT_EQ(clicks, 2);
+    button.SetActive(false);
+    button.SetActive(true);
+    RunFor(2);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(BagScreens, SelectingATabDeselectsItsSiblings) {
+    Object &row = Row().Build(Screen()), &first = Screen().AddChild(), &second = Screen().AddChild();
+    auto &a = row.AddChild().Add<BagTabControl>("ui_bag"), &b = row.AddChild().Add<BagTabControl>("ui_bag");
+    a._active_contents = {&first, &second};
+    b._disactive_contents = {&second};
+    a.OnClicked();
+    b.OnClicked();
+    EXPECT_FALSE(a._select_sign->active());
+    EXPECT_TRUE(first.active());
+    EXPECT_FALSE(second.active());
+
+    auto &c = row.AddChild().Add<UISimpleTab>("ui_bag"), &d = row.AddChild().Add<UISimpleTab>("ui_bag");
+    c._relative_content = &first;
+    d._relative_content = &second;
+    d._default = true;
+    Step();
+    EXPECT_FALSE(first.active());
+    EXPECT_TRUE(second.active());
+    EXPECT_TRUE(b._select_sign->active());
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "core/data_control.h"
+#include "items/equipment/equipment_generator.h"
+#include "items/storage/equipment_bag.h"
+#include "items/storage/material_bag.h"
+#include "items/storage/soul_bag.h"
+#include "support/full_save.h"
+#include "tour.h"
+
+namespace {
+
+void GiveEquipment(Driver&, Arguments& arguments) {
+    const auto type = arguments.Enum<eEquipmentType>();
+    const int level = arguments.Int();
+    const int quality = arguments.Int();
+    EquipmentBag::Instance()->AddItem(EquipmentGenerator::GenerateEquipment(level, 0, 0, type, -1, quality, 0, 0, 0));
+}
+
+void GiveLegendary(Driver&, Arguments& arguments) {
+    const auto type = arguments.Enum<eEquipmentType>();
+    const int level = arguments.Int();
+    const int grade = arguments.Int();
+    const int socket = arguments.Int();
+    const auto suit = arguments.Enum<eSuitType>();
+    EquipmentBag::Instance()->AddItem(
+        EquipmentGenerator::GenerateFixedEquipment(level, type, 0, grade, socket, suit, 0));
+}
+
+void GiveMaterial(Driver&, Arguments& arguments) {
+    const auto type = arguments.Enum<eEquipMatItemType>();
+    const int count = arguments.Int();
+    const int star = arguments.empty() ? 0 : arguments.Int();
+    MaterialBag::Instance()->AddItem(EquipMatItem::GenerateEquipMatByType(type, count, star));
+}
+
+void GiveSoul(Driver&, Arguments& arguments) {
+    SoulBag::Instance()->AddItem(MoHun::GenerateMoHunBuType(arguments.Enum<eMoHunType>()));
+}
+
+const TourSteps kSteps = {
+    {"give-equipment", GiveEquipment},
+    {"give-legendary", GiveLegendary},
+    {"give-material", GiveMaterial},
+    {"give-soul", GiveSoul},
+    {"full-save", [](Driver&, Arguments&) { MakeFullSave(); }},
+};
+
+}  // namespace
