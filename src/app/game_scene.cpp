@@ -2,6 +2,7 @@
 
 #include "app/battle_wiring.h"
 #include "app/save_notices.h"
+#include "app/story_wiring.h"
 #include "combat/battle_control.h"
 #include "combat/states/jie_jie_manager.h"
 #include "core/data_control.h"
@@ -16,7 +17,10 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "story/game_progress_manager.h"
 #include "story/map_buff_manager.h"
+#include "story/talk_manager.h"
+#include "story/title_control.h"
 #include "ui/heroes/battle_screen.h"
 #include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/bags/equip_mat_bag_control.h"
@@ -43,6 +47,8 @@ void BuildGameScene(Object& root) {
     AddManagers<MapControl, MapBuffManager, JieJieManager, BattleControl, BattleScreen>(root);
     AddManagers<DlgAll, TileActions, BagControl, EquipMatBagControl, MoHunBagControl, GlobalShowGetItemTip>(root);
     RegisterTileTemplates();
+    AddManagers<TalkManager, GameProgressManager, TitleControl>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     ConnectBattle();
+    ConnectStory();
 }

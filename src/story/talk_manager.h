@@ -74,6 +74,7 @@ private:
     void OnCameraUpdate(float value);
     void OnChatEnd();
     void FollowUp();
+    void SendMessageOf(Ref<NPCActionControl> npc);
 
     // Plays a list of content/story/talks.yaml.
     RoutineHandle Talk(std::string_view list, float delay = 0, std::string do_func = {});

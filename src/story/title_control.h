@@ -66,6 +66,8 @@ public:
     Ref<Object> _moregame_dlg, _faq_btn;
 
 private:
+    static constexpr int kGiftDiamonds = 800;
+
     void OnCreate() override;
     void OnStart() override;
 
@@ -77,6 +79,8 @@ private:
     // ZhongGao: the health notice.
     Routine ShowZhongGaoAsyc(float time);
     void LaterInvokeSand();
+    void BlowSand(bool blowing);
+    void StrikeStage();
     void OpenOverTitle(Object& dlg);
     void CloseOverTitle(Object& dlg);
     Routine GameStart();

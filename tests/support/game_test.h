@@ -4,19 +4,25 @@
 #include <utility>
 #include <vector>
 
-#include "app/game_scene.h"
 #include "core/data_control.h"
 #include "core/utils.h"
 #include "support/engine_test.h"
+#include "support/title_setup.h"
 
-// The same with the game's own scene, loaded from an empty save.
+// The same with the game's own scene, loaded from an empty save. The title is put aside, and no map is entered,
+// until `Play`.
 class GameTest : public EngineTest {
 protected:
     GameTest() {
         Utils::TipShown().Connect(*this, [this](const std::string& tip) { _tips_shown.push_back(tip); });
     }
 
-    void BuildScene(Object& root) override { BuildGameScene(root); }
+    void BuildScene(Object& root) override { BuildGameWithoutTitle(root); }
+
+    // Shows the title, taps it, and waits until the map is in view. Once after each start.
+    void Play() {
+        ASSERT_TRUE(PassTitle([this] { Step(); }));
+    }
 
     static DataControl& data() { return *DataControl::Instance(); }
 

@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include "app/game_scene.h"
 #include "combat/auto_battle_control.h"
 #include "combat/battle_control.h"
 #include "core/test_bed.h"
@@ -8,6 +7,7 @@
 #include "platform/system/engine.h"
 #include "support/battle_setup.h"
 #include "support/sandbox.h"
+#include "support/title_setup.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr float kFrame = 1 / 60.f;
 void Battle(benchmark::State& state, EngineOptions::Mode mode) {
     EnterSandbox();
     const TempFolder folder;
-    Engine engine({.mode = mode, .data_folder = folder.path()}, BuildGameScene);
+    Engine engine({.mode = mode, .data_folder = folder.path()}, BuildGameWithoutTitle);
     engine.Step(kFrame);
     TestBed::Instance()->_debug_neverdead = true;
     BattleControl::Instance()->_auto_battle->OnClickSwithAutoBattle();

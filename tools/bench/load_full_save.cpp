@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "app/game_scene.h"
 #include "items/storage/dock_section.h"
 #include "platform/system/engine.h"
 #include "support/full_save.h"
 #include "support/sandbox.h"
+#include "support/title_setup.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void LoadFullSave(benchmark::State& state) {
     const TempFolder folder;
     const EngineOptions options{.mode = EngineOptions::Mode::NoRender, .data_folder = folder.path()};
     std::optional<Engine> engine;
-    const auto start = [&] { engine.emplace(options, BuildGameScene).Step(0.02f, false); };
+    const auto start = [&] { engine.emplace(options, BuildGameWithoutTitle).Step(0.02f, false); };
     start();
     MakeFullSave();
 

@@ -96,6 +96,10 @@ View NamePlate(Hud& hud) {
     return Column(Name(hud).FontSize(36));
 }
 
+View PortalPlate(Hud& hud) {
+    return Row(Icon(Picture("Battle/Boss"), 40).Alpha(0).Bind(hud._arrow).Anchor(kLeft).Offset(-46, 0), NamePlate(hud));
+}
+
 }  // namespace
 
 void RegisterDisplayTemplates() {
@@ -104,7 +108,8 @@ void RegisterDisplayTemplates() {
     things._battle_enemy_hud_obj = Display(BattleEnemy);
     things._map_hero_hud_obj = Display(MapHero);
     things._map_enemy_hud_obj = Display(MapEnemy);
-    things._map_npc_hud_obj = things._map_port_hud_obj = Display(NamePlate);
+    things._map_npc_hud_obj = Display(NamePlate);
+    things._map_port_hud_obj = Display(PortalPlate);
     things._battle_state_obj = View::Of<BattleStateControl>();
     things._battle_mohun_show_obj = View::Of<BattleMoHun>();
     things._tianxin_gem_obj = View::Of<TianXinGem>();

@@ -1,0 +1,17 @@
+#include "app/story_wiring.h"
+
+#include "combat/battle_control.h"
+#include "core/dlg_all.h"
+#include "core/utils.h"
+#include "story/talk_manager.h"
+#include "story/title_control.h"
+
+void ConnectStory() {
+    TalkManager& talk = *TalkManager::Instance();
+    BattleControl& battle = *BattleControl::Instance();
+    battle._battle_left.Connect([&talk] { talk.OnChatBattleEnd(); });
+    DlgAll::Instance()->_showing_ui.Connect([&talk](bool showing) { talk.SetShowingUI(showing); });
+    Utils::Instance()->_showing_title = [title = Ref(TitleControl::Instance())] {
+        return title && title->_showing_title;
+    };
+}

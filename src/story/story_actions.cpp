@@ -1,0 +1,230 @@
+#include <map>
+
+#include "combat/battle_control.h"
+#include "core/data_control.h"
+#include "core/sound_manager.h"
+#include "core/utils.h"
+#include "items/equipment/equipment_generator.h"
+#include "items/materials/equip_mat_item.h"
+#include "platform/base/random.h"
+#include "platform/content/content.h"
+#include "platform/text/text.h"
+#include "story/game_progress_manager.h"
+#include "story/story_gifts.h"
+#include "story/story_names.h"
+#include "story/talk_manager.h"
+#include "world/map/map_control.h"
+#include "world/npcs/npc_action_control.h"
+
+namespace {
+
+constexpr int kLiuBei = 1, kXuShu = 2, kZhenJi = 10, kTianXin = 12;
+constexpr int kOwnLevel = 0, kNextFreeSlot = -1;
+
+using Deed = std::function<void(TalkManager&)>;
+
+Deed Tip(const char* key) {
+    return [key](TalkManager&) { Utils::ShowTip(text::Get(key)); };
+}
+
+Deed QuestStage(const char* quest, int stage) {
+    return [=](TalkManager&) { DataControl::SetQuestState(quest, stage); };
+}
+
+const std::map<std::string_view, Deed>& Actions() {
+    static const std::map<std::string_view, Deed> actions = {
+        {"AddHeroLiuBei", &TalkManager::AddHeroLiuBei},
+        {"AddHeroXuShu", &TalkManager::AddHeroXuShu},
+        {"EnterLiuBeiBattle", &TalkManager::EnterLiuBeiBattle},
+        {"RealAddZhenJi", &TalkManager::RealAddZhenJi},
+
+        {"SaveNvEr", &TalkManager::SaveNvEr},
+        {"SaveNvErReward", &TalkManager::SaveNvErReward},
+        {"ReadBookOver", QuestStage("Read_Book", 2)},
+        {"TianXinFirstOver", QuestStage("TianXinFirst", 2)},
+        {"ZhouYuFirstOver", QuestStage("ZhouYuQuest", 2)},
+        {"KillFirstEnemy", [](TalkManager&) { GameProgressManager::Instance()->KillFirstEnemy(); }},
+        {"ReadyRestartGame2", [](TalkManager&) { GameProgressManager::Instance()->ShowUpRestartGame2(); }},
+
+        {"RecoverHPMPAll", &TalkManager::RecoverHPMPAll},
+        {"GetShengMingYuanQuan", &TalkManager::RecoverHPMPAll},  // the spring of life
+        {"DropFirstItem", &TalkManager::DropFirstItem},
+
+        {"ShowTip_MieHuo", Tip("tip_gotomiehuo")},
+        {"ShowTip_UnlockZhaoHuan", Tip("tip_unlock_zhaohuan")},
+    };
+    return actions;
+}
+
+const ChatList& StoryTalk(std::string_view name) {
+    static const auto talks = [] {
+        std::map<std::string, ChatList> read;
+        content::Read("story/talks.yaml", [&](const content::Node& root) {
+            for (const auto& [key, node] : root.Fields()) read[key] = node.As<ChatList>();
+        });
+        return read;
+    }();
+    return talks.at(std::string(name));
+}
+
+CharControl& Hero(int index) {
+    return *DataControl::Instance()->_heros[index];
+}
+
+void Enlist(int index) {
+    DataControl::Instance()->UnlockHero(index, kOwnLevel);
+    Hero(index).AddToTeam(kNextFreeSlot);
+}
+
+void Welcome(int index) {
+    Enlist(index);
+    MapControl::Instance()->SetupMapHero();
+    Utils::ShowTip(text::Format("tip_unlockhero", Hero(index).GetName()));
+}
+
+// A late recruit comes at about the team's level, and joins it only if there is room.
+void Recruit(int index, int highest_level) {
+    DataControl& data = *DataControl::Instance();
+    MapControl& map = *MapControl::Instance();
+    data.UnlockHero(index, std::min(highest_level, data.GetHeroAvgLevel()));
+    if (std::ssize(map._map_heros) < data._max_battle_hero) {
+        Hero(index).AddToTeam(kNextFreeSlot);
+        map.SetupMapHero();
+    }
+    for (NPCActionControl* npc : map._map_thing_p->GetAllBelow<NPCActionControl>()) npc->CheckDestroy();
+}
+
+void TipOnce(const char* flag, const char* tip, float delay) {
+    if (DataControl::GetEventState(flag)) return;
+    DataControl::SetEventState(flag, 1);
+    Utils::ShowTip(text::Get(tip), delay);
+}
+
+}  // namespace
+
+StoryAction StoryAction::Read(const content::Node& node) {
+    StoryAction action{node.As<std::string>()};
+    if (!Actions().contains(action.name)) node.Fail("unknown story action '" + action.name + "'");
+    return action;
+}
+
+void TalkManager::Send(std::string_view action) {
+    if (const auto found = Actions().find(action); found != Actions().end()) found->second(*this);
+}
+
+RoutineHandle TalkManager::Talk(std::string_view list, float delay, std::string do_func) {
+    return Start(ShowTalkListAndDo(StoryTalk(list), delay, std::move(do_func)));
+}
+
+void TalkManager::AddHeroLiuBei() {
+    Welcome(kLiuBei);
+}
+
+void TalkManager::AddHeroXuShu() {
+    Welcome(kXuShu);
+}
+
+void TalkManager::EnterLiuBeiBattle() {
+    Enlist(kLiuBei);
+    if (!_npc || _npc->_relative_obj.empty() || !_npc->_relative_obj[0]) return;
+    EnemyGroupDefine* group = _npc->_relative_obj[0]->Get<EnemyGroupDefine>();
+    if (!group || group->_is_dead) return;
+    MapControl::Instance()->SetCurrentEnemy(*group);
+    BattleControl::Instance()->EnterBattle(*group);
+}
+
+void TalkManager::AddZhenJi() {
+    _ready_add_zhenji = true;
+    Talk("zhenji_chat3", 0, "RealAddZhenJi");
+}
+
+void TalkManager::RealAddZhenJi() {
+    Recruit(kZhenJi, 45);
+}
+
+void TalkManager::SaveNvEr() {
+    DataControl::SetNPCState("NPC_NvEr", 1);
+    DataControl::SetQuestState("Save_NvEr", 1);
+}
+
+void TalkManager::SaveNvErReward() {
+    DataControl::SetQuestState("Save_NvEr", 2);
+    const auto pike =
+        EquipmentGenerator::GenerateFixedEquipment(20, eEquipmentType::Weapon_Pike, 1, 0, 0, eSuitType::None, 0);
+    Random& random = Random::Shared();
+    const Vec3 offset{random.Range(-0.1f, 0.1f), 0.5f, random.Range(-0.1f, 0.1f) - 0.1f};
+    DropAtHero(pike, random.Range(0.3f, 0.5f), offset);
+}
+
+void TalkManager::RecoverHPMPAll() {
+    for (CharControl* hero : DataControl::Instance()->_heros) {
+        if (!hero->_charState._unlocked) continue;
+        hero->AddHPByPercent(1, true, true, 0);
+        hero->AddMPByPercent(1, true, true);
+    }
+    SoundManager::Instance()->PlaySound("DrinkPotion");
+}
+
+void TalkManager::DropFirstItem() {
+    DropAtHero(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::Other_ShengMingYaoShui, 3), 0.3f);
+    DropAtHero(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::Other_FaLiYaoShui, 3), 0.5f);
+}
+
+void TalkManager::ShowClearMap5Talk() {
+    Start(ShowClearMap5TalkAsyc());
+}
+
+Routine TalkManager::ShowClearMap5TalkAsyc() {
+    const RoutineHandle talk = Talk("clear5_chat", 3);
+    co_await talk;
+    Utils::ShowTip(text::Get("tip_dayenemy_open"), 1);
+}
+
+void TalkManager::ShowKillMap60Dragon() {
+    Talk("kill_60_dragon_chat", 3);
+}
+
+void TalkManager::ShowKillMap60LongMu() {
+    Start(ShowKillMap60LongMuAsyc());
+}
+
+Routine TalkManager::ShowKillMap60LongMuAsyc() {
+    const RoutineHandle talk = Talk("kill_60_longmu_chat", 3);
+    co_await talk;
+    if (auto* npc = MapControl::Instance()->_map_thing_p->GetBelow<NPCActionControl>(true))
+        npc->object().SetActive(true);
+}
+
+void TalkManager::Clear50() {
+    Talk("clear50_chat", 3);
+}
+
+void TalkManager::ShowMieHuoTip() {
+    Talk("hanbingjinghua_chat", 2, "ShowTip_MieHuo");
+}
+
+void TalkManager::OnKillHuoShen() {
+    if (DataControl::GetQuestState("ZhouYuQuest") > 2) return;
+    DataControl::SetQuestState("ZhouYuQuest", 3);
+    Talk("killhuoshen_chat00");
+}
+
+void TalkManager::ShowTip_UnlockYYBG() {
+    TipOnce("Notify_YYBG", "tip_unlock_yybg", 2);
+}
+
+void TalkManager::ShowTip_UnlockLianJin() {
+    TipOnce("Notify_LianJin", "tip_unlock_lianjin", 2);
+}
+
+void TalkManager::ShowTip_UnlockTianXin() {
+    if (!Hero(kTianXin)._charState._unlocked) TipOnce("Notify_TianXin", "tip_unlock_tianxin", 4);
+}
+
+void TalkManager::ShowTip_UnlockYuanHuo() {
+    TipOnce("Notify_YuanHuo", "tip_unlock_yuanhuo", 6);
+}
+
+void TalkManager::ShowTip_UnlockLianHun() {
+    TipOnce("Notify_LianHun", "tip_unlock_lianhun", 3);
+}

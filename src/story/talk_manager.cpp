@@ -1,0 +1,169 @@
+#include "story/talk_manager.h"
+
+#include "combat/battle_control.h"
+#include "core/components/pins.h"
+#include "core/data_control.h"
+#include "core/sound_manager.h"
+#include "platform/tween/tween.h"
+#include "ui/theme/theme.h"
+#include "world/map/map_control.h"
+#include "world/npcs/npc_action_control.h"
+
+namespace {
+
+constexpr float kSlideSeconds = 0.25f;
+// The panel's middle, above the foot of the screen.
+constexpr float kPanelUp = 150, kPanelDown = -200;
+
+const ChatList& ChooseLines(const NPCActionControl& npc, bool is_after) {
+    const QuestInfo& quest = npc._quest;
+    if (quest.Stage() == 0 && quest._auto_complete) DataControl::SetQuestState(quest._quest_condition, 1);
+    if (quest.Stage() == 0) return quest._talks_pre;
+    if (quest.Stage() == 1) return quest._talks_done;
+    return is_after ? npc._chat_after_infos : npc._chat_infos;
+}
+
+View NextMark() {
+    return Stack(Icon(Picture("Theme/Right"), 48).Tint(theme::kGold).Then([](Object& mark) {
+               tween::MoveBy(mark, {14, 0, 0}, 0.5f, Ease::InOutSine).PingPong();
+           }))
+        .Anchor(kBottomRight)
+        .Offset(-56, 32);
+}
+
+}  // namespace
+
+void TalkManager::OnCreate() {
+    const View words = Column(theme::Heading().Bind(_name), theme::Paragraph().MaxWidth(1560).Grow().Bind(_talk));
+    const View panel = theme::Frame()
+                           .Name("talk_panel")
+                           .Flowing(Flow::Row)
+                           .Size(2040, 272)
+                           .Padding(40, 32)
+                           .Gap(36)
+                           .Add(theme::Portrait({}, 208).Bind(_icon), words.Gap(6).Height(200).Grow(), NextMark())
+                           .Bind(_talk_dlg);
+    // A tap anywhere reads on.
+    Stack(Stack(Stack(panel).Size(0)).Anchor(kBottom))
+        .Name("talk")
+        .Cover()
+        .OnClick([this] { OnClickNext(); })
+        .Hidden()
+        .Bind(_tap_catcher)
+        .Build(Canvas::Layer(CanvasLayer::Popups));
+    _talk_dlg->position.y = kPanelDown;
+}
+
+void TalkManager::OnFixedStep() {
+    if (_click_cd > 0) _click_cd -= timing::RealDelta();
+}
+
+void TalkManager::ShowNpcTalk(NPCActionControl& npc, bool is_after) {
+    _npc = &npc;
+    if (npc._quest.Stage() != 0 && npc._chat_after_infos.empty() && npc._chat_infos.empty()) return SendMessageOf(&npc);
+    _is_after = is_after;
+    const ChatList& lines = ChooseLines(npc, is_after);
+    lines.empty() ? FollowUp() : OpenTalk(lines);
+}
+
+Routine TalkManager::ShowTalkList(ChatList chats, float delay) {
+    if (chats.empty()) co_return;
+    if (delay > 0) co_await Seconds(delay);
+    _is_after = true;
+    _npc = nullptr;
+    OpenTalk(std::move(chats));
+    while (_showing_talk) co_await Seconds(0.1f);
+}
+
+Routine TalkManager::ShowTalkListAndDo(ChatList chats, float delay, std::string do_func) {
+    co_await ShowTalkList(std::move(chats), delay);
+    if (!do_func.empty()) CallLater(0.5f, [this, do_func] { Send(do_func); });
+}
+
+void TalkManager::OpenTalk(ChatList chats) {
+    SoundManager::Instance()->PlaySound("tip");
+    _showing_talk = true;
+    _click_cd = 0.5f;
+    MapControl::Instance()->AbortMapProcess(true);
+    _tap_catcher->SetActive(true);
+    SlideBottomBlocks(true);
+    tween::MoveAxisTo(*_talk_dlg, tween::Axis::Y, kPanelUp, kSlideSeconds).Delay(0.25f);
+    LeanCamera(0, 1, 0.5f);
+    _cur_chats = std::move(chats);
+    ShowTalk(0);
+}
+
+void TalkManager::ShowTalk(int index) {
+    _cur_chat_index = index;
+    const ChatInfo& line = _cur_chats[index];
+    _icon->SetPicture(line.ShownIcon());
+    _name->SetText(line.ShownName());
+    _talk->SetText(line.ShownTalk());
+}
+
+void TalkManager::OnClickNext() {
+    if (_click_cd > 0 || !_showing_talk) return;
+    _cur_chat_index + 1 < std::ssize(_cur_chats) ? ShowTalk(_cur_chat_index + 1) : CloseTalk();
+}
+
+void TalkManager::CloseTalk() {
+    _cur_chat_index = 0;
+    _showing_talk = false;
+    tween::MoveAxisTo(*_talk_dlg, tween::Axis::Y, kPanelDown, kSlideSeconds, Ease::InOutSine).Then([this] {
+        OnChatEnd();
+    });
+    LeanCamera(1, 0, kSlideSeconds);
+    SlideBottomBlocks(false);
+}
+
+void TalkManager::SlideBottomBlocks(bool away) {
+    const float side = DataControl::IsRightJoyStick() ? -1 : 1;
+    const auto slide = [&](Object* block, float x) {
+        if (block) tween::MoveAxisTo(*block, tween::Axis::X, side * x, kSlideSeconds).Delay(away ? 0.15f : 0);
+    };
+    slide(_bottom_left_p, away ? -600 : 0);
+    slide(_bottom_right_p, away ? 1500 : 1170);
+}
+
+void TalkManager::LeanCamera(float from, float to, float seconds) {
+    OnCameraUpdate(from);
+    tween::Value(
+        object(), from, to, seconds, [this](float value) { OnCameraUpdate(value); }, Ease::InOutSine);
+}
+
+void TalkManager::OnCameraUpdate(float value) {
+    if (_main_cam_follow) _main_cam_follow->_offset_add = {0, -value, value};
+}
+
+void TalkManager::OnChatEnd() {
+    // Another talk has begun while the panel slid away, and will end in its own time.
+    if (_showing_talk) return;
+    _tap_catcher->SetActive(false);
+    if (!BattleControl::Instance()->InBattle()) MapControl::Instance()->AbortMapProcess(false);
+    FollowUp();
+}
+
+void TalkManager::FollowUp() {
+    // An action may start a talk list, which forgets `_npc`, or travel, which destroys it.
+    const Ref<NPCActionControl> npc = _npc;
+    if (!npc) return;
+    MapControl& map = *MapControl::Instance();
+    if (_is_after) {
+        if (npc->_after_destroy_npc) Destroy(npc->object());
+        if (npc->_send_msg == "EnterLiuBeiBattle") map.SetupMapHero();
+        _npc = nullptr;
+        return;
+    }
+    npc->_quest.Stage() == 1 ? Send(npc->_quest._action) : SendMessageOf(npc);
+    if (npc && npc->_destroy_npc) Destroy(npc->object());
+    if (!npc || npc->_chat_after_infos.empty()) _npc = nullptr;
+}
+
+void TalkManager::SendMessageOf(Ref<NPCActionControl> npc) {
+    Send(npc->_send_msg);
+    if (npc && npc->_use_once) npc->RemoveColliderAndDestroy();
+}
+
+void TalkManager::OnChatBattleEnd() {
+    if (_npc && !_npc->_chat_after_infos.empty()) ShowNpcTalk(*_npc, true);
+}

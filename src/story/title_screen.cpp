@@ -1,0 +1,118 @@
+#include "combat/effects/backdrop.h"
+#include "platform/content/content.h"
+#include "platform/render/camera.h"
+#include "platform/render/effects/particles.h"
+#include "platform/render/model.h"
+#include "platform/tween/tween.h"
+#include "story/title_control.h"
+#include "ui/theme/theme.h"
+
+namespace {
+
+constexpr Color kLogoGold = Color::Hex(0xffdc8a);
+
+// Lettering that stands off the scene on its own shadow.
+View Logo(const char* key, float size) {
+    const View words = theme::WorldText(key).FontSize(size);
+    return Stack(words.TextColor(theme::kLacquer).Offset(0, -0.035f * size), words.TextColor(kLogoGold));
+}
+
+View Banner(const char* name, const char* key, float size) {
+    const View rule = Icon(Picture("Title/Rule")).Size(300, 24);
+    return Column(Logo(key, size),
+                  theme::Line(rule, theme::WorldText("ui_title_motto").FontSize(theme::kTitleSize), rule)
+                      .AlignItems(Align::Centre))
+        .Name(name)
+        .AlignItems(Align::Centre)
+        .Anchor(kTop)
+        .Offset(0, -70)
+        .Hidden();
+}
+
+View Invitation() {
+    return theme::WorldText("ui_title_tap").FontSize(64).Anchor(kBottom).Offset(0, 130).Then([](Object& words) {
+        tween::FadeTo(words, 0.45f, 1.1f, Ease::InOutSine).PingPong();
+    });
+}
+
+View Reading(const std::string& name, Words title, View body, Action close) {
+    return theme::Dialog(name, std::move(title), close, Scroll(body.Width(1400)).MaxHeight(760),
+                         theme::Buttons(theme::Button(name + "_ok", "ui_title_ok", close)));
+}
+
+}  // namespace
+
+void TitleControl::BuildStage() {
+    _stage = &object().AddChild("title_stage");
+    content::Read("story/title.yaml", [&](const content::Node& root) {
+        Object& eye = _stage->AddChild("title_camera");
+        eye.position = root.Get<Vec3>("eye");
+        eye.LookAt(root.Get<Vec3>("looks_at"));
+        eye.Add<Camera>();
+        tween::MoveBy(eye, root.Get<Vec3>("drift"), 14, Ease::InOutSine).PingPong();
+
+        _stage->AddChild("title_backdrop").Add<Backdrop>(root.Get<std::string>("backdrop"));
+        _sand_effect = &_stage->AddChild("title_sand").Add<Particles>(root.Get<std::string>("sand"));
+        _sand_effect->Stop();
+        for (const content::Node& node : root.Items("cast")) {
+            Object& figure = _stage->AddChild("title_figure");
+            const Vec2 at = node.Get<Vec2>("at");
+            figure.position = {at.x, 0, at.y};
+            figure.rotation.y = node.Get("yaw", 180.f);
+            figure.scale = Vec3(node.Get("scale", 1.f));
+            figure.Add<Model>(node.Get<std::string>("model"));
+        }
+    });
+}
+
+void TitleControl::BuildScreen() {
+    const View buttons = theme::Lines(
+        theme::QuietButton("title_notice", "ui_title_notice", [this] { OnClickGongGao(); }).Bind(_gonggao_btn),
+        theme::QuietButton("title_privacy", "ui_title_privacy", [this] { OnClickOpenYinSi(); }),
+        theme::QuietButton("title_agreement", "ui_title_agreement", [this] { OnClickOpenYongHuXieYi(); }));
+    const View more = theme::QuietButton("title_more", "ui_title_more", [this] { OnClickMoreGame(); });
+    const View small_print = theme::WorldText().FontSize(theme::kCaptionSize).TextColor(theme::kMuted);
+    Stack(Icon(Picture("Title/Dusk")).Cover(), Banner("title_cn", "ui_title_name", 270).Bind(_cn_title),
+          Banner("title_en", "ui_title_name", 270).Bind(_en_title), Invitation(),
+          buttons.Anchor(kTopRight).Offset(-40, -40).Hidden().Bind(_top_btns),
+          more.Anchor(kTopLeft).Offset(40, -40).Hidden().Bind(_moregame_btn),
+          theme::Caption("ui_title_age").Anchor(kBottom).Offset(0, 36).Hidden().Bind(_cn_bottom_lb),
+          small_print.Anchor(kBottomRight).Offset(-40, 36).Bind(_lb_version))
+        .Name("title")
+        .Cover()
+        .OnClick([this] { OnClickTitle(); })
+        .Bind(_title_dlg)
+        .Build(Canvas::Layer(CanvasLayer::Screen));
+
+    // In front of the black mask.
+    theme::Lines(theme::Title("ui_health_title").TextColor(theme::kGold), theme::Message("ui_health_notice"))
+        .Name("health_notice")
+        .Gap(2 * theme::kGap)
+        .Depth(1)
+        .Hidden()
+        .Bind(_zhonggao)
+        .Build(Canvas::Layer(CanvasLayer::Mask));
+}
+
+void TitleControl::BuildDialogs() {
+    Object& layer = Canvas::Layer(CanvasLayer::Dialogs);
+    _gonggao_dlg =
+        &Reading("notice", "ui_title_notice", theme::Paragraph("ui_notice_none").Bind(_gonggao_text), [this] {
+             OnClickCloseGongGao();
+         }).Build(layer);
+    _yinsi_dlg = &Reading("privacy", "ui_title_privacy", theme::Paragraph("ui_privacy_text"), [this] {
+                      OnClickCloseYinSi();
+                  }).Build(layer);
+    _yonghuxieyi_dlg = &Reading("agreement", "ui_title_agreement", theme::Paragraph("ui_agreement_text"), [this] {
+                            OnClickCloseYongHuXieYi();
+                        }).Build(layer);
+    _tip_unagree_yinsi = &Reading("consent", "ui_title_privacy", theme::Message("ui_consent_missing"), [this] {
+                              OnClickCloseUnAgreeTip();
+                          }).Build(layer);
+
+    const View diamonds = theme::Tile(theme::DiamondIcon(), theme::kGold, std::to_string(kGiftDiamonds));
+    const Action take = [this] { OnClickCloseVersionGift(); };
+    _gift_v1_dlg = &theme::Dialog("gift", "ui_gift_title", {}, theme::Message("ui_gift_message"),
+                                  theme::Buttons(diamonds), theme::Button("gift_take", "ui_gift_take", take))
+                        .Build(layer);
+}

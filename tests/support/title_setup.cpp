@@ -1,0 +1,41 @@
+#include "support/title_setup.h"
+
+#include "app/game_scene.h"
+#include "core/utils.h"
+#include "story/title_control.h"
+
+namespace {
+
+void UseTitle(bool used) {
+    TitleControl& title = *TitleControl::Instance();
+    title._showing_title = used;
+    title._title_dlg->SetActive(used);
+    title.SetEnabled(used);
+}
+
+}  // namespace
+
+void BuildGameWithoutTitle(Object& root) {
+    BuildGameScene(root);
+    UseTitle(false);
+}
+
+void BringBackTitle() {
+    UseTitle(true);
+}
+
+bool IsScreenClear() {
+    return !Utils::Instance()->_black_mask->active();
+}
+
+bool PassTitle(const std::function<void()>& step) {
+    const auto wait_until_clear = [&] {
+        step();
+        for (int frames = 0; frames < 1000 && !IsScreenClear(); ++frames) step();
+        return IsScreenClear();
+    };
+    BringBackTitle();
+    if (!wait_until_clear()) return false;
+    TitleControl::Instance()->OnClickTitle();
+    return wait_until_clear() && !TitleControl::Instance()->_showing_title;
+}

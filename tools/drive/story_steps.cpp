@@ -1,0 +1,29 @@
+#include "story/talk_manager.h"
+#include "support/title_setup.h"
+#include "tour.h"
+
+namespace {
+
+void Play(Driver& driver, Arguments&) {
+    driver.WaitUntil(IsScreenClear, "the title");
+    driver.Tap(driver.Reach("title"));
+    driver.WaitUntil([&] { return !driver.Find("title") && IsScreenClear(); }, "play to begin");
+}
+
+// A talk that follows at once is read too.
+void ReadTalk(Driver& driver, Arguments&) {
+    const TalkManager& talk = *TalkManager::Instance();
+    driver.WaitUntil([&] { return talk.IsTalking() && IsScreenClear(); }, "a talk");
+    for (driver.Wait(0.6f); talk.IsTalking(); driver.Wait(0.6f)) {
+        driver.Audit();
+        driver.Tap(driver.Reach("talk"));
+    }
+}
+
+const TourSteps kSteps = {
+    {"no-title", [](Driver& d, Arguments&) { d.scene = BuildGameWithoutTitle; }, TourStep::Kind::SetUp},
+    {"play", Play},
+    {"read-talk", ReadTalk},
+};
+
+}  // namespace
