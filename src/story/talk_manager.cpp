@@ -34,7 +34,8 @@ View NextMark() {
 }  // namespace
 
 void TalkManager::OnCreate() {
-    const View words = Column(theme::Heading().Bind(_name), theme::Paragraph().MaxWidth(1560).Grow().Bind(_talk));
+    const View line = theme::Body().FontSize(theme::kHeadingSize).TextAlign(Align::Start, Align::Start);
+    const View words = Column(theme::Heading().Bind(_name), line.Grow().Bind(_talk)).Padding(Insets{0, 0, 72, 0});
     const View panel = theme::Frame()
                            .Name("talk_panel")
                            .Flowing(Flow::Row)
@@ -44,7 +45,7 @@ void TalkManager::OnCreate() {
                            .Add(theme::Portrait({}, 208).Bind(_icon), words.Gap(6).Height(200).Grow(), NextMark())
                            .Bind(_talk_dlg);
     // A tap anywhere reads on.
-    Stack(Stack(Stack(panel).Size(0)).Anchor(kBottom))
+    Stack(Stack(Stack(panel).Anchor({0, 0})).Anchor(kBottom))
         .Name("talk")
         .Cover()
         .OnClick([this] { OnClickNext(); })

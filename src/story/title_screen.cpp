@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr Color kLogoGold = Color::Hex(0xffdc8a);
+constexpr Color kLogoGold = Color::Hex(0xffdc8a), kLogoEdge = Color::Hex(0x8a2620);
 
 // Lettering that stands off the scene on its own shadow.
 View Logo(const char* key, float size) {
     const View words = theme::WorldText(key).FontSize(size);
-    return Stack(words.TextColor(theme::kLacquer).Offset(0, -0.035f * size), words.TextColor(kLogoGold));
+    return Stack(words.TextColor(theme::kInk).Offset(0, -0.035f * size), words.TextColor(kLogoGold).Outline(kLogoEdge));
 }
 
 View Banner(const char* name, const char* key, float size) {
@@ -30,8 +30,8 @@ View Banner(const char* name, const char* key, float size) {
 }
 
 View Invitation() {
-    return theme::WorldText("ui_title_tap").FontSize(64).Anchor(kBottom).Offset(0, 130).Then([](Object& words) {
-        tween::FadeTo(words, 0.45f, 1.1f, Ease::InOutSine).PingPong();
+    return theme::WorldText("ui_title_tap").FontSize(64).Anchor(kBottom).Offset(0, 90).Then([](Object& words) {
+        tween::ScaleTo(words, Vec3(1.08f), 0.9f, Ease::InOutSine).PingPong();
     });
 }
 
@@ -71,13 +71,13 @@ void TitleControl::BuildScreen() {
         theme::QuietButton("title_privacy", "ui_title_privacy", [this] { OnClickOpenYinSi(); }),
         theme::QuietButton("title_agreement", "ui_title_agreement", [this] { OnClickOpenYongHuXieYi(); }));
     const View more = theme::QuietButton("title_more", "ui_title_more", [this] { OnClickMoreGame(); });
-    const View small_print = theme::WorldText().FontSize(theme::kCaptionSize).TextColor(theme::kMuted);
-    Stack(Icon(Picture("Title/Dusk")).Cover(), Banner("title_cn", "ui_title_name", 270).Bind(_cn_title),
+    const auto small_print = [](Words words) { return theme::WorldText(words).FontSize(theme::kCaptionSize); };
+    Stack(Banner("title_cn", "ui_title_name", 270).Bind(_cn_title),
           Banner("title_en", "ui_title_name", 270).Bind(_en_title), Invitation(),
           buttons.Anchor(kTopRight).Offset(-40, -40).Hidden().Bind(_top_btns),
           more.Anchor(kTopLeft).Offset(40, -40).Hidden().Bind(_moregame_btn),
-          theme::Caption("ui_title_age").Anchor(kBottom).Offset(0, 36).Hidden().Bind(_cn_bottom_lb),
-          small_print.Anchor(kBottomRight).Offset(-40, 36).Bind(_lb_version))
+          small_print("ui_title_age").Anchor(kBottom).Offset(0, 36).Hidden().Bind(_cn_bottom_lb),
+          small_print({}).Anchor(kBottomRight).Offset(-40, 36).Bind(_lb_version))
         .Name("title")
         .Cover()
         .OnClick([this] { OnClickTitle(); })

@@ -1,3 +1,4 @@
+#include "story/game_progress_manager.h"
 #include "story/talk_manager.h"
 #include "support/title_setup.h"
 #include "tour.h"
@@ -24,6 +25,7 @@ const TourSteps kSteps = {
     {"no-title", [](Driver& d, Arguments&) { d.scene = BuildGameWithoutTitle; }, TourStep::Kind::SetUp},
     {"play", Play},
     {"read-talk", ReadTalk},
+    {"story-hook", [](Driver&, Arguments& a) { GameProgressManager::Instance()->Notify(a.Word()); }},
 };
 
 }  // namespace

@@ -1,0 +1,132 @@
+#include "core/test_bed.h"
+#include "platform/physics/collider.h"
+#include "story/story_test.h"
+#include "support/battle_setup.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using TalkTest = StoryTest;
+
+TEST_F(TalkTest, ATalkPausesTheMapIgnoresHastyTapsAndSlidesTheBlocksAway) {
+    DataControl::SetRightJoyStick(true);
+    talk()._bottom_left_p = &scene::Root().AddChild();
+    talk()._bottom_right_p = &scene::Root().AddChild();
+    const auto blocks = [] { return Vec2(talk()._bottom_left_p->position.x, talk()._bottom_right_p->position.x); };
+
+    const RoutineHandle list = talk().Start(talk().ShowTalkList(_lines, 0));
+    RunFor(0.44f);
+    talk().OnClickNext();
+    EXPECT_TRUE(map().IsAbortMapProcess());
+    EXPECT_EQ(blocks(), Vec2(600, -1500));
+    EXPECT_THAT(ReadTalk(), ElementsAre("Village Elder: One", "Zhao Yun: Two"));
+    EXPECT_FALSE(list.running());
+    EXPECT_FALSE(map().IsAbortMapProcess());
+    EXPECT_EQ(blocks(), Vec2(0, -1170));
+}
+
+TEST_F(TalkTest, OnlyWhatExtendsAPrefixIsATextKey) {
+    const auto line = [](const char* name, const char* words) { return ChatInfo{{}, {name, name}, {words, words}}; };
+    EXPECT_EQ(line("mohun", "talk").ShownName(), "mohun");
+    EXPECT_EQ(line("mohun", "talk").ShownTalk(), "talk");
+    EXPECT_EQ(line("mohun_KuLou_name", "").ShownName(), "Skeleton");
+}
+
+TEST_F(TalkTest, WithNoLinesNothingOpensAndTheFollowUpStillRuns) {
+    talk().Start(talk().ShowTalkListAndDo({}, 30, "SaveNvEr"));
+    EXPECT_FALSE(talk().IsTalking());
+    RunFor(0.6f);
+    EXPECT_TRUE(data().GetNPCState("NPC_NvEr"));
+
+    const auto xu_shu = Stand("mute");
+    EXPECT_THAT(Touch(*xu_shu), ElementsAre());
+    EXPECT_FALSE(xu_shu);
+    EXPECT_EQ(map()._map_heros.size(), 2u);
+    EXPECT_FALSE(map().IsAbortMapProcess());
+}
+
+TEST_F(TalkTest, TheGirlsRescueRunsThroughItsThreeStages) {
+    const auto farmer = Stand("farmer");
+    EXPECT_THAT(Touch(*farmer), ElementsAre("Farmer Tian: Plea"));
+    const auto girl = Stand("girl");
+    Touch(*girl);
+    EXPECT_FALSE(girl);
+    EXPECT_FALSE(Stand("girl"));
+    EXPECT_THAT(Touch(*farmer), ElementsAre("Farmer Tian: Thanks"));
+    EXPECT_EQ(data().GetQuestState("Save_NvEr"), 2);
+    EXPECT_THAT(Touch(*farmer), ElementsAre("Farmer Tian: Idle"));
+}
+
+TEST_F(TalkTest, ABookCompletesItselfAndASpringHealsOnceWithoutAWord) {
+    EXPECT_EQ(Touch(*Stand("book")).size(), 2u);
+    EXPECT_EQ(data().GetQuestState("Read_Book"), 2);
+
+    CharControl& hero = *data()._heros[0];
+    hero.SetHp(1);
+    const auto spring = Stand("spring");
+    talk().ShowNpcTalk(*spring, false);
+    EXPECT_FALSE(talk().IsTalking());
+    EXPECT_EQ(hero.GetHP(), hero._charAttribute.Life());
+    EXPECT_FALSE(spring->object().Get<Collider>()->enabled());
+}
+
+TEST_F(TalkTest, LiuBeiFightsBesideTheTeamAndThenJoinsItOnTheMap) {
+    SetTeam({0}, 5);
+    TestBed::Instance()->_debug_directwin = true;
+    Object& foes = map()._map_thing_p->AddChild("foes");
+    foes.position = {3, 0, 3};
+    foes.Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"}, eEnemyGroupType::Normal)).SetLevel(1);
+    const auto liu_bei = Stand("liu_bei");
+    liu_bei->_relative_obj = {&foes};
+
+    Touch(*liu_bei);
+    EXPECT_TRUE(data()._heros[1]->_charState._unlocked);
+    ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }));
+    EXPECT_THAT(ReadTalk(), ElementsAre("Liu Bei: Won"));
+    EXPECT_FALSE(liu_bei);
+    EXPECT_EQ(map()._map_heros.size(), 2u);
+}
+
+TEST_F(TalkTest, AnNpcIsThereOnlyWhileTheStoryHasAPlaceForIt) {
+    EXPECT_FALSE(Stand("avenger"));
+    data().SaveEnemyState("b040");
+    EXPECT_TRUE(Stand("avenger"));
+    data().UnlockHero(2, 0);
+    EXPECT_FALSE(Stand("mute"));
+
+    EXPECT_FALSE(Stand("girl_at_home")->object().active());
+    data().SetNPCState("NPC_NvEr", 1);
+    const auto girl = Stand("girl_at_home");
+    EXPECT_FALSE(girl->CheckDestroy());
+    data().SetNPCState("Gone", 1);
+    EXPECT_TRUE(girl->CheckDestroy());
+    Step();
+    EXPECT_FALSE(girl->object().active());
+    EXPECT_FALSE(girl->_hud);
+}
+
+TEST_F(TalkTest, EveryStoryTalkFitsThePanelInBothLanguages) {
+    content::Read("story/talks.yaml", [&](const content::Node& root) {
+        for (const auto& [name, node] : root.Fields()) {
+            for (const Language language : {Language::Chinese, Language::English}) {
+                text::SetLanguage(language);
+                talk().Start(talk().ShowTalkList(node.As<ChatList>(), 0));
+                EXPECT_FALSE(ReadTalk().empty()) << name;
+            }
+        }
+    });
+}
+
+TEST_F(TalkTest, AMisspeltNameIsALoadError) {
+    const auto check = [](const content::Node& root) {
+        for (const auto& [error, node] : root.Fields()) {
+            const content::Node npc = node;
+            EXPECT_THAT([&] { npc.As<NpcRecord>(); }, testing::ThrowsMessage<content::Error>(HasSubstr(error)));
+        }
+    };
+    // What follows each error is left unread.
+    EXPECT_THROW(content::Read("samples/faulty_npcs.yaml", check), content::Error);
+}
+
+}  // namespace
