@@ -1,5 +1,6 @@
 #include "core/test_bed.h"
 #include "platform/physics/collider.h"
+#include "platform/render/effects/particles.h"
 #include "story/story_test.h"
 #include "support/battle_setup.h"
 
@@ -104,6 +105,24 @@ TEST_F(TalkTest, AnNpcIsThereOnlyWhileTheStoryHasAPlaceForIt) {
     Step();
     EXPECT_FALSE(girl->object().active());
     EXPECT_FALSE(girl->_hud);
+}
+
+TEST_F(TalkTest, TheSummoningAltarWakesWithTheEighthMap) {
+    for (const bool awake : {false, true}) {
+        data().SetReachMapIndex(awake ? "0_8" : "0_7");
+        EXPECT_EQ(Stand("altar")->object().GetBelow<Particles>()->playing(), awake);
+    }
+}
+
+TEST_F(TalkTest, ATalkThatFollowsAtOnceStaysOpen) {
+    talk().Start(talk().ShowTalkList({_lines[0]}, 0));
+    RunFor(0.6f);
+    talk().OnClickNext();
+    RunFor(0.1f);
+    talk().Start(talk().ShowTalkList({_lines[1]}, 0));
+    RunFor(1);
+    EXPECT_TRUE(map().IsAbortMapProcess());
+    EXPECT_THAT(ReadTalk(), ElementsAre("Zhao Yun: Two"));
 }
 
 TEST_F(TalkTest, EveryStoryTalkFitsThePanelInBothLanguages) {

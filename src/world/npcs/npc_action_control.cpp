@@ -12,6 +12,7 @@
 #include "units/char_control.h"
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
+#include "world/npcs/zhao_huan_ji_tan.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void NPCActionControl::OnCreate() {
         _hud_point = &object().AddChild("label_point");
         _hud_point->position.y = object().AddChild("model").Add<Model>(_model).Height() + 0.05f;
     }
+    if (_is_summoning_altar) object().Add<ZhaoHuanJiTan>();
 }
 
 void NPCActionControl::OnStart() {
@@ -36,6 +38,11 @@ void NPCActionControl::OnStart() {
     _orig_look_at = object().WorldPosition() + object().Forward();
     if (!_hud) MakeLabel();
     if (_hud && _hud_port) MarkBosses();
+    if (ZhaoHuanJiTan* altar = object().Get<ZhaoHuanJiTan>()) {
+        const bool valid = DataControl::IsMapReached(0, 8);
+        altar->SetValid(valid);
+        SetHudNameColor(valid ? Color::Hex(0x22ffbb) : Color{0.6f, 0.6f, 0.6f});
+    }
 }
 
 void NPCActionControl::MakeLabel() {

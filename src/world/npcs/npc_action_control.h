@@ -29,6 +29,7 @@ struct NpcRecord {
     float _radius = 0.14f;
     Phrase _npc_name;
     bool _hud_port = false;  // it has a portal's label
+    bool _is_summoning_altar = false;
     bool _always_look_player = false;
     Picture _map_sign;  // on the minimap, in place of the usual sign
 

@@ -20,6 +20,7 @@ NpcRecord NpcRecord::Read(const content::Node& node) {
     node.Optional("radius", npc._radius);
     node.Optional("name", npc._npc_name);
     node.Optional("portal", npc._hud_port);
+    node.Optional("summoning_altar", npc._is_summoning_altar);
     node.Optional("watches", npc._always_look_player);
     if (const auto sign = node.Find("sign")) npc._map_sign = Picture(sign->As<std::string>());
 
