@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/singleton.h"
+
+class PanelAlphaTo;
+
+// Turns touches on the map into walking: a joystick, and taps on the ground.
+class JoyStickControl : public Singleton<JoyStickControl> {
+public:
+    enum ControlSet { kBoth = 0, kJoystickOnly = 1, kTapOnly = 2 };
+
+    JoyStickControl() { inst = this; }
+
+    void StopControl(bool stop) { _stop_control = stop; }
+    bool IsStopControl() const { return _stop_control; }
+    void SetMoveTarget(Vec3 target);
+    void HideMoveSign();
+
+    // The options choose it.
+    std::function<int()> _control_set = [] { return kBoth; };
+    Ref<PanelAlphaTo> _joystick_p;
+
+private:
+    void OnCreate() override;
+    void OnLateFrame() override;
+    void Steer();
+    // True when it sent the hero somewhere.
+    bool CheckJoyStick(Vec2 pointer, bool just_clicked);
+    void JoystickBack();
+
+    Ref<Object> _joystick;  // the knob
+    Ref<Object> _move_sign;
+    float _joystick_range = 100;
+    bool _joystick_pressed = false;
+    Vec2 _move_dir{0};
+    float _move_input_cd = 0;
+    bool _stop_control = false;
+};
