@@ -29,6 +29,9 @@
 #include "ui/inventory/tiles/bag_item_control.h"
 #include "units/unit_surroundings.h"
 #include "world/map/map_control.h"
+#include "world/map/map_run_generater.h"
+#include "world/avatar/joy_stick_control.h"
+#include "app/world_wiring.h"
 
 namespace {
 
@@ -44,11 +47,13 @@ void BuildGameScene(Object& root) {
     AddManagers<TestBed, GlobalThings, Utils, SoundManager>(root);
     AddManagers<EquipmentDefineAll, EquipmentBag, MaterialBag, SoulBag>(root);
     AddManagers<UnitSurroundings, DataControl>(root);
-    AddManagers<MapControl, MapBuffManager, JieJieManager, BattleControl, BattleScreen>(root);
+    AddManagers<MapControl, MapRunGenerater, JoyStickControl>(root);
+    AddManagers<MapBuffManager, JieJieManager, BattleControl, BattleScreen>(root);
     AddManagers<DlgAll, TileActions, BagControl, EquipMatBagControl, MoHunBagControl, GlobalShowGetItemTip>(root);
     RegisterTileTemplates();
     AddManagers<TalkManager, GameProgressManager, TitleControl>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     ConnectBattle();
     ConnectStory();
+    ConnectWorld();
 }

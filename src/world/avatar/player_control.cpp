@@ -7,10 +7,16 @@
 #include "platform/render/animator.h"
 #include "platform/render/model.h"
 #include "platform/tween/tween.h"
+#include "platform/physics/collider.h"
+#include "story/map_buff_manager.h"
+#include "story/talk_manager.h"
+#include "world/avatar/joy_stick_control.h"
 
 namespace {
 
 constexpr Color kWounded{1, 0.3f, 0.3f};
+constexpr Vec3 kLevel{1, 0, 1};
+constexpr float kMinTargetGap = 0.05f, kFootStepLength = 0.2f, kHeroRadius = 0.13f;
 
 }  // namespace
 
@@ -36,9 +42,12 @@ void PlayerControl::SetAnimState(ePlayerAnimState state, float delay) {
     if (!animator) return;
     Object& model = _model->object();
     switch (state) {
-        case Idle:
+                case Idle:
+            if (std::exchange(_move_foot_step, 0) > 0) GenerateFootStep();
+            if (_main_player) JoyStickControl::Instance()->HideMoveSign();
+            return animator->SetFloat("Speed", 0);
         case Run:
-            return animator->SetFloat("Speed", state == Run ? 1 : 0);
+            return animator->SetFloat("Speed", 1);
         case Attack:
             return animator->SetTrigger("Attack");
         case Cheer:
@@ -110,10 +119,121 @@ void PlayerControl::OnLateFrame() {
 
 void PlayerControl::OnFrame() {
     if (_no_reaction > 0) _no_reaction -= timing::Delta();
+    if (_waiting_enemy && Reacts()) {
+        Collider& enemy = *std::exchange(_waiting_enemy, nullptr);
+        const float reach = kHeroRadius + enemy.shape.size.x / 2 + 0.02f;
+        if (glm::distance(enemy.object().WorldPosition(), object().WorldPosition()) < reach) OnTouched(enemy);
+    }
+    if (!_stop_move && !_battle_mode) Walk();
+}
+
+std::optional<Vec3> PlayerControl::ChooseTarget() {
+    const Vec3 position = object().WorldPosition() * kLevel;
+    if (_follow_target) {
+        _target_pos = _follow_target->object().WorldPosition() * kLevel;
+        const float near_enough = _follow_distance * (_cur_anim_state == ePlayerAnimState::Run ? 0.8f : 1);
+        if (glm::distance(position, *_target_pos) <= near_enough) {
+            _path_points.clear();
+            return {};
+        }
+        if (!_path_points.empty()) return _target_pos = _path_points.front();
+    }
+    if (_target_pos && glm::distance(position, *_target_pos) <= kMinTargetGap) _target_pos.reset();
+    return _target_pos;
+}
+
+Vec3 PlayerControl::StepTowards(Vec3 target) const {
+    const float blessing = MapBuffManager::Instance()->HasBuff(eMapBuffType::JiXing) ? 1.5f : 1;
+    const float speed = _move_speed * _move_speed_scale * _move_speed_joy_scale * blessing * 1.2f;
+    return Normalised((target - object().WorldPosition()) * kLevel) * speed * timing::Delta();
+}
+
+void PlayerControl::Walk() {
+    const auto target = ChooseTarget();
+    if (!target) {
+        if (_cur_anim_state != ePlayerAnimState::Idle) SetAnimState(ePlayerAnimState::Idle);
+        return;
+    }
+    const Vec3 position = object().WorldPosition() * kLevel;
+    Vec3 step = StepTowards(*target);
+    if (glm::length(step) >= glm::distance(position, *target) - 0.001f) {
+        if (_follow_target && !_path_points.empty()) {
+            _path_points.pop_front();
+            if (_follower) _follower->AddPathPoint(position);
+            _target_pos = _path_points.empty() ? _follow_target->object().WorldPosition() : _path_points.front();
+            step = StepTowards(*_target_pos);
+        } else {
+            step = *target - position;
+        }
+    }
+    if (TalkManager::Instance()->IsShowingUI()) step = Vec3(0);
+    object().SetWorldPosition(position + step);
+    SlowLookAt(*_target_pos, 500, false);
+    SetAnimState(ePlayerAnimState::Run);
+
+    _move_foot_step += glm::length(step);
+    if (_move_foot_step >= kFootStepLength) {
+        GenerateFootStep();
+        _move_foot_step = 0;
+        if (_move_speed_scale > 1 && _gen_map_dash) GenerateMapRunDashEffect();
+    }
+    if (_main_player) GiveUpWhenBlocked(position, glm::length(step));
+}
+
+// A wall that the hero already leans on makes no new contact to stop him.
+void PlayerControl::GiveUpWhenBlocked(Vec3 position, float stride) {
+    const bool blocked = glm::distance(position, std::exchange(_last_position, position)) < stride * 0.2f;
+    _blocked_time = blocked ? _blocked_time + timing::Delta() : 0;
+    if (_blocked_time > 0.3f) StopWalk(false);
+}
+
+void PlayerControl::GenerateFootStep() {
+    const Vec3 position = object().WorldPosition();
+    if (!_gen_foot_step || glm::distance(position, _pre_gen_foot_pos) < 0.03f) return;
+    _pre_gen_foot_pos = position;
+    Object& print = Utils::QuickInstantiate(GlobalThings::Instance()->_map_foot_step, *object().parent());
+    print.rotation = _model->object().rotation;
+    print.SetWorldPosition(position + DirectionOf(print.rotation.y + 90) * (_foot_left_or_right ? 0.035f : -0.035f));
+    _foot_left_or_right = !_foot_left_or_right;
+    SoundManager::Instance()->PlayWalk(1);
+}
+
+void PlayerControl::GenerateMapRunDashEffect() {
+    Utils::QuickInstantiate(GlobalThings::Instance()->_map_dash_effect, _model->object());
+}
+
+void PlayerControl::MoveToTarget(Vec3 target_pos) {
+    if (_follower) _follower->AddPathPoint(object().WorldPosition());
+    _target_pos = target_pos * kLevel;
+    _blocked_time = 0;
+}
+
+void PlayerControl::AddPathPoint(Vec3 point) {
+    if (_follow_target && !(_collider && _collider->enabled())) _path_points.push_back(point * kLevel);
+}
+
+Routine PlayerControl::RunTo(Vec3 target_pos) {
+    _target_pos = target_pos * kLevel;
+    do {
+        co_await Seconds(0.1f);
+    } while (_cur_anim_state != ePlayerAnimState::Idle);
+}
+
+void PlayerControl::Place(Vec3 position) {
+    object().SetWorldPosition(position);
+    if (_collider) _collider->Warp();
+    _path_points.clear();
+    StopWalk(false);
 }
 
 void PlayerControl::SetToMainPlayer(bool main_player) {
     _main_player = main_player;
+    if (main_player && !_collider) {
+        _collider = &object().Add<Collider>(Collider::Kind::Mover, Collider::Circle(kHeroRadius));
+        _collider->touched.Connect(*this, [this](Collider& solid) { OnTouched(solid); });
+        _collider->entered.Connect(*this, [this](Collider& trigger) { OnEntered(trigger); });
+    }
+    if (_collider) _collider->SetEnabled(main_player);
     if (main_player) FollowTarget(nullptr, 0.45f);
 }
 
@@ -125,6 +245,9 @@ void PlayerControl::FollowTarget(PlayerControl* follow_target, float distance) {
 
 void PlayerControl::StopWalk(bool clear_target) {
     if (clear_target) _follow_target = nullptr;
+    _target_pos.reset();
+    _move_speed_joy_scale = 1;
+    _blocked_time = 0;
     SetAnimState(ePlayerAnimState::Idle);
 }
 
@@ -133,9 +256,11 @@ void PlayerControl::DirectMoveTo(Vec3 target) {
 }
 
 Routine PlayerControl::DirectMoveToAsyc(Vec3 target) {
+    _stop_move = true;
     tween::MoveTo(object(), target, 0.5f, Ease::OutExpo).InWorld();
     co_await Seconds(0.5f);
     StopWalk(false);
+    _stop_move = false;
 }
 
 void PlayerControl::MapShine(float duration) {

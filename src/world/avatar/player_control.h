@@ -1,8 +1,12 @@
 #pragma once
 
+#include <deque>
+#include <optional>
+
 #include "platform/base/named_enum.h"
 #include "platform/scene/scene.h"
 
+class Collider;
 class Model;
 
 NAMED_ENUM(ePlayerAnimState, Idle = 0, Run = 1, Attack = 2, Cheer = 3, Ultimate = 4, Attacked = 5, Dodge = 6, Dead = 7);
@@ -30,21 +34,48 @@ public:
     void SetToMainPlayer(bool main_player);
     void FollowTarget(PlayerControl* follow_target, float distance);
     void ResetFollowRelation() { _follower = _follow_target = nullptr; }
+    void SetFollower(PlayerControl* follower) { _follower = follower; }
+    void MoveToTarget(Vec3 target_pos);
+    void AddPathPoint(Vec3 point);
+    // Ends when it stands still.
+    Routine RunTo(Vec3 target_pos);
     void StopWalk(bool clear_target);
+    // Stands there at once, and forgets where it was going.
+    void Place(Vec3 position);
     void SetNoReaction(float no_reaction_duration) { _no_reaction = no_reaction_duration; }
     // A shove, which nothing stops.
     void DirectMoveTo(Vec3 target);
     // Blinks, to show that no battle can start.
     void MapShine(float duration);
+    void TestShine() { MapShine(8); }
 
     Ref<Model> _model;
     ePlayerAnimState _cur_anim_state = ePlayerAnimState::Idle;
     bool _main_player = false;
+    float _move_speed = 1.35f;
+    float _move_speed_scale = 1;
+    float _move_speed_joy_scale = 1;
+    bool _gen_foot_step = false, _gen_map_dash = false;
+    Ref<Collider> _collider;  // of the main hero, or an enemy on the map
 
 private:
     void OnCreate() override;
     void OnFrame() override;
     void OnLateFrame() override;
+    void Walk();
+    // Where to walk now; nothing when it has arrived.
+    std::optional<Vec3> ChooseTarget();
+    Vec3 StepTowards(Vec3 target) const;
+    void GiveUpWhenBlocked(Vec3 position, float stride);
+    void GenerateFootStep();
+    void GenerateMapRunDashEffect();
+
+    // The main hero's contacts (world/avatar/player_contacts.cpp)
+    bool Reacts() const;
+    void OnTouched(Collider& solid);
+    void OnEntered(Collider& trigger);
+    void MeetNpc(Object& npc);
+
     void LaterRecoverColor();
     void ShowGain(const Template& effect);
     Routine DirectMoveToAsyc(Vec3 target);
@@ -55,6 +86,15 @@ private:
     bool _is_showed_dead = false;
     Ref<PlayerControl> _follow_target, _follower;
     float _follow_distance = 0.25f;
+    std::optional<Vec3> _target_pos;
+    std::deque<Vec3> _path_points;  // the trail of the one ahead
+    bool _stop_move = false;
+    Vec3 _last_position{0};
+    float _blocked_time = 0;
+    float _move_foot_step = 0;
+    bool _foot_left_or_right = true;
+    Vec3 _pre_gen_foot_pos{0};
+    Ref<Collider> _waiting_enemy;  // it touched while contacts were ignored
     float _no_reaction = 1;  // seconds in which contacts are ignored
     Vec3 _target_lookat{0};
     bool _slow_lookat = false;

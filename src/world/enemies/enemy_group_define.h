@@ -43,14 +43,6 @@ struct EnemyGroupRecord {
     static EnemyGroupRecord Read(const content::Node& node);
 };
 
-// A line-up for the special modes and the daily enemy.
-struct EnemyDefineList {
-    int _show_index = 0;
-    std::vector<EnemyDefine> _enemy_map;
-
-    static EnemyDefineList Read(const content::Node& node);
-};
-
 // A fight that stands on the map.
 class EnemyGroupDefine : public Component, public EnemyGroupRecord {
 public:

@@ -6,12 +6,14 @@
 #include "core/global_things.h"
 #include "core/sound_manager.h"
 #include "core/test_bed.h"
-#include "platform/base/numbers.h"
-#include "platform/base/strings.h"
+
 #include "platform/render/camera.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
+#include "platform/text/text.h"
+#include "units/skills/skill_rune_unit.h"
 #include "world/avatar/player_control.h"
+#include "world/map/map_thing_define.h"
 #include "world/enemies/enemy_group_define.h"
 
 void MapControl::OnCreate() {
@@ -26,7 +28,17 @@ void MapControl::OnCreate() {
     eye.position = _camera_target->_offset = {0, 2.75f, -3.1f};
     eye.rotation.x = 39;
     _camera = &eye.Add<Camera>();
-    _map_ui = &Stack().Name("map_screen").Cover().Build(Canvas::Layer(CanvasLayer::Screen));
+    _map_ui = &Stack(theme::Plate().Add(theme::Heading().Name("map_title").Bind(_map_title)).Anchor(kTopLeft).Offset(32, -28))
+.Name("map_screen").Cover().Build(Canvas::Layer(CanvasLayer::Screen));
+    _event_black = &Icon(Picture::Solid()).Tint(kBlack).Alpha(0).Cover().Depth(100).Build(*_map_ui);
+    LoadMapState();
+}
+
+void MapControl::LoadMapState() {
+    _map_states.clear();
+    for (int main = 0; main < MapIndex::kAreas; ++main) {
+        for (int sub = 0; sub < MapIndex::kMapsPerArea; ++sub) _map_states.push_back({MapIndex{main, sub}.Text()});
+    }
 }
 
 void MapControl::OnFixedStep() {
@@ -38,14 +50,58 @@ void MapControl::Show(bool shown) {
 }
 
 int MapControl::MapMain() const {
-    const auto parts = Split(_cur_map_index, '_');
-    return parts.size() == 2 ? ParseNumber<int>(parts[0]).value_or(-1) : -1;
+        const auto index = MapIndex::Parse(_cur_map_index);
+    return index ? index->main : -1;
+}
+
+eMapType MapControl::GetMapType() const {
+    return _map_define ? _map_define->_map_type : eMapType::Normal;
+}
+
+bool MapControl::IsFuBen() const {
+    return _map_define && _map_define->_is_fuben;
+}
+
+int MapControl::GetCurrentFuBenIndex() const {
+    const auto [main, sub] = MapIndex::Parse(_cur_map_index).value_or(MapIndex());
+    const bool dungeon = sub == MapIndex::kDungeonSub && main <= MapIndex::kAreas;
+    const bool mode = sub == 0 && (main == MapIndex::kMine || main == MapIndex::kFireLand || main == MapIndex::kHeaven);
+    return dungeon || mode ? main : -1;
+}
+
+int MapControl::GetFuBenValidDifficulty() const {
+    return IsFuBen() ? DataControl::GetFuBenValidDifficulty(_cur_map_index) : 0;
+}
+
+int MapControl::GetMapLv() const {
+    if (IsInFireLand()) return _fuben_difficulty == 1 ? 45 : _fuben_difficulty == 2 ? 55 : 60;
+    const int level = MapIndex::Parse(_cur_map_index).value_or(MapIndex()).Step() + 1 + 10 * std::max(0, _fuben_difficulty - 1);
+    return std::min(level, DataControl::Instance()->_maxLevel) + (DataControl::GetZhouMu() > 1 ? 60 : 0);
+}
+
+std::string MapControl::GetMapName(int map_main, int map_sub) {
+    const std::string key = fmt::format("map_name_{}", map_main);
+    if (map_main >= MapIndex::kMine) return text::Get(key);
+    if (map_main >= MapIndex::kEvenIce) return fmt::format("{} ({})", text::Get(key), DataControl::GetEvenIceCurDifficulty());
+    if (map_main == 0 && map_sub == 0) return text::Get("map_name_0_0");
+    if (map_sub == MapIndex::kDungeonSub) return text::Get(fmt::format("map_name_fb{}", map_main));
+    return fmt::format("{} {}{}", text::Get(key), text::Get("ui_area"), map_sub + 1);
+}
+
+int MapControl::GetChestCount() const {
+    const auto closed = [](const ChestControl* chest) { return chest && !chest->IsOpened(); };
+    return _map_define ? static_cast<int>(std::ranges::count_if(_map_define->_chests, closed)) : 0;
+}
+
+int MapControl::GetEnemyCount() const {
+    const auto alive = [](const EnemyGroupDefine* group) { return group && !group->_is_dead; };
+    return _map_define ? static_cast<int>(std::ranges::count_if(_map_define->_enemys, alive)) : 0;
 }
 
 int MapControl::GetCurFuBenDifficulty() const {
     const DataControl& data = *DataControl::Instance();
     if (IsInHeaven()) return data.GetHeavenDifficulty();
-    if (!_is_fuben) return 0;
+    if (!IsFuBen()) return 0;
     if (IsInMine()) return data.GetMineDifficulty();
     return IsInFireLand() ? data.GetFirelandDifficulty() : data.GetFuBenDifficulty(_cur_map_index);
 }
@@ -62,6 +118,19 @@ void MapControl::SetupMapHero() {
     }
     _map_heros = team;
     for (int place = 0; place < std::ssize(team); ++place) team[place]->AddToMapByIndex(place);
+    RefreshMapRunSpeed();
+}
+
+void MapControl::RefreshMapRunSpeed() {
+    const CharControl* leader = DataControl::Instance()->GetLeader();
+    if (!leader) return;
+    const auto runs = [](const CharControl* hero) {
+        const SkillRuneUnit* rune = hero->GetLeaderSkill();
+        return rune && rune->_type == eSkillRuneType::Leader_RunQuick;
+    };
+    const auto rides = [&](const CharControl* hero) { return hero->GetSuitValue(eSuitType::XiLiangTieQi) > 0 && runs(hero); };
+    const float speed = runs(leader) || std::ranges::any_of(_map_heros, rides) ? 1.3f : 1;
+    for (const CharControl* hero : _map_heros) hero->GetMapHero()->_move_speed_scale = speed;
 }
 
 void MapControl::SetMainHero(PlayerControl& hero) {
@@ -97,14 +166,20 @@ void MapControl::SetCurrentEnemy(EnemyGroupDefine& enemy_group) {
 void MapControl::RemoveCurrentEnemy(float delay) {
     if (_cur_enemy_group) _cur_enemy_group->ShowMapDead(delay);
     _cur_enemy_group = nullptr;
+    _enemy_count_changed.Emit();
 }
 
 void MapControl::LoseBattle(bool retreat_or_defeat) {
     if (_cur_enemy_group && _cur_enemy_group->GetHud()) _cur_enemy_group->GetHud()->SetHPMPProgress(100, 100, 1, 1, 0);
     _cur_enemy_group = nullptr;
     SetForbidBattle(5);
-    if (!retreat_or_defeat && IsInEvenIce()) _evenice_defeat.Emit();
+    if (!retreat_or_defeat && IsInEvenIce()) Start(LaterGoToBase());
     TestBed::Instance()->RefreshTimeScale();
+}
+
+Routine MapControl::LaterGoToBase() {
+    co_await Seconds(2 * timing::Scale());
+    GoToMap(MapIndex::kHome, true, nullptr, true, 0, false);
 }
 
 void MapControl::HeroHitBack() {

@@ -48,7 +48,7 @@ struct MapLinks {
 
     // The eternal night, Heaven and the arena set their own maps up.
     std::function<bool()> _evenice_run_complete = [] { return false; };
-    std::function<int()> _evenice_difficulty = [] { return 0; };
+    
     std::function<int()> _yibian_difficulty = [] { return 0; };
     Signal<MapThingDefine&, int> _evenice_map_built, _heaven_map_built;  // with the sub index; with the difficulty
     Signal<MapThingDefine&> _lianhun_map_built;
@@ -147,7 +147,7 @@ public:
     // Offers all that lies about, or has yet to fall, to the bags, and clears the ground.
     void GatherDrops();
 
-    // Scripted scenes (world/npcs/)
+    
 
     std::vector<MapState> _map_states;  // "0_0" to "5_9"
     std::string _cur_map_index;

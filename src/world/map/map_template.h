@@ -17,17 +17,21 @@ struct MapTemplate {
         Template make;
         bool hidden = false;
     };
-    // Scenery that never changes. With a radius it is solid.
+    // Scenery that never changes. With a radius or a footprint it is solid.
     struct Prop {
         std::string model;
         MapPlace place;
         float scale = 1, radius = 0;
+ Vec2 footprint{0};
+ std::string effect;
     };
 
     std::string _map_index;
     eMapType _map_type = eMapType::Normal;
     bool _is_fuben = false;
     MapLayout _layout;
+ std::string _look;  // a ground kit in place of its area's
+ std::vector<glm::ivec2> _roads;  // the cells beyond its exits
     std::vector<Thing> _things;
     std::vector<Prop> _props;
     std::vector<TransportRecord> _transports;

@@ -10,6 +10,16 @@ class UnitHudInfoControl;
 class UseItemTip;
 enum class eEquipmentType : int;
 
+// Those of a list that have not been destroyed.
+template <class T>
+std::vector<T*> Present(const std::vector<Ref<T>>& things) {
+    std::vector<T*> present;
+    for (T* thing : things) {
+        if (thing) present.push_back(thing);
+    }
+    return present;
+}
+
 // The things of a map that keep a state. Each record is what a designer sets (docs/maps.md); each component builds
 // its own look and collider.
 

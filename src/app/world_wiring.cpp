@@ -1,0 +1,26 @@
+#include "app/world_wiring.h"
+
+#include "combat/battle_control.h"
+#include "core/data_control.h"
+#include "platform/base/log.h"
+#include "units/unit_surroundings.h"
+#include "world/map/map_control.h"
+#include "world/things/thing_templates.h"
+
+void ConnectWorld() {
+    RegisterThingTemplates();
+
+    MapControl& map = *MapControl::Instance();
+    DataControl::Instance()->_first_map_chosen.Connect(map, [&map](const std::string& index, bool goto_transport) {
+        const bool valid = MapIndex::Parse(index).has_value();
+        if (!valid) LogWarning("the saved map '{}' is no map; starting at home", index);
+        map.MoveToMap(valid ? index : MapIndex::kHome, false);
+        map.SetupMapHero();
+        map.GoToMap(map._cur_map_index, false, nullptr, goto_transport, 0.5f, false);
+    });
+
+    UnitSurroundings& around = *UnitSurroundings::Instance();
+    around.team_changed.Connect(map, [&map] { map.SetupMapHero(); });
+    around.run_speed_changed.Connect(map, [&map] { map.RefreshMapRunSpeed(); });
+    BattleControl::Instance()->_heaven_won.Connect(map, [&map] { map.OpenHeavenPortal(); });
+}

@@ -1,0 +1,99 @@
+#include "world/avatar/joy_stick_control.h"
+
+#include "core/widgets/panel_effects.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/model.h"
+#include "platform/ui/probe.h"
+#include "ui/theme/theme.h"
+#include "world/avatar/player_control.h"
+#include "world/map/map_control.h"
+
+namespace {
+
+constexpr float kSampleInterval = 0.1f;
+constexpr float kDeadBottomPixels = 100;
+
+}  // namespace
+
+void JoyStickControl::OnCreate() {
+    MapControl& map = *MapControl::Instance();
+    Stack(Stack(Icon(Picture("Theme/Disc"), 300).Tint(Color::Hex(0x1d1719).WithAlpha(0.35f)),
+                Icon(Picture("Theme/Ring"), 300).Alpha(0.6f), Icon(Picture("Theme/Round"), 136).Alpha(0.9f).Bind(_joystick))
+              .Name("joystick").Size(300).With<PanelAlphaTo>().Bind(_joystick_p))
+        .Size(300).Anchor(kBottom).Offset(-900, 420 - 150)
+        .Build(*map._map_ui);
+    _move_sign = &map._map_p->AddChild("move_sign");
+    _move_sign->Add<Model>("village/move_sign").casts_shadow = false;
+    HideMoveSign();
+}
+
+void JoyStickControl::SetMoveTarget(Vec3 target) {
+    _move_sign->position = target;
+    _move_sign->SetActive(true);
+    if (PlayerControl* hero = MapControl::Instance()->_main_hero) hero->MoveToTarget(target);
+}
+
+void JoyStickControl::HideMoveSign() {
+    _move_sign->SetActive(false);
+}
+
+void JoyStickControl::OnLateFrame() {
+    if (_stop_control || !MapControl::Instance()->AllowedControl()) return JoystickBack();
+    Steer();
+    if (_move_input_cd > 0) _move_input_cd -= timing::Delta();
+    if (!_joystick_pressed) JoystickBack();
+}
+
+void JoyStickControl::Steer() {
+    const MapControl& map = *MapControl::Instance();
+    const int set = _control_set();
+    if (input::Touches().empty()) {
+        if (!std::exchange(_joystick_pressed, false)) return;
+        if (map._main_hero) map._main_hero->StopWalk(true);
+        if (set == kJoystickOnly) _joystick_p->_target_alpha = 0.1f;
+        return;
+    }
+    const input::Touch& touch = input::Touches().front();
+    if (map.IsAbortMapProcess() || _move_input_cd > 0 || probe::TouchTaken(touch.finger)) return;
+    if (set != kTapOnly) {
+        if (touch.began) _joystick_p->_target_alpha = 1;
+        if (CheckJoyStick(Canvas::FromScreen(touch.position), touch.began)) _move_input_cd = kSampleInterval;
+    }
+    if (_joystick_pressed || set == kJoystickOnly || touch.position.y <= kDeadBottomPixels) return;
+
+    _move_input_cd = kSampleInterval;
+    for (const physics::Hit& hit : physics::RayCast(map._camera->ScreenToRay(touch.position))) {
+        if (hit.collider->object().tag == "Ground") return SetMoveTarget(hit.point);
+    }
+}
+
+bool JoyStickControl::CheckJoyStick(Vec2 pointer, bool just_clicked) {
+    Object& centre = *_joystick->parent();
+    if (_control_set() == kJoystickOnly && just_clicked) {
+        centre.SetWorldPosition(Vec3(pointer, 0));
+        return false;
+    }
+    PlayerControl* hero = MapControl::Instance()->_main_hero;
+    const Vec3 offset = centre.ToLocal(Vec3(pointer, 0));
+    const float reach = glm::length(offset);
+    if (reach > _joystick_range + 100 && !_joystick_pressed) {
+        if (hero) hero->_move_speed_joy_scale = 1;
+        return false;
+    }
+    _move_dir = Normalised(offset);
+    _joystick->position = Vec3(_move_dir * std::min(reach, _joystick_range), 0);
+    if (!hero) return false;
+
+    if (!std::exchange(_joystick_pressed, true)) hero->StopWalk(true);
+    const Vec2 far_ahead = _move_dir * (hero->_move_speed * 10 * hero->_move_speed_scale);
+    hero->MoveToTarget(hero->object().WorldPosition() + Vec3(far_ahead.x, 0, far_ahead.y));
+    hero->_move_speed_joy_scale = std::clamp(reach / _joystick_range, 0.5f, 1.f);
+    return true;
+}
+
+void JoyStickControl::JoystickBack() {
+    Vec3& knob = _joystick->position;
+    if (glm::length(knob) > 4) knob -= Normalised(knob) * std::min(glm::length(knob), 600 * timing::Delta());
+}

@@ -1,0 +1,69 @@
+#include "combat/battle_control.h"
+#include "core/sound_manager.h"
+#include "core/test_bed.h"
+#include "platform/physics/collider.h"
+#include "story/talk_manager.h"
+#include "world/avatar/joy_stick_control.h"
+#include "world/avatar/player_control.h"
+#include "world/enemies/enemy_group_define.h"
+#include "world/map/map_control.h"
+#include "world/npcs/npc_action_control.h"
+
+bool PlayerControl::Reacts() const {
+    const MapControl& map = *MapControl::Instance();
+    return _main_player && _no_reaction <= 0 && !map.IsForbidBattle() && !map.IsAbortMapProcess();
+}
+
+void PlayerControl::OnTouched(Collider& solid) {
+    Object& other = solid.object();
+    if (!Reacts()) {
+        // An enemy that stays close would otherwise shove the hero about for ever.
+        if (other.tag == "Enemy") _waiting_enemy = &solid;
+        return;
+    }
+    MapControl& map = *MapControl::Instance();
+    if (other.tag == "Enemy") {
+        EnemyGroupDefine* group = other.parent()->Get<EnemyGroupDefine>();
+        if (TestBed::Instance()->_debug_no_battle || !group || group->_is_dead || group->_index == group->kOnlyShow)
+            return;
+        StopWalk(false);
+        map.SetCurrentEnemy(*group);
+        BattleControl::Instance()->EnterBattle(*group);
+        return;
+    }
+    if (other.tag == "Ground") return;
+
+    StopWalk(false);
+    if (other.tag == "MapItem") {
+        if (auto* chest = other.Get<ChestControl>()) chest->Open();
+        if (auto* altar = other.Get<JiTanControl>()) altar->Open();
+    } else if (other.tag == "CollectTimeReward") {
+        map._time_reward_touched.Emit();
+    } else if (other.tag == "FuBenReset") {
+        if (!map.IsInFireLand()) (map.IsInMine() ? map._mine_reset_touched : map._fuben_reset_touched).Emit(map._cur_map_index);
+        SoundManager::Instance()->PlaySound("PopWindow");
+    } else if (other.tag == "NPC") {
+        MeetNpc(other);
+    }
+}
+
+void PlayerControl::OnEntered(Collider& trigger) {
+    if (!Reacts()) return;
+    Object& other = trigger.object();
+    if (auto* exit = other.Get<GoToMapDefine>()) return exit->OnEntered();
+    if (other.tag == "NPC") return MeetNpc(other);
+    if (auto* stone = other.Get<TransportControl>()) {
+        StopWalk(false);
+        JoyStickControl::Instance()->StopControl(true);
+        const bool is_new = !stone->IsAvailable();
+        if (is_new) stone->EnableTransport();
+        MapControl::Instance()->_stone_touched.Emit(stone->_id, is_new ? 1 : 0);
+    }
+}
+
+void PlayerControl::MeetNpc(Object& npc) {
+    if (const Ref<NPCActionControl> talker = npc.Get<NPCActionControl>()) {
+        TalkManager::Instance()->ShowNpcTalk(*talker, false);
+        if (talker) talker->ShowTalking(object().WorldPosition());
+    }
+}

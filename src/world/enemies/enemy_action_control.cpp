@@ -1,0 +1,44 @@
+#include "world/enemies/enemy_action_control.h"
+
+#include "core/data_control.h"
+#include "platform/render/effects/particles.h"
+#include "story/map_buff_manager.h"
+#include "units/char_control.h"
+#include "units/skills/skill_rune_unit.h"
+#include "world/avatar/player_control.h"
+#include "world/enemies/enemy_group_define.h"
+#include "world/map/map_control.h"
+
+namespace {
+
+bool TeamGoesUnseen() {
+    const CharControl* leader = DataControl::Instance()->GetLeader();
+    const SkillRuneUnit* rune = leader ? leader->GetLeaderSkill() : nullptr;
+    return MapControl::Instance()->IsInLianHunJJ() || MapBuffManager::Instance()->HasBuff(eMapBuffType::JiXing) ||
+           (rune && rune->_type == eSkillRuneType::Leader_ShenXing);
+}
+
+}  // namespace
+
+void EnemyActionControl::SetScanRange(float scan_range) {
+    if (scan_range >= 0) _scan_range = scan_range;
+    for (Particles* mark : _scan_pss) mark->Stop();
+}
+
+void EnemyActionControl::HideRangeShow() {
+    for (Particles* mark : _scan_pss) mark->object().SetActive(false);
+}
+
+void EnemyActionControl::OnFrame() {
+    const MapControl& map = *MapControl::Instance();
+    if (!map._main_hero || object().GetAbove<EnemyGroupDefine>()->_is_dead) return;
+    const bool forbidden = map.IsForbidBattle();
+    const bool near = glm::distance(object().WorldPosition(), map._main_hero->object().WorldPosition()) <= _scan_range;
+    if (_tracking == (near && !forbidden) || (!forbidden && TeamGoesUnseen())) return;
+
+    PlayerControl& mover = *object().Get<PlayerControl>();
+    _tracking = !_tracking;
+    _tracking ? mover.FollowTarget(map._main_hero, 0.25f) : mover.StopWalk(true);
+    mover._move_speed_scale = _tracking ? 1 : 0.5f;
+    if (forbidden) mover.MoveToTarget(object().parent()->WorldPosition());
+}

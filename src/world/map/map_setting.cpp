@@ -1,0 +1,24 @@
+#include "world/map/map_setting.h"
+
+#include <map>
+
+#include "platform/content/content.h"
+
+MapSetting MapSetting::Read(const content::Node& node) {
+    const auto color = [&](std::string_view field) { return node.Get<Color>(field); };
+    const auto list = [&](std::string_view field) { return node.Get<std::vector<std::string>>(field); };
+    return {node.Get<Lighting>("lighting"), color("floor"), color("floor_light"), color("path"), color("outskirts"), color("water"),
+            list("rock"), list("corner"), list("low"), list("tall"), list("litter"), list("flowers"), list("air")};
+}
+
+const MapSetting* MapSetting::Find(const std::string& name) {
+    static const auto kits = [] {
+        std::map<std::string, MapSetting> read;
+        content::Read("ground_kits.yaml", [&](const content::Node& root) {
+            for (const auto& [kit, node] : root.Fields()) read.emplace(kit, Read(node));
+        });
+        return read;
+    }();
+    const auto found = kits.find(name);
+    return found == kits.end() ? nullptr : &found->second;
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Gives `GlobalThings` the looks of chests and footprints.
+void RegisterThingTemplates();
