@@ -8,7 +8,6 @@
 #include "items/materials/equip_mat_item.h"
 #include "platform/content/content.h"
 #include "platform/text/text.h"
-#include "story/story_gifts.h"
 #include "story/story_names.h"
 #include "story/talk_manager.h"
 #include "world/map/map_control.h"
@@ -53,7 +52,7 @@ const std::map<std::string_view, Hook>& Hooks() {
 
 void PlayIfAtHome(int scene) {
     MapControl& map = *MapControl::Instance();
-    if (map._cur_map_index == "0_0") GameProgressManager::Instance()->_scene_due.Emit(scene);
+    if (map._cur_map_index == "0_0") map.TriggerEvent(scene);
 }
 
 }  // namespace
@@ -104,7 +103,7 @@ void GameProgressManager::AddFuBenValidDiff(const std::string& map_index) {
     if (valid > data.GetFuBenDifficulty(map_index) || valid >= data._max_fuben_valid_diff) return;
     data.SetFuBenValidDifficulty(map_index, valid + 1);
     Utils::ShowTip(text::Get("tip_fbvaliddiff_add"));
-    DropAtHero(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::MoHuaZhiHe, 1), 0);
+    MapControl::Instance()->DropItem(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::MoHuaZhiHe, 1), {}, 0, true);
 }
 
 void GameProgressManager::KillEvenIceBoss() {

@@ -25,7 +25,6 @@ public:
     // There is no second playthrough, and this says so.
     void ShowUpRestartGame2();
 
-    Signal<int> _scene_due;
     Signal<> _day_enemy_opened, _day_enemy_killed;
     // The eternal night says how far its difficulties go, and redraws its rewards when the record rises.
     std::function<int()> _evenice_max_diff = [] { return 0; };

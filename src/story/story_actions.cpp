@@ -10,10 +10,11 @@
 #include "platform/content/content.h"
 #include "platform/text/text.h"
 #include "story/game_progress_manager.h"
-#include "story/story_gifts.h"
 #include "story/story_names.h"
 #include "story/talk_manager.h"
+#include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
+#include "world/map/map_thing_define.h"
 #include "world/npcs/npc_action_control.h"
 
 namespace {
@@ -91,7 +92,7 @@ void Recruit(int index, int highest_level) {
         Hero(index).AddToTeam(kNextFreeSlot);
         map.SetupMapHero();
     }
-    for (NPCActionControl* npc : map._map_thing_p->GetAllBelow<NPCActionControl>()) npc->CheckDestroy();
+    map.RefreshNPC();
 }
 
 void TipOnce(const char* flag, const char* tip, float delay) {
@@ -153,7 +154,8 @@ void TalkManager::SaveNvErReward() {
         EquipmentGenerator::GenerateFixedEquipment(20, eEquipmentType::Weapon_Pike, 1, 0, 0, eSuitType::None, 0);
     Random& random = Random::Shared();
     const Vec3 offset{random.Range(-0.1f, 0.1f), 0.5f, random.Range(-0.1f, 0.1f) - 0.1f};
-    DropAtHero(pike, random.Range(0.3f, 0.5f), offset);
+    MapControl& map = *MapControl::Instance();
+    map.DropItem(pike, map._main_hero->object().WorldPosition() + offset, random.Range(0.3f, 0.5f), true);
 }
 
 void TalkManager::RecoverHPMPAll() {
@@ -166,8 +168,9 @@ void TalkManager::RecoverHPMPAll() {
 }
 
 void TalkManager::DropFirstItem() {
-    DropAtHero(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::Other_ShengMingYaoShui, 3), 0.3f);
-    DropAtHero(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::Other_FaLiYaoShui, 3), 0.5f);
+    MapControl& map = *MapControl::Instance();
+    map.DropItem(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::Other_ShengMingYaoShui, 3), {}, 0.3f, true);
+    map.DropItem(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::Other_FaLiYaoShui, 3), {}, 0.5f, true);
 }
 
 void TalkManager::ShowClearMap5Talk() {
@@ -191,8 +194,8 @@ void TalkManager::ShowKillMap60LongMu() {
 Routine TalkManager::ShowKillMap60LongMuAsyc() {
     const RoutineHandle talk = Talk("kill_60_longmu_chat", 3);
     co_await talk;
-    if (auto* npc = MapControl::Instance()->_map_thing_p->GetBelow<NPCActionControl>(true))
-        npc->object().SetActive(true);
+    const MapThingDefine* things = MapControl::Instance()->_map_define;
+    if (things && !things->_npcs.empty() && things->_npcs[0]) things->_npcs[0]->object().SetActive(true);
 }
 
 void TalkManager::Clear50() {

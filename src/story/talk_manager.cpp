@@ -150,13 +150,13 @@ void TalkManager::FollowUp() {
     if (!npc) return;
     MapControl& map = *MapControl::Instance();
     if (_is_after) {
-        if (npc->_after_destroy_npc) Destroy(npc->object());
+        if (npc->_after_destroy_npc) map.RemoveNPC(*npc);
         if (npc->_send_msg == "EnterLiuBeiBattle") map.SetupMapHero();
         _npc = nullptr;
         return;
     }
     npc->_quest.Stage() == 1 ? Send(npc->_quest._action) : SendMessageOf(npc);
-    if (npc && npc->_destroy_npc) Destroy(npc->object());
+    if (npc && npc->_destroy_npc) map.RemoveNPC(*npc);
     if (!npc || npc->_chat_after_infos.empty()) _npc = nullptr;
 }
 

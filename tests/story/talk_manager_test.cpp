@@ -48,6 +48,7 @@ TEST_F(TalkTest, WithNoLinesNothingOpensAndTheFollowUpStillRuns) {
 }
 
 TEST_F(TalkTest, TheGirlsRescueRunsThroughItsThreeStages) {
+    SetTeam({0}, 1);
     const auto farmer = Stand("farmer");
     EXPECT_THAT(Touch(*farmer), ElementsAre("Farmer Tian: Plea"));
     const auto girl = Stand("girl");

@@ -20,6 +20,7 @@ class MapThingDefine;
 class MoHun;
 class NPCActionControl;
 class PlayerControl;
+struct UnitActionList;
 enum class eGiftType : int;
 
 // How the cactus field's thorn counters show.
@@ -148,6 +149,10 @@ public:
     void GatherDrops();
 
     
+
+    // Plays the map's scene of that number, if it has one.
+    void TriggerEvent(int index);
+    Routine TriggerEventAsyc(UnitActionList action_list);
 
     std::vector<MapState> _map_states;  // "0_0" to "5_9"
     std::string _cur_map_index;
