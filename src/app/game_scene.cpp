@@ -1,6 +1,7 @@
 #include "app/game_scene.h"
 
 #include "app/battle_wiring.h"
+#include "app/loot_wiring.h"
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
 #include "combat/battle_control.h"
@@ -28,6 +29,7 @@
 #include "ui/inventory/global_show_get_item_tip.h"
 #include "ui/inventory/tiles/bag_item_control.h"
 #include "units/unit_surroundings.h"
+#include "world/drops/map_drops.h"
 #include "world/map/map_control.h"
 #include "world/map/map_run_generater.h"
 #include "world/avatar/joy_stick_control.h"
@@ -49,11 +51,13 @@ void BuildGameScene(Object& root) {
     AddManagers<UnitSurroundings, DataControl>(root);
     AddManagers<MapControl, MapRunGenerater, JoyStickControl>(root);
     AddManagers<MapBuffManager, JieJieManager, BattleControl, BattleScreen>(root);
+    AddManagers<MapControl, MapDrops, MapBuffManager, JieJieManager, BattleControl, BattleScreen>(root);
     AddManagers<DlgAll, TileActions, BagControl, EquipMatBagControl, MoHunBagControl, GlobalShowGetItemTip>(root);
     RegisterTileTemplates();
     AddManagers<TalkManager, GameProgressManager, TitleControl>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     ConnectBattle();
+    ConnectLoot();
     ConnectStory();
     ConnectWorld();
 }

@@ -27,6 +27,11 @@ struct BattleLinks {
     std::function<int()> _yibian_difficulty = [] { return 0; };
     std::function<int()> _evenice_retreats_left = [] { return 0; };
     std::function<int()> _lianhun_difficulty = [] { return 0; };
+    // The night crystals and frost crystals that a kind of group drops at a difficulty of the eternal night.
+    std::function<int(eEnemyGroupType, int)> _yeshuijing_count = [](eEnemyGroupType, int) { return 0; };
+    std::function<int(eEnemyGroupType, int)> _zhihan_count = [](eEnemyGroupType, int) { return 0; };
+    // Whether the night's favour doubles the gold of a win by thorns.
+    std::function<bool()> _got_yongye_liyu = [] { return false; };
 
     Signal<> _entering;
     Signal<> _evenice_retreated;
@@ -41,6 +46,7 @@ struct BattleLinks {
     Signal<int> _evenice_progress_made;
     Signal<eEnemyGroupType> _enemy_killed;
     Signal<> _battle_left;
+    Signal<float> _review_due;  // after so many seconds
 };
 
 // The battle director: swaps the battle world in over the map, fills the gauges, hands out turns, and swaps back.
@@ -75,6 +81,10 @@ public:
 
     // Of a piece that enemies of that level drop.
     static int GetEquipmentLevel(int enemy_lv);
+    // Of a piece that drops on this map.
+    int GetDropEquipForgeLv() const;
+    // Pays the gold and experience of a beaten group, and drops its loot after `delay`.
+    void GetBattleReward(EnemyGroupDefine& enemy, float delay, bool direct_win);
 
     void ShowBattleSlow(Object* last_enemy);
     void ShowSkillTotalDamage(const std::string& prefix);
@@ -150,6 +160,8 @@ private:
     void CleanUp();
     void HandOverWin(bool show_black, bool direct_win);
     void DropArenaItems();
+    Routine ShowMapGetCoin(int gold, float delay);
+    static void SaveTeam();
     void Recover();
 
     void Tick(float delta_time);

@@ -13,11 +13,6 @@
 
 namespace {
 
-void SaveTeam() {
-    for (const CharControl* hero : MapControl::Instance()->_map_heros)
-        DataControl::Instance()->SaveHeroState(hero->_char_index, true);
-}
-
 }  // namespace
 
 void BattleControl::Retreat() {
@@ -120,6 +115,11 @@ void BattleControl::HandOverWin(bool show_black, bool direct_win) {
     if (map.IsInEvenIce() && type == eEnemyGroupType::Normal) _evenice_progress_made.Emit(20);
     if (map.IsInEvenIce() && type == eEnemyGroupType::Rare) _evenice_progress_made.Emit(35);
     _enemy_killed.Emit(type);
+}
+
+void BattleControl::SaveTeam() {
+    for (const CharControl* hero : MapControl::Instance()->_map_heros)
+        DataControl::Instance()->SaveHeroState(hero->_char_index, true);
 }
 
 int BattleControl::GetEquipmentLevel(int enemy_lv) {

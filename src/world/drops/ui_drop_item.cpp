@@ -1,0 +1,40 @@
+#include "world/drops/ui_drop_item.h"
+
+#include "platform/ui/view.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
+#include "ui/theme/palette.h"
+#include "world/ui_follow_target.h"
+
+namespace {
+
+constexpr float kHeight = 46, kLift = 84;
+
+}  // namespace
+
+void UIDropItem::OnCreate() {
+    const View name = Text().FontSize(theme::kCaptionSize).OneLine().Outline().Bind(_name);
+    Stack(Icon(Picture("Theme/Rounded")).Tint(theme::kInk.WithAlpha(0.75f)).Bind(_bg).Add(name))
+        .Name("drop_name")
+        .With<UIFollowTarget>()
+        .BuildInto(object());
+    SetRow(0);
+}
+
+void UIDropItem::Setup(Object& follow, const std::string& name, Color color, int depth_step) {
+    _name->SetText(name);
+    _name->SetColor(color);
+    _bg->SetSize({_name->PrintedSize().x + 30, kHeight});
+    object().Get<UIFollowTarget>()->target = &follow;
+    Widget& panel = Widget::Of(object());
+    panel.SetDepth(panel.depth() + depth_step);
+}
+
+void UIDropItem::SetNameFrameColor(Color name_frame_color) {
+    _name->SetOutline(name_frame_color);
+}
+
+void UIDropItem::SetRow(int row) {
+    _row = row;
+    _bg->object().position.y = kLift + row * (kHeight + 2);
+}
