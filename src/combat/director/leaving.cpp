@@ -11,10 +11,6 @@
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
 
-namespace {
-
-}  // namespace
-
 void BattleControl::Retreat() {
     if (_state != eBattleState::InBattle) return;
     if (MapControl::Instance()->IsInEvenIce()) {

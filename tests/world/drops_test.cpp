@@ -1,0 +1,143 @@
+#include <gmock/gmock.h>
+
+#include "core/global_things.h"
+#include "items/equipment/equipment_generator.h"
+#include "items/storage/equipment_bag.h"
+#include "items/storage/material_bag.h"
+#include "items/storage/soul_bag.h"
+#include "platform/text/text.h"
+#include "platform/ui/view.h"
+#include "platform/ui/widgets/label.h"
+#include "support/battle_setup.h"
+#include "support/game_test.h"
+#include "world/avatar/player_control.h"
+#include "world/drops/map_drop_item.h"
+#include "world/drops/map_drops.h"
+#include "world/drops/ui_drop_item.h"
+#include "world/map/map_control.h"
+#include "world/popups/map_popups.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+class DropsTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        SetTeam({0}, 1);
+        Step(2);
+    }
+
+    static MapControl& map() { return *MapControl::Instance(); }
+    static EquipmentBag& bag() { return *EquipmentBag::Instance(); }
+    static Object& huds() { return *GlobalThings::Instance()->_hud_p; }
+    static auto drops() { return GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true); }
+    static int bones() { return MaterialBag::Instance()->GetItemCount(eEquipMatItemType::ShouGu); }
+    static Vec3 Far() { return map()._main_hero->object().WorldPosition() + Vec3(1, 0.5f, 0); }
+
+    static auto Bones(int count) { return EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::ShouGu, count); }
+    static std::shared_ptr<Equipment> Piece(int quality = 1) {
+        return EquipmentGenerator::GenerateEquipment(1, 0, 0, eEquipmentType::None, -1, quality, 0, 0, 0);
+    }
+};
+
+TEST_F(DropsTest, ADropUnderfootIsTakenFirstAndAFarOneByItself) {
+    map().DropItem(Bones(1), std::nullopt, 0, true);
+    map().DropItem(Bones(3), Far(), 0, true);
+    RunFor(1.4f);
+    EXPECT_EQ(bones(), 0);
+    EXPECT_EQ(drops().at(0)->_hud->_name->text(), Bones(1)->_descname);
+    EXPECT_EQ(drops().at(1)->_hud->_name->text(), Bones(1)->_descname + " x3");
+    RunFor(0.3f);
+    EXPECT_EQ(bones(), 1);
+    RunFor(2.2f);
+    EXPECT_EQ(bones(), 1);
+    RunFor(1.5f);
+    EXPECT_EQ(bones(), 4);
+    EXPECT_TRUE(drops().empty());
+    EXPECT_FALSE(huds().GetBelow<UIDropItem>(true));
+}
+
+TEST_F(DropsTest, AFullBagComplainsOnceAndTakesTheDropWhenThereIsRoom) {
+    const auto spare = Piece();
+    bag().AddItem(spare, false);
+    while (!bag().IsFull()) ASSERT_TRUE(bag().AddItem(Piece(), false));
+    TakeTips();
+    map().DropItem(Piece(), std::nullopt, 0, true);
+    RunFor(6);
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_max_equipbag")));
+    EXPECT_FALSE(drops().at(0)->_looted);
+    bag().RemoveItem(*spare);
+    RunFor(0.6f);
+    EXPECT_TRUE(bag().IsFull());
+}
+
+TEST_F(DropsTest, NothingIsTakenDuringABattle) {
+    map().DropItem(Bones(1), std::nullopt, 0, true);
+    map().Show(false);
+    RunFor(5);
+    EXPECT_EQ(bones(), 0);
+    map().Show(true);
+    RunFor(2);
+    EXPECT_EQ(bones(), 1);
+}
+
+TEST_F(DropsTest, GatheringTakesWhatLiesAndWhatHasYetToFallOnceEach) {
+    map().DropItem(Bones(1), std::nullopt, 0, true);
+    map().DropItem(Bones(2), Far(), 0, true);
+    map().DropItem(MoHun::GenerateMoHunBuType(eMoHunType::KuLou), Far(), 3);
+    RunFor(1.7f);
+    map().GatherDrops();
+    EXPECT_TRUE(drops().empty());
+    RunFor(6);
+    EXPECT_EQ(bones(), 3);
+    EXPECT_EQ(SoulBag::Instance()->GetBagItemCount(), 1);
+    EXPECT_FALSE(huds().GetBelow<UIDropItem>(true));
+}
+
+TEST_F(DropsTest, QuittingKeepsTheLoot) {
+    map().DropItem(Bones(2), Far(), 1, true);
+    Restart();
+    Step(5);
+    EXPECT_EQ(bones(), 2);
+}
+
+TEST_F(DropsTest, OnlyLesserPiecesAreDismantledAndTheirYieldIsGatheredToo) {
+    std::vector<int> dismantled;
+    MapDrops::Instance()->_dismantling_due.Connect(*this, [&](const std::shared_ptr<Equipment>& piece) {
+        dismantled.push_back(piece->_data._quality);
+        map().DropItem(Bones(1), std::nullopt, 0, true);
+    });
+    for (const bool option : {false, true}) {
+        DataControl::SetAutoFenJie(option);
+        for (const int quality : {3, 4}) map().DropItem(Piece(quality), Far(), 0, true);
+        map().GatherDrops();
+    }
+    EXPECT_THAT(dismantled, ElementsAre(3));
+    EXPECT_EQ(bones(), 1);
+}
+
+TEST_F(DropsTest, PopUpsGoByThemselvesAndSurviveBeingDestroyedEarly) {
+    for (const bool early : {false, true}) {
+        auto& heap = huds().AddChild().Add<GetGoldTip>();
+        heap.Setup(50, map()._main_hero->object(), 0.2f);
+        auto& battle = huds().AddChild().Add<MapGetGoldTip>();
+        battle.Setup(50, 0.2f);
+        EXPECT_EQ(heap._count->text(), "+50");
+        EXPECT_EQ(battle._text->text(), "50");
+        const Ref<Object> popups[] = {&heap.object(), &battle.object(),
+                                      &Stack().With<MoveUpAndDestroy>(0.2f).Build(huds())};
+        RunFor(0.1f);
+        for (Object* popup : popups) EXPECT_TRUE(popup->alpha == 0 || !popup->active());
+        RunFor(0.4f);
+        for (Object* popup : popups) {
+            EXPECT_TRUE(popup->alpha == 1 && popup->active());
+            if (early) DestroyNow(*popup);
+        }
+        RunFor(2);
+        for (const auto& popup : popups) EXPECT_FALSE(popup);
+    }
+}
+
+}  // namespace
