@@ -1,0 +1,99 @@
+#include "world/minimap/map_chart.h"
+
+#include "platform/render/image.h"
+#include "ui/theme/theme.h"
+#include "world/map/map_template.h"
+#include "world/minimap/map_fog.h"
+
+namespace chart {
+namespace {
+
+using Cell = MapLayout::Cell;
+
+constexpr char kPrefix[] = "MiniMap/";
+constexpr int kPixels = 512;
+constexpr float kGreatestZoom = 1.8f;
+constexpr Color kFloor = Color::Hex(0x7d6f4c), kPath = Color::Hex(0xb09a68), kWater = Color::Hex(0x3d7396);
+constexpr Color kRim = Color::Hex(0xe6d3a0);
+
+// How much of each kind of ground there is at a point, blended between the four nearest cells. It rounds the corners.
+struct Blend {
+    float floor = 0, path = 0, water = 0;
+
+    Blend(const MapLayout& layout, Vec2 cell) {
+        const Vec2 corner = glm::floor(cell);
+        for (const Vec2 step : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
+            const Vec2 nearness = 1.f - glm::abs(corner + step - cell);
+            const glm::ivec2 at(corner + step);
+            const Cell kind = layout.At(at.x, at.y);
+            const float share = nearness.x * nearness.y;
+            if (MapLayout::IsFloor(kind)) floor += share;
+            if (kind == Cell::Path) path += share;
+            if (kind == Cell::Water) water += share;
+        }
+    }
+
+    Color Shade() const {
+        const auto past = [](float edge, float amount) { return glm::smoothstep(edge - 0.05f, edge + 0.05f, amount); };
+        const Color land = Mix(kRim, Mix(kFloor, kPath, past(0.45f, path)), past(0.5f, floor));
+        const Color beyond = water > 0 ? kWater.WithAlpha(past(0.4f, water + floor)) : kRim.WithAlpha(0);
+        return Mix(beyond, land, past(0.38f, floor));
+    }
+};
+
+}  // namespace
+
+void RegisterPictures() {
+    Picture::AddPainter(kPrefix, [](std::string_view map_index) -> std::optional<Image> {
+        const MapTemplate* map = MapTemplate::Find(map_index);
+        return map ? std::optional(Paint(map->_layout)) : std::nullopt;
+    });
+}
+
+Image Paint(const MapLayout& layout) {
+    Image image(kPixels, kPixels, kRim.WithAlpha(0));
+    const Vec2 origin(layout.CellOf(Vec3(0)));
+    for (int y = 0; y < kPixels; ++y) {
+        for (int x = 0; x < kPixels; ++x) {
+            const Vec2 map_point = ((Vec2(x, y) + 0.5f) / float{kPixels} - 0.5f) * MapFog::kSpan;
+            const Blend blend(layout, origin - map_point / kScale);
+            if (blend.floor + blend.water > 0) image.SetPixel(x, y, blend.Shade());
+        }
+    }
+    return image;
+}
+
+Picture PictureOf(const std::string& map_index) {
+    return MapTemplate::Find(map_index) ? Picture(kPrefix + map_index) : Picture();
+}
+
+View Window(Vec2 size, View sheet) {
+    const View pane = Stack(Upright(Stack(sheet))).Size(size.x - 16, size.y - 16).Clip();
+    return Stack(pane).Size(size.x, size.y).Background(Picture("Theme/Rounded"), theme::kInk);
+}
+
+View Ground() {
+    return Icon({}, MapFog::kSpan);
+}
+
+View Fog(const MapFog& fog) {
+    return Icon(fog.picture(), MapFog::kSpan).Tint(theme::kInk);
+}
+
+void Fit(Object& sheet, const std::string& map_index) {
+    const MapTemplate* map = MapTemplate::Find(map_index);
+    if (!map) return;
+    const Vec2 pane = Widget::Of(*sheet.parent()->parent()).layout().size;
+    const Vec2 zoom = pane / (Vec2(map->_layout.width() + 1, map->_layout.height() + 1) * kScale);
+    sheet.scale = Vec3(Vec2(std::min({zoom.x, zoom.y, kGreatestZoom})), 1);
+}
+
+Picture Art(std::string_view name) {
+    return Picture("MapSigns/" + std::string(name));
+}
+
+View Upright(View view) {
+    return view.Then([](Object& object) { object.rotation.z = 180; });
+}
+
+}  // namespace chart
