@@ -49,9 +49,8 @@ void BuildGameScene(Object& root) {
     AddManagers<TestBed, GlobalThings, Utils, SoundManager>(root);
     AddManagers<EquipmentDefineAll, EquipmentBag, MaterialBag, SoulBag>(root);
     AddManagers<UnitSurroundings, DataControl>(root);
-    AddManagers<MapControl, MapRunGenerater, JoyStickControl>(root);
+    AddManagers<MapControl, MapRunGenerater, JoyStickControl, MapDrops>(root);
     AddManagers<MapBuffManager, JieJieManager, BattleControl, BattleScreen>(root);
-    AddManagers<MapControl, MapDrops, MapBuffManager, JieJieManager, BattleControl, BattleScreen>(root);
     AddManagers<DlgAll, TileActions, BagControl, EquipMatBagControl, MoHunBagControl, GlobalShowGetItemTip>(root);
     RegisterTileTemplates();
     AddManagers<TalkManager, GameProgressManager, TitleControl>(root);

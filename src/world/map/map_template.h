@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/map_type.h"
+#include "platform/scene/scene.h"
 #include "world/enemies/enemy_group_define.h"
 #include "world/npcs/map_event.h"
 #include "world/things/map_objects.h"
