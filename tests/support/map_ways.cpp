@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <glm/common.hpp>
+#include <glm/mat4x4.hpp>
 
 #include "platform/physics/collider.h"
 #include "world/map/map_control.h"

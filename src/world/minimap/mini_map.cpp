@@ -1,5 +1,7 @@
 #include "world/minimap/mini_map.h"
 
+#include <glm/trigonometric.hpp>
+
 #include "core/data_control.h"
 #include "core/utils.h"
 #include "platform/render/model.h"
