@@ -8,6 +8,7 @@
 #include "world/enemies/enemy_group_define.h"
 #include "world/map/map_control.h"
 #include "world/npcs/npc_action_control.h"
+#include "world/things/map_fixtures.h"
 
 bool PlayerControl::Reacts() const {
     const MapControl& map = *MapControl::Instance();
@@ -65,5 +66,7 @@ void PlayerControl::MeetNpc(Object& npc) {
     if (const Ref<NPCActionControl> talker = npc.Get<NPCActionControl>()) {
         TalkManager::Instance()->ShowNpcTalk(*talker, false);
         if (talker) talker->ShowTalking(object().WorldPosition());
+    } else if (auto* fire = npc.Get<HuoYanJieJie>(); fire && !fire->_is_clear) {
+        MapControl::Instance()->_fire_barrier_touched.Emit(*fire);
     }
 }

@@ -13,6 +13,7 @@ class Camera;
 class CharControl;
 class EnemyGroupDefine;
 class FixedFollow;
+class HuoYanJieJie;
 class ItemBase;
 class JiTanControl;
 class Label;
@@ -20,6 +21,7 @@ class MapThingDefine;
 class MoHun;
 class NPCActionControl;
 class PlayerControl;
+class ShowHandGetHud;
 struct UnitActionList;
 enum class eGiftType : int;
 
@@ -44,7 +46,8 @@ struct MapLinks {
     Signal<> _stone_left;
 
     // Touched by the hero. The reset point gives the map's index.
-    Signal<> _time_reward_touched, _fire_barrier_touched;
+    Signal<> _time_reward_touched;
+    Signal<HuoYanJieJie&> _fire_barrier_touched;
     Signal<const std::string&> _mine_reset_touched, _fuben_reset_touched;
 
     // The eternal night, Heaven and the arena set their own maps up.
@@ -58,6 +61,16 @@ struct MapLinks {
     Signal<> _evenice_trader_appeared;
     Signal<eShowXRZType> _thorn_counters_set;
     Signal<bool> _quick_bar_enabled;
+
+    // The cactus fields, by index. A harvest is told which plants are of the eternal night, and gives each one's thorns.
+    std::function<int(int)> _ripe_cacti = [](int) { return 0; };
+    std::function<std::vector<int>(ShowHandGetHud&, int, const std::vector<bool>&)> _harvest_cacti = [](auto&&...) {
+        return std::vector<int>();
+    };
+
+    // The quick-use bar, for an obstacle that asks for an item.
+    std::function<bool(eEquipMatItemType)> _quick_bar_holds = [](eEquipMatItemType) { return false; };
+    Signal<eEquipMatItemType, MapThingControl&> _item_used_on;
 
     Signal<> _daily_chest_opened;
     Signal<bool> _home_entered;  // false for any other map

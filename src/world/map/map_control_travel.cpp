@@ -14,6 +14,8 @@
 #include "world/map/map_run_generater.h"
 #include "world/map/map_thing_define.h"
 #include "world/npcs/npc_action_control.h"
+#include "world/things/map_fixtures.h"
+#include "world/things/show_hand_get_hud.h"
 
 namespace {
 
@@ -256,4 +258,15 @@ void MapControl::RemoveNPC(NPCActionControl& npc) {
 
 void MapControl::OpenHeavenPortal() {
     if (IsInHeaven() && !_map_define->_npcs.empty() && _map_define->_npcs[0]) _map_define->_npcs[0]->object().SetActive(true);
+}
+
+void MapControl::RefreshField() {
+    if (!_map_define) return;
+    for (ShowHandGetHud* field : Present(_map_define->_field)) field->Refresh();
+    for (DisableIfYongYeField* filler : Present(_map_define->_disable_yongye_field)) filler->RefreshState();
+}
+
+void MapControl::NotifyConsumeItemChanged() {
+    if (!_map_define) return;
+    for (MapThingControl* obstacle : Present(_map_define->_things)) obstacle->RefreshState();
 }

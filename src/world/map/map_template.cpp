@@ -10,6 +10,11 @@
 #include "story/story_names.h"
 #include "world/map/map_index.h"
 #include "world/npcs/npc_action_control.h"
+#include "items/materials/equip_mat_item.h"
+#include "world/things/map_fixtures.h"
+#include "world/things/shi_bing_state.h"
+#include "world/things/show_hand_get_hud.h"
+#include "world/things/show_mine_hud.h"
 
 namespace {
 
@@ -47,6 +52,9 @@ struct Placing {
         return name;
     }
 
+    // For a thing of which there may be many under one name.
+    void Number() { name += fmt::format("_{}", map._things.size()); }
+
     // Across a corridor that runs along x, it is turned a quarter.
     void BarTheWay() {
         if (map._layout.IsFloor(cell.x - 1, cell.y) && map._layout.IsFloor(cell.x + 1, cell.y)) place.yaw = 90;
@@ -67,8 +75,10 @@ void PlaceChest(Placing& at) {
 
 void PlaceObstacle(Placing& at) {
     at.BarTheWay();
-    at.Add<MapThingControl>(Kind::Rock, MapThingRecord{at.Id('t'), at.node.Get<std::string>("gone_with", ""),
-                                           at.node.Get<std::string>("model", "village/barricade"), !at.node.Get("sinks", false)});
+    MapThingRecord obstacle{at.Id('t'), at.node.Get<std::string>("gone_with", ""),
+                            at.node.Get<std::string>("model", "village/barricade"), !at.node.Get("sinks", false)};
+    if (const auto item = at.node.Find("asks_for")) obstacle._type = item->As<eEquipMatItemType>();
+    at.Add<MapThingControl>(Kind::Rock, obstacle);
 }
 
 void PlaceStone(Placing& at) {
@@ -122,6 +132,45 @@ void PlaceTagged(Placing& at) {
     });
 }
 
+void PlaceNpc(Placing& at) {
+    std::vector<Vec3> targets;
+    for (const Vec2 way : at.node.Get("targets", std::vector<Vec2>())) targets.push_back(at.place.position + Vec3(way.x, 0, way.y));
+    at.AddMade(Kind::Npc, [npc = NpcRecord::Read(at.node), targets](Object& object) {
+        object.Add<NPCActionControl>(npc);
+        if (!targets.empty()) object.Add<ShiBingState>(targets);
+    });
+}
+
+void PlaceField(Placing& at) {
+    const int index = at.node.Get<int>("field");
+    if (index < 0 || index >= ShowHandGetHud::kFields) at.node.Fail("a field is from 0 to 4");
+    at.name = "field" + at.name;
+    at.place.yaw = 0;
+    at.Add<ShowHandGetHud>(Kind::Other, index);
+}
+
+// A model that makes way for the fields of the eternal night.
+void PlaceFallow(Placing& at) {
+    const std::string model = at.name;
+    at.Number();
+    at.AddMade(Kind::Other, [model](Object& object) {
+        object.Add<Model>(model);
+        object.Add<Collider>(Collider::Kind::Solid, Collider::Circle(0.22f));
+        object.Add<DisableIfYongYeField>();
+    });
+}
+
+void PlaceGold(Placing& at) {
+    const int amount = at.node.Get("amount", ShowMineHud::kUsualGold);
+    at.Add<ShowMineHud>(Kind::Other, at.Id('g'), amount);
+}
+
+void PlaceChestDisplay(Placing& at) {
+    const std::string chest_id = at.name;
+    at.Number();
+    at.Add<SpecialChestControl>(Kind::Other, chest_id);
+}
+
 // By the field that names the thing.
 const std::pair<std::string_view, void (*)(Placing&)> kKinds[] = {
     {"enemy", PlaceEnemy},
@@ -131,7 +180,13 @@ const std::pair<std::string_view, void (*)(Placing&)> kKinds[] = {
     {"gate", [](Placing& at) { at.BarTheWay(); at.Add<GateControl>(Kind::Other); }},
     {"stone", PlaceStone},
     {"exit", PlaceExit},
-    {"npc", [](Placing& at) { at.Add<NPCActionControl>(Kind::Npc, NpcRecord::Read(at.node)); }},
+    {"npc", PlaceNpc},
+    {"field", PlaceField},
+    {"fallow", PlaceFallow},
+    {"gold", PlaceGold},
+    {"fire", [](Placing& at) { at.BarTheWay(); at.Add<HuoYanJieJie>(Kind::Other); }},
+    {"candle", [](Placing& at) { at.Number(); at.Add<CandleControl>(Kind::Scenery); }},
+    {"chest_display", PlaceChestDisplay},
     {"tagged", PlaceTagged},
     {"scenery", PlaceScenery},
 };

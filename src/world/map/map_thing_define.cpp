@@ -1,6 +1,9 @@
 #include "world/map/map_thing_define.h"
 
 #include "world/npcs/npc_action_control.h"
+#include "world/things/map_fixtures.h"
+#include "world/things/show_hand_get_hud.h"
+#include "world/things/show_mine_hud.h"
 
 namespace {
 
@@ -37,6 +40,9 @@ void MapThingDefine::Init() {
     Collect(*_npc_p, _npcs);
     Collect(object(), _transports);
     Collect(object(), _goto_maps);
+    Collect(*_other_p, _field);
+    Collect(*_other_p, _goldmine);
+    Collect(*_other_p, _disable_yongye_field);
     // A hidden chest stays off the list, or culling would bring it out.
     for (ChestControl* chest : _chest_p->GetAllBelow<ChestControl>()) _chests.push_back(chest);
     for (Object* scenery : _static_rock_p->children()) {

@@ -13,6 +13,7 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/widgets/label.h"
 #include "world/map/map_control.h"
+#include "world/things/use_item_tip.h"
 
 namespace {
 
@@ -137,7 +138,16 @@ void MapThingControl::Init(bool is_fuben) {
     const DataControl& data = *DataControl::Instance();
     _is_fuben = is_fuben;
     _broken = is_fuben ? data.GetMapItemStateFuBen(_id) : data.GetMapItemState(_id);
-    if (_broken || (!_destroy_for_id.empty() && data.GetMapItemState(_destroy_for_id))) object().SetActive(false);
+    if (_broken || (!_destroy_for_id.empty() && data.GetMapItemState(_destroy_for_id))) {
+        object().SetActive(false);
+    } else if (_type && !_hud) {
+        _hud = &GlobalThings::Instance()->_hud_p->AddChild("item_prompt").Add<UseItemTip>();
+        _hud->SetTarget(*this, *_type);
+    }
+}
+
+void MapThingControl::RefreshState() {
+    if (_hud) _hud->RefreshState();
 }
 
 void MapThingControl::Break(float delay) {
@@ -146,6 +156,7 @@ void MapThingControl::Break(float delay) {
     MapControl& map = *MapControl::Instance();
     _is_fuben ? data.SaveDoorFuBenState(map.GetCurrentFuBenIndex(), _id) : data.SaveDoorState(_id);
     map._obstacle_broken.Emit(_id);
+    if (_hud) std::exchange(_hud, nullptr)->HideAndDestroy();
     Utils::Instance()->Start(ShowBreak(delay), *this);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/base/named_enum.h"
 #include "platform/render/picture.h"
 #include "platform/scene/object.h"
@@ -8,6 +10,7 @@
 
 class UnitHudInfoControl;
 class UseItemTip;
+enum class eEquipMatItemType : int;
 enum class eEquipmentType : int;
 
 // Those of a list that have not been destroyed.
@@ -129,6 +132,7 @@ struct MapThingRecord {
     std::string _destroy_for_id;     // it is gone once this other thing is stored
     std::string _model;              // of each of its pieces
     bool _drop_or_move_down = true;  // the pieces fly apart, or sink
+    std::optional<eEquipMatItemType> _type;  // the item that its prompt asks for
 };
 
 // An obstacle, a cell wide, that breaks when its guard is beaten.

@@ -1,0 +1,150 @@
+#include "world/things/map_fixtures.h"
+
+#include <gmock/gmock.h>
+
+#include "combat/effects/effect_single_target.h"
+#include "core/global_things.h"
+#include "items/storage/material_bag.h"
+#include "platform/physics/collider.h"
+#include "platform/render/model.h"
+#include "platform/text/text.h"
+#include "support/game_test.h"
+#include "world/avatar/player_control.h"
+#include "world/map/map_control.h"
+#include "world/npcs/npc_action_control.h"
+#include "world/things/get_xrzc_tip.h"
+#include "world/things/shi_bing_state.h"
+#include "world/things/show_hand_get_hud.h"
+#include "world/things/show_mine_hud.h"
+#include "world/things/use_item_tip.h"
+#include "world/things/xian_ren_zhang_buff_show.h"
+
+namespace {
+
+using testing::ElementsAre;
+using enum eEquipMatItemType;
+
+class MapFixturesTest : public GameTest {
+protected:
+    static MapControl& map() { return *MapControl::Instance(); }
+    static Object& huds() { return *GlobalThings::Instance()->_hud_p; }
+
+    template <class T, class... Args>
+    T& Place(Args... args) {
+        Object& object = scene::Root().AddChild();
+        object.position = {100, 0, 100};
+        T& thing = object.Add<T>(args...);
+        Step();
+        return thing;
+    }
+
+    static void Give(eEquipMatItemType type, int count) {
+        MaterialBag::Instance()->AddItem(EquipMatItem::GenerateEquipMatByType(type, count), false);
+    }
+
+    static int Ripe(const ShowHandGetHud& field) {
+        return std::ranges::count_if(field._xianrenzhang_list,
+                                     [](const auto& plant) { return plant->_chengshu_obj->object().active(); });
+    }
+};
+
+TEST_F(MapFixturesTest, AFieldShowsOnlyOnceItIsOwned) {
+    map()._ripe_cacti = [](int index) { return index + 1; };
+    data().SetFieldCount(1);
+    auto &first = Place<ShowHandGetHud>(0), &second = Place<ShowHandGetHud>(1), &night = Place<ShowHandGetHud>(4);
+    EXPECT_EQ(Ripe(first), 1);
+    EXPECT_FALSE(second.object().active() || second._hud || night.object().active());
+
+    data().SetBuyFirst("328_yy", true);
+    night.Refresh();
+    EXPECT_TRUE(night.object().active() && night._hud && night._xianrenzhang_list[4]->IsYongYe());
+    EXPECT_EQ(Ripe(night), 5);
+}
+
+TEST_F(MapFixturesTest, AHarvestNeedsRoomForTwoThornsACactus) {
+    map()._ripe_cacti = [](int) { return 3; };
+    map()._harvest_cacti = [](auto&&...) { return std::vector{1, 2, 3}; };
+    data().SetFieldCount(1);
+    auto& field = Place<ShowHandGetHud>(0);
+    Give(XianRenZhangDeCi, data()._maxXianRenZhangCiCount - 5);
+    TakeTips();
+    field._hud->OnClickItem();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_xrz_get_max")));
+    ASSERT_TRUE(field._hud);
+
+    MaterialBag::Instance()->RemoveItem(XianRenZhangDeCi, 1);
+    field._hud->OnClickItem();
+    EXPECT_FALSE(field._hud);
+    EXPECT_EQ(huds().GetAllBelow<GetXRZCTip>().size(), 3);
+    EXPECT_EQ(Ripe(field), 2);
+    RunFor(2);
+    EXPECT_EQ(Ripe(field), 0);
+    EXPECT_FALSE(huds().GetBelow<GetXRZCTip>(true));
+}
+
+TEST_F(MapFixturesTest, TheThornCounterHidesAtNoneAndDimsWhenNotInUse) {
+    auto& counter = huds().AddChild().Add<XianRenZhangBuffShow>(false);
+    counter.Refresh();
+    EXPECT_FALSE(counter.object().active());
+    Give(YongYeZhiCi, 4);
+    data().SetForbidAutoUse(static_cast<int>(YongYeZhiCi), true);
+    counter.Refresh();
+    EXPECT_TRUE(counter.object().active());
+    EXPECT_EQ(counter._xrz_icon->object().alpha, 0.5f);
+}
+
+TEST_F(MapFixturesTest, AGoldHeapThatWasTakenPaysNothing) {
+    auto& heap = Place<ShowMineHud>("g6001");
+    ASSERT_TRUE(heap._hud);
+    data().SaveEnemyFuBenState(60, "g6001");
+    heap._hud->OnClickItem();
+    EXPECT_FALSE(heap._hud || huds().GetBelow<GetGoldTip>(true));
+    EXPECT_FALSE(Place<ShowMineHud>("g6001")._hud);
+
+    Place<ShowMineHud>("g6002")._hud->OnClickItem();
+    EXPECT_TRUE(huds().GetBelow<GetGoldTip>(true));
+}
+
+TEST_F(MapFixturesTest, AnObstaclesPromptUsesItsItemOnlyWhenAtHandAndGoesWithIt) {
+    auto& obstacle = Place<MapThingControl>(
+        MapThingRecord{._id = "t011", ._model = "village/barricade", ._type = Other_NuQiYaoShui});
+    obstacle.Init(false);
+    const Ref<UseItemTip> prompt = obstacle.GetHud();
+    int used = 0;
+    map()._item_used_on.Connect(*this, [&](eEquipMatItemType, MapThingControl&) { ++used; });
+    for (const bool at_hand : {false, true}) {
+        map()._quick_bar_holds = [=](eEquipMatItemType) { return at_hand; };
+        obstacle.RefreshState();
+        prompt->OnClickItem();
+        EXPECT_EQ(prompt->_icon->color().a, at_hand ? 1 : 0.5f);
+        EXPECT_EQ(used, at_hand);
+        EXPECT_EQ(TakeTips().empty(), at_hand);
+    }
+    obstacle.Break(0);
+    prompt->OnClickItem();
+    EXPECT_EQ(used, 1);
+    RunFor(1.1f);
+    EXPECT_FALSE(prompt);
+}
+
+TEST_F(MapFixturesTest, TheArcherHoldsHisFireWhileHeTalks) {
+    auto& npc = Place<NPCActionControl>(NpcRecord{._model = "folk/archer"});
+    npc.object().Add<ShiBingState>(std::vector{Vec3(102, 0, 100)});
+    const auto shooting = [&] { return npc.object().GetBelow<EffectSingleTarget>() != nullptr; };
+    npc._busy_talking.Emit(true);
+    EXPECT_FALSE(RunUntil(shooting, 4));
+    npc._busy_talking.Emit(false);
+    EXPECT_TRUE(RunUntil(shooting, 3.1f));
+}
+
+TEST_F(MapFixturesTest, AFireThatWasPutOutStaysOut) {
+    auto& fire = Place<HuoYanJieJie>();
+    fire.MieHuo();
+    EXPECT_FALSE(fire.object().Get<Collider>()->enabled());
+    Restart();
+    const Ref<HuoYanJieJie> again = &scene::Root().AddChild().Add<HuoYanJieJie>();
+    Step(2);
+    EXPECT_FALSE(again);
+}
+
+}  // namespace
