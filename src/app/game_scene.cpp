@@ -4,6 +4,7 @@
 #include "app/loot_wiring.h"
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
+#include "app/world_wiring.h"
 #include "combat/battle_control.h"
 #include "combat/states/jie_jie_manager.h"
 #include "core/data_control.h"
@@ -29,11 +30,12 @@
 #include "ui/inventory/global_show_get_item_tip.h"
 #include "ui/inventory/tiles/bag_item_control.h"
 #include "units/unit_surroundings.h"
+#include "world/avatar/joy_stick_control.h"
 #include "world/drops/map_drops.h"
 #include "world/map/map_control.h"
 #include "world/map/map_run_generater.h"
-#include "world/avatar/joy_stick_control.h"
-#include "app/world_wiring.h"
+#include "world/minimap/mini_map.h"
+#include "world/minimap/transport_dlg.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ void BuildGameScene(Object& root) {
     AddManagers<TestBed, GlobalThings, Utils, SoundManager>(root);
     AddManagers<EquipmentDefineAll, EquipmentBag, MaterialBag, SoulBag>(root);
     AddManagers<UnitSurroundings, DataControl>(root);
-    AddManagers<MapControl, MapRunGenerater, JoyStickControl, MapDrops>(root);
+    AddManagers<MapControl, MapRunGenerater, JoyStickControl, MapDrops, MiniMap, TransportDlg>(root);
     AddManagers<MapBuffManager, JieJieManager, BattleControl, BattleScreen>(root);
     AddManagers<DlgAll, TileActions, BagControl, EquipMatBagControl, MoHunBagControl, GlobalShowGetItemTip>(root);
     RegisterTileTemplates();

@@ -11,7 +11,9 @@ void ConnectStory() {
     TalkManager& talk = *TalkManager::Instance();
     talk._main_cam_follow = MapControl::Instance()->_camera_target;
     BattleControl& battle = *BattleControl::Instance();
-    battle._talk_before = [&talk](EnemyGroupDefine& group) { return talk.Start(talk.ShowTalkList(group._chat_infos, 0)); };
+    battle._talk_before = [&talk](EnemyGroupDefine& group) {
+        return talk.Start(talk.ShowTalkList(group._chat_infos, 0));
+    };
     battle._battle_left.Connect([&talk] { talk.OnChatBattleEnd(); });
     DlgAll::Instance()->_showing_ui.Connect([&talk](bool showing) { talk.SetShowingUI(showing); });
     Utils::Instance()->_showing_title = [title = Ref(TitleControl::Instance())] {

@@ -103,7 +103,8 @@ void GameProgressManager::AddFuBenValidDiff(const std::string& map_index) {
     if (valid > data.GetFuBenDifficulty(map_index) || valid >= data._max_fuben_valid_diff) return;
     data.SetFuBenValidDifficulty(map_index, valid + 1);
     Utils::ShowTip(text::Get("tip_fbvaliddiff_add"));
-    MapControl::Instance()->DropItem(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::MoHuaZhiHe, 1), {}, 0, true);
+    MapControl::Instance()->DropItem(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::MoHuaZhiHe, 1), {}, 0,
+                                     true);
 }
 
 void GameProgressManager::KillEvenIceBoss() {

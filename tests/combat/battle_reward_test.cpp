@@ -8,6 +8,7 @@
 #include "core/test_bed.h"
 #include "items/equipment/equipment.h"
 #include "items/materials/equip_mat_item.h"
+#include "items/souls/mo_hun_type.h"
 #include "platform/base/numbers.h"
 #include "story/map_buff_manager.h"
 #include "support/battle_setup.h"

@@ -40,8 +40,10 @@ MapWays::MapWays(bool barriers_open) : _blocked(kSide * kSide) {
         for (float x = -outer.x; x <= outer.x; x += kStep / 3) {
             for (float z = -outer.y; z <= outer.y; z += kStep / 3) {
                 const Vec2 at(x, z);
-                const float outside = shape.round ? glm::length(at) - half.x : glm::length(glm::max(glm::abs(at) - half, 0.f));
-                if (outside < kClearance) _blocked[IndexOf(matrix * glm::vec4(shape.centre.x + x, 0, shape.centre.y + z, 1))] = true;
+                const float outside =
+                    shape.round ? glm::length(at) - half.x : glm::length(glm::max(glm::abs(at) - half, 0.f));
+                if (outside < kClearance)
+                    _blocked[IndexOf(matrix * glm::vec4(shape.centre.x + x, 0, shape.centre.y + z, 1))] = true;
             }
         }
     }

@@ -45,7 +45,11 @@ void Walk(benchmark::State& state, Mode mode) {
     state.counters["peak_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 BENCHMARK_CAPTURE(Walk, logic, Mode::NoRender)->Name("Map/Logic")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Walk, frame, Mode::Offscreen)->Name("Map/Frame")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK_CAPTURE(Walk, frame, Mode::Offscreen)
+    ->Name("Map/Frame")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
 
 // Building a map, and drawing it for the first time.
 void Change(benchmark::State& state) {

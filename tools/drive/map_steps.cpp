@@ -66,7 +66,8 @@ void GoTo(Driver& driver, Arguments& arguments) {
 
         const auto way = MapWays().Find(Hero(), there, 0.6f);
         if (way.empty()) throw DriveFailure("there is no way to it");
-        const Vec2 point = Camera::Main()->WorldToScreen(way.size() <= 2 ? there : way[std::min<size_t>(way.size() - 1, 4)]);
+        const Vec2 point =
+            Camera::Main()->WorldToScreen(way.size() <= 2 ? there : way[std::min<size_t>(way.size() - 1, 4)]);
         if (probe::HitTest(point)) throw DriveFailure("the interface is in the way");
         driver.Tap(point);
         driver.Wait(0.2f);

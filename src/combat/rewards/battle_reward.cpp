@@ -301,8 +301,8 @@ void Reward::DropNightHoard() {
     if (_group._s_type != eEnemySpecialType::EvenIce || !MoHun::IsBoss(_main_soul)) return;
     const NightHoard hoard = NightHoardOf(_run_difficulty, _group._is_chest);
     for (int i = 0; i < hoard.pieces; ++i) {
-        const bool legendary = hoard.pieces == 1 ? Chance(0.5f + 0.1f * _run_difficulty)
-                                                 : i == 0 || Chance(hoard.further_legendary);
+        const bool legendary =
+            hoard.pieces == 1 ? Chance(0.5f + 0.1f * _run_difficulty) : i == 0 || Chance(hoard.further_legendary);
         const auto piece = MakePiece(BattleControl::GetEquipmentLevel(_base_level), legendary ? 5 : 4, hoard.ancient);
         piece->_data.SetForgeLv(_battle.GetDropEquipForgeLv());
         Drop(piece);

@@ -10,7 +10,7 @@ void CharControl::AddToMapByIndex(int index) {
     if (!_map_hero) {
         _map_hero = &MakeBody(_map_obj, MapControl::Instance()->_hero_p->AddChild());
         _map_hero->_gen_foot_step = _map_hero->_gen_map_dash = true;
-_map_hero->SetNoReaction(timing::Scale() * 1.5f);
+        _map_hero->SetNoReaction(timing::Scale() * 1.5f);
     }
     _map_hero->ResetFollowRelation();
     if (!_unit_hud) {
@@ -30,7 +30,7 @@ void CharControl::ResetMapPosition(int index, Vec3 to_pos) {
     _map_hero->SetToMainPlayer(index == 0);
     if (index == 0) {
         map.SetMainHero(*_map_hero);
-        
+
         _map_hero->SlowLookAt(to_pos, 20000, true);
         return;
     }

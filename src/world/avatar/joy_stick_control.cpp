@@ -20,9 +20,15 @@ constexpr float kDeadBottomPixels = 100;
 void JoyStickControl::OnCreate() {
     MapControl& map = *MapControl::Instance();
     Stack(Stack(Icon(Picture("Theme/Disc"), 300).Tint(Color::Hex(0x1d1719).WithAlpha(0.35f)),
-                Icon(Picture("Theme/Ring"), 300).Alpha(0.6f), Icon(Picture("Theme/Round"), 136).Alpha(0.9f).Bind(_joystick))
-              .Name("joystick").Size(300).With<PanelAlphaTo>().Bind(_joystick_p))
-        .Size(300).Anchor(kBottom).Offset(-900, 420 - 150)
+                Icon(Picture("Theme/Ring"), 300).Alpha(0.6f),
+                Icon(Picture("Theme/Round"), 136).Alpha(0.9f).Bind(_joystick))
+              .Name("joystick")
+              .Size(300)
+              .With<PanelAlphaTo>()
+              .Bind(_joystick_p))
+        .Size(300)
+        .Anchor(kBottom)
+        .Offset(-900, 420 - 150)
         .Build(*map._map_ui);
     _move_sign = &map._map_p->AddChild("move_sign");
     _move_sign->Add<Model>("village/move_sign").casts_shadow = false;

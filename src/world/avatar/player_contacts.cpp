@@ -41,7 +41,8 @@ void PlayerControl::OnTouched(Collider& solid) {
     } else if (other.tag == "CollectTimeReward") {
         map._time_reward_touched.Emit();
     } else if (other.tag == "FuBenReset") {
-        if (!map.IsInFireLand()) (map.IsInMine() ? map._mine_reset_touched : map._fuben_reset_touched).Emit(map._cur_map_index);
+        if (!map.IsInFireLand())
+            (map.IsInMine() ? map._mine_reset_touched : map._fuben_reset_touched).Emit(map._cur_map_index);
         SoundManager::Instance()->PlaySound("PopWindow");
     } else if (other.tag == "NPC") {
         MeetNpc(other);

@@ -4,10 +4,10 @@
 #include "core/global_things.h"
 #include "core/sound_manager.h"
 #include "core/utils.h"
+#include "platform/physics/collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/model.h"
 #include "platform/tween/tween.h"
-#include "platform/physics/collider.h"
 #include "story/map_buff_manager.h"
 #include "story/talk_manager.h"
 #include "world/avatar/joy_stick_control.h"
@@ -42,7 +42,7 @@ void PlayerControl::SetAnimState(ePlayerAnimState state, float delay) {
     if (!animator) return;
     Object& model = _model->object();
     switch (state) {
-                case Idle:
+        case Idle:
             if (std::exchange(_move_foot_step, 0) > 0) GenerateFootStep();
             if (_main_player) JoyStickControl::Instance()->HideMoveSign();
             return animator->SetFloat("Speed", 0);

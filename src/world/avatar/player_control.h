@@ -95,7 +95,7 @@ private:
     bool _foot_left_or_right = true;
     Vec3 _pre_gen_foot_pos{0};
     Ref<Collider> _waiting_enemy;  // it touched while contacts were ignored
-    float _no_reaction = 1;  // seconds in which contacts are ignored
+    float _no_reaction = 1;        // seconds in which contacts are ignored
     Vec3 _target_lookat{0};
     bool _slow_lookat = false;
     float _lookat_speed = 500;

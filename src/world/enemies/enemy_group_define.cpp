@@ -1,26 +1,26 @@
 #include "world/enemies/enemy_group_define.h"
 
+#include "combat/battle_control.h"
 #include "combat/display/damage_show.h"
 #include "combat/display/unit_hud_info_control.h"
+#include "core/data_control.h"
 #include "core/global_things.h"
 #include "core/sound_manager.h"
 #include "core/utils.h"
-#include "platform/text/text.h"
-#include "platform/tween/tween.h"
-#include "units/char_control.h"
-#include "combat/battle_control.h"
-#include "core/data_control.h"
 #include "platform/base/numbers.h"
 #include "platform/base/random.h"
 #include "platform/content/content.h"
 #include "platform/physics/collider.h"
+#include "platform/text/text.h"
+#include "platform/tween/tween.h"
 #include "story/game_progress_manager.h"
 #include "story/story_names.h"
+#include "units/char_control.h"
+#include "world/avatar/player_control.h"
 #include "world/enemies/enemy_action_control.h"
+#include "world/enemies/enemy_templates.h"
 #include "world/map/map_control.h"
 #include "world/npcs/npc_action_control.h"
-#include "world/avatar/player_control.h"
-#include "world/enemies/enemy_templates.h"
 
 namespace {
 
@@ -267,7 +267,7 @@ void EnemyGroupDefine::ShowXRZKill(float delay) {
 }
 
 void EnemyGroupDefine::ShowMapDead(float delay) {
-        if (!_npc_event) {
+    if (!_npc_event) {
         DataControl& data = *DataControl::Instance();
         if (_s_type == eEnemySpecialType::Normal && _is_fuben) {
             data.SaveEnemyFuBenState(MapControl::Instance()->GetCurrentFuBenIndex(), _index);

@@ -8,13 +8,13 @@
 #include "core/test_bed.h"
 
 #include "platform/render/camera.h"
+#include "platform/text/text.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
-#include "platform/text/text.h"
 #include "units/skills/skill_rune_unit.h"
 #include "world/avatar/player_control.h"
-#include "world/map/map_thing_define.h"
 #include "world/enemies/enemy_group_define.h"
+#include "world/map/map_thing_define.h"
 
 void MapControl::OnCreate() {
     _map_p = &object().AddChild("map_world");
@@ -28,8 +28,11 @@ void MapControl::OnCreate() {
     eye.position = _camera_target->_offset = {0, 2.75f, -3.1f};
     eye.rotation.x = 39;
     _camera = &eye.Add<Camera>();
-    _map_ui = &Stack(theme::Plate().Add(theme::Heading().Name("map_title").Bind(_map_title)).Anchor(kTopLeft).Offset(32, -28))
-.Name("map_screen").Cover().Build(Canvas::Layer(CanvasLayer::Screen));
+    _map_ui =
+        &Stack(theme::Plate().Add(theme::Heading().Name("map_title").Bind(_map_title)).Anchor(kTopLeft).Offset(32, -28))
+             .Name("map_screen")
+             .Cover()
+             .Build(Canvas::Layer(CanvasLayer::Screen));
     _event_black = &Icon(Picture::Solid()).Tint(kBlack).Alpha(0).Cover().Depth(100).Build(*_map_ui);
     LoadMapState();
 }
@@ -50,7 +53,7 @@ void MapControl::Show(bool shown) {
 }
 
 int MapControl::MapMain() const {
-        const auto index = MapIndex::Parse(_cur_map_index);
+    const auto index = MapIndex::Parse(_cur_map_index);
     return index ? index->main : -1;
 }
 
@@ -75,14 +78,16 @@ int MapControl::GetFuBenValidDifficulty() const {
 
 int MapControl::GetMapLv() const {
     if (IsInFireLand()) return _fuben_difficulty == 1 ? 45 : _fuben_difficulty == 2 ? 55 : 60;
-    const int level = MapIndex::Parse(_cur_map_index).value_or(MapIndex()).Step() + 1 + 10 * std::max(0, _fuben_difficulty - 1);
+    const int level =
+        MapIndex::Parse(_cur_map_index).value_or(MapIndex()).Step() + 1 + 10 * std::max(0, _fuben_difficulty - 1);
     return std::min(level, DataControl::Instance()->_maxLevel) + (DataControl::GetZhouMu() > 1 ? 60 : 0);
 }
 
 std::string MapControl::GetMapName(int map_main, int map_sub) {
     const std::string key = fmt::format("map_name_{}", map_main);
     if (map_main >= MapIndex::kMine) return text::Get(key);
-    if (map_main >= MapIndex::kEvenIce) return fmt::format("{} ({})", text::Get(key), DataControl::GetEvenIceCurDifficulty());
+    if (map_main >= MapIndex::kEvenIce)
+        return fmt::format("{} ({})", text::Get(key), DataControl::GetEvenIceCurDifficulty());
     if (map_main == 0 && map_sub == 0) return text::Get("map_name_0_0");
     if (map_sub == MapIndex::kDungeonSub) return text::Get(fmt::format("map_name_fb{}", map_main));
     return fmt::format("{} {}{}", text::Get(key), text::Get("ui_area"), map_sub + 1);
@@ -128,7 +133,9 @@ void MapControl::RefreshMapRunSpeed() {
         const SkillRuneUnit* rune = hero->GetLeaderSkill();
         return rune && rune->_type == eSkillRuneType::Leader_RunQuick;
     };
-    const auto rides = [&](const CharControl* hero) { return hero->GetSuitValue(eSuitType::XiLiangTieQi) > 0 && runs(hero); };
+    const auto rides = [&](const CharControl* hero) {
+        return hero->GetSuitValue(eSuitType::XiLiangTieQi) > 0 && runs(hero);
+    };
     const float speed = runs(leader) || std::ranges::any_of(_map_heros, rides) ? 1.3f : 1;
     for (const CharControl* hero : _map_heros) hero->GetMapHero()->_move_speed_scale = speed;
 }

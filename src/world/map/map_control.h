@@ -52,7 +52,7 @@ struct MapLinks {
 
     // The eternal night, Heaven and the arena set their own maps up.
     std::function<bool()> _evenice_run_complete = [] { return false; };
-    
+
     std::function<int()> _yibian_difficulty = [] { return 0; };
     Signal<MapThingDefine&, int> _evenice_map_built, _heaven_map_built;  // with the sub index; with the difficulty
     Signal<MapThingDefine&> _lianhun_map_built;
@@ -62,7 +62,8 @@ struct MapLinks {
     Signal<eShowXRZType> _thorn_counters_set;
     Signal<bool> _quick_bar_enabled;
 
-    // The cactus fields, by index. A harvest is told which plants are of the eternal night, and gives each one's thorns.
+    // The cactus fields, by index. A harvest is told which plants are of the eternal night, and gives each one's
+    // thorns.
     std::function<int(int)> _ripe_cacti = [](int) { return 0; };
     std::function<std::vector<int>(ShowHandGetHud&, int, const std::vector<bool>&)> _harvest_cacti = [](auto&&...) {
         return std::vector<int>();
@@ -160,8 +161,6 @@ public:
     void DropItem(std::shared_ptr<MoHun> item, std::optional<Vec3> pos, float delay);
     // Offers all that lies about, or has yet to fall, to the bags, and clears the ground.
     void GatherDrops();
-
-    
 
     // Plays the map's scene of that number, if it has one.
     void TriggerEvent(int index);

@@ -159,7 +159,8 @@ void MapControl::ApplyFuBenDebuffs() {
         DataControl::SetFuBenDebuff(GetCurrentFuBenIndex(), curses);
     }
     constexpr std::pair<int, int> kCountAndLevel[] = {{3, 3}, {1, 1}, {2, 1}, {2, 2}, {3, 2}};
-    const auto [count, level] = kCountAndLevel[_fuben_difficulty >= 1 && _fuben_difficulty <= 4 ? _fuben_difficulty : 0];
+    const auto [count, level] =
+        kCountAndLevel[_fuben_difficulty >= 1 && _fuben_difficulty <= 4 ? _fuben_difficulty : 0];
     for (int i = 0; i < count; ++i) MapBuffManager::Instance()->AddMapBuff(curses.at(i), level, -1);
 }
 
@@ -178,10 +179,12 @@ void MapControl::GoToMap(const std::string& map_index, bool show_black, const Go
         if (const TransportRecord* stone = map ? map->GetValidTransport() : nullptr)
             return GoToTransport(map_index, show_black, *stone, show_delay);
     }
-    Start(GoToMapAsyc(map_index, show_black, goto_map ? std::optional(*goto_map) : std::nullopt, show_delay, force_load));
+    Start(
+        GoToMapAsyc(map_index, show_black, goto_map ? std::optional(*goto_map) : std::nullopt, show_delay, force_load));
 }
 
-void MapControl::GoToTransport(const std::string& map_index, bool show_black, const TransportRecord& transport, float delay) {
+void MapControl::GoToTransport(const std::string& map_index, bool show_black, const TransportRecord& transport,
+                               float delay) {
     Start(GoToTransportAsyc(map_index, show_black, transport, delay));
 }
 
@@ -244,7 +247,8 @@ void MapControl::SetMapPosition(Vec3 pos, Vec3 to_pos) {
 
 void MapControl::ReinitAllEnemy() {
     if (!_map_define) return;
-    for (EnemyGroupDefine* group : Present(_map_define->_enemys)) group->Setup(_map_define->_is_fuben, _fuben_difficulty);
+    for (EnemyGroupDefine* group : Present(_map_define->_enemys))
+        group->Setup(_map_define->_is_fuben, _fuben_difficulty);
 }
 
 void MapControl::RefreshNPC() {
@@ -257,7 +261,8 @@ void MapControl::RemoveNPC(NPCActionControl& npc) {
 }
 
 void MapControl::OpenHeavenPortal() {
-    if (IsInHeaven() && !_map_define->_npcs.empty() && _map_define->_npcs[0]) _map_define->_npcs[0]->object().SetActive(true);
+    if (IsInHeaven() && !_map_define->_npcs.empty() && _map_define->_npcs[0])
+        _map_define->_npcs[0]->object().SetActive(true);
 }
 
 void MapControl::RefreshField() {

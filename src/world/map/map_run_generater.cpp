@@ -34,7 +34,11 @@ std::string KitOf(const MapTemplate& map) {
 class Landscape {
 public:
     Landscape(const MapTemplate& map, const MapSetting& kit, Scenery& scenery)
-        : _map(map), _layout(map._layout), _kit(kit), _scenery(scenery), _random(MapIndex::Parse(map._map_index)->Reach()) {
+        : _map(map),
+          _layout(map._layout),
+          _kit(kit),
+          _scenery(scenery),
+          _random(MapIndex::Parse(map._map_index)->Reach()) {
         for (int y = -kMargin; y < _layout.height() + kMargin; ++y) {
             for (int x = -kMargin; x < _layout.width() + kMargin; ++x)
                 _cells.push_back(std::ranges::count(map._roads, glm::ivec2(x, y)) ? Cell::Path : _layout.At(x, y));
@@ -43,7 +47,8 @@ public:
 
     void Build() {
         const Vec2 size(_layout.width() + 2 * kMargin, _layout.height() + 2 * kMargin);
-        _scenery.AddGround({.area = Rect::Around(Vec2(0), size), .color = [this](Vec2 at) { return ColorAt(at); }, .mottle = 0.02f});
+        _scenery.AddGround(
+            {.area = Rect::Around(Vec2(0), size), .color = [this](Vec2 at) { return ColorAt(at); }, .mottle = 0.02f});
         for (int y = -kMargin; y < _layout.height() + kMargin; ++y) {
             for (int x = -kMargin; x < _layout.width() + kMargin; ++x) {
                 if (At(x, y) == Cell::Rock) Wood(x, y);
@@ -63,7 +68,9 @@ private:
     float Share(Vec2 at, Cell cell) const {
         const Vec2 grid = at + Vec2(_layout.width() / 2, _layout.height() / 2), part = glm::fract(grid);
         const glm::ivec2 low = glm::floor(grid);
-        const auto row = [&](int y) { return std::lerp(1.f * (At(low.x, y) == cell), 1.f * (At(low.x + 1, y) == cell), part.x); };
+        const auto row = [&](int y) {
+            return std::lerp(1.f * (At(low.x, y) == cell), 1.f * (At(low.x + 1, y) == cell), part.x);
+        };
         return std::lerp(row(low.y), row(low.y + 1), part.y);
     }
 
@@ -74,7 +81,8 @@ private:
         color = Mix(color, _kit._path, glm::smoothstep(0.44f, 0.62f, Share(at, Cell::Path) + rough));
         const float wet = Share(at, Cell::Water) + rough / 3;
         color = Mix(color, _kit._path, glm::smoothstep(0.22f, 0.36f, wet));
-        return wet < 0.46f ? color : Mix(Mix(_kit._water, kWhite, 0.4f), _kit._water, glm::smoothstep(0.46f, 0.85f, wet));
+        return wet < 0.46f ? color
+                           : Mix(Mix(_kit._water, kWhite, 0.4f), _kit._water, glm::smoothstep(0.46f, 0.85f, wet));
     }
 
     Vec3 Within(int x, int y, float spread) {
@@ -89,7 +97,8 @@ private:
         if (props.empty() || std::ranges::any_of(_map._props, crowds)) return;
         const float shade = _random.Range(0.86f, 1.f);
         const std::string& prop = props[_random.Range(0, static_cast<int>(props.size()))];
-        _scenery.AddProp(prop, {at, _random.Range(0.f, 360.f), Vec3(_random.Range(smallest, largest)), {shade, shade, shade}});
+        _scenery.AddProp(
+            prop, {at, _random.Range(0.f, 360.f), Vec3(_random.Range(smallest, largest)), {shade, shade, shade}});
     }
 
     bool FloorWithin(int x, int y, int west_east, int south, int north) const {
@@ -115,10 +124,13 @@ private:
         const Vec3 centre = _layout.CentreOf(x, y);
         for (const Vec3 out : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
             const Vec3 along(out.z, 0, -out.x);
-            const auto rock = [&](Vec3 side) { return At(x + static_cast<int>(side.x), y + static_cast<int>(side.z)) == Cell::Rock; };
+            const auto rock = [&](Vec3 side) {
+                return At(x + static_cast<int>(side.x), y + static_cast<int>(side.z)) == Cell::Rock;
+            };
             if (!rock(out)) continue;
             for (const float place : {-0.25f, 0.25f}) {
-                const Vec3 at = centre + out * _random.Range(0.66f, 0.76f) + along * (place + _random.Range(-0.06f, 0.06f));
+                const Vec3 at =
+                    centre + out * _random.Range(0.66f, 0.76f) + along * (place + _random.Range(-0.06f, 0.06f));
                 Plant(_kit._rock, at, 0.6f, out.z < 0 ? 0.8f : 1);
             }
             if (rock(along) && rock(out + along)) Plant(_kit._corner, centre + (out + along) * 0.55f, 0.8f, 1.1f);
@@ -186,7 +198,8 @@ void MapRunGenerater::GenerateMapGround(const MapTemplate& map) {
         scenery.AddProp(prop.model, {at, prop.place.yaw, Vec3(prop.scale)});
         if (prop.radius > 0 || prop.footprint.x > 0) {
             const Vec2 flat(at.x, at.z);
-            const auto shape = prop.radius > 0 ? Collider::Circle(prop.radius, flat) : Collider::Box(prop.footprint, flat);
+            const auto shape =
+                prop.radius > 0 ? Collider::Circle(prop.radius, flat) : Collider::Box(prop.footprint, flat);
             walls.Add<Collider>(Collider::Kind::Solid, shape).stationary = true;
         }
         if (prop.effect.empty()) continue;

@@ -7,8 +7,19 @@
 MapSetting MapSetting::Read(const content::Node& node) {
     const auto color = [&](std::string_view field) { return node.Get<Color>(field); };
     const auto list = [&](std::string_view field) { return node.Get<std::vector<std::string>>(field); };
-    return {node.Get<Lighting>("lighting"), color("floor"), color("floor_light"), color("path"), color("outskirts"), color("water"),
-            list("rock"), list("corner"), list("low"), list("tall"), list("litter"), list("flowers"), list("air")};
+    return {node.Get<Lighting>("lighting"),
+            color("floor"),
+            color("floor_light"),
+            color("path"),
+            color("outskirts"),
+            color("water"),
+            list("rock"),
+            list("corner"),
+            list("low"),
+            list("tall"),
+            list("litter"),
+            list("flowers"),
+            list("air")};
 }
 
 const MapSetting* MapSetting::Find(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "items/equipment/equipment.h"
+#include "items/materials/equip_mat_item.h"
 #include "platform/base/strings.h"
 #include "platform/content/content.h"
 #include "platform/physics/collider.h"
@@ -10,7 +11,6 @@
 #include "story/story_names.h"
 #include "world/map/map_index.h"
 #include "world/npcs/npc_action_control.h"
-#include "items/materials/equip_mat_item.h"
 #include "world/things/map_fixtures.h"
 #include "world/things/shi_bing_state.h"
 #include "world/things/show_hand_get_hud.h"
@@ -83,7 +83,8 @@ void PlaceObstacle(Placing& at) {
 
 void PlaceStone(Placing& at) {
     const Vec3 position = at.place.position, ahead = DirectionOf(at.place.yaw);
-    at.map._transports.push_back({at.Id('p'), at.node.Get("lit", false), position, position + ahead * 0.45f, position + ahead * 0.9f});
+    at.map._transports.push_back(
+        {at.Id('p'), at.node.Get("lit", false), position, position + ahead * 0.45f, position + ahead * 0.9f});
     at.Add<TransportControl>(Kind::Other, at.map._transports.back());
 }
 
@@ -96,9 +97,8 @@ std::string Neighbour(const MapTemplate& map, int steps) {
 void PlaceExit(Placing& at) {
     GoToMapRecord exit{at.name, at.node.Get<eGoToType>("type")};
     if (exit._type != eGoToType::Portal) {
-        const auto inwards = std::ranges::find_if(kSides, [&](glm::ivec2 side) {
-            return at.map._layout.IsFloor(at.cell.x + side.x, at.cell.y + side.y);
-        });
+        const auto inwards = std::ranges::find_if(
+            kSides, [&](glm::ivec2 side) { return at.map._layout.IsFloor(at.cell.x + side.x, at.cell.y + side.y); });
         if (inwards == std::end(kSides)) at.node.Fail("no floor leads to this exit");
         at.place.yaw = YawOf(Vec3(-inwards->x, 0, -inwards->y));
         for (int beyond = 0; beyond <= 6; ++beyond) at.map._roads.push_back(at.cell - *inwards * beyond);
@@ -134,7 +134,8 @@ void PlaceTagged(Placing& at) {
 
 void PlaceNpc(Placing& at) {
     std::vector<Vec3> targets;
-    for (const Vec2 way : at.node.Get("targets", std::vector<Vec2>())) targets.push_back(at.place.position + Vec3(way.x, 0, way.y));
+    for (const Vec2 way : at.node.Get("targets", std::vector<Vec2>()))
+        targets.push_back(at.place.position + Vec3(way.x, 0, way.y));
     at.AddMade(Kind::Npc, [npc = NpcRecord::Read(at.node), targets](Object& object) {
         object.Add<NPCActionControl>(npc);
         if (!targets.empty()) object.Add<ShiBingState>(targets);
@@ -177,15 +178,27 @@ const std::pair<std::string_view, void (*)(Placing&)> kKinds[] = {
     {"chest", PlaceChest},
     {"altar", [](Placing& at) { at.Add<JiTanControl>(Kind::Chest, at.Id('j')); }},
     {"obstacle", PlaceObstacle},
-    {"gate", [](Placing& at) { at.BarTheWay(); at.Add<GateControl>(Kind::Other); }},
+    {"gate",
+     [](Placing& at) {
+         at.BarTheWay();
+         at.Add<GateControl>(Kind::Other);
+     }},
     {"stone", PlaceStone},
     {"exit", PlaceExit},
     {"npc", PlaceNpc},
     {"field", PlaceField},
     {"fallow", PlaceFallow},
     {"gold", PlaceGold},
-    {"fire", [](Placing& at) { at.BarTheWay(); at.Add<HuoYanJieJie>(Kind::Other); }},
-    {"candle", [](Placing& at) { at.Number(); at.Add<CandleControl>(Kind::Scenery); }},
+    {"fire",
+     [](Placing& at) {
+         at.BarTheWay();
+         at.Add<HuoYanJieJie>(Kind::Other);
+     }},
+    {"candle",
+     [](Placing& at) {
+         at.Number();
+         at.Add<CandleControl>(Kind::Scenery);
+     }},
     {"chest_display", PlaceChestDisplay},
     {"tagged", PlaceTagged},
     {"scenery", PlaceScenery},
@@ -235,15 +248,15 @@ void ReadGrid(MapTemplate& map, const Node& grid, const Legend& legend) {
                 signs.push_back({{x, y}, entry->second});
                 sign = OneOrMany(entry->second).at(0).Get<std::string>("ground", ".")[0];
             }
-            if (std::string_view("#~.:").find(sign) == std::string_view::npos) grid.Fail(fmt::format("'{}' is not in the legend", sign));
+            if (std::string_view("#~.:").find(sign) == std::string_view::npos)
+                grid.Fail(fmt::format("'{}' is not in the legend", sign));
             layout.Set(x, y, Cell(sign));
         }
     }
     for (const auto& [cell, entries] : signs) {
         // A thing that stands on a path does not break it.
-        const auto paths = std::ranges::count_if(kSides, [&](glm::ivec2 side) {
-            return layout.At(cell.x + side.x, cell.y + side.y) == Cell::Path;
-        });
+        const auto paths = std::ranges::count_if(
+            kSides, [&](glm::ivec2 side) { return layout.At(cell.x + side.x, cell.y + side.y) == Cell::Path; });
         if (paths >= 2 && layout.IsFloor(cell.x, cell.y)) layout.Set(cell.x, cell.y, Cell::Path);
         for (const Node& entry : OneOrMany(entries)) PlaceEntry(map, entry, cell);
     }

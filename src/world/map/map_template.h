@@ -23,16 +23,16 @@ struct MapTemplate {
         std::string model;
         MapPlace place;
         float scale = 1, radius = 0;
- Vec2 footprint{0};
- std::string effect;
+        Vec2 footprint{0};
+        std::string effect;
     };
 
     std::string _map_index;
     eMapType _map_type = eMapType::Normal;
     bool _is_fuben = false;
     MapLayout _layout;
- std::string _look;  // a ground kit in place of its area's
- std::vector<glm::ivec2> _roads;  // the cells beyond its exits
+    std::string _look;               // a ground kit in place of its area's
+    std::vector<glm::ivec2> _roads;  // the cells beyond its exits
     std::vector<Thing> _things;
     std::vector<Prop> _props;
     std::vector<TransportRecord> _transports;

@@ -59,12 +59,12 @@ View MiniMap::HeroMark() {
 void MiniMap::BuildSmallView() {
     const View marks = Row(Icon(chart::Art("Playthrough"), 48).Bind(_zhoumu_show).Hidden(DataControl::GetZhouMu() < 2),
                            Icon(chart::Art("Arena"), 48).Bind(_lianhun_show).Hidden());
-    const View window = chart::Window(Vec2(kSmallSide), Sheet(_widget_p).Bind(_minimap))
-                            .Add(chart::Upright(Stack(HeroMark())), FrameLine().Bind(_lines),
-                                 marks.Anchor(kTopLeft).Offset(16, -16),
-                                 Grid(9).Bind(_diff_kulou_p).Anchor(kBottom).Offset(0, 14))
-                            .Name("minimap")
-                            .OnClick([this] { OnClickOpenLargeMap(); });
+    const View window =
+        chart::Window(Vec2(kSmallSide), Sheet(_widget_p).Bind(_minimap))
+            .Add(chart::Upright(Stack(HeroMark())), FrameLine().Bind(_lines), marks.Anchor(kTopLeft).Offset(16, -16),
+                 Grid(9).Bind(_diff_kulou_p).Anchor(kBottom).Offset(0, 14))
+            .Name("minimap")
+            .OnClick([this] { OnClickOpenLargeMap(); });
     const View counters = theme::Buttons(Tally("Chest", theme::WorldText().Name("chest_count").Bind(_lb_chest_count)),
                                          Tally("Enemy", theme::WorldText().Name("enemy_count").Bind(_lb_enemy_count)));
     Column(window, counters).Gap(8).Anchor(kTopRight).Offset(-28, -28).Build(*MapControl::Instance()->_map_ui);
@@ -72,12 +72,11 @@ void MiniMap::BuildSmallView() {
 
 void MiniMap::BuildLargeView() {
     const View sheet = Sheet(_widget_large_p).Add(HeroMark().Bind(_largemap_player)).Bind(_largemap);
-    const View legend =
-        theme::Lines(LegendRow("GoDown", "ui_sign_onward"), LegendRow("GoUp", "ui_sign_back"),
-                     LegendRow("FuBen", "ui_sign_dungeon"), LegendRow("Portal", "ui_sign_portal"),
-                     LegendRow("Stone", "ui_sign_stone"), LegendRow("Chest", "ui_sign_chest"),
-                     LegendRow("Altar", "ui_sign_altar"), LegendRow("Npc", "ui_sign_npc"),
-                     LegendRow("Rock", "ui_sign_obstacle"), LegendRow("Boss", "ui_sign_boss"));
+    const View legend = theme::Lines(LegendRow("GoDown", "ui_sign_onward"), LegendRow("GoUp", "ui_sign_back"),
+                                     LegendRow("FuBen", "ui_sign_dungeon"), LegendRow("Portal", "ui_sign_portal"),
+                                     LegendRow("Stone", "ui_sign_stone"), LegendRow("Chest", "ui_sign_chest"),
+                                     LegendRow("Altar", "ui_sign_altar"), LegendRow("Npc", "ui_sign_npc"),
+                                     LegendRow("Rock", "ui_sign_obstacle"), LegendRow("Boss", "ui_sign_boss"));
     theme::Dialog(
         "large_map", "ui_large_map", [this] { OnClickCloseLargeMap(); },
         theme::Line(chart::Window(kLargeSize, sheet).Add(FrameLine().Bind(_lines)),

@@ -77,7 +77,9 @@ void ChestControl::OnEnable() {
 
 void ChestControl::Init(bool is_fuben, bool is_even_ice) {
     _is_fuben = is_fuben;
-    if (!_chest) _chest = Utils::QuickInstantiate(GlobalThings::Instance()->_chest_objs.at(_chest_index), object()).Get<ChestObj>();
+    if (!_chest)
+        _chest =
+            Utils::QuickInstantiate(GlobalThings::Instance()->_chest_objs.at(_chest_index), object()).Get<ChestObj>();
     const DataControl& data = *DataControl::Instance();
     _opened = !is_even_ice && (is_fuben ? data.GetMapItemStateFuBen(_id) : data.GetMapItemState(_id));
     _chest->ShowClosed(!_opened);
@@ -109,7 +111,8 @@ void ChestControl::DropLoot() {
         map.DropItem(std::move(item), object().WorldPosition() + Vec3(x, 0.5f, z), random.Range(0.1f, 0.35f), true);
     };
     const auto drop_piece = [&](float mf, eEquipmentType type, int quality, float yuangu_percent, float suit_percent) {
-        const auto piece = EquipmentGenerator::GenerateEquipment(map.GetMapLv(), mf, 0, type, -1, quality, yuangu_percent, 0, suit_percent);
+        const auto piece = EquipmentGenerator::GenerateEquipment(map.GetMapLv(), mf, 0, type, -1, quality,
+                                                                 yuangu_percent, 0, suit_percent);
         if (piece->_data._quality > 3) piece->_data.SetForgeLv(BattleControl::Instance()->GetDropEquipForgeLv());
         drop(piece);
     };
@@ -123,6 +126,8 @@ void ChestControl::DropLoot() {
     for (int i = 0; i < extra.fine_pieces; ++i)
         drop_piece(50, eEquipmentType::None, quality, extra.yuangu_percent, extra.suit_percent);
     if (extra.diamonds > 0) DataControl::Instance()->AddDiamond(extra.diamonds);
-    if (extra.lava_cores > 0) drop(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::ZhiReRongHe, extra.lava_cores));
-    for (int i = 0; i < extra.gems; ++i) drop(EquipMatItem::GenerateEquipMatByType(Gem::GetRandomGemType(), 1, extra.gem_star));
+    if (extra.lava_cores > 0)
+        drop(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::ZhiReRongHe, extra.lava_cores));
+    for (int i = 0; i < extra.gems; ++i)
+        drop(EquipMatItem::GenerateEquipMatByType(Gem::GetRandomGemType(), 1, extra.gem_star));
 }

@@ -51,7 +51,8 @@ void GoToMapDefine::OnStart() {
     const GlobalThings& things = *GlobalThings::Instance();
     _hud = Utils::QuickInstantiate(things._map_port_hud_obj, *things._hud_p).Get<UnitHudInfoControl>();
     const MapIndex to = MapIndex::Parse(_to_map_index).value_or(MapIndex());
-    _hud->Setup(hud_point, _hud_name.empty() ? MapControl::GetMapName(to.main, to.sub) : text::Get(_hud_name), 0, true, 0);
+    _hud->Setup(hud_point, _hud_name.empty() ? MapControl::GetMapName(to.main, to.sub) : text::Get(_hud_name), 0, true,
+                0);
     if (!LeadsSomewhereCleared()) _hud->_name->SetOutline({0.75f, 0, 0});
 }
 
@@ -167,8 +168,10 @@ Routine MapThingControl::ShowBreak(float delay) {
     Random& random = Random::Cosmetic();
     for (Object* part : _sub_parts) {
         if (_drop_or_move_down) {
-            tween::MoveTo(*part, {random.Range(-0.5f, 0.5f), random.Range(-2.f, -1.f), 0}, random.Range(0.5f, 0.8f), Ease::InBack)
-                .Delay(random.Range(0.f, 0.1f)).Then([part] { part->SetActive(false); });
+            tween::MoveTo(*part, {random.Range(-0.5f, 0.5f), random.Range(-2.f, -1.f), 0}, random.Range(0.5f, 0.8f),
+                          Ease::InBack)
+                .Delay(random.Range(0.f, 0.1f))
+                .Then([part] { part->SetActive(false); });
         } else {
             tween::MoveAxisTo(*part, tween::Axis::Y, -1, 1, Ease::InSine).Then([part] { part->SetActive(false); });
         }

@@ -129,9 +129,9 @@ private:
 
 struct MapThingRecord {
     std::string _id;
-    std::string _destroy_for_id;     // it is gone once this other thing is stored
-    std::string _model;              // of each of its pieces
-    bool _drop_or_move_down = true;  // the pieces fly apart, or sink
+    std::string _destroy_for_id;             // it is gone once this other thing is stored
+    std::string _model;                      // of each of its pieces
+    bool _drop_or_move_down = true;          // the pieces fly apart, or sink
     std::optional<eEquipMatItemType> _type;  // the item that its prompt asks for
 };
 

@@ -43,7 +43,9 @@ void ShiBingState::PlayAtk() {
     if (!body || _atk_targets.empty()) return;
     body->SetAnimState(ePlayerAnimState::Attack);
     Object* target = _atk_targets[Random::Cosmetic().Range(0, static_cast<int>(_atk_targets.size()))];
-    Instantiate("skills/practice_arrow", object())->Get<EffectSingleTarget>()->Setup(&body->Point("fire"), target, 0.4f);
+    Instantiate("skills/practice_arrow", object())
+        ->Get<EffectSingleTarget>()
+        ->Setup(&body->Point("fire"), target, 0.4f);
     const Vec3 listener = MapControl::Instance()->_camera->object().WorldPosition();
     if (glm::distance(object().WorldPosition(), listener) < kEarshot) {
         SoundManager::Instance()->PlaySound("skill/BowShoot", 0.2f);

@@ -9,7 +9,8 @@ class ShowMineHud : public Component, public HandGettable {
 public:
     static constexpr int kUsualGold = 50000;
 
-    explicit ShowMineHud(std::string goldmine_index, int gold = kUsualGold) : _goldmine_index(std::move(goldmine_index)), _add_gold_count(gold) {}
+    explicit ShowMineHud(std::string goldmine_index, int gold = kUsualGold)
+        : _goldmine_index(std::move(goldmine_index)), _add_gold_count(gold) {}
 
     void SetValid(bool is_valid);
     void OnClickHandGet() override;
