@@ -13,7 +13,7 @@ HandGetItemTip& HandGetItemTip::ShowOver(Object& owner) {
 
 void HandGetItemTip::OnCreate() {
     const View button = theme::RoundButton("hand_get", Picture("MapThings/Hand"), [this] { OnClickItem(); });
-    Stack(Stack(Stack(button).Bind(_icon)).Offset(0, 170)).With<UIFollowTarget>().Bind(_follow).BuildInto(object());
+    Stack(Stack(Stack(button).Bind(_icon)).Offset(0, 250)).With<UIFollowTarget>().Bind(_follow).BuildInto(object());
     tween::MoveBy(*_icon, {0, 22, 0}, 0.6f, Ease::InOutSine).PingPong();
 }
 

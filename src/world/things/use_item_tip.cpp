@@ -14,7 +14,7 @@ void UseItemTip::OnCreate() {
               .AlignItems(Align::Centre)
               .Name("use_item")
               .OnClick([this] { OnClickItem(); })
-              .Offset(0, 220))
+              .Offset(0, 330))
         .With<UIFollowTarget>()
         .Bind(_follow)
         .BuildInto(object());
