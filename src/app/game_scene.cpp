@@ -51,11 +51,11 @@ void BuildGameScene(Object& root) {
     AddManagers<TestBed, GlobalThings, Utils, SoundManager>(root);
     AddManagers<EquipmentDefineAll, EquipmentBag, MaterialBag, SoulBag>(root);
     AddManagers<UnitSurroundings, DataControl>(root);
-    AddManagers<MapControl, MapRunGenerater, JoyStickControl, MapDrops, MiniMap, TransportDlg>(root);
+    AddManagers<MapControl, TalkManager, MapRunGenerater, JoyStickControl, MapDrops, MiniMap, TransportDlg>(root);
     AddManagers<MapBuffManager, JieJieManager, BattleControl, BattleScreen>(root);
     AddManagers<DlgAll, TileActions, BagControl, EquipMatBagControl, MoHunBagControl, GlobalShowGetItemTip>(root);
     RegisterTileTemplates();
-    AddManagers<TalkManager, GameProgressManager, TitleControl>(root);
+    AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     ConnectBattle();
     ConnectLoot();

@@ -14,6 +14,7 @@ namespace {
 constexpr float kSlideSeconds = 0.25f;
 // The panel's middle, above the foot of the screen.
 constexpr float kPanelUp = 150, kPanelDown = -200;
+constexpr float kRightBlockRest = 1170;
 
 const ChatList& ChooseLines(const NPCActionControl& npc, bool is_after) {
     const QuestInfo& quest = npc._quest;
@@ -21,6 +22,11 @@ const ChatList& ChooseLines(const NPCActionControl& npc, bool is_after) {
     if (quest.Stage() == 0) return quest._talks_pre;
     if (quest.Stage() == 1) return quest._talks_done;
     return is_after ? npc._chat_after_infos : npc._chat_infos;
+}
+
+// With the joystick on the right, the bottom blocks change sides.
+float Handedness() {
+    return DataControl::IsRightJoyStick() ? -1 : 1;
 }
 
 View NextMark() {
@@ -53,6 +59,11 @@ void TalkManager::OnCreate() {
         .Bind(_tap_catcher)
         .Build(Canvas::Layer(CanvasLayer::Popups));
     _talk_dlg->position.y = kPanelDown;
+
+    Stack(Stack().Bind(_bottom_left_p), Stack().Bind(_bottom_right_p))
+        .Anchor(kBottom)
+        .Build(*MapControl::Instance()->_map_ui);
+    _bottom_right_p->position.x = Handedness() * kRightBlockRest;
 }
 
 void TalkManager::OnFixedStep() {
@@ -118,12 +129,11 @@ void TalkManager::CloseTalk() {
 }
 
 void TalkManager::SlideBottomBlocks(bool away) {
-    const float side = DataControl::IsRightJoyStick() ? -1 : 1;
-    const auto slide = [&](Object* block, float x) {
-        if (block) tween::MoveAxisTo(*block, tween::Axis::X, side * x, kSlideSeconds).Delay(away ? 0.15f : 0);
+    const auto slide = [&](Object& block, float x) {
+        tween::MoveAxisTo(block, tween::Axis::X, Handedness() * x, kSlideSeconds).Delay(away ? 0.15f : 0);
     };
-    slide(_bottom_left_p, away ? -600 : 0);
-    slide(_bottom_right_p, away ? 1500 : 1170);
+    slide(*_bottom_left_p, away ? -600 : 0);
+    slide(*_bottom_right_p, away ? 1500 : kRightBlockRest);
 }
 
 void TalkManager::LeanCamera(float from, float to, float seconds) {

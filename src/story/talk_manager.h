@@ -26,7 +26,7 @@ public:
     bool IsShowingUI() const { return _is_showing_ui; }
     void SetShowingUI(bool showing) { _is_showing_ui = showing; }
 
-    // The map screen's two bottom blocks, which make way for a talk, and the map's camera. Each may be unset.
+    // The map screen's two bottom blocks, which make way for a talk, and the map's camera.
     Ref<Object> _bottom_left_p, _bottom_right_p;
     Ref<FixedFollow> _main_cam_follow;
 

@@ -12,8 +12,6 @@ using TalkTest = StoryTest;
 
 TEST_F(TalkTest, ATalkPausesTheMapIgnoresHastyTapsAndSlidesTheBlocksAway) {
     DataControl::SetRightJoyStick(true);
-    talk()._bottom_left_p = &scene::Root().AddChild();
-    talk()._bottom_right_p = &scene::Root().AddChild();
     const auto blocks = [] { return Vec2(talk()._bottom_left_p->position.x, talk()._bottom_right_p->position.x); };
 
     const RoutineHandle list = talk().Start(talk().ShowTalkList(_lines, 0));

@@ -6,6 +6,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/model.h"
 #include "platform/ui/probe.h"
+#include "story/talk_manager.h"
 #include "ui/theme/theme.h"
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
@@ -29,7 +30,7 @@ void JoyStickControl::OnCreate() {
         .Size(300)
         .Anchor(kBottom)
         .Offset(-900, 420 - 150)
-        .Build(*map._map_ui);
+        .Build(*TalkManager::Instance()->_bottom_left_p);
     _move_sign = &map._map_p->AddChild("move_sign");
     _move_sign->Add<Model>("village/move_sign").casts_shadow = false;
     HideMoveSign();

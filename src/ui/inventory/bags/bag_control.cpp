@@ -6,6 +6,7 @@
 #include "items/equipment/equipment.h"
 #include "platform/base/strings.h"
 #include "platform/text/text.h"
+#include "story/talk_manager.h"
 #include "ui/inventory/tiles/bag_item_control.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
@@ -37,9 +38,9 @@ void BagControl::OnCreate() {
     Utils::Instance()->_top_coin = counters.children().front();
     theme::RoundButton(
         "open_bag", Picture("Bags/Bag"), [] { DlgAll::Instance()->OnClickOpenDlg(kTab); }, "ui_bag")
-        .Anchor(kBottomRight)
-        .Offset(-56, 64)
-        .Build(map_screen);
+        .Anchor(kBottom)
+        .Offset(0, 64)
+        .Build(*TalkManager::Instance()->_bottom_right_p);
 
     DataControl& data = *DataControl::Instance();
     data._gold_changed.Connect(*this, [this](double gold) { SetGold(gold); });
