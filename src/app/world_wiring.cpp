@@ -5,6 +5,7 @@
 #include "platform/base/log.h"
 #include "units/unit_surroundings.h"
 #include "world/map/map_control.h"
+#include "world/minimap/transport_dlg.h"
 #include "world/things/thing_templates.h"
 
 void ConnectWorld() {
@@ -22,5 +23,6 @@ void ConnectWorld() {
     UnitSurroundings& around = *UnitSurroundings::Instance();
     around.team_changed.Connect(map, [&map] { map.SetupMapHero(); });
     around.run_speed_changed.Connect(map, [&map] { map.RefreshMapRunSpeed(); });
+    BattleControl::Instance()->_entering.Connect(map, [] { TransportDlg::Instance()->OnClickClose(); });
     BattleControl::Instance()->_heaven_won.Connect(map, [&map] { map.OpenHeavenPortal(); });
 }

@@ -1,7 +1,5 @@
 #include "world/minimap/mini_map.h"
 
-#include <glm/trigonometric.hpp>
-
 #include "core/data_control.h"
 #include "core/utils.h"
 #include "platform/render/model.h"
@@ -87,6 +85,7 @@ void MiniMap::BuildLargeView() {
 
 void MiniMap::ListenToMap() {
     MapControl& map = *MapControl::Instance();
+    map._map_leaving.Connect(*this, [this] { LeaveMap(); });
     map._map_built.Connect(*this, [this](const std::string& map_index, int fb_diff) {
         ResetMapSaveCD();
         LoadMiniMap(map_index, fb_diff);
@@ -100,8 +99,13 @@ void MiniMap::ListenToMap() {
     map._obstacle_broken.Connect(*this, [this](const std::string& id) { UpdateWidgetState(id, false); });
 }
 
-void MiniMap::LoadMiniMap(const std::string& map_index, int fb_diff) {
+void MiniMap::LeaveMap() {
     SaveMaskInfo();
+    _map_index.clear();
+}
+
+void MiniMap::LoadMiniMap(const std::string& map_index, int fb_diff) {
+    LeaveMap();
     _map_index = map_index;
     _fog.Load(GetMaskFilePath(map_index));
     for (Sprite* draw : _minimap_draws) draw->SetPicture(chart::PictureOf(map_index));
@@ -154,8 +158,7 @@ void MiniMap::OnPause(bool paused) {
 }
 
 void MiniMap::ShowHero(const PlayerControl& hero) {
-    const Vec3 ahead = hero._model->object().Forward();
-    const float yaw = glm::degrees(std::atan2(ahead.x, ahead.z));
+    const float yaw = YawOf(hero._model->object().Forward());
     for (Object* mark : _player_marks) mark->rotation.z = 90 - yaw;
     _minimap->position = -_pre_pos;
     _largemap_player->position = _pre_pos;

@@ -64,6 +64,7 @@ private:
     View Sheet(Ref<Object>& widget_parent);
     View HeroMark();
     void ListenToMap();
+    void LeaveMap();
 
     void PlaceSigns(const MapThingDefine& map);
     void PlaceExit(const GoToMapDefine& exit);

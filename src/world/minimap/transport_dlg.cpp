@@ -43,9 +43,8 @@ Routine TransportDlg::ShowTransportDlgAsyc(std::string transport_id, float delay
     _reach_count = 0;
     if (const auto reach = MapIndex::Parse(DataControl::GetReachMapIndex())) OpenTabs(*reach);
     SoundManager::Instance()->PlaySound("OpenTransport");
-    co_await Start(Utils::PopupDialogAsyc(_dlg, true));
+    co_await Utils::PopupDialogAsyc(_dlg, true);
 
-    Canvas::LayOut();
     if (UITabMap* shown = TabOf(_cur_map_id)) _tab_list->Reveal(shown->object());
 }
 

@@ -1,0 +1,76 @@
+#include "world/minimap/map_fog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/render/image.h"
+#include "platform/store/files.h"
+#include "support/sandbox.h"
+
+namespace {
+
+Vec2 CentreOf(int column, int row) {
+    return (Vec2(column, row) - 15.5f) * (MapFog::kSpan / MapFog::kSide);
+}
+
+class MapFogTest : public testing::Test {
+protected:
+    float Thickness(int column, int row) const { return _fog.picture().image()->Pixel(column, row).a; }
+
+    TempFolder _folder;
+    const std::string _path = _folder.path() + "/fog";
+    MapFog _fog;
+};
+
+TEST_F(MapFogTest, LightClearsThinsAndNeverDarkensOrReachesTheRim) {
+    _fog.Light(CentreOf(1, 10), 1.6f);
+    EXPECT_EQ(_fog.At(2, 11), MapFog::kClear);
+    EXPECT_EQ(_fog.At(3, 11), MapFog::kSeen);
+    EXPECT_EQ(_fog.At(3, 12), MapFog::kHidden);
+    EXPECT_EQ(_fog.At(0, 10), MapFog::kHidden);
+
+    _fog.Light(CentreOf(2, 13), 1.6f);
+    EXPECT_EQ(Thickness(2, 11), 0);
+    EXPECT_NEAR(Thickness(3, 11), 0.5f, 0.01f);
+    EXPECT_EQ(Thickness(0, 13), 1);
+}
+
+TEST_F(MapFogTest, DamagedCellsAreHiddenAndShowNothingOfTheMapBefore) {
+    _fog.Light(CentreOf(1, 2), 4);
+    ASSERT_TRUE(files::Write(_path, std::string(32, '\0') + "\2\1\7\xff"));
+    _fog.Load(_path);
+    EXPECT_EQ(Thickness(1, 0), 0);
+    EXPECT_NEAR(Thickness(1, 1), 0.5f, 0.01f);
+    for (int row : {2, 3, 4}) EXPECT_EQ(Thickness(1, row), 1) << row;
+
+    _fog.Save(_path);
+    EXPECT_EQ(files::Read(_path), std::string(32, '\0') + "\2\1" + std::string(990, '\0'));
+}
+
+TEST_F(MapFogTest, WritesOnlyAfterAChangeAndKeepsWhatFollowsTheCells) {
+    ASSERT_TRUE(files::Write(_path, std::string(1024, '\0') + "tail"));
+    _fog.Load(_path);
+    files::Delete(_path);
+    _fog.Save(_path);
+    EXPECT_FALSE(files::Exists(_path));
+
+    _fog.Light(CentreOf(3, 7), 0.5f);
+    _fog.Save(_path);
+    EXPECT_EQ(files::Read(_path), std::string(103, '\0') + "\2" + std::string(920, '\0') + "tail");
+}
+
+TEST_F(MapFogTest, AFileThatCannotBeReadOrWrittenIsMissingUntilASaveGetsThrough) {
+    ASSERT_TRUE(files::MakeFolder(_path));
+    _fog.Load(_path);
+    _fog.Light(CentreOf(9, 9), 1);
+    _fog.Save(_path);
+
+    ASSERT_TRUE(std::filesystem::remove(_path));
+    _fog.Save(_path);
+    MapFog stored;
+    stored.Load(_path);
+    EXPECT_EQ(stored.At(9, 9), MapFog::kClear);
+}
+
+}  // namespace

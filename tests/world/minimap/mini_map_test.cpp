@@ -1,0 +1,178 @@
+#include "world/minimap/mini_map.h"
+
+#include "combat/battle_control.h"
+#include "platform/render/image.h"
+#include "platform/store/files.h"
+#include "support/game_test.h"
+#include "ui/theme/theme.h"
+#include "world/avatar/joy_stick_control.h"
+#include "world/avatar/player_control.h"
+#include "world/map/map_control.h"
+#include "world/map/map_thing_define.h"
+#include "world/minimap/map_widget.h"
+#include "world/minimap/transport_dlg.h"
+#include "world/npcs/npc_action_control.h"
+
+namespace {
+
+class MiniMapTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        DataControl::SetReachMapIndex("0_9");
+        Enter("0_0");
+        map().SetupMapHero();
+        map().Show(true);
+        Step();
+    }
+
+    static MapControl& map() { return *MapControl::Instance(); }
+    static MiniMap& minimap() { return *MiniMap::Instance(); }
+    static TransportDlg& dialog() { return *TransportDlg::Instance(); }
+    static void Enter(const std::string& map_index) { map().MoveToMap(map_index, true); }
+    static Object& Named(std::string_view name) { return *Ref(Canvas::Layer(CanvasLayer::Dialogs).Find(name)); }
+    static Object& Small(std::string_view name) { return *Ref(map()._map_ui->Find(name)); }
+
+    static MapFog::Cell StoredAtOrigin(const std::string& map_index) {
+        MapFog fog;
+        fog.Load(MiniMap::GetMaskFilePath(map_index));
+        return fog.At(16, 16);
+    }
+
+    void OpenDialog(const std::string& stone) {
+        map()._stone_touched.Emit(stone, 0);
+        Step(2);
+    }
+
+    static std::string OpenTabs() {
+        std::string keys;
+        for (const UITabMap* tab : dialog()._map_tabs) {
+            if (tab->object().active()) keys += tab->_key + " ";
+        }
+        return keys;
+    }
+};
+
+TEST_F(MiniMapTest, FogIsSavedOnLeavingAndOnQuitting) {
+    minimap().LightMapMask(Vec3(0), 2);
+    Enter("0_1");
+    EXPECT_EQ(StoredAtOrigin("0_0"), MapFog::kClear);
+    EXPECT_EQ(minimap().fog().At(16, 16), MapFog::kHidden);
+
+    minimap().LightMapMask(Vec3(0), 2);
+    Restart();
+    EXPECT_EQ(StoredAtOrigin("0_1"), MapFog::kClear);
+
+    files::Write(MiniMap::GetMaskFilePath("0_10"), "\2");
+    MiniMap::ClearMaskInfo();
+    EXPECT_EQ(StoredAtOrigin("0_1"), MapFog::kHidden);
+    EXPECT_TRUE(files::Exists(MiniMap::GetMaskFilePath("0_10")));
+}
+
+TEST_F(MiniMapTest, OnlyAMovingHeroRevealsAndSaves) {
+    RunFor(5);
+    EXPECT_FALSE(files::Exists(MiniMap::GetMaskFilePath("0_0")));
+
+    for (int step = 0; step < 200; ++step) {
+        map()._main_hero->Place({step % 2 * 0.01f, 0, 0});
+        Step();
+    }
+    EXPECT_EQ(StoredAtOrigin("0_0"), MapFog::kClear);
+}
+
+TEST_F(MiniMapTest, AStrayTeamIsBroughtBackToAStone) {
+    map()._main_hero->Place({20.5f, 0, 0});
+    Step(2);
+    EXPECT_TRUE(JoyStickControl::Instance()->IsStopControl());
+    RunFor(4);
+    EXPECT_FALSE(JoyStickControl::Instance()->IsStopControl());
+    EXPECT_LT(glm::distance(map()._main_hero->object().position, map()._map_define->_transports[0]->_position), 2);
+}
+
+TEST_F(MiniMapTest, PictureAndSignsLieAsTheWorldDoes) {
+    MapLayout layout(20, 20);
+    layout.Set(16, 13, MapLayout::Cell::Floor);
+    const Image image = chart::Paint(layout);
+    const Vec2 point = minimap().PositionWorldToMap(layout.CentreOf(16, 13));
+    const glm::ivec2 pixel((point / MapFog::kSpan + 0.5f) * Vec2(image.width, image.height));
+    EXPECT_EQ(image.Pixel(pixel.x, pixel.y).a, 1);
+    EXPECT_EQ(image.Pixel(image.width - pixel.x, pixel.y).a, 0);
+
+    Enter("0_1");
+    Step(2);
+    const Vec3 chest = map()._map_define->_chests[0]->object().position;
+    const Vec3 apart = (chest - map()._main_hero->object().position) * minimap()._scale;
+    const Vec3 shown = Small("minimap").ToLocal(Small("sign_chest").WorldPosition());
+    EXPECT_LT(glm::distance(Vec2(shown), Vec2(apart.x, apart.z)), 1);
+}
+
+TEST_F(MiniMapTest, SignsAndCountersFollowTheirThings) {
+    Enter("0_1");
+    EXPECT_EQ(map()._map_ui->Find("sign_stone"), nullptr);
+    EXPECT_EQ(Small("chest_count").Get<Label>()->text(), "x1");
+    map()._map_define->_chests[0]->Open();
+    EXPECT_EQ(Small("chest_count").Get<Label>()->text(), "x0");
+    EXPECT_EQ(Small("sign_chest").Get<Sprite>()->picture(), chart::Art("ChestOpen"));
+
+    NPCActionControl& npc = *map()._map_define->_npcs[0];
+    npc.RemoveColliderAndDestroy();
+    EXPECT_FALSE(Small("sign_npc").active());
+
+    const Ref<Object> altar = &Small("sign_altar");
+    DestroyNow(map()._map_define->_jitans[0]->object());
+    Step(2);
+    EXPECT_FALSE(altar);
+}
+
+TEST_F(MiniMapTest, SkullsCountTheDifficultyExceptInTheEternalNight) {
+    minimap().RefreshDiffKulou(5, eMapType::Normal);
+    minimap().RefreshDiffKulou(3, eMapType::Mine);
+    EXPECT_EQ(Small("skull").parent()->children().size(), 3u);
+    EXPECT_EQ(Small("skull").Get<Sprite>()->color(), (Color{0, 1, 1}));
+    minimap().RefreshDiffKulou(3, eMapType::EvenIce);
+    EXPECT_EQ(map()._map_ui->Find("skull"), nullptr);
+}
+
+TEST_F(MiniMapTest, TeleportTabsOpenAsFarAsTheStoryHasCome) {
+    DataControl::SetReachMapIndex("2_3");
+    OpenDialog("p000");
+    EXPECT_EQ(OpenTabs(), "0_0 2_0 2_1 2_2 2_3 ");
+    EXPECT_EQ(dialog()._cur_map_id, "0_0");
+    EXPECT_TRUE(Named("tab_area_2").active());
+    EXPECT_FALSE(Named("tab_area_3").active());
+
+    dialog()._main_map_tabs[0]->OnClickTab();
+    EXPECT_EQ(OpenTabs(), "0_0 0_1 0_2 0_3 0_4 0_5 0_6 0_7 0_8 0_9 ");
+    EXPECT_EQ(dialog()._cur_map_id, "0_1");
+    dialog()._main_map_tabs[0]->OnClickTab();
+    EXPECT_EQ(OpenTabs(), "0_0 ");
+
+    DataControl::SetReachMapIndex("1_10");
+    OpenDialog("p000");
+    EXPECT_TRUE(OpenTabs().ends_with("1_8 1_9 "));
+    dialog().ShowMapMain(2, true);
+    EXPECT_EQ(OpenTabs(), "0_0 ");
+}
+
+TEST_F(MiniMapTest, OnlyAnotherStoneThatIsSwitchedOnIsADestination) {
+    data().SaveTransportState("p020");
+    OpenDialog("p000");
+    EXPECT_FALSE(Named("stone_p000").Get<MapWidget>()->_is_available);
+    dialog().ShowMap("0_4");
+    EXPECT_FALSE(Named("stone_p040").Get<MapWidget>()->_is_available);
+
+    dialog().ShowMap("0_2");
+    EXPECT_FALSE(files::Exists(MiniMap::GetMaskFilePath("0_2")));
+    Named("stone_p020").Get<MapWidget>()->OnClickMove();
+    ASSERT_TRUE(RunUntil([] { return map()._cur_map_index == "0_2"; }, 3));
+    EXPECT_FALSE(Named("transport_dlg").active());
+}
+
+TEST_F(MiniMapTest, ABattleCallsOffATeleportDialogThatWasAboutToOpen) {
+    map()._stone_touched.Emit("p000", 1);
+    BattleControl::Instance()->_entering.Emit();
+    RunFor(1.5f);
+    EXPECT_FALSE(Named("transport_dlg").active());
+}
+
+}  // namespace
