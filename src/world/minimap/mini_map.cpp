@@ -51,7 +51,7 @@ View MiniMap::Sheet(Ref<Object>& widget_parent) {
 }
 
 View MiniMap::HeroMark() {
-    return Icon(chart::Art("Hero"), 44).Bind(_player_marks);
+    return Icon(chart::Art("Hero"), 44).Name("hero_mark").Bind(_player_marks);
 }
 
 void MiniMap::BuildSmallView() {

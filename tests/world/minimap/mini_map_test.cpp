@@ -106,6 +106,17 @@ TEST_F(MiniMapTest, PictureAndSignsLieAsTheWorldDoes) {
     EXPECT_LT(glm::distance(Vec2(shown), Vec2(apart.x, apart.z)), 1);
 }
 
+TEST_F(MiniMapTest, TheHerosArrowPointsTheWayHeWalks) {
+    PlayerControl& hero = *map()._main_hero;
+    for (const Vec2 way : {Vec2(1, 0), Vec2(0, -1)}) {
+        hero.Place({-2, 0, -1});
+        hero.MoveToTarget(Vec3(-2 + 2 * way.x, 0, -1 + 2 * way.y));
+        RunFor(0.6f);
+        const Vec2 tip(Small("minimap").ToLocal(Small("hero_mark").ToWorld({-1, 0, 0})));
+        EXPECT_LT(glm::distance(tip, way), 0.2f);
+    }
+}
+
 TEST_F(MiniMapTest, SignsAndCountersFollowTheirThings) {
     Enter("0_1");
     EXPECT_EQ(map()._map_ui->Find("sign_stone"), nullptr);
