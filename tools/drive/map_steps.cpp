@@ -56,16 +56,25 @@ void GoTo(Driver& driver, Arguments& arguments) {
     // A group may have come to the team on the way to something else.
     const bool may_be_gone = !arguments.empty() && arguments.Word() == "if-there";
     if (!goal && !may_be_gone) throw DriveFailure("it is not on the map");
-    for (int taps = 0; taps < 400; ++taps) {
+    bool waited = false;
+ for (int taps = 0; taps < 400; ++taps) {
         const auto* group = goal ? goal->Get<EnemyGroupDefine>() : nullptr;
         if (!goal || (group && group->_is_dead) || driver.Find("transport_dlg")) return;
         const Vec3 there = (group ? group->GetSubModel()->object() : *goal).WorldPosition();
         const bool ends_by_itself = group || goal->Get<GoToMapDefine>() || goal->Get<TransportControl>();
         const float touching = ends_by_itself ? 0 : goal->Get<Collider>()->shape.size.x / 2 + 0.135f;
-        if (glm::distance(Hero(), there) < touching) return;
+        if (glm::distance(Hero(), there) < touching) {
+driver.Wait(0.2f);
+return Settle(driver);
+}
 
         const auto way = MapWays().Find(Hero(), there, 0.6f);
-        if (way.empty()) throw DriveFailure("there is no way to it");
+                if (way.empty()) {
+            // A gate takes a moment to open.
+            if (std::exchange(waited, true)) throw DriveFailure("there is no way to it");
+            driver.Wait(1.5f);
+            continue;
+        }
         const Vec2 point =
             Camera::Main()->WorldToScreen(way.size() <= 2 ? there : way[std::min<size_t>(way.size() - 1, 4)]);
         if (probe::HitTest(point)) throw DriveFailure("the interface is in the way");
