@@ -23,7 +23,7 @@ Vec3 Hero() {
 }
 
 bool CanWalk() {
-    return IsScreenClear() && Map().AllowedControl() && !Map().IsAbortMapProcess() &&
+    return IsScreenClear() && !TalkManager::Instance()->IsTalking() && Map().AllowedControl() && !Map().IsAbortMapProcess() &&
            !JoyStickControl::Instance()->IsStopControl();
 }
 
@@ -77,8 +77,7 @@ return Settle(driver);
         }
         const Vec2 point =
             Camera::Main()->WorldToScreen(way.size() <= 2 ? there : way[std::min<size_t>(way.size() - 1, 4)]);
-        if (probe::HitTest(point)) throw DriveFailure("the interface is in the way");
-        driver.Tap(point);
+        if (!probe::HitTest(point)) driver.Tap(point);  // a talk may be sliding in or out
         driver.Wait(0.2f);
         Settle(driver);
     }

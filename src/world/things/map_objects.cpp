@@ -30,6 +30,11 @@ Object& AddParticles(Object& parent, std::string_view effect) {
     return parent.AddChild().Add<Particles>(effect).object();
 }
 
+// On the camera's side it stands further out, where it does not hide the hero.
+Vec3 ArchPlace(const Object& exit) {
+    return {0, 0, exit.Forward().z < -0.5f ? 1.1f : 0.3f};
+}
+
 }  // namespace
 
 void GoToMapDefine::OnCreate() {
@@ -39,7 +44,7 @@ void GoToMapDefine::OnCreate() {
         AddParticles(object(), "auras/shrine");
         object().Add<Collider>(Kind::Trigger, Collider::Circle(0.2f));
     } else {
-        AddModel(object(), "village/paifang", {0, 0, 0.3f});
+        AddModel(object(), "village/paifang", ArchPlace(object()));
         object().Add<Collider>(Kind::Trigger, Collider::Box({1, 0.5f}, {0, 0.25f}));
     }
 }
@@ -47,7 +52,7 @@ void GoToMapDefine::OnCreate() {
 void GoToMapDefine::OnStart() {
     if (!_is_enabled && _type == eGoToType::GoUp) return;
     Object& hud_point = object().AddChild();
-    hud_point.position = {0, 0.95f, 0.3f};
+    hud_point.position = (_type == eGoToType::Portal ? Vec3(0) : ArchPlace(object())) + Vec3(0, 0.95f, 0);
     const GlobalThings& things = *GlobalThings::Instance();
     _hud = Utils::QuickInstantiate(things._map_port_hud_obj, *things._hud_p).Get<UnitHudInfoControl>();
     const MapIndex to = MapIndex::Parse(_to_map_index).value_or(MapIndex());

@@ -1,0 +1,257 @@
+#include "combat/battle_control.h"
+#include "core/test_bed.h"
+#include "platform/base/random.h"
+#include "story/map_buff_manager.h"
+#include "support/battle_setup.h"
+#include "support/game_test.h"
+#include "support/map_ways.h"
+#include "units/char_control.h"
+#include "world/avatar/joy_stick_control.h"
+#include "world/avatar/player_control.h"
+#include "world/map/map_control.h"
+#include "world/map/map_thing_define.h"
+
+namespace {
+
+class MapTest : public GameTest {
+protected:
+    // The team has walked off its stone, and has heard every first-visit talk.
+    void SetUp() override {
+        GameTest::SetUp();
+        RunFor(3);
+        DataControl::SetReachMapIndex("0_9");
+    }
+
+    static MapControl& map() { return *MapControl::Instance(); }
+    static PlayerControl& hero() { return *map()._main_hero; }
+    static Object& Thing(std::string_view name) { return *Ref(map()._map_define->object().Find(name)); }
+    static EnemyGroupDefine& Group(std::string_view name) { return *Thing(name).Get<EnemyGroupDefine>(); }
+    static void StandBy(std::string_view name, Vec3 offset) {
+        map().SetMapPosition(Thing(name).position + offset, Thing(name).position);
+    }
+};
+
+TEST_F(MapTest, EverythingOnEveryMapCanBeWalkedToAndEveryMapReachedFromHome) {
+    std::set<std::string> found = {MapIndex::kHome}, ids;
+    for (std::vector<std::string> open = {MapIndex::kHome}; !open.empty();) {
+        const std::string index = open.back();
+        open.pop_back();
+        SCOPED_TRACE(index);
+        map().MoveToMap(index, true);
+        ASSERT_EQ(map()._cur_map_index, index);
+        const MapThingDefine& define = *map()._map_define;
+        ASSERT_FALSE(define._goto_maps.empty());
+        const MapWays ways(true);
+        const auto expect_way = [&](Vec3 to, float reach, const std::string& name) {
+            EXPECT_FALSE(ways.Find(define._goto_maps[0]->_to_point, to, reach).empty()) << name;
+        };
+        for (const MapTemplate::Thing& thing : define._source._things) {
+            const bool stored = thing.name.size() > 3 && std::isdigit(thing.name[1]);
+            EXPECT_TRUE(!stored || ids.insert(thing.name).second) << thing.name;
+            expect_way(thing.place.position, 0.6f, thing.name);
+        }
+        for (const TransportRecord& stone : define._source._transports) expect_way(stone._to_point, 0.1f, stone._id);
+        for (const GoToMapDefine* exit : define._goto_maps) {
+            expect_way(exit->_to_point, 0.1f, exit->_id);
+            if (found.insert(exit->_to_map_index).second) open.push_back(exit->_to_map_index);
+        }
+        Step(2);
+    }
+    EXPECT_THAT(found, testing::UnorderedElementsAreArray(MapTemplate::Indexes()));
+}
+
+TEST_F(MapTest, AGateBarsTheWayUntilItsGuardFallsAndIsOpenAtTheNextVisit) {
+    const auto can_leave = [] {
+        const auto& exits = map()._map_define->_goto_maps;
+        return !MapWays().Find(exits[0]->_to_point, exits[1]->object().position, 0.6f).empty() &&
+               !MapWays().Find(exits[1]->_to_point, exits[0]->object().position, 0.6f).empty();
+    };
+    map().MoveToMap("0_6", false);
+    EXPECT_FALSE(can_leave());
+    Group("b060").ShowMapDead(0);
+    RunFor(2);
+    EXPECT_TRUE(can_leave());
+
+    Restart();
+    RunFor(2);
+    EXPECT_EQ(map()._map_define->object().Find("b060"), nullptr);
+    EXPECT_TRUE(can_leave());
+}
+
+TEST_F(MapTest, OrdinaryGroupsReturnAndBetterOnesReturnAsOrdinary) {
+    map().MoveToMap("0_3", false);
+    for (const char* id : {"e030", "e031"}) Group(id).ShowMapDead(5);
+    // The death show and the breaking are still waiting when their things go.
+    Thing("t030").Get<MapThingControl>()->Break(5);
+    DataControl::SetDayRandomGoldEnemyCount(5);
+    map().MoveToMap("0_3", true);
+    RunFor(6);
+    EXPECT_EQ(DataControl::GetEnemyKillStr(), "e031");
+    EXPECT_EQ(Group("e031")._type, eEnemyGroupType::Normal);
+    EXPECT_EQ(map().GetEnemyCount(), 4);
+    EXPECT_FALSE(Thing("t030").active());
+}
+
+TEST_F(MapTest, ABadIndexChangesNothingAndAMissingMapLeadsHome) {
+    map().MoveToMap("0_1", false);
+    for (const char* index : {"", "3", "../x_1", "0_-1", "1_2_3"}) {
+        ExpectError(std::string("cur map index error! -------") + index);
+        map().MoveToMap(index, false);
+        EXPECT_EQ(map()._cur_map_index, "0_1");
+    }
+    map().MoveToMap("7_7", false);
+    EXPECT_EQ(DataControl::GetCurMapIndex(), "0_0");
+    EXPECT_EQ(DataControl::GetReachMapIndex(), "0_9");
+
+    for (const char* stored : {"nonsense", "7_7"}) {
+        DataControl::SetCurMapIndex(stored);
+        Restart();
+        Step();
+        EXPECT_EQ(map()._cur_map_index, "0_0");
+    }
+}
+
+TEST_F(MapTest, AWalkIntoAMapWithoutExitsGivesSteeringBack) {
+    map()._map_define->_goto_maps.clear();
+    map().GoToMap("0_0", true, nullptr, false, 0, false);
+    EXPECT_TRUE(JoyStickControl::Instance()->IsStopControl());
+    RunFor(1);
+    EXPECT_FALSE(JoyStickControl::Instance()->IsStopControl());
+}
+
+TEST_F(MapTest, TravelBackArrivesAtTheExitThatLeadsWhereTheTeamCameFrom) {
+    map().MoveToMap("0_2", false);
+    StandBy("way_back", {0.7f, 0, 0});
+    hero().MoveToTarget(Thing("way_back").position);
+    RunFor(4);
+    EXPECT_EQ(map()._cur_map_index, "0_1");
+    EXPECT_LT(glm::distance(hero().object().position, Thing("way_on").Get<GoToMapDefine>()->_to_point), 0.06f);
+}
+
+TEST_F(MapTest, LevelsFollowTheIdTheKindAndTheDifficulty) {
+    const struct {
+        const char* id;
+        eEnemyGroupType type;
+        int diff;
+        std::set<int> levels;
+    } kCases[] = {{"e342", eEnemyGroupType::Blue, 0, {34, 35}}, {"b342", eEnemyGroupType::Boss, 0, {35}},
+                  {"e2103", eEnemyGroupType::Blue, 1, {30}},    {"e2103", eEnemyGroupType::Blue, 3, {50}},
+                  {"b5101", eEnemyGroupType::Boss, 5, {60}},    {"odd", eEnemyGroupType::Blue, 0, {1}}};
+    for (const auto& [id, type, diff, expected] : kCases) {
+        EnemyGroupRecord record = MakeGroup({"skeletons/footman"}, type);
+        record._index = id;
+        record._show_index = -1;
+        auto& group = map()._map_define->_enemy_p->AddChild().Add<EnemyGroupDefine>(record);
+        std::set<int> levels;
+        for (int i = 0; i < 30; ++i) {
+            group.Setup(diff > 0, diff);
+            levels.insert(group.GetMaxLevel());
+        }
+        EXPECT_EQ(levels, expected) << id;
+        EXPECT_EQ(group._show_index, 0);
+    }
+}
+
+TEST_F(MapTest, ANewLineUpKeepsTheShownMemberOnlyIfItIsThere) {
+    map().MoveToMap("0_3", false);
+    EnemyGroupDefine& group = Group("e031");
+    const auto three = group._enemys;
+    group.SetSpecialEnemy(three, 9, 40, eEnemyGroupType::Rare, eEnemySpecialType::Heaven);
+    EXPECT_EQ(group._show_index, 2);
+    group.SetDayEnemy({three[0]}, 7);
+    EXPECT_EQ(group._show_index, 0);
+    EXPECT_EQ(group.GetMaxLevel(), 7);
+}
+
+TEST_F(MapTest, AtMostFiveGroupsADayTurnToGold) {
+    map().MoveToMap("0_1", false);
+    EnemyGroupDefine& group = Group("e010");
+    DataControl::SetDayRandomGoldEnemyCount(0);
+    int golden = 0;
+    for (int i = 0; i < 2000; ++i) {
+        group._type = eEnemyGroupType::Normal;
+        group.Setup(false, 0);
+        golden += group._type == eEnemyGroupType::Gold;
+    }
+    EXPECT_EQ(golden, 5);
+    group.DestroyShow();
+    group.Setup(false, 0);
+}
+
+TEST_F(MapTest, AnEnemyGivesChaseButGoesHomeWhileBattlesAreForbidden) {
+    map().MoveToMap("0_1", false);
+    StandBy("e010", {-0.8f, 0, 0});
+    Step(10);
+    const Object& chaser = Group("e010").GetSubModel()->object();
+    EXPECT_GT(glm::length(chaser.position), 0.1f);
+    map().SetForbidBattle(2);
+    RunFor(1.5f);
+    EXPECT_LT(glm::length(chaser.position), 0.06f);
+    EXPECT_FALSE(BattleControl::Instance()->InBattle());
+
+    // It reaches a hero who is ignoring contacts, and is fought when he heeds them again.
+    hero().SetNoReaction(2);
+    RunFor(2.2f);
+    EXPECT_TRUE(BattleControl::Instance()->InBattle());
+}
+
+TEST_F(MapTest, NoStrideCrossesAWallAndTheFollowersKeepUp) {
+    TestBed::Instance()->_debug_no_battle = true;
+    SetTeam({0, 1, 2}, 1);
+    map().MoveToMap("0_7", false);
+    StandBy("e070", {1, 0, 0});
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::JiXing, 1, 600);
+    hero().SetNoReaction(1000);
+    Random random(1);
+    for (int turn = 0; turn < 60; ++turn) {
+        const Vec3 way = DirectionOf(random.Range(0.f, 360.f));
+        for (int sample = 0; sample < 12; ++sample) {
+            hero().MoveToTarget(hero().object().position + way * 10.f);
+            RunFor(0.1f);
+            ASSERT_TRUE(MapLayout::IsFloor(map()._map_define->_source._layout.At(hero().object().position)));
+        }
+    }
+    RunFor(15);
+    EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Idle);
+    EXPECT_LT(glm::distance(map()._map_heros[2]->GetMapHero()->object().position, hero().object().position), 1.1f);
+}
+
+TEST_F(MapTest, RoutinesEndWithTheAvatarAndNothingNeedsOne) {
+    map().MoveToMap("0_1", false);
+    hero().MapShine(2);
+    hero().DirectMoveTo({1, 0, 0});
+    map()._map_heros[0]->RemoveFromMap();
+    map()._map_heros.clear();
+    JoyStickControl::Instance()->SetMoveTarget({0, 0, 0});
+    RunFor(4);
+    map().SetupMapHero();
+    EXPECT_TRUE(map()._main_hero);
+}
+
+TEST_F(MapTest, AChestOpensOnceAndPaysByItsTier) {
+    map().MoveToMap("0_9", false);
+    const auto diamonds = data().GetDiamond();
+    for (int visit = 0; visit < 2; ++visit) {
+        Thing("c091").Get<ChestControl>()->Open();
+        Thing("c091").Get<ChestControl>()->Open();
+        EXPECT_EQ(data().GetDiamond(), diamonds + 30);
+        EXPECT_EQ(map().GetChestCount(), 1);
+        map().MoveToMap("0_9", true);
+    }
+}
+
+TEST_F(MapTest, ADungeonKeepsItsCursesAndAppliesMoreAsItGetsHarder) {
+    map()._cur_map_index = "2_10";
+    const struct {
+        int diff, count, level;
+    } kCases[] = {{1, 1, 1}, {2, 2, 1}, {3, 2, 2}, {4, 3, 2}, {5, 3, 3}};
+    for (const auto& [diff, count, level] : kCases) {
+        map().RefreshFuBenDiff(diff);
+        const auto curses = DataControl::GetFuBenDebuff(2);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(MapBuffManager::Instance()->GetBuffLevel(curses.at(i)), i < count ? level : 0);
+    }
+    map().RefreshFuBenDiff(3);
+    EXPECT_EQ(map().GetMapLv(), 51);
+}
+
+}  // namespace
