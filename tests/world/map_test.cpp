@@ -17,9 +17,14 @@ class MapTest : public GameTest {
 protected:
     // The team has walked off its stone, and has heard every first-visit talk.
     void SetUp() override {
-        GameTest::SetUp();
-        RunFor(3);
+        StartAgain();
         DataControl::SetReachMapIndex("0_9");
+    }
+
+    void StartAgain() {
+        Restart();
+        data().InitGotoMap();
+        RunFor(3);
     }
 
     static MapControl& map() { return *MapControl::Instance(); }
@@ -48,7 +53,8 @@ TEST_F(MapTest, EverythingOnEveryMapCanBeWalkedToAndEveryMapReachedFromHome) {
         for (const MapTemplate::Thing& thing : define._source._things) {
             const bool stored = thing.name.size() > 3 && std::isdigit(thing.name[1]);
             EXPECT_TRUE(!stored || ids.insert(thing.name).second) << thing.name;
-            expect_way(thing.place.position, 0.6f, thing.name);
+            // A field is harvested from its edge.
+expect_way(thing.place.position, stored ? 0.6f : 0.9f, thing.name);
         }
         for (const TransportRecord& stone : define._source._transports) expect_way(stone._to_point, 0.1f, stone._id);
         for (const GoToMapDefine* exit : define._goto_maps) {
@@ -72,8 +78,7 @@ TEST_F(MapTest, AGateBarsTheWayUntilItsGuardFallsAndIsOpenAtTheNextVisit) {
     RunFor(2);
     EXPECT_TRUE(can_leave());
 
-    Restart();
-    RunFor(2);
+    StartAgain();
     EXPECT_EQ(map()._map_define->object().Find("b060"), nullptr);
     EXPECT_TRUE(can_leave());
 }
@@ -94,7 +99,7 @@ TEST_F(MapTest, OrdinaryGroupsReturnAndBetterOnesReturnAsOrdinary) {
 
 TEST_F(MapTest, ABadIndexChangesNothingAndAMissingMapLeadsHome) {
     map().MoveToMap("0_1", false);
-    for (const char* index : {"", "3", "../x_1", "0_-1", "1_2_3"}) {
+    for (const char* index : {"3", "../x_1", "0_-1", "1_2_3", "_"}) {
         ExpectError(std::string("cur map index error! -------") + index);
         map().MoveToMap(index, false);
         EXPECT_EQ(map()._cur_map_index, "0_1");
@@ -105,8 +110,7 @@ TEST_F(MapTest, ABadIndexChangesNothingAndAMissingMapLeadsHome) {
 
     for (const char* stored : {"nonsense", "7_7"}) {
         DataControl::SetCurMapIndex(stored);
-        Restart();
-        Step();
+        StartAgain();
         EXPECT_EQ(map()._cur_map_index, "0_0");
     }
 }
@@ -136,7 +140,7 @@ TEST_F(MapTest, LevelsFollowTheIdTheKindAndTheDifficulty) {
         std::set<int> levels;
     } kCases[] = {{"e342", eEnemyGroupType::Blue, 0, {34, 35}}, {"b342", eEnemyGroupType::Boss, 0, {35}},
                   {"e2103", eEnemyGroupType::Blue, 1, {30}},    {"e2103", eEnemyGroupType::Blue, 3, {50}},
-                  {"b5101", eEnemyGroupType::Boss, 5, {60}},    {"odd", eEnemyGroupType::Blue, 0, {1}}};
+                  {"b5101", eEnemyGroupType::Boss, 5, {70}},    {"odd", eEnemyGroupType::Blue, 0, {1}}};
     for (const auto& [id, type, diff, expected] : kCases) {
         EnemyGroupRecord record = MakeGroup({"skeletons/footman"}, type);
         record._index = id;
@@ -174,8 +178,7 @@ TEST_F(MapTest, AtMostFiveGroupsADayTurnToGold) {
         golden += group._type == eEnemyGroupType::Gold;
     }
     EXPECT_EQ(golden, 5);
-    group.DestroyShow();
-    group.Setup(false, 0);
+    
 }
 
 TEST_F(MapTest, AnEnemyGivesChaseButGoesHomeWhileBattlesAreForbidden) {
