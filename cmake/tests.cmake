@@ -16,6 +16,8 @@ list(REMOVE_ITEM test_sources ${support_sources})
 add_executable(vellmoor-tests ${test_sources})
 target_link_libraries(vellmoor-tests PRIVATE support GTest::gmock_main PkgConfig::httplib platform_libraries)
 target_compile_options(vellmoor-tests PRIVATE -O0)
+set_source_files_properties(tests/content_links_test.cpp PROPERTIES
+    COMPILE_DEFINITIONS SOURCE_FOLDER="${PROJECT_SOURCE_DIR}")
 target_precompile_headers(vellmoor-tests PRIVATE ${common_headers} <gmock/gmock.h>)
 gtest_discover_tests(vellmoor-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 

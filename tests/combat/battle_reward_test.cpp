@@ -16,6 +16,7 @@
 #include "units/unit_template.h"
 #include "world/drops/map_drop_item.h"
 #include "world/map/map_control.h"
+#include "world/map/map_thing_define.h"
 
 namespace {
 
@@ -38,7 +39,12 @@ protected:
         std::map<Mat, int> materials;
         int souls = 0;
 
-        int runes() { return materials[Mat::RuneRed] + materials[Mat::RunePurple] + materials[Mat::RuneBlue]; }
+        int runes() const {
+            int count = 0;
+            for (const auto& [kind, amount] : materials)
+                count += kind >= Mat::SkillRune_YeHuo && kind <= Mat::SkillRune_MianBing ? amount : 0;
+            return count;
+        }
     };
 
     void SetUp() override {
@@ -48,6 +54,11 @@ protected:
 
     static MapControl& map() { return *MapControl::Instance(); }
     static BattleControl& battle() { return *BattleControl::Instance(); }
+
+    static void EnterMode(eMapType type) {
+        map().MoveToMap("0_0", false);
+        map()._map_define->_map_type = type;
+    }
 
     // Of level 10.
     static EnemyGroupRecord Group(Kind kind, eMoHunType soul = eMoHunType::KuLou, size_t members = 1) {
@@ -133,7 +144,7 @@ TEST_F(BattleRewardTest, ACactusLeavesThornsAndAFinePiece) {
 }
 
 TEST_F(BattleRewardTest, TheMinePaysInGemsAndKeepsOnlyFinePieces) {
-    map()._cur_map_index = "60_0";
+    EnterMode(eMapType::Mine);
     map()._fuben_difficulty = 4;
     TestBed::Instance()->_force_drop_equip_count = 20;
     Loot loot = Beat(Group(Kind::Normal, eMoHunType::MineBlue));
@@ -143,7 +154,7 @@ TEST_F(BattleRewardTest, TheMinePaysInGemsAndKeepsOnlyFinePieces) {
 }
 
 TEST_F(BattleRewardTest, ABossOfTheEternalNightLeavesCrystalsAndAHoard) {
-    map()._cur_map_index = "50_0";
+    EnterMode(eMapType::EvenIce);
     battle()._evenice_difficulty = [] { return 25; };
     battle()._yeshuijing_count = [](Kind, int difficulty) { return difficulty; };
     EnemyGroupRecord boss = Group(Kind::Boss, eMoHunType::YeMoLingZhu);
@@ -157,7 +168,7 @@ TEST_F(BattleRewardTest, ABossOfTheEternalNightLeavesCrystalsAndAHoard) {
 }
 
 TEST_F(BattleRewardTest, ForgeLevelsFollowTheNightsDifficulty) {
-    map()._cur_map_index = "50_0";
+    EnterMode(eMapType::EvenIce);
     const auto levels_at = [](int difficulty) {
         battle()._evenice_difficulty = [=] { return difficulty; };
         battle()._yibian_difficulty = [=] { return std::max(0, difficulty - 100); };

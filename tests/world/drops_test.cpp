@@ -38,7 +38,7 @@ protected:
 
     static auto Bones(int count) { return EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::ShouGu, count); }
     static std::shared_ptr<Equipment> Piece(int quality = 1) {
-        return EquipmentGenerator::GenerateEquipment(1, 0, 0, eEquipmentType::None, -1, quality, 0, 0, 0);
+        return EquipmentGenerator::GenerateEquipment(30, 0, 0, eEquipmentType::None, -1, quality, 0, 0, 0);
     }
 };
 

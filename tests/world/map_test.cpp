@@ -54,7 +54,7 @@ TEST_F(MapTest, EverythingOnEveryMapCanBeWalkedToAndEveryMapReachedFromHome) {
             const bool stored = thing.name.size() > 3 && std::isdigit(thing.name[1]);
             EXPECT_TRUE(!stored || ids.insert(thing.name).second) << thing.name;
             // A field is harvested from its edge.
-expect_way(thing.place.position, stored ? 0.6f : 0.9f, thing.name);
+            expect_way(thing.place.position, stored ? 0.6f : 0.9f, thing.name);
         }
         for (const TransportRecord& stone : define._source._transports) expect_way(stone._to_point, 0.1f, stone._id);
         for (const GoToMapDefine* exit : define._goto_maps) {
@@ -178,7 +178,6 @@ TEST_F(MapTest, AtMostFiveGroupsADayTurnToGold) {
         golden += group._type == eEnemyGroupType::Gold;
     }
     EXPECT_EQ(golden, 5);
-    
 }
 
 TEST_F(MapTest, AnEnemyGivesChaseButGoesHomeWhileBattlesAreForbidden) {
@@ -245,13 +244,12 @@ TEST_F(MapTest, AChestOpensOnceAndPaysByItsTier) {
 
 TEST_F(MapTest, ADungeonKeepsItsCursesAndAppliesMoreAsItGetsHarder) {
     map()._cur_map_index = "2_10";
-    const struct {
-        int diff, count, level;
-    } kCases[] = {{1, 1, 1}, {2, 2, 1}, {3, 2, 2}, {4, 3, 2}, {5, 3, 3}};
+    const struct { int diff, count, level; } kCases[] = {{1, 1, 1}, {2, 2, 1}, {3, 2, 2}, {4, 3, 2}, {5, 3, 3}};
     for (const auto& [diff, count, level] : kCases) {
         map().RefreshFuBenDiff(diff);
         const auto curses = DataControl::GetFuBenDebuff(2);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(MapBuffManager::Instance()->GetBuffLevel(curses.at(i)), i < count ? level : 0);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(MapBuffManager::Instance()->GetBuffLevel(curses.at(i)), i < count ? level : 0);
     }
     map().RefreshFuBenDiff(3);
     EXPECT_EQ(map().GetMapLv(), 51);

@@ -14,6 +14,10 @@
 
 namespace {
 
+struct Beaten : DriveFailure {
+    Beaten() : DriveFailure("the team was beaten") {}
+};
+
 MapControl& Map() {
     return *MapControl::Instance();
 }
@@ -23,8 +27,8 @@ Vec3 Hero() {
 }
 
 bool CanWalk() {
-    return IsScreenClear() && !TalkManager::Instance()->IsTalking() && Map().AllowedControl() && !Map().IsAbortMapProcess() &&
-           !JoyStickControl::Instance()->IsStopControl();
+    return IsScreenClear() && !TalkManager::Instance()->IsTalking() && Map().AllowedControl() &&
+           !Map().IsAbortMapProcess() && !JoyStickControl::Instance()->IsStopControl();
 }
 
 // Reads any talk and fights any battle, with the strongest skills that are lit, until the team can walk again.
@@ -45,7 +49,7 @@ void Settle(Driver& driver) {
             driver.Tap(driver.Reach(fmt::format("skill_{}", slot)));
         }
     }
-    if (Map().IsForbidBattle()) throw DriveFailure("the team was beaten");
+    if (Map().IsForbidBattle()) throw Beaten();
 }
 
 // Taps the ground along the way to a thing of the map, through whatever happens there, until it has been touched,
@@ -57,19 +61,19 @@ void GoTo(Driver& driver, Arguments& arguments) {
     const bool may_be_gone = !arguments.empty() && arguments.Word() == "if-there";
     if (!goal && !may_be_gone) throw DriveFailure("it is not on the map");
     bool waited = false;
- for (int taps = 0; taps < 400; ++taps) {
+    for (int taps = 0; taps < 400; ++taps) {
         const auto* group = goal ? goal->Get<EnemyGroupDefine>() : nullptr;
         if (!goal || (group && group->_is_dead) || driver.Find("transport_dlg")) return;
         const Vec3 there = (group ? group->GetSubModel()->object() : *goal).WorldPosition();
         const bool ends_by_itself = group || goal->Get<GoToMapDefine>() || goal->Get<TransportControl>();
         const float touching = ends_by_itself ? 0 : goal->Get<Collider>()->shape.size.x / 2 + 0.135f;
         if (glm::distance(Hero(), there) < touching) {
-driver.Wait(0.2f);
-return Settle(driver);
-}
+            driver.Wait(0.2f);
+            return Settle(driver);
+        }
 
         const auto way = MapWays().Find(Hero(), there, 0.6f);
-                if (way.empty()) {
+        if (way.empty()) {
             // A gate takes a moment to open.
             if (std::exchange(waited, true)) throw DriveFailure("there is no way to it");
             driver.Wait(1.5f);
@@ -82,6 +86,15 @@ return Settle(driver);
         Settle(driver);
     }
     throw DriveFailure("the walk has no end");
+}
+
+void LoseTo(Driver& driver, Arguments& arguments) {
+    try {
+        GoTo(driver, arguments);
+    } catch (const Beaten&) {
+        return;
+    }
+    throw DriveFailure("the team won");
 }
 
 // Holds the joystick over, and fails unless the hero then stands on floor at least that far from where he began.
@@ -99,6 +112,7 @@ void Steer(Driver& driver, Arguments& arguments) {
 
 const TourSteps kSteps = {
     {"go-to", GoTo},
+    {"lose-to", LoseTo},
     {"steer", Steer},
     {"settle", [](Driver& d, Arguments&) { Settle(d); }},
     {"expect-map",

@@ -26,15 +26,15 @@ void MapControl::OnCreate() {
     Object& eye = _map_p->AddChild("map_camera");
     _camera_target = &eye.Add<FixedFollow>();
     eye.position = _camera_target->_offset = {0, 3.3f, -3.1f};
- eye.rotation.x = 43;
- _camera = &eye.Add<Camera>();
- _camera->field_of_view = 40;
+    eye.rotation.x = 43;
+    _camera = &eye.Add<Camera>();
+    _camera->field_of_view = 40;
     _map_ui =
         &Stack(theme::Plate().Add(theme::Heading().Name("map_title").Bind(_map_title)).Anchor(kTopLeft).Offset(32, -28))
              .Name("map_screen")
              .Cover()
              .Build(Canvas::Layer(CanvasLayer::Screen));
-    _event_black =  &Icon(Picture::Solid()).Tint(kBlack).Alpha(0).Cover().Depth(100).Build(*_map_ui);
+    _event_black = &Icon(Picture::Solid()).Tint(kBlack).Alpha(0).Cover().Depth(100).Build(*_map_ui);
     LoadMapState();
 }
 
