@@ -71,6 +71,30 @@ TEST_F(TalkTest, ABookCompletesItselfAndASpringHealsOnceWithoutAWord) {
     EXPECT_FALSE(spring->object().Get<Collider>()->enabled());
 }
 
+TEST_F(TalkTest, AnActionMayStartATalkOrDestroyItsOwnNpc) {
+    NpcRecord& record = _npcs.at("spring");
+    record._chat_infos = _lines;
+    record._send_msg = "ShowTip_MieHuo";
+    record._destroy_npc = record._always_look_player = record._is_figure = true;
+    std::function<void()> on_action;
+    Utils::TipShown().Connect(*this, [&](const std::string&) {
+        if (on_action) std::exchange(on_action, {})();
+    });
+    // It watches a hero who is not there yet.
+    ASSERT_FALSE(map()._main_hero);
+
+    Ref<NPCActionControl> npc = Stand("spring");
+    on_action = [this] { talk().Start(talk().ShowTalkList(_lines, 0)); };
+    EXPECT_GE(Touch(*npc).size(), 4u);  // a hasty tap reads a line twice
+    EXPECT_FALSE(npc);
+
+    npc = Stand("spring");
+    on_action = [&] { DestroyNow(npc->object()); };
+    EXPECT_EQ(Touch(*npc).size(), 2u);
+    EXPECT_FALSE(npc);
+    EXPECT_FALSE(map().IsAbortMapProcess());
+}
+
 TEST_F(TalkTest, LiuBeiFightsBesideTheTeamAndThenJoinsItOnTheMap) {
     SetTeam({0}, 5);
     TestBed::Instance()->_debug_directwin = true;
