@@ -121,3 +121,10 @@ void Engine::SetFocus(bool focused) {
 void Engine::SetPaused(bool paused) {
     if (std::exchange(_state->paused, paused) != paused) _state->scene.NotifyPause(paused);
 }
+
+#ifdef __SANITIZE_ADDRESS__
+// The graphics driver stays loaded, so that the leak check can tell what it keeps from what the game lost.
+extern "C" [[gnu::visibility("default")]] int dlclose(void*) {
+    return 0;
+}
+#endif
