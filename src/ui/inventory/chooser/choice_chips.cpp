@@ -29,7 +29,7 @@ void ChoiceChip::OnChooseType() {
 
 void ChoiceChip::SetChoosed(bool choosed) {
     _is_choosed = choosed;
-    object().Get<Selectable>()->SetSelected(choosed);
+    object().Get<theme::Selectable>()->SetSelected(choosed);
 }
 
 std::string ChooseEquipAttrType::GetEquipmentSPName(eEquipmentChooseSP equip_sp) {
@@ -75,7 +75,7 @@ void AutoEquipSelType::Setup(eEquipmentChooseSP equip_sp, std::function<void(Aut
 void AutoEquipSelType::SetOrder(int order) {
     _order = order;
     _lb_order->SetText(order > 0 ? std::to_string(order) : "");
-    object().Get<Selectable>()->SetSelected(order > 0);
+    object().Get<theme::Selectable>()->SetSelected(order > 0);
 }
 
 void AutoEquipSelType::OnClicked() {
