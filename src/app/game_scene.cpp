@@ -1,6 +1,7 @@
 #include "app/game_scene.h"
 
 #include "app/battle_wiring.h"
+#include "app/dock_wiring.h"
 #include "app/loot_wiring.h"
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
@@ -27,6 +28,7 @@
 #include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/bags/equip_mat_bag_control.h"
 #include "ui/inventory/bags/mo_hun_bag_control.h"
+#include "ui/inventory/docks/equip_dock_dlg.h"
 #include "ui/inventory/global_show_get_item_tip.h"
 #include "ui/inventory/tiles/bag_item_control.h"
 #include "units/unit_surroundings.h"
@@ -54,10 +56,12 @@ void BuildGameScene(Object& root) {
     AddManagers<MapControl, TalkManager, MapRunGenerater, JoyStickControl, MapDrops, MiniMap, TransportDlg>(root);
     AddManagers<MapBuffManager, JieJieManager, BattleControl, BattleScreen>(root);
     AddManagers<DlgAll, TileActions, BagControl, EquipMatBagControl, MoHunBagControl, GlobalShowGetItemTip>(root);
+    AddManagers<EquipDockDlg>(root);
     RegisterTileTemplates();
     AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     ConnectBattle();
+    ConnectDocks();
     ConnectLoot();
     ConnectStory();
     ConnectWorld();

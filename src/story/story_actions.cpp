@@ -6,6 +6,7 @@
 #include "core/utils.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/materials/equip_mat_item.h"
+#include "items/storage/equip_dock_type.h"
 #include "platform/base/random.h"
 #include "platform/content/content.h"
 #include "platform/text/text.h"
@@ -32,12 +33,21 @@ Deed QuestStage(const char* quest, int stage) {
     return [=](TalkManager&) { DataControl::SetQuestState(quest, stage); };
 }
 
+Deed OpenDock(eEquipDockType section) {
+    return [section](TalkManager& talk) { talk._dock_asked.Emit(section); };
+}
+
 const std::map<std::string_view, Deed>& Actions() {
     static const std::map<std::string_view, Deed> actions = {
         {"AddHeroLiuBei", &TalkManager::AddHeroLiuBei},
         {"AddHeroXuShu", &TalkManager::AddHeroXuShu},
         {"EnterLiuBeiBattle", &TalkManager::EnterLiuBeiBattle},
         {"RealAddZhenJi", &TalkManager::RealAddZhenJi},
+
+        {"OpenEquipDock0", OpenDock(eEquipDockType::Weapon)},
+        {"OpenEquipDock1", OpenDock(eEquipDockType::Offhand)},
+        {"OpenEquipDock2", OpenDock(eEquipDockType::Armor)},
+        {"OpenEquipDock3", OpenDock(eEquipDockType::MoHun)},
 
         {"SaveNvEr", &TalkManager::SaveNvEr},
         {"SaveNvErReward", &TalkManager::SaveNvErReward},

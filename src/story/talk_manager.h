@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/singleton.h"
+#include "items/storage/equip_dock_type.h"
+#include "platform/base/signal.h"
 #include "story/chat_info.h"
 
 class FixedFollow;
@@ -61,6 +63,8 @@ public:
     void ShowTip_UnlockLianHun();
 
     bool _ready_add_zhenji = false;
+
+    Signal<eEquipDockType> _dock_asked;
 
 private:
     void OnCreate() override;

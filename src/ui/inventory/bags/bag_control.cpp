@@ -31,7 +31,8 @@ std::vector<eEquipmentType> TypesForSlot(int slot, int hero_index) {
 
 void BagControl::OnCreate() {
     Object& page = DlgAll::Instance()->AddPage(kTab, "equipment_bag", "ui_bag_equipment", Picture("Bags/Equipment"));
-    Build(page, *EquipmentBag::Instance(), Counters());
+    Build(page, *EquipmentBag::Instance(), BatchButtons(), Counters());
+    BuildBatchDialogs();
 
     Object& map_screen = *MapControl::Instance()->_map_ui;
     Object& counters = Counters().Name("counters").Anchor(kTop).Offset(0, -36).Build(map_screen);

@@ -35,10 +35,11 @@ Vec3 BagScreen::GetItemPosition(int x, int y) const {
                 _slot_height_count * _slot_height / 2 - x * _slot_height, 0);
 }
 
-void BagScreen::BuildPage(Object& page, const View& tools) {
+void BagScreen::BuildPage(Object& page, const View& tools, const View& extras) {
     const std::vector markers(_page_count,
                               Icon(Picture("Theme/Disc"), 28).Tint(theme::kGold).Bind(_bag_page_indicators));
-    const View foot = Row(theme::Line(tools).Grow(), Row(markers).Gap(20), theme::Value().Bind(_fullness).Grow());
+    const View foot = Row(theme::Line(tools).Grow(), Row(markers).Gap(20),
+                          theme::Line(Spacer(), extras, theme::Value().Bind(_fullness)).Grow());
     Column(Row(PageButton("previous_page", "Bags/Previous", [this] { PreBag(); }), Board(),
                PageButton("next_page", "Bags/Next", [this] { NextBag(); }))
                .Gap(2 * theme::kGap)

@@ -29,22 +29,22 @@ protected:
     BagScreen(int slot_width, int slot_height) : _slot_width(slot_width), _slot_height(slot_height) {}
     ~BagScreen() = default;
 
-    // Fills `page` and follows the bag from then on. `tools` go at the left of its foot.
+    // Fills `page` and follows the bag from then on. `tools` go at the left of its foot, and `extras` at the right.
     template <class Bag>
-    void Build(Object& page, Bag& bag, const View& tools) {
+    void Build(Object& page, Bag& bag, const View& tools, const View& extras = {}) {
         _slot_width_count = bag.SlotWidth();
         _slot_height_count = bag.SlotHeight();
         _page_count = bag.GetBagCount();
         _item_count = [&bag] { return bag.GetBagItemCount(); };
         bag.changed.Connect(page, [this](int pos) { RefreshCell(pos); });
-        BuildPage(page, tools);
+        BuildPage(page, tools, extras);
     }
 
     // Null for an empty cell.
     virtual Object* MakeTile(int pos) = 0;
 
 private:
-    void BuildPage(Object& page, const View& tools);
+    void BuildPage(Object& page, const View& tools, const View& extras);
     View Board();
     void LoadSlot();
     int page_size() const { return _slot_width_count * _slot_height_count; }

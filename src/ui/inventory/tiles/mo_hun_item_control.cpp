@@ -36,5 +36,17 @@ void MoHunItemControl::Setup(std::shared_ptr<MoHun> item) {
 }
 
 void MoHunItemControl::OnClicked() {
-    if (_item) TileActions::Instance()->show_soul.Emit(_item);
+    if (!_item) return;
+    const TileActions& actions = *TileActions::Instance();
+    const bool put = _show_type == eMoHunDetailShowType::AddToDock;
+    const bool get = _show_type == eMoHunDetailShowType::GetFromDock;
+    if (put && actions.direct_put()) {
+        actions.add_soul_to_dock.Emit(_item);
+    } else if (get && actions.direct_get()) {
+        actions.get_soul_from_dock.Emit(_item);
+    } else if (put || get) {
+        actions.show_dock_soul.Emit(_item, _show_type);
+    } else {
+        actions.show_soul.Emit(_item);
+    }
 }

@@ -15,6 +15,7 @@ public:
     const std::shared_ptr<MoHun>& GetItem() const { return _item; }
     void OnClicked();
 
+    eMoHunDetailShowType _show_type = eMoHunDetailShowType::Sell;
     Ref<Sprite> _icon, _hunzhu_sign;
     Ref<HunZhuUI> _stars;
     Ref<Label> _type_name;  // the level

@@ -9,6 +9,7 @@
 class EquipMatItem;
 class Equipment;
 class MoHun;
+enum class eMoHunDetailShowType : int;
 
 // The role of a tile: what a tap does, and which buttons its pop-up offers. TuLu is the collection book.
 // clang-format off
@@ -29,6 +30,9 @@ public:
     std::function<bool()> direct_put = [] { return false; };
     std::function<bool()> direct_get = [] { return false; };
     Signal<const std::shared_ptr<Equipment>&> add_to_dock, get_from_dock;
+    Signal<const std::shared_ptr<MoHun>&> add_soul_to_dock, get_soul_from_dock;
+    // A soul on either side of the dock, in the role `AddToDock` or `GetFromDock`.
+    Signal<const std::shared_ptr<MoHun>&, eMoHunDetailShowType> show_dock_soul;
 
     // Whether the forge took one of the stack.
     std::function<bool(const EquipMatItem&)> add_to_forge = [](const EquipMatItem&) { return false; };

@@ -1,0 +1,18 @@
+#include "ui/inventory/docks/dock_lock_part.h"
+
+#include "items/storage/equip_dock_type.h"
+#include "ui/inventory/docks/dock_board.h"
+#include "ui/theme/theme.h"
+
+void DockLockPart::OnCreate() {
+    Icon(Picture("Theme/Rounded"))
+        .Size(kDockWidth * DockBoard::kSlotWidth, 2 * DockBoard::kSlotHeight - 10)
+        .Bind(_bg)
+        .Add(Icon(Picture("Bags/Lock"), 140).Offset(0, 30).Bind(_lock),
+             theme::WorldText("ui_dock_locked").FontSize(48).Offset(0, -90))
+        .BuildInto(object());
+}
+
+void DockLockPart::SetValid(bool is_valid) {
+    _bg->SetColor({0.25f, is_valid ? 0.5f : 0.25f, 0.25f});
+}
