@@ -40,7 +40,7 @@ View BagControl::BatchButtons() {
 void BagControl::BuildBatchDialogs() {
     const auto act = [this](void (BagControl::*handler)()) { return Action(std::bind_front(handler, this)); };
     const auto choice = [&](const std::string& name, void (BagControl::*handler)()) {
-        return theme::Button(name, "ui_bag_" + name, act(handler));
+        return theme::Button(name, "ui_bag_" + name, act(handler)).MinSize(640, theme::kTouchSize);
     };
     Object& layer = Canvas::Layer(CanvasLayer::Popups);
     _sort_type_dlg = &theme::Dialog("sort_dialog", "ui_bag_sort", act(&BagControl::OnCancelSortEquip),
