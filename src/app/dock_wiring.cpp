@@ -3,6 +3,7 @@
 #include "story/talk_manager.h"
 #include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/docks/equip_dock_dlg.h"
+#include "ui/inventory/souls/single_mo_hun_show.h"
 #include "world/drops/map_drops.h"
 
 void ConnectDocks() {
@@ -16,6 +17,7 @@ void ConnectDocks() {
     tiles.get_from_dock.Connect(dock, std::bind_front(&EquipDockDlg::GetFromDock, &dock));
     tiles.add_soul_to_dock.Connect(dock, std::bind_front(&EquipDockDlg::AddMoHunToDock, &dock));
     tiles.get_soul_from_dock.Connect(dock, std::bind_front(&EquipDockDlg::GetMoHunFromDock, &dock));
+    dock._soul_moved.Connect([] { SingleMoHunShow::Instance()->OnClickClose(); });
 
     MapDrops::Instance()->_dismantling_due.Connect(BagControl::SellEquipment);
 }

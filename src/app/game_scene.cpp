@@ -30,6 +30,8 @@
 #include "ui/inventory/bags/mo_hun_bag_control.h"
 #include "ui/inventory/docks/equip_dock_dlg.h"
 #include "ui/inventory/global_show_get_item_tip.h"
+#include "ui/inventory/souls/choose_mo_hun_dlg.h"
+#include "ui/inventory/souls/single_mo_hun_show.h"
 #include "ui/inventory/tiles/bag_item_control.h"
 #include "units/unit_surroundings.h"
 #include "world/avatar/joy_stick_control.h"
@@ -58,6 +60,7 @@ void BuildGameScene(Object& root) {
     AddManagers<DlgAll, TileActions, BagControl, EquipMatBagControl, MoHunBagControl, GlobalShowGetItemTip>(root);
     AddManagers<EquipDockDlg>(root);
     RegisterTileTemplates();
+    AddManagers<SingleMoHunShow, ChooseMoHunDlg>(root);
     AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     ConnectBattle();

@@ -46,7 +46,7 @@ void DockBoard::Place(int pos, const std::shared_ptr<ItemBase>& equip, Equipment
 
 void DockBoard::Place(int pos, const std::shared_ptr<MoHun>& mohun, eMoHunDetailShowType role) {
     auto& tile = _item_parent->AddChild().Add<MoHunItemControl>();
-    tile._show_type = role;
+    tile.SetAsType(role);
     tile.Setup(mohun);
     Enter(pos, mohun.get(), tile.object());
 }

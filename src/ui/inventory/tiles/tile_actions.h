@@ -24,7 +24,6 @@ public:
     // A piece in the role `GetFromDock` lies in the dock, and any other in the bag.
     Signal<const std::shared_ptr<Equipment>&, EquipmentItemBottomBtnType> show_equipment;
     Signal<const std::shared_ptr<EquipMatItem>&, EquipmentItemBottomBtnType> show_material;
-    Signal<const std::shared_ptr<MoHun>&> show_soul;
 
     // The dock's switches that move a piece without showing it first.
     std::function<bool()> direct_put = [] { return false; };
@@ -32,7 +31,6 @@ public:
     Signal<const std::shared_ptr<Equipment>&> add_to_dock, get_from_dock;
     Signal<const std::shared_ptr<MoHun>&> add_soul_to_dock, get_soul_from_dock;
     // A soul on either side of the dock, in the role `AddToDock` or `GetFromDock`.
-    Signal<const std::shared_ptr<MoHun>&, eMoHunDetailShowType> show_dock_soul;
 
     // Whether the forge took one of the stack.
     std::function<bool(const EquipMatItem&)> add_to_forge = [](const EquipMatItem&) { return false; };

@@ -1,0 +1,119 @@
+#include "ui/inventory/souls/choose_mo_hun_dlg.h"
+
+#include <algorithm>
+
+#include "core/sound_manager.h"
+#include "core/utils.h"
+#include "items/char_type.h"
+#include "items/storage/soul_bag.h"
+#include "platform/text/text.h"
+#include "ui/inventory/souls/single_mo_hun_show.h"
+#include "ui/inventory/tiles/mo_hun_item_control.h"
+#include "ui/theme/theme.h"
+
+namespace {
+
+using Role = eMoHunDetailShowType;
+
+View SoulCard() {
+    return View::Of<MoHunItemControl>(MoHunItemControl::Form::Card).Background(Picture("Theme/Card")).Padding(28).Width(640);
+}
+
+// The highest level comes first, and within a level what suits the hero.
+double Rank(const MoHun& soul, eCharType main_attr) {
+    const eCharType own = MoHun::GetMainAttr(soul._type);
+    return (own == main_attr || own == eCharType::All ? 30000 : 0) + 50000.0 * soul._level + static_cast<int>(soul._type);
+}
+
+}  // namespace
+
+void ChooseMoHunDlg::OnCreate() {
+    _select_obj = SoulCard().Height(theme::kPageSize.y - 2 * theme::kGap);
+    const View list = Stack(Scroll(theme::Line().Bind(_select_parent), Flow::Row).Padding(theme::kGap),
+                            theme::Message("tip_no_mohun").Tint(theme::kFaint).Cover().Bind(_empty_show))
+                          .Background(Picture("Theme/Well"))
+                          .Grow();
+    const View current = theme::Lines(theme::Heading("ui_soul_current").TextAlign(Align::Centre),
+                                      SoulCard().Name("current_soul").Grow().Bind(_cur_item));
+    theme::Page("soul_chooser", _title_choose, [this] { OnClickCloseDlg(); },
+                theme::Line(current, list).AlignItems(Align::Stretch).Grow())
+        .Bind(_dlg)
+        .Bind(_title)
+        .Build(Canvas::Layer(CanvasLayer::Popups));
+    _cur_item->SetAsType(Role::Drop);
+}
+
+std::vector<MoHunWithCount> ChooseMoHunDlg::Group(const std::vector<std::shared_ptr<MoHun>>& souls) {
+    std::vector<MoHunWithCount> groups;
+    for (const auto& soul : souls) {
+        const auto same =
+            std::ranges::find_if(groups, [&](const MoHunWithCount& group) { return MoHun::IsSame(*group._mohun, *soul); });
+        if (same == groups.end()) {
+            groups.push_back({soul, 1});
+        } else {
+            ++same->_count;
+        }
+    }
+    return groups;
+}
+
+bool ChooseMoHunDlg::ShowSelectMoHunDlg(std::shared_ptr<MoHun> current, eCharType main_attr,
+                                        bool choose_to_equip_or_starup) {
+    auto souls = SoulBag::Instance()->GetMoHunList(eCharType::All);
+    if (main_attr != eCharType::All) {
+        std::ranges::stable_sort(souls, std::greater(), [&](const auto& soul) { return Rank(*soul, main_attr); });
+    }
+    return ShowSelectMoHunDlg(std::move(current), Group(souls), choose_to_equip_or_starup);
+}
+
+bool ChooseMoHunDlg::ShowSelectMoHunDlg(std::shared_ptr<MoHun> current, const std::vector<MoHunWithCount>& souls,
+                                        bool choose_to_equip_or_starup) {
+    _empty_show->SetActive(souls.empty());
+    _title->Say(choose_to_equip_or_starup ? _title_choose : _title_sel_material);
+    _choose_to_equip_or_starup = choose_to_equip_or_starup;
+    _orig_item = std::move(current);
+    if (!_orig_item && souls.empty()) {
+        Utils::ShowTip(text::Get("tip_no_mohun"));
+        return false;
+    }
+
+    Utils::PopupDialog(*_dlg);
+    Utils::ClearChildrenImmediate(*_select_parent);
+    _choose_items.clear();
+    for (const auto& [soul, count] : souls) {
+        const View row = View(_select_obj).Name("soul_" + std::to_string(_choose_items.size()));
+        MoHunItemControl* card = row.Build(*_select_parent).Get<MoHunItemControl>();
+        card->Setup(soul);
+        card->SetAsType(Role::Select);
+        if (count > 1) card->SetSame(count);
+        _choose_items.push_back(card);
+    }
+    Utils::RefreshUIGrid(*_select_parent);
+    _cur_item->Setup(_orig_item);
+    _cur_item->SetAsType(choose_to_equip_or_starup ? Role::Drop : Role::OnlyShow);
+    return true;
+}
+
+void ChooseMoHunDlg::OnSelectMoHun(std::shared_ptr<MoHun> soul) {
+    if (_choose_to_equip_or_starup) {
+        _cur_item->Setup(soul);
+        const bool listed = std::ranges::any_of(_choose_items, [&](const auto& row) { return row->GetItem() == soul; });
+        if (listed && soul != _orig_item && _current_hero() && SoulBag::Instance()->RemoveItem(*soul)) Wear(soul);
+    } else {
+        SingleMoHunShow::Instance()->SetMaterial(soul);
+    }
+    ChooseOver();
+    SoundManager::Instance()->PlaySound("EquipMoHun");
+}
+
+void ChooseMoHunDlg::DropCurrent() {
+    if (SoulBag::Instance()->IsFull()) return Utils::ShowTip(text::Get("tip_mohun_bag_full"));
+    if (_current_hero()) Wear(nullptr);
+    _cur_item->Setup(nullptr);
+    ChooseOver();
+}
+
+void ChooseMoHunDlg::Wear(const std::shared_ptr<MoHun>& soul) {
+    if (_orig_item) SoulBag::Instance()->AddItem(std::exchange(_orig_item, nullptr), false);
+    _soul_worn.Emit(soul);
+}
