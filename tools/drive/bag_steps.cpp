@@ -33,7 +33,12 @@ void GiveMaterial(Driver&, Arguments& arguments) {
 }
 
 void GiveSoul(Driver&, Arguments& arguments) {
-    SoulBag::Instance()->AddItem(MoHun::GenerateMoHunBuType(arguments.Enum<eMoHunType>()));
+    const auto soul = MoHun::GenerateMoHunBuType(arguments.Enum<eMoHunType>());
+    if (!arguments.empty()) {
+        soul->_star = arguments.Int();
+        soul->_level = arguments.Int();
+    }
+    SoulBag::Instance()->AddItem(soul);
 }
 
 const TourSteps kSteps = {

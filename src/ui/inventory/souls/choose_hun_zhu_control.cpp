@@ -6,12 +6,12 @@
 #include "ui/theme/theme.h"
 
 void ChooseHunZhuControl::OnCreate() {
-    const View tile = Icon(GlobalThings::Instance()->_general_bg_frame, theme::kTileSize)
-                          .Tint(theme::kFaint)
-                          .Bind(_bg)
-                          .Add(Icon({}, 104).Offset(0, -10).Bind(_icon),
-                               View::Of<HunZhuUI>().Scale(0.7f).Offset(0, 56).Bind(_stars),
-                               theme::WorldText().Anchor(kBottomRight).Offset(-10, 2).Bind(_count_lb));
+    const View tile =
+        Icon(GlobalThings::Instance()->_general_bg_frame, theme::kTileSize)
+            .Tint(theme::kFaint)
+            .Bind(_bg)
+            .Add(Icon({}, 104).Offset(0, -10).Bind(_icon), View::Of<HunZhuUI>().Scale(0.7f).Offset(0, 56).Bind(_stars),
+                 theme::WorldText().Anchor(kBottomRight).Offset(-10, 2).Bind(_count_lb));
     theme::Card("soul_gem")
         .Add(tile, Column(theme::Body().Bind(_name), theme::Caption().Bind(_desc)).Justify(Align::Centre).Grow(),
              theme::Button("gem_do", {}, [this] { OnClickSelected(); }).MinSize(200, 0).Bind(_right_btn_lb))

@@ -16,13 +16,17 @@ namespace {
 using Role = eMoHunDetailShowType;
 
 View SoulCard() {
-    return View::Of<MoHunItemControl>(MoHunItemControl::Form::Card).Background(Picture("Theme/Card")).Padding(28).Width(640);
+    return View::Of<MoHunItemControl>(MoHunItemControl::Form::Card)
+        .Background(Picture("Theme/Card"))
+        .Padding(28)
+        .Width(640);
 }
 
 // The highest level comes first, and within a level what suits the hero.
 double Rank(const MoHun& soul, eCharType main_attr) {
     const eCharType own = MoHun::GetMainAttr(soul._type);
-    return (own == main_attr || own == eCharType::All ? 30000 : 0) + 50000.0 * soul._level + static_cast<int>(soul._type);
+    return (own == main_attr || own == eCharType::All ? 30000 : 0) + 50000.0 * soul._level +
+           static_cast<int>(soul._type);
 }
 
 }  // namespace
@@ -35,8 +39,9 @@ void ChooseMoHunDlg::OnCreate() {
                           .Grow();
     const View current = theme::Lines(theme::Heading("ui_soul_current").TextAlign(Align::Centre),
                                       SoulCard().Name("current_soul").Grow().Bind(_cur_item));
-    theme::Page("soul_chooser", _title_choose, [this] { OnClickCloseDlg(); },
-                theme::Line(current, list).AlignItems(Align::Stretch).Grow())
+    theme::Page(
+        "soul_chooser", _title_choose, [this] { OnClickCloseDlg(); },
+        theme::Line(current, list).AlignItems(Align::Stretch).Grow())
         .Bind(_dlg)
         .Bind(_title)
         .Build(Canvas::Layer(CanvasLayer::Popups));
@@ -46,8 +51,8 @@ void ChooseMoHunDlg::OnCreate() {
 std::vector<MoHunWithCount> ChooseMoHunDlg::Group(const std::vector<std::shared_ptr<MoHun>>& souls) {
     std::vector<MoHunWithCount> groups;
     for (const auto& soul : souls) {
-        const auto same =
-            std::ranges::find_if(groups, [&](const MoHunWithCount& group) { return MoHun::IsSame(*group._mohun, *soul); });
+        const auto same = std::ranges::find_if(
+            groups, [&](const MoHunWithCount& group) { return MoHun::IsSame(*group._mohun, *soul); });
         if (same == groups.end()) {
             groups.push_back({soul, 1});
         } else {

@@ -9,7 +9,8 @@ void MoHunSelfChoose::OnCreate() {
     const View tile =
         Icon(GlobalThings::Instance()->_general_bg_frame, kBagTileSize)
             .Tint(kSoulTint)
-            .Add(Icon({}, 156).Bind(_icon), Icon(Picture("Theme/Rounded")).Tint(kBlack.WithAlpha(0.5f)).Cover().Bind(_mask),
+            .Add(Icon({}, 156).Bind(_icon),
+                 Icon(Picture("Theme/Rounded")).Tint(kBlack.WithAlpha(0.5f)).Cover().Bind(_mask),
                  Icon(Picture("Theme/Tick"), 64).Tint(theme::kGood).Anchor(kTopRight).Hidden().Bind(_selected));
     Column(tile, theme::Caption().TextAlign(Align::Centre).Width(kBagTileSize).Bind(_name))
         .Gap(theme::kSmallGap)
@@ -24,7 +25,8 @@ void MoHunSelfChoose::Setup(eMoHunType type) {
 }
 
 void MoHunSelfChoose::OnClickSelect() {
-    SingleMoHunShow::Instance()->Show(MoHun::GenerateMoHunBuType(_type), eMoHunDetailShowType::SelfChoose, false, false);
+    SingleMoHunShow::Instance()->Show(MoHun::GenerateMoHunBuType(_type), eMoHunDetailShowType::SelfChoose, false,
+                                      false);
 }
 
 void MoHunSelfChoose::SetSelected(bool is_sel) {

@@ -41,7 +41,8 @@ bool NeedsOwnKind(const MoHun& soul) {
 }
 
 bool HasMoCaoFor(const MoHun& soul) {
-    return MaterialBag::Instance()->GetItemCount(eEquipMatItemType::Other_MoCao) >= MoHun::GetLevelUpNeedCount(soul._star);
+    return MaterialBag::Instance()->GetItemCount(eEquipMatItemType::Other_MoCao) >=
+           MoHun::GetLevelUpNeedCount(soul._star);
 }
 
 bool Refuse(const char* tip_key) {
@@ -76,17 +77,18 @@ void SingleMoHunShow::OnCreate() {
         theme::Button("soul_buy", "ui_soul_buy", [this] { OnClickBuy(); }).With<ButtonState>().Bind(_buy_btn));
     const View details = theme::Lines(View::Of<MoHunItemControl>(MoHunItemControl::Form::Card).Grow().Bind(_mohun),
                                       FeedPart().Bind(_feed_part), offer.Bind(_sell_part));
-    theme::Dialog("soul_popup", "ui_soul_title", [this] { OnClickClose(); },
-                  Row(details.Width(960).MinSize(0, 760).MaxHeight(theme::kPageSize.y), GemPanel())
-                      .Gap(2 * theme::kGap)
-                      .AlignItems(Align::Stretch))
+    theme::Dialog(
+        "soul_popup", "ui_soul_title", [this] { OnClickClose(); },
+        Row(details.Width(960).MinSize(0, 760).MaxHeight(theme::kPageSize.y), GemPanel())
+            .Gap(2 * theme::kGap)
+            .AlignItems(Align::Stretch))
         .Add(Icon(Picture("Theme/Glow"), 1800).Tint(theme::kPaper).Hidden().Bind(_shine))
         .Bind(_dlg)
         .Build(layer);
 
-    theme::Dialog("soul_sell_confirm", "ui_soul_sell", [this] { OnClickCancelSellMoHun(); },
-                  theme::Message("ui_soul_sell_ask"),
-                  theme::Button("soul_sell_yes", "ui_soul_sell", [this] { OnClickConfirmSellMoHun(); }))
+    theme::Dialog(
+        "soul_sell_confirm", "ui_soul_sell", [this] { OnClickCancelSellMoHun(); }, theme::Message("ui_soul_sell_ask"),
+        theme::Button("soul_sell_yes", "ui_soul_sell", [this] { OnClickConfirmSellMoHun(); }))
         .Bind(_confirm_sell_mohun_dlg)
         .Build(layer);
     BuildGemConfirmations();
@@ -211,7 +213,8 @@ void SingleMoHunShow::RefreshStarUpPreview() {
 
 bool SingleMoHunShow::ConsumeMoCao() {
     if (!HasMoCaoFor(*soul())) return Refuse("tip_no_material_mocao");
-    return MaterialBag::Instance()->RemoveItem(eEquipMatItemType::Other_MoCao, MoHun::GetLevelUpNeedCount(soul()->_star));
+    return MaterialBag::Instance()->RemoveItem(eEquipMatItemType::Other_MoCao,
+                                               MoHun::GetLevelUpNeedCount(soul()->_star));
 }
 
 bool SingleMoHunShow::ConsumeMaterial() {
@@ -233,7 +236,8 @@ void SingleMoHunShow::OnClickFeed() {
             if (!ConsumeMaterial()) return;
             _mohun->OpenHunZhuCao();
             break;
-        case Growth::Finished: return Utils::ShowTip(text::Get("ui_level_max"));
+        case Growth::Finished:
+            return Utils::ShowTip(text::Get("ui_level_max"));
     }
     StoreSoul();
     RefreshFeedInfo();

@@ -15,7 +15,8 @@
 namespace {
 
 View RemovalCost(Ref<Label>& amount) {
-    return theme::Buttons(theme::Body("ui_soul_gem_cost"), theme::Price(theme::GoldIcon(), theme::Value().Bind(amount)));
+    return theme::Buttons(theme::Body("ui_soul_gem_cost"),
+                          theme::Price(theme::GoldIcon(), theme::Value().Bind(amount)));
 }
 
 void ShowRemovalCost(Label& label, int star) {
@@ -44,17 +45,18 @@ View SingleMoHunShow::GemPanel() {
 
 void SingleMoHunShow::BuildGemConfirmations() {
     Object& layer = Canvas::Layer(CanvasLayer::Popups);
-    theme::Dialog("soul_gem_drop", "ui_soul_gem_drop", [this] { OnClickCloseConfirmDropDlg(); },
-                  theme::Message("ui_soul_gem_drop_ask"), RemovalCost(_lb_drop_cost),
-                  theme::Button("soul_gem_drop_yes", "ui_equipment_drop", [this] { OnClickConfirmDrop(); }))
+    theme::Dialog(
+        "soul_gem_drop", "ui_soul_gem_drop", [this] { OnClickCloseConfirmDropDlg(); },
+        theme::Message("ui_soul_gem_drop_ask"), RemovalCost(_lb_drop_cost),
+        theme::Button("soul_gem_drop_yes", "ui_equipment_drop", [this] { OnClickConfirmDrop(); }))
         .Bind(_confirm_drop_dlg)
         .Build(layer);
-    theme::Dialog("soul_gem_replace", "ui_soul_gem_replace", [this] { OnClickCloseConfirmReplaceDlg(); },
-                  theme::Message("ui_soul_gem_replace_ask"), RemovalCost(_lb_drop_replace_cost),
-                  theme::Buttons(theme::QuietButton("soul_gem_destroy", "ui_soul_gem_destroy",
-                                                    [this] { OnClickConfirmReplaceDirect(); }),
-                                 theme::Button("soul_gem_keep", "ui_soul_gem_keep",
-                                               [this] { OnClickConfirmDropAndReplace(); })))
+    theme::Dialog(
+        "soul_gem_replace", "ui_soul_gem_replace", [this] { OnClickCloseConfirmReplaceDlg(); },
+        theme::Message("ui_soul_gem_replace_ask"), RemovalCost(_lb_drop_replace_cost),
+        theme::Buttons(
+            theme::QuietButton("soul_gem_destroy", "ui_soul_gem_destroy", [this] { OnClickConfirmReplaceDirect(); }),
+            theme::Button("soul_gem_keep", "ui_soul_gem_keep", [this] { OnClickConfirmDropAndReplace(); })))
         .Bind(_confirm_replace_dlg)
         .Build(layer);
 }
@@ -67,7 +69,8 @@ void SingleMoHunShow::ShowPlugHunZhu() {
     _plug_cur_hunzhu->Setup(held, held ? 1 : 0, true);
 
     auto stacks = MaterialBag::Instance()->GetAllHunZhu(0);
-    std::ranges::stable_sort(stacks, std::greater(), [](const auto& stack) { return ItemBase::GetItemValue(stack.get()); });
+    std::ranges::stable_sort(stacks, std::greater(),
+                             [](const auto& stack) { return ItemBase::GetItemValue(stack.get()); });
     Utils::ClearChildrenImmediate(*_choose_hunzhu_p);
     _choose_hunzhu_empty_tip->SetActive(stacks.empty());
     for (const auto& stack : stacks) {

@@ -27,22 +27,32 @@ constexpr Color kNewBonus{0.5f, 0.85f, 0.5f};
 const char* RoleButtonKey(Role role) {
     switch (role) {
         case Role::Select:
-        case Role::SelfChoose: return "ui_equipment_choose";
-        case Role::Drop: return "ui_equipment_drop";
-        case Role::AddToDock: return "ui_equipment_addtodock";
-        case Role::GetFromDock: return "ui_equipment_getfromdock";
-        default: return nullptr;
+        case Role::SelfChoose:
+            return "ui_equipment_choose";
+        case Role::Drop:
+            return "ui_equipment_drop";
+        case Role::AddToDock:
+            return "ui_equipment_addtodock";
+        case Role::GetFromDock:
+            return "ui_equipment_getfromdock";
+        default:
+            return nullptr;
     }
 }
 
 std::string MainAttrText(const MoHun& soul) {
     const int value = MoHun::GetMainAttrValue(soul._level);
     switch (MoHun::GetMainAttr(soul._type)) {
-        case eCharType::Str: return text::Format("equipattr_Attr_Str", value);
-        case eCharType::Dex: return text::Format("equipattr_Attr_Dex", value);
-        case eCharType::Int: return text::Format("equipattr_Attr_Int", value);
-        case eCharType::All: return text::Format("equipattr_Attr_Main", value);
-        default: return {};
+        case eCharType::Str:
+            return text::Format("equipattr_Attr_Str", value);
+        case eCharType::Dex:
+            return text::Format("equipattr_Attr_Dex", value);
+        case eCharType::Int:
+            return text::Format("equipattr_Attr_Int", value);
+        case eCharType::All:
+            return text::Format("equipattr_Attr_Main", value);
+        default:
+            return {};
     }
 }
 
@@ -73,12 +83,10 @@ View MoHunItemControl::CardAround(const View& face) {
     const View names = Column(theme::Heading().Bind(_lb_name),
                               Row(theme::Body().Bind(_lb_lv), Spacer(), sell.Hidden().Bind(_sell_btn)),
                               theme::Caption().Hidden().Bind(_same_count));
-    return theme::Lines(theme::Line(face, names.Gap(theme::kSmallGap).Justify(Align::Centre).Grow()), theme::Divider(),
-                        Scroll(Column().Gap(theme::kSmallGap).Bind(_attr_p)),
-                        theme::Button("soul_role", {}, [this] { OnClickBottomBtn(); })
-                            .Hidden()
-                            .Bind(_bottom_btn)
-                            .Bind(_lb_bottom_btn));
+    return theme::Lines(
+        theme::Line(face, names.Gap(theme::kSmallGap).Justify(Align::Centre).Grow()), theme::Divider(),
+        Scroll(Column().Gap(theme::kSmallGap).Bind(_attr_p)),
+        theme::Button("soul_role", {}, [this] { OnClickBottomBtn(); }).Hidden().Bind(_bottom_btn).Bind(_lb_bottom_btn));
 }
 
 void MoHunItemControl::Setup(std::shared_ptr<MoHun> item) {
@@ -217,14 +225,19 @@ void MoHunItemControl::OnClickBottomBtn() {
     const std::shared_ptr<MoHun> soul = _item;
     if (!soul) return;
     switch (_type) {
-        case Role::Select: return ChooseMoHunDlg::Instance()->OnSelectMoHun(soul);
-        case Role::Drop: return ChooseMoHunDlg::Instance()->DropCurrent();
-        case Role::AddToDock: return TileActions::Instance()->add_soul_to_dock.Emit(soul);
-        case Role::GetFromDock: return TileActions::Instance()->get_soul_from_dock.Emit(soul);
+        case Role::Select:
+            return ChooseMoHunDlg::Instance()->OnSelectMoHun(soul);
+        case Role::Drop:
+            return ChooseMoHunDlg::Instance()->DropCurrent();
+        case Role::AddToDock:
+            return TileActions::Instance()->add_soul_to_dock.Emit(soul);
+        case Role::GetFromDock:
+            return TileActions::Instance()->get_soul_from_dock.Emit(soul);
         case Role::SelfChoose:
             SingleMoHunShow::Instance()->_kind_chosen.Emit(soul->_type);
             return SingleMoHunShow::Instance()->OnClickClose();
-        default: return;
+        default:
+            return;
     }
 }
 

@@ -30,7 +30,6 @@ public:
     std::function<bool()> direct_get = [] { return false; };
     Signal<const std::shared_ptr<Equipment>&> add_to_dock, get_from_dock;
     Signal<const std::shared_ptr<MoHun>&> add_soul_to_dock, get_soul_from_dock;
-    // A soul on either side of the dock, in the role `AddToDock` or `GetFromDock`.
 
     // Whether the forge took one of the stack.
     std::function<bool(const EquipMatItem&)> add_to_forge = [](const EquipMatItem&) { return false; };

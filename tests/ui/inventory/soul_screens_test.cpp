@@ -1,0 +1,162 @@
+#include <gmock/gmock.h>
+
+#include "items/char_type.h"
+#include "items/souls/hun_zhu.h"
+#include "items/storage/material_bag.h"
+#include "items/storage/soul_bag.h"
+#include "platform/text/text.h"
+#include "support/game_test.h"
+#include "ui/inventory/souls/choose_mo_hun_dlg.h"
+#include "ui/inventory/souls/single_mo_hun_show.h"
+#include "ui/inventory/souls/socket_gems.h"
+#include "ui/inventory/tiles/mo_hun_item_control.h"
+#include "ui/theme/theme.h"
+
+namespace {
+
+using enum eMoHunType;
+using Role = eMoHunDetailShowType;
+using testing::ElementsAre;
+
+constexpr int kGem = 5001, kOtherGem = 5012;
+
+struct SoulScreens : GameTest {
+    static SingleMoHunShow& popup() { return *SingleMoHunShow::Instance(); }
+    static ChooseMoHunDlg& chooser() { return *ChooseMoHunDlg::Instance(); }
+    static SoulBag::Items Souls() { return SoulBag::Instance()->GetMoHunList(eCharType::All); }
+    static int Gems(int code) { return MaterialBag::Instance()->GetItemCount(HunZhu::GetHunZhuMatType(code)); }
+
+    static std::shared_ptr<MoHun> Own(eMoHunType kind, int star = 0, int level = 1, int socket = 0) {
+        const auto soul = MoHun::GenerateMoHunBuType(kind);
+        soul->_star = star;
+        soul->_level = level;
+        soul->_hunzhu_info = socket;
+        SoulBag::Instance()->AddItem(soul, false);
+        return soul;
+    }
+    static void FillMaterialBag() {
+        for (int star = 0; !MaterialBag::Instance()->IsFull(); ++star) {
+            const auto stack = EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::ShouGu, 1);
+            stack->_star = star;
+            ASSERT_TRUE(MaterialBag::Instance()->AddItem(stack, false));
+        }
+    }
+    void Open(const std::shared_ptr<MoHun>& soul) {
+        popup().Show(soul, Role::Show, false, false);
+        popup().SetAsFeed(true);
+        Step();
+    }
+    void ExpectTip(const char* key) { EXPECT_THAT(TakeTips(), ElementsAre(text::Get(key))); }
+};
+
+TEST_F(SoulScreens, AStarTakesAnotherSoulAndIsStored) {
+    const auto soul = Own(KuLou, 0, 10), food = Own(BianFu);
+    Open(soul);
+    popup().SetMaterial(soul);
+    popup().OnClickFeed();
+    ExpectTip("tip_no_material_mohun");
+
+    popup().SetMaterial(food);
+    popup().OnClickFeed();
+    Restart();
+    ASSERT_EQ(Souls().size(), 1u);
+    EXPECT_EQ(Souls()[0]->_star, 1);
+    EXPECT_THAT(Souls()[0]->_type_subs, ElementsAre(BianFu));
+}
+
+TEST_F(SoulScreens, OddStarsNeedTheSameKindButTheSocketTakesAny) {
+    Own(BianFu, 1);
+    Open(Own(KuLou, 1, 20));
+    popup().OnClickChooseMaterial();
+    ExpectTip("tip_no_valid_material");
+
+    Own(BianFu, 5, 60, kGem);
+    const auto soul = Own(KuLou, 5, 60);
+    Open(soul);
+    popup().OnClickChooseMaterial();
+    ASSERT_EQ(chooser()._choose_items.size(), 1u);
+    chooser()._choose_items[0]->OnClickBottomBtn();
+    popup().OnClickFeed();
+    EXPECT_EQ(soul->_hunzhu_info, HunZhu::kEmptySocket);
+    EXPECT_EQ(Gems(kGem), 1);
+    popup().OnClickFeed();
+    ExpectTip("ui_level_max");
+}
+
+TEST_F(SoulScreens, AFullMaterialBagKeepsASoulThatHoldsAGem) {
+    FillMaterialBag();
+    const auto holder = Own(BianFu, 5, 60, kGem);
+    Open(holder);
+    popup().OnClickConfirmSellMoHun();
+    ExpectTip("tip_max_itembag");
+    Open(Own(KuLou, 5, 60));
+    popup().SetMaterial(holder);
+    popup().OnClickFeed();
+    ExpectTip("tip_max_itembag");
+    EXPECT_EQ(Souls().size(), 2u);
+}
+
+TEST_F(SoulScreens, ASoulIsSoldOnceAndThenCannotBeWorn) {
+    Play();
+    const auto soul = Own(KuLou, 5, 60, kGem);
+    const int bonus = Truncate<int>(soul->GetTypeValue(ShuJing));
+    int worn = 0;
+    chooser()._soul_worn.Connect([&](const auto&) { ++worn; });
+    ASSERT_TRUE(chooser().ShowSelectMoHunDlg(nullptr, eCharType::All, true));
+    Open(soul);
+    popup().OnClickConfirmSellMoHun();
+    popup().OnClickConfirmSellMoHun();
+    EXPECT_EQ(Gems(kGem), 1);
+    chooser().OnSelectMoHun(soul);
+    EXPECT_EQ(worn, 0);
+    Restart();
+    EXPECT_EQ(MaterialBag::Instance()->GetItemCount(eEquipMatItemType::Other_MoCao), 142 + bonus);
+}
+
+TEST_F(SoulScreens, KeepingAReplacedGemCostsGold) {
+    const auto soul = Own(KuLou, 5, 60, kGem);
+    const auto stack = socket_gems::GemOf(kOtherGem);
+    MaterialBag::Instance()->AddItem(stack, false);
+    Open(soul);
+    popup().ShowPlugHunZhu();
+    popup().PlugHunZhu(stack);
+    data().SetGold(9'999);
+    popup().OnClickConfirmDropAndReplace();
+    EXPECT_EQ(soul->_hunzhu_info, kGem);
+    data().SetGold(10'000);
+    popup().OnClickConfirmDropAndReplace();
+    EXPECT_EQ(soul->_hunzhu_info, kOtherGem);
+    EXPECT_EQ(Gems(kGem), 1);
+    EXPECT_EQ(Gems(kOtherGem), 0);
+    EXPECT_EQ(data().GetGold(), 0);
+
+    popup().ShowPlugHunZhu();
+    Open(Own(BianFu, 5, 60, kGem));
+    EXPECT_FALSE(popup()._plug_hunzhu_panel->active());
+}
+
+TEST_F(SoulScreens, AnOfferIsPaidInItsOwnCurrencyAndCopied) {
+    const auto offer = MoHun::GenerateMoHunBuType(KuLou);
+    const int price = MoHun::GetYeShuiJingPrice(KuLou);
+    popup().Show(offer, Role::OnlyShow, false, true);
+    popup().ShowAsShopItem(eShopCoinType::Diamond, nullptr);
+    data().SetDiamond(price - 1);
+    popup().OnClickBuy();
+    EXPECT_TRUE(Souls().empty());
+    data().SetDiamond(price);
+    popup().OnClickBuy();
+    ASSERT_EQ(Souls().size(), 1u);
+    EXPECT_NE(Souls()[0], offer);
+    EXPECT_EQ(data().GetDiamond(), 0);
+}
+
+TEST_F(SoulScreens, TheChooserMergesOnlySoulsWithoutStars) {
+    EXPECT_FALSE(chooser().ShowSelectMoHunDlg(nullptr, eCharType::Str, true));
+    ExpectTip("tip_no_mohun");
+    for (const int star : {0, 0, 0, 1, 1}) Own(KuLou, star, 1 + star);
+    ASSERT_TRUE(chooser().ShowSelectMoHunDlg(nullptr, eCharType::Str, true));
+    ASSERT_EQ(chooser()._choose_items.size(), 3u);
+    EXPECT_EQ(chooser()._choose_items[2]->_same_count->text(), text::Format("ui_same_count", 3));
+}
+
+}  // namespace
