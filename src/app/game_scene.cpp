@@ -2,6 +2,7 @@
 
 #include "app/battle_wiring.h"
 #include "app/dock_wiring.h"
+#include "app/hero_screen_wiring.h"
 #include "app/loot_wiring.h"
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
@@ -25,6 +26,8 @@
 #include "story/talk_manager.h"
 #include "story/title_control.h"
 #include "ui/heroes/battle_screen.h"
+#include "ui/heroes/screen/hero_info_control.h"
+#include "ui/heroes/screen/single_gift_show_dlg.h"
 #include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/bags/equip_mat_bag_control.h"
 #include "ui/inventory/bags/mo_hun_bag_control.h"
@@ -61,10 +64,12 @@ void BuildGameScene(Object& root) {
     AddManagers<EquipDockDlg>(root);
     RegisterTileTemplates();
     AddManagers<SingleMoHunShow, ChooseMoHunDlg>(root);
+    AddManagers<HeroInfoControl, SingleGiftShowDlg>(root);
     AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     ConnectBattle();
     ConnectDocks();
+    ConnectHeroScreen();
     ConnectLoot();
     ConnectStory();
     ConnectWorld();

@@ -36,10 +36,10 @@ struct BagScreens : GameTest {
     }
 };
 
-TEST_F(BagScreens, TheDialogOpensOnATabThatExistsAndShowsWhatChangedMeanwhile) {
+TEST_F(BagScreens, ABagShowsWhatChangedWhileItWasClosed) {
     const auto piece = Piece(Head);
     EquipmentBag::Instance()->AddItem(piece);
-    Open(DlgAll::kAnyTab);
+    Open(BagControl::kTab);
     BagControl& screen = *BagControl::Instance();
     ASSERT_EQ(screen._items.size(), 1u);
 

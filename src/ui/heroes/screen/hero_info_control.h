@@ -5,6 +5,7 @@
 
 #include "core/singleton.h"
 #include "items/equipment/suit.h"
+#include "platform/base/signal.h"
 #include "platform/render/picture.h"
 #include "platform/ui/view.h"
 
@@ -21,7 +22,6 @@ class ProgressBar;
 class SkillItemControl;
 class Sprite;
 class TouchTarget;
-class UIHeroHead;
 
 // The main dialog's page of one hero. Its hero is the one that the pop-ups and choosers equip.
 class HeroInfoControl : public Singleton<HeroInfoControl> {
@@ -64,10 +64,17 @@ public:
     // Whether the bag holds something that would raise a slot's gear score.
     bool IsTuiJianNew() const;
 
-    // Whether the collection book (TuLu) still lacks that legendary.
-    std::function<bool(const Equipment&)> _tulu_can_add = [](const Equipment&) { return false; };
+    // With what is worn there, for its pop-up; with null, for the chooser.
+    Signal<int, const std::shared_ptr<Equipment>&> _slot_tapped;
+    Signal<CharControl&> _chain_wanted, _potential_wanted;
+    // A suit in effect wants its row under that parent.
+    Signal<Object&, const SuitData&> _suit_listed;
 
-    std::vector<Ref<UIHeroHead>> _hero_head_list;
+    struct Head {
+        Ref<CharControl> hero;
+        Ref<Object> card;
+    };
+    std::vector<Head> _hero_head_list;
     std::vector<Ref<HeroEquipmentSlot>> _hero_equip_slots;
     Ref<HeroMoHunSlot> _hero_mohun_slot;
     std::vector<Ref<AutoEquipSelType>> _tuijian_equip_sps;
@@ -79,6 +86,7 @@ private:
     void OnLateFrame() override;
     void ClickHead(int index);
     void SetHeroEquipSet(int index);
+    void ShowModel(const CharControl& hero);
     void ShowHeader(const CharControl& hero);
     void ShowGear(const CharControl& hero);
     void ShowEquipSet(int index);
@@ -90,6 +98,7 @@ private:
     void OnCreate() override;
     void BuildPanels();
     View HeadList();
+    View HeadCard(CharControl& hero);
     View Header();
     View Figure();
     View Tools();
@@ -107,17 +116,15 @@ private:
     void OnExpValueChange(float value);
     void InitTuiJianChooseType();
 
-    Template _hero_head_obj;
     std::vector<Ref<Object>> _hero_head_ps;  // by country
     int _cur_hero_index = -1;
-    Ref<Object> _selection_sign, _left_btn, _right_btn, _in_team_sign, _anger_full;
+    Ref<Object> _left_btn, _right_btn, _in_team_sign, _anger_full;
     std::vector<Ref<Object>> _in_team_leader_and_battle;
     Ref<Label> _lb_hero_name, _lb_hero_main_attr_type, _lb_attr_lv, _lb_attr_exp, _lb_attr_hp, _lb_attr_mp;
     Ref<Label> _anger_percent, _lb_main_attr_desc;
     Ref<ProgressBar> _exp_progress, _hp_progress, _mp_progress, _anger_progress;
 
     Ref<Object> _top_main_attr_part, _top_qianneng, _suit_info_p;
-    Template _suit_info_obj;
     Labels _qianneng_lbs, _lb_attr_main, _lb_attr_basic, _lb_attr_battle, _lb_attr_magic_atk, _lb_attr_magic_resist;
     Labels _lb_attr_chance, _lb_attr_debuff_resist, _lb_attr_reward;
 

@@ -8,21 +8,12 @@
 #include "ui/inventory/repeat_buttons.h"
 #include "ui/inventory/tiles/tile_marks.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/when_shown.h"
 
 namespace {
 
 // Four rows of cells must fit between the dialog's tabs and its foot.
 constexpr float kBoardHeight = 860;
-
-class WhenShown : public Component {
-public:
-    explicit WhenShown(Action action) : _action(std::move(action)) {}
-
-private:
-    void OnEnable() override { _action(); }
-
-    Action _action;
-};
 
 View PageButton(std::string name, const char* picture, Action turn) {
     return theme::RoundButton(std::move(name), Picture(picture), std::move(turn)).With<RepeatButtons>();
@@ -50,7 +41,7 @@ void BagScreen::BuildPage(Object& page, const View& tools, const View& extras) {
         .Grow()
         .Build(page);
     LoadSlot();
-    page.Add<WhenShown>([this] { SetBagIndex(_cur_bag_index); });
+    page.Add<theme::WhenShown>([this] { SetBagIndex(_cur_bag_index); });
 }
 
 View BagScreen::Board() {
