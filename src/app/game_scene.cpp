@@ -28,6 +28,10 @@
 #include "ui/heroes/battle_screen.h"
 #include "ui/heroes/screen/hero_info_control.h"
 #include "ui/heroes/screen/single_gift_show_dlg.h"
+#include "ui/heroes/skills/qian_neng_dlg.h"
+#include "ui/heroes/skills/single_skill_bonus_dlg.h"
+#include "ui/heroes/skills/single_skill_show_dlg.h"
+#include "ui/heroes/skills/skill_chain_setting_dlg.h"
 #include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/bags/equip_mat_bag_control.h"
 #include "ui/inventory/bags/mo_hun_bag_control.h"
@@ -65,6 +69,7 @@ void BuildGameScene(Object& root) {
     RegisterTileTemplates();
     AddManagers<SingleMoHunShow, ChooseMoHunDlg>(root);
     AddManagers<HeroInfoControl, SingleGiftShowDlg>(root);
+    AddManagers<SingleSkillShowDlg, SingleSkillBonusDlg, SkillChainSettingDlg, QianNengDlg>(root);
     AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     ConnectBattle();
