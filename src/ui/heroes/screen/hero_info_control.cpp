@@ -11,6 +11,9 @@
 #include "platform/text/text.h"
 #include "platform/ui/widgets/model_view.h"
 #include "ui/heroes/screen/hero_slots.h"
+#include "ui/heroes/skills/qian_neng_dlg.h"
+#include "ui/heroes/skills/skill_chain_setting_dlg.h"
+#include "ui/heroes/skills/skill_item_control.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
 
@@ -133,6 +136,11 @@ void HeroInfoControl::ShowSkills(CharControl& hero) {
     _skill_point_tip->SetColor(spare ? kReadyGreen : kUnusedGrey);
     _skill_point_text->SetColor(spare ? kSpare : Color::Bytes(220, 220, 220));
     for (Sprite* line : _skill_point_lines) line->SetColor(spare ? kSpare : kUnusedGrey);
+    const auto& skills = hero.GetSkillList();
+    for (size_t i = 0; i < _skill_objs.size(); ++i) {
+        _skill_objs[i]->object().SetActive(i < skills.size());
+        if (i < skills.size()) _skill_objs[i]->Setup(skills[i], &hero);
+    }
 }
 
 void HeroInfoControl::ShowLevelBlock(const CharControl& hero) {
@@ -192,11 +200,11 @@ void HeroInfoControl::SetHeroEquipSet1() {
 }
 
 void HeroInfoControl::OnClickSetSkillChain() {
-    if (CharControl* hero = GetCurrentHero()) _chain_wanted.Emit(*hero);
+    if (CharControl* hero = GetCurrentHero()) SkillChainSettingDlg::Instance()->ShowUp(hero);
 }
 
 void HeroInfoControl::OnClickQianNengUpgrade() {
-    if (CharControl* hero = GetCurrentHero()) _potential_wanted.Emit(*hero);
+    if (CharControl* hero = GetCurrentHero()) QianNengDlg::Instance()->ShowUp(hero);
 }
 
 void HeroInfoControl::OnClickShowTipAttr() {

@@ -66,7 +66,6 @@ public:
 
     // With what is worn there, for its pop-up; with null, for the chooser.
     Signal<int, const std::shared_ptr<Equipment>&> _slot_tapped;
-    Signal<CharControl&> _chain_wanted, _potential_wanted;
     // A suit in effect wants its row under that parent.
     Signal<Object&, const SuitData&> _suit_listed;
 

@@ -7,12 +7,14 @@
 #include "ui/heroes/screen/hero_info_control.h"
 #include "ui/heroes/screen/hero_slots.h"
 #include "ui/inventory/chooser/choice_chips.h"
+#include "ui/heroes/skills/skill_item_control.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/when_shown.h"
 #include "units/char_control.h"
 
 namespace {
 
+constexpr int kMostSkills = 6;
 constexpr Color kAnger = Color::Hex(0xe8902a);
 
 View Gauge(Color color, Ref<ProgressBar>& bar, Ref<Label>& label) {
@@ -133,7 +135,7 @@ View HeroInfoControl::SkillPage() {
     const View line = Icon(Picture::Solid()).Height(2).Grow().Bind(_skill_point_lines);
     const View points = Row(line, theme::Body("ui_hero_skill_points").OneLine().Bind(_skill_point_text),
                             theme::Value().Bind(_skill_point_tip), line);
-    std::vector<View> skills;
+    const std::vector<View> skills(kMostSkills, View::Of<SkillItemControl>().Bind(_skill_objs));
     return Column(points.Gap(theme::kSmallGap), theme::List(Column(skills).Gap(theme::kSmallGap)),
                   theme::QuietButton("skill_chain", "ui_hero_skill_chain", [this] { OnClickSetSkillChain(); }))
         .Gap(theme::kSmallGap);

@@ -8,6 +8,7 @@
 #include "platform/text/text.h"
 #include "ui/heroes/skills/skill_look.h"
 #include "ui/inventory/repeat_buttons.h"
+#include "ui/heroes/screen/hero_info_control.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
 #include "world/map/map_control.h"
@@ -137,7 +138,7 @@ void QianNengDlg::OnClickUpgrade() {
 
 void QianNengDlg::OnLevelChanged() {
     Refresh();
-    hero_changed.Emit();
+    HeroInfoControl::Instance()->RefreshShow();
     SoundManager::Instance()->PlaySound("MoHunLvUp");
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "platform/base/signal.h"
 #include "platform/ui/view.h"
 
 class ButtonState;
@@ -53,8 +52,6 @@ public:
     // The stones that the last `reset_lv` levels up to `cur_lv` have cost.
     static int CanGetQianNengShi(int reset_lv, int cur_lv);
     static double GetGoldCost(int reset_lv) { return reset_lv * 10'000.0; }
-
-    Signal<> hero_changed;
 
 private:
     void OnCreate() override;

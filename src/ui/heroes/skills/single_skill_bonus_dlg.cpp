@@ -5,6 +5,7 @@
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
 #include "ui/heroes/skills/single_skill_show_dlg.h"
+#include "ui/heroes/screen/hero_info_control.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
 #include "units/skills/skill_data.h"
@@ -103,5 +104,5 @@ void SingleSkillBonusDlg::OnClickUpgrade() {
     _cur_hero->UpgradeSkillRuneLv(*_skill, _rune_index);
     Refresh();
     SingleSkillShowDlg::Instance()->Refresh();
-    hero_changed.Emit();
+    HeroInfoControl::Instance()->RefreshShow();
 }

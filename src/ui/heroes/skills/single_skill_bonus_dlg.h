@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "core/singleton.h"
-#include "platform/base/signal.h"
 
 class ButtonState;
 class CharControl;
@@ -37,8 +36,6 @@ public:
     void Refresh();
     void OnClickUpgrade();
     void OnClickClose() { _dlg->SetActive(false); }
-
-    Signal<> hero_changed;
 
 private:
     void OnCreate() override;

@@ -7,6 +7,7 @@
 #include "ui/heroes/skills/single_skill_bonus_dlg.h"
 #include "ui/heroes/skills/skill_item_control.h"
 #include "ui/heroes/skills/skill_look.h"
+#include "ui/heroes/screen/hero_info_control.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
 #include "units/skills/skill_data.h"
@@ -126,5 +127,5 @@ void SingleSkillShowDlg::OnClickUpgrade() {
     if (!_cur_hero || !_skill) return;
     _cur_hero->UpgradeSkill(*_skill);
     Refresh();
-    hero_changed.Emit();
+    HeroInfoControl::Instance()->RefreshShow();
 }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "platform/base/signal.h"
 #include "platform/ui/view.h"
 
 class ButtonState;
@@ -24,8 +23,6 @@ public:
     void Refresh();
     void OnClickUpgrade();
     void OnClickClose() { _dlg->SetActive(false); }
-
-    Signal<> hero_changed;
 
 private:
     void OnCreate() override;

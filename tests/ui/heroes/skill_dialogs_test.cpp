@@ -1,0 +1,123 @@
+#include <gmock/gmock.h>
+
+#include "items/storage/material_bag.h"
+#include "platform/text/text.h"
+#include "platform/ui/probe.h"
+#include "support/full_save.h"
+#include "support/game_test.h"
+#include "ui/heroes/skills/qian_neng_dlg.h"
+#include "ui/heroes/skills/single_skill_bonus_dlg.h"
+#include "ui/heroes/skills/single_skill_show_dlg.h"
+#include "ui/heroes/skills/skill_chain_setting_dlg.h"
+#include "units/char_control.h"
+#include "units/skills/skill_data.h"
+
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+
+constexpr auto kStone = eEquipMatItemType::QianNengShi;
+
+struct SkillDialogs : GameTest {
+    static CharControl& hero() { return *data()._heros[0]; }
+    static MaterialBag& bag() { return *MaterialBag::Instance(); }
+    static void Give(eEquipMatItemType type, int count) {
+        bag().AddItem(EquipMatItem::GenerateEquipMatByType(type, count), false);
+    }
+    void ExpectTip(const char* key) { EXPECT_THAT(TakeTips(), ElementsAre(text::Get(key))); }
+
+    static void Reset(int levels) {
+        QianNengDlg& dialog = *QianNengDlg::Instance();
+        dialog.ShowUp(&hero());
+        dialog.OnClickReset();
+        dialog.OnClickMinResetLv();
+        for (int i = 1; i < levels; ++i) dialog.OnClickAddResetLv();
+        dialog.OnClickConfirmResetLv();
+    }
+};
+
+TEST_F(SkillDialogs, WithoutAHeroNothingIsOfferedOrSpent) {
+    const auto skill = std::make_shared<SkillData>(hero().GetSkill(0)->Clone());
+    skill->SetLevel(4, 0, -1, -1, nullptr);
+    const auto material = SkillRune::GetUpgradeMatType(skill->_skill_runes[0]._units[0]._type);
+    Give(material, 5);
+    SingleSkillShowDlg::Instance()->Show(skill, nullptr, false);
+    RunFor(0.5f);
+    EXPECT_THAT(probe::VisibleTexts(), Not(Contains(text::Get("ui_skill_upgrade"))));
+    SingleSkillShowDlg::Instance()->OnClickUpgrade();
+    SingleSkillBonusDlg::Instance()->ShowUp(nullptr, skill, 0, true, 4);
+    SingleSkillBonusDlg::Instance()->OnClickUpgrade();
+    EXPECT_EQ(skill->GetLevel(), 4);
+    EXPECT_EQ(bag().GetItemCount(material), 5);
+}
+
+TEST_F(SkillDialogs, ARuneTakesOneMoreMaterialEachLevelUpToTheFifth) {
+    hero()._charState._level = 20;
+    const auto skill = hero().GetSkill(0);
+    while (skill->GetLevel() < 4) ASSERT_TRUE(hero().UpgradeSkill(*skill));
+    const auto material = SkillRune::GetUpgradeMatType(skill->_skill_runes[0]._units[0]._type);
+    Give(material, 30);
+    TakeTips();
+    SingleSkillBonusDlg::Instance()->ShowUp(&hero(), skill, 0, true, 4);
+    for (int i = 0; i < 6; ++i) SingleSkillBonusDlg::Instance()->OnClickUpgrade();
+    ExpectTip("tip_no_rune");
+    Restart();
+    EXPECT_EQ(hero().GetSkill(0)->_skill_runes[0].GetLevel(), 5);
+    EXPECT_EQ(bag().GetItemCount(material), 15);
+}
+
+TEST_F(SkillDialogs, DamagedChainsLoseTheirUnknownSkills) {
+    hero().SetActionPriority({1, 40, 0}, true, {99}, false, {7, 2});
+    SkillChainSettingDlg::Instance()->ShowUp(&hero());
+    SkillChainSettingDlg::Instance()->OnClickConfirm();
+    EXPECT_THAT(hero().GetActionPriority(), ElementsAre(1, 0));
+    EXPECT_EQ(hero().GetActionSinglePriority(), hero()._action_prioritys);
+    EXPECT_THAT(hero().GetActionBossPriority(), ElementsAre(2));
+}
+
+TEST_F(SkillDialogs, AChainHoldsSixAndIsStoredOnlyWhenConfirmed) {
+    SkillChainSettingDlg& dialog = *SkillChainSettingDlg::Instance();
+    hero().SetActionPriority({0}, false, {0}, false, {0});
+    dialog.ShowUp(&hero());
+    dialog.OnClickAddItem(2);
+    dialog.OnClickClose();
+    dialog.ShowUp(&hero());
+    for (int i = 0; i < 7; ++i) dialog.OnClickAddItem(1);
+    dialog.OnClickConfirm();
+    EXPECT_THAT(hero().GetActionPriority(), ElementsAre(0, 1, 1, 1, 1, 1));
+}
+
+TEST_F(SkillDialogs, AResetRefundsWhatEachLevelCostOrChangesNothing) {
+    hero().SetQianNengLv(155);
+    data().SetGold(99'999);
+    Reset(10);
+    ExpectTip("tip_no_gold");
+
+    data().SetGold(100'000);
+    Give(kStone, 9985);
+    Reset(10);
+    ExpectTip("tip_qianneng_over_max");
+
+    bag().RemoveItem(kStone, 1);
+    Reset(10);
+    Restart();
+    EXPECT_EQ(hero()._charState._qn_lv, 145);
+    EXPECT_EQ(bag().GetItemCount(kStone), 9999);
+    EXPECT_EQ(data().GetGold(), 0);
+}
+
+TEST_F(SkillDialogs, AFullBagRefusesTheResetBeforeItIsPaid) {
+    MakeFullSave();
+    hero().SetQianNengLv(9);
+    data().SetGold(100'000);
+    data()._maxQianNengShiCount = 1'000'000'000;
+    TakeTips();
+    Reset(4);
+    ExpectTip("tip_max_itembag");
+    EXPECT_EQ(hero()._charState._qn_lv, 9);
+    EXPECT_EQ(data().GetGold(), 100'000);
+}
+
+}  // namespace
