@@ -53,6 +53,21 @@ TEST_F(SkillDialogs, WithoutAHeroNothingIsOfferedOrSpent) {
     EXPECT_EQ(bag().GetItemCount(material), 5);
 }
 
+TEST_F(SkillDialogs, EverySkillFitsItsDialogsInBothLanguages) {
+    MakeFullSave();
+    for (const Language language : {Language::Chinese, Language::English}) {
+        text::SetLanguage(language);
+        for (CharControl* shown : data()._heros) {
+            SkillChainSettingDlg::Instance()->ShowUp(shown);
+            for (const auto& skill : shown->GetSkillList()) {
+                SingleSkillShowDlg::Instance()->Show(skill, shown, false);
+                Step(3);
+                EXPECT_THAT(probe::Audit(), testing::IsEmpty()) << skill->_name;
+            }
+        }
+    }
+}
+
 TEST_F(SkillDialogs, ARuneTakesOneMoreMaterialEachLevelUpToTheFifth) {
     hero()._charState._level = 20;
     const auto skill = hero().GetSkill(0);

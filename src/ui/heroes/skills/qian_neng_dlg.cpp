@@ -6,9 +6,9 @@
 #include "core/widgets/button_state.h"
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
+#include "ui/heroes/screen/hero_info_control.h"
 #include "ui/heroes/skills/skill_look.h"
 #include "ui/inventory/repeat_buttons.h"
-#include "ui/heroes/screen/hero_info_control.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
 #include "world/map/map_control.h"
@@ -61,13 +61,14 @@ void QianNengDlg::OnCreate() {
         return View::Of<QianNengItem>(Picture(picture), std::move(title)).Width(1200).Bind(_items);
     };
     const View upgrade = theme::Button("qianneng_upgrade", "ui_skill_upgrade", [this] { OnClickUpgrade(); });
-    theme::Dialog("qianneng", "ui_qianneng_title", [this] { OnClickClose(); },
-                  theme::Lines(track("Skills/MainAttr", {}), track("Skills/Vitality", "ui_qianneng_vit"),
-                               track("Skills/Crit", "ui_qianneng_crit")),
-                  theme::StatRow({}, "ui_qianneng_owned", Stones(_qiannengshi_count)),
-                  theme::Line(theme::QuietButton("qianneng_reset", "ui_qianneng_reset", [this] { OnClickReset(); }),
-                              Spacer(), theme::Heading("tip_max_level").Bind(_max_sign), Stones(_qiannengshi_cost),
-                              upgrade.With<ButtonState>().Bind(_upgrade_btn)))
+    theme::Dialog(
+        "qianneng", "ui_qianneng_title", [this] { OnClickClose(); },
+        theme::Lines(track("Skills/MainAttr", {}), track("Skills/Vitality", "ui_qianneng_vit"),
+                     track("Skills/Crit", "ui_qianneng_crit")),
+        theme::StatRow({}, "ui_qianneng_owned", Stones(_qiannengshi_count)),
+        theme::Line(theme::QuietButton("qianneng_reset", "ui_qianneng_reset", [this] { OnClickReset(); }), Spacer(),
+                    theme::Heading("tip_max_level").Bind(_max_sign), Stones(_qiannengshi_cost),
+                    upgrade.With<ButtonState>().Bind(_upgrade_btn)))
         .Bind(_dlg)
         .Build(Canvas::Layer(CanvasLayer::Popups));
     BuildResetDialog();
@@ -77,16 +78,20 @@ void QianNengDlg::BuildResetDialog() {
     const auto step = [](const char* name, const char* icon, Action click) {
         return theme::IconButton(name, Picture(icon), std::move(click)).With<RepeatButtons>();
     };
-    const View levels = theme::Line(theme::QuietButton("reset_min", "ui_qianneng_min", [this] { OnClickMinResetLv(); }),
-        step("reset_fewer", "Theme/Minus", [this] { OnClickSubResetLv(); }),
-        theme::Title().OneLine().Width(280).Bind(_confirm_reset_lv_info),
-        step("reset_more", "Theme/Plus", [this] { OnClickAddResetLv(); }),
-        theme::QuietButton("reset_max", "ui_qianneng_max", [this] { OnClickMaxResetLv(); }));
-    theme::Dialog("qianneng_refund", "ui_qianneng_reset", [this] { OnClickCloseConfirmReset(); },
-                  theme::Message("ui_qianneng_reset_ask"), levels,
-                  theme::Well().Add(theme::StatRow({}, "ui_qianneng_refund", Stones(_confirm_reset_get_qiannengshi)),
-                                    theme::StatRow({}, "ui_qianneng_fee", theme::Price(theme::GoldIcon(), theme::Value().Bind(_confirm_reset_cost_gold)))),
-                  theme::Button("reset_confirm", "ui_qianneng_reset", [this] { OnClickConfirmResetLv(); }))
+    const View levels =
+        theme::Line(theme::QuietButton("reset_min", "ui_qianneng_min", [this] { OnClickMinResetLv(); }),
+                    step("reset_fewer", "Theme/Minus", [this] { OnClickSubResetLv(); }),
+                    theme::Title().OneLine().Width(280).Bind(_confirm_reset_lv_info),
+                    step("reset_more", "Theme/Plus", [this] { OnClickAddResetLv(); }),
+                    theme::QuietButton("reset_max", "ui_qianneng_max", [this] { OnClickMaxResetLv(); }));
+    theme::Dialog(
+        "qianneng_refund", "ui_qianneng_reset", [this] { OnClickCloseConfirmReset(); },
+        theme::Message("ui_qianneng_reset_ask"), levels,
+        theme::Well().Add(
+            theme::StatRow({}, "ui_qianneng_refund", Stones(_confirm_reset_get_qiannengshi)),
+            theme::StatRow({}, "ui_qianneng_fee",
+                           theme::Price(theme::GoldIcon(), theme::Value().Bind(_confirm_reset_cost_gold)))),
+        theme::Button("reset_confirm", "ui_qianneng_reset", [this] { OnClickConfirmResetLv(); }))
         .Bind(_confirm_reset_dlg)
         .Build(Canvas::Layer(CanvasLayer::Popups));
 }
@@ -103,12 +108,15 @@ void QianNengDlg::ShowUp(CharControl* hero) {
 
 void QianNengDlg::Refresh() {
     if (!_hero) return;
-    const int levels[] = {_hero->GetQianNengLv_MainAttr(), _hero->GetQianNengLv_Vit(), _hero->GetQianNengLv_CritValue()};
+    const int levels[] = {_hero->GetQianNengLv_MainAttr(), _hero->GetQianNengLv_Vit(),
+                          _hero->GetQianNengLv_CritValue()};
     for (int track = 0; track < CharAttribute::kQianNengTracks; ++track) {
         const bool next = track == _hero->GetQianNengCurIndex();
-        std::string value = fmt::format("{}{}", CharAttribute::GetQianNengValue(track, levels[track]), track == kCritTrack ? "%" : "");
+        std::string value =
+            fmt::format("{}{}", CharAttribute::GetQianNengValue(track, levels[track]), track == kCritTrack ? "%" : "");
         if (next) value += fmt::format("  [00ff00](+{})", CharAttribute::GetQianNengIncreaseValue(track));
-        _items[track]->Setup(levels[track], track == 0 ? _hero->GetCharTypeStr() + text::Get("ui_increase") : "", value);
+        _items[track]->Setup(levels[track], track == 0 ? _hero->GetCharTypeStr() + text::Get("ui_increase") : "",
+                             value);
         _items[track]->SetActive(next);
     }
     RefreshMat();

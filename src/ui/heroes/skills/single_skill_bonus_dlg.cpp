@@ -4,8 +4,8 @@
 #include "core/widgets/button_state.h"
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
-#include "ui/heroes/skills/single_skill_show_dlg.h"
 #include "ui/heroes/screen/hero_info_control.h"
+#include "ui/heroes/skills/single_skill_show_dlg.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
 #include "units/skills/skill_data.h"
@@ -51,13 +51,14 @@ void SkillBonusControl::OnClickSkillBonus() {
 
 void SingleSkillBonusDlg::OnCreate() {
     const View upgrade = theme::Button("rune_upgrade", "ui_skill_upgrade", [this] { OnClickUpgrade(); });
-    theme::Dialog("skill_rune", "ui_skill_rune_title", [this] { OnClickClose(); },
-                  theme::Line(Icon({}, 132).Bind(_icon), theme::Heading().Grow().Bind(_name)).Width(1100),
-                  theme::Well().Width(1100).MinSize(0, 200).Add(theme::Paragraph().Bind(_desc)),
-                  Column(theme::Message().Tint(theme::kGold).Bind(_bottom_tip)).Bind(_tip_gain_part),
-                  theme::Buttons(theme::Line(Icon({}, 72).Bind(_mat_icon), theme::Value().Bind(_lb_upgrade_mat)),
-                                 upgrade.With<ButtonState>().Bind(_upgrade_btn))
-                      .Bind(_upgrade_part))
+    theme::Dialog(
+        "skill_rune", "ui_skill_rune_title", [this] { OnClickClose(); },
+        theme::Line(Icon({}, 132).Bind(_icon), theme::Heading().Grow().Bind(_name)).Width(1100),
+        theme::Well().Width(1100).MinSize(0, 200).Add(theme::Paragraph().Bind(_desc)),
+        Column(theme::Message().Tint(theme::kGold).Bind(_bottom_tip)).Bind(_tip_gain_part),
+        theme::Buttons(theme::Line(Icon({}, 72).Bind(_mat_icon), theme::Value().Bind(_lb_upgrade_mat)),
+                       upgrade.With<ButtonState>().Bind(_upgrade_btn))
+            .Bind(_upgrade_part))
         .Bind(_dlg)
         .Build(Canvas::Layer(CanvasLayer::Popups));
 }

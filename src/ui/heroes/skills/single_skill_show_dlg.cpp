@@ -4,10 +4,10 @@
 #include "core/utils.h"
 #include "core/widgets/button_state.h"
 #include "platform/text/text.h"
+#include "ui/heroes/screen/hero_info_control.h"
 #include "ui/heroes/skills/single_skill_bonus_dlg.h"
 #include "ui/heroes/skills/skill_item_control.h"
 #include "ui/heroes/skills/skill_look.h"
-#include "ui/heroes/screen/hero_info_control.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
 #include "units/skills/skill_data.h"
@@ -28,8 +28,9 @@ void SingleSkillShowDlg::OnCreate() {
         chips.push_back(View::Of<SkillBonusControl>().Name(fmt::format("rune_chip_{}", i)).Grow().Bind(_skill_bonus));
     const auto close = [this] { OnClickClose(); };
     theme::Dialog("skill", "ui_skill_title", close, Header().Width(kWidth),
-                  theme::List(Column(theme::Body().FontSize(38).Bind(_cur_desc))).Height(320), theme::Line(chips),
-                  UpgradeArea().Bind(_bottom_btn), theme::QuietButton("skill_done", "ui_skill_done", close).Bind(_close_btn))
+                  theme::List(Column(theme::Body().FontSize(38).Bind(_cur_desc))).Height(390), theme::Line(chips),
+                  UpgradeArea().Bind(_bottom_btn),
+                  theme::QuietButton("skill_done", "ui_skill_done", close).Bind(_close_btn))
         .Bind(_dlg)
         .Build(Canvas::Layer(CanvasLayer::Popups));
 }
@@ -50,12 +51,13 @@ View SingleSkillShowDlg::Header() {
 
 View SingleSkillShowDlg::UpgradeArea() {
     const View next = Column(theme::Caption("ui_skill_next").Tint(theme::kGold), theme::Caption().Bind(_next_desc));
-    const View cost = theme::Line(theme::Body("ui_skill_point_cost"), theme::Value().Bind(_upgrade_need_skillpoint_count));
+    const View cost =
+        theme::Line(theme::Body("ui_skill_point_cost"), theme::Value().Bind(_upgrade_need_skillpoint_count));
     const View upgrade = theme::Button("skill_upgrade", "ui_skill_upgrade", [this] { OnClickUpgrade(); });
-    return theme::Lines(
-        next.MaxWidth(kWidth), theme::Message("tip_max_level").Tint(theme::kGold).AlignSelf(Align::Centre).Bind(_max_lv_tip),
-        theme::Buttons(cost.Bind(_upgrade_need_skillpoint), Row().Hidden().Bind(_upgrade_need_rune),
-                       upgrade.With<ButtonState>().Bind(_upgrade_btn)));
+    return theme::Lines(next.MaxWidth(kWidth),
+                        theme::Message("tip_max_level").Tint(theme::kGold).AlignSelf(Align::Centre).Bind(_max_lv_tip),
+                        theme::Buttons(cost.Bind(_upgrade_need_skillpoint), Row().Hidden().Bind(_upgrade_need_rune),
+                                       upgrade.With<ButtonState>().Bind(_upgrade_btn)));
 }
 
 void SingleSkillShowDlg::Show(std::shared_ptr<SkillBase> skill, CharControl* hero, bool only_show) {

@@ -78,23 +78,29 @@ void SkillChainSettingDlg::OnCreate() {
     const auto page = [&pages](const View& places, const View& note) {
         return Column(places, note).Gap(theme::kSmallGap).Bind(pages);
     };
-    const View boss = Switch("chain_use_boss", "ui_chain_use_boss", [this] { OnClickEnableBossTarget(); }, _enable_bosstarget_inside);
-    const View single = Switch("chain_use_single", "ui_chain_use_single", [this] { OnClickEnableSingleTarget(); }, _enable_singletarget_inside);
-    theme::Dialog("chain", "ui_chain_title", [this] { OnClickClose(); },
-        theme::Lines(EntryRow("chain_skill", false, _hero_skills),
-                     theme::Line(tab("chain_normal", "ui_chain_normal"), tab("chain_boss", "ui_chain_boss"),
-                                 tab("chain_single", "ui_chain_single"), Spacer(),
-                                 theme::IconButton("chain_help", Picture("Theme/Help"), [this] { OnClickShowHelp(); })),
-                     page(EntryRow("normal_place", true, _chain_skills), theme::Caption("ui_chain_hint").Height(88)),
-                     page(EntryRow("boss_place", true, _chain_boss_skills), boss),
-                     page(EntryRow("single_place", true, _chain_single_skills), single),
-                     theme::Buttons(theme::QuietButton("chain_default", "ui_chain_default", [this] { OnClickBackToDefault(); }),
-                                    theme::Button("chain_confirm", "ui_chain_confirm", [this] { OnClickConfirm(); }))))
+    const View boss = Switch(
+        "chain_use_boss", "ui_chain_use_boss", [this] { OnClickEnableBossTarget(); }, _enable_bosstarget_inside);
+    const View single = Switch(
+        "chain_use_single", "ui_chain_use_single", [this] { OnClickEnableSingleTarget(); },
+        _enable_singletarget_inside);
+    theme::Dialog(
+        "chain", "ui_chain_title", [this] { OnClickClose(); },
+        theme::Lines(
+            EntryRow("chain_skill", false, _hero_skills),
+            theme::Line(tab("chain_normal", "ui_chain_normal"), tab("chain_boss", "ui_chain_boss"),
+                        tab("chain_single", "ui_chain_single"), Spacer(),
+                        theme::IconButton("chain_help", Picture("Theme/Help"), [this] { OnClickShowHelp(); })),
+            page(EntryRow("normal_place", true, _chain_skills), theme::Caption("ui_chain_hint").Height(88)),
+            page(EntryRow("boss_place", true, _chain_boss_skills), boss),
+            page(EntryRow("single_place", true, _chain_single_skills), single),
+            theme::Buttons(theme::QuietButton("chain_default", "ui_chain_default", [this] { OnClickBackToDefault(); }),
+                           theme::Button("chain_confirm", "ui_chain_confirm", [this] { OnClickConfirm(); }))))
         .Bind(_dlg)
         .Build(Canvas::Layer(CanvasLayer::Popups));
     for (size_t i = 0; i < pages.size(); ++i) _tab_chains[i]->_relative_obj = pages[i];
 
-    theme::Dialog("chain_rules", "ui_chain_title", [this] { OnClickCloseHelp(); }, theme::Paragraph("ui_chain_help"))
+    theme::Dialog(
+        "chain_rules", "ui_chain_title", [this] { OnClickCloseHelp(); }, theme::Paragraph("ui_chain_help"))
         .Bind(_tip_dlg)
         .Build(Canvas::Layer(CanvasLayer::Popups));
 }
@@ -133,7 +139,7 @@ void SkillChainSettingDlg::Refresh() {
 
 void SkillChainSettingDlg::ShowChain(const std::vector<int>& chain, const Entries& places) const {
     for (int pos = 0; pos < std::ssize(places); ++pos) {
-        if (pos < std::ssize(chain)) {
+        if (pos < std::ssize(chain) && chain[pos] < std::ssize(_skills)) {
             places[pos]->Setup(_skills.at(chain[pos]), chain[pos], pos);
         } else {
             places[pos]->Setup(nullptr, -1, -1);
@@ -191,7 +197,8 @@ void SkillChainSettingDlg::OnClickBackToDefault() {
 }
 
 void SkillChainSettingDlg::OnClickConfirm() {
-    if (_hero) _hero->SetActionPriority(_actions, _enable_singletarget, _actions_single, _enable_bosstarget, _actions_boss);
+    if (_hero)
+        _hero->SetActionPriority(_actions, _enable_singletarget, _actions_single, _enable_bosstarget, _actions_boss);
     OnClickClose();
 }
 
