@@ -57,7 +57,7 @@ void HeroInfoControl::OnCreate() {
     theme::RoundButton(
         "open_heroes", Picture("HeroScreen/Heroes"), [] { DlgAll::Instance()->OnClickOpenDlg(kTab); }, "ui_heroes")
         .Anchor(kBottom)
-        .Offset(-176, 64)
+        .Offset(0, 264)
         .Build(*TalkManager::Instance()->_bottom_right_p);
 }
 
