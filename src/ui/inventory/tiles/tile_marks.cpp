@@ -9,17 +9,17 @@
 
 namespace {
 
-Picture SocketPicture(int gem_info) {
-    if (gem_info <= Gem::kEmptySocket) return GlobalThings::Instance()->_gem_empty;
-    return Picture("EquipMat/" + EquipMatItem::GetIconName(Gem::GetGemMatType(gem_info), Gem::GetGemLv(gem_info)));
-}
-
 // Keeps a mark legible over the item's own icon.
 View Backing(float size) {
     return Icon(Picture("Theme/Disc"), size).Tint(theme::kInk).Name("BG");
 }
 
 }  // namespace
+
+Picture SocketPicture(int gem_info) {
+    if (gem_info <= Gem::kEmptySocket) return GlobalThings::Instance()->_gem_empty;
+    return Picture("EquipMat/" + EquipMatItem::GetIconName(Gem::GetGemMatType(gem_info), Gem::GetGemLv(gem_info)));
+}
 
 std::vector<View> EquipmentMarks::Marks(Vec2 corner, float size) {
     _mark_size = size;

@@ -9,6 +9,9 @@ struct EquipmentData;
 
 inline constexpr float kBagTileSize = 228;
 
+// Of a socket, or of the gem in it.
+Picture SocketPicture(int gem_info);
+
 // The marks that a piece of equipment bears wherever it is shown. Yuangu: ancient; taigu: primordial.
 class EquipmentMarks {
 public:

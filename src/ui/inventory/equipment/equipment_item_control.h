@@ -1,0 +1,62 @@
+#pragma once
+
+#include "items/equipment/equipment.h"
+#include "ui/inventory/tiles/tile_actions.h"
+#include "ui/inventory/tiles/tile_marks.h"
+
+class ButtonState;
+class EquipmentGemShow;
+class Label;
+
+// Where a piece is kept.
+NAMED_ENUM(EquipmentItemType, Bag = 0, Hero = 1, Dock = 2);
+
+// The card that shows one piece in full, with a button that depends on its role.
+class EquipmentItemControl : public Component, public EquipmentMarks {
+public:
+    using Role = EquipmentItemBottomBtnType;
+
+    // Without a piece it shows an empty slot of `equip_type`. The hero and the slot are -1 when there are none.
+    void Setup(std::shared_ptr<Equipment> equipment, eEquipmentType equip_type, Role showtype, EquipmentItemType type,
+               int hero_index, int slot_index);
+    void Refresh();
+    void SetSelected(bool selected);
+    // Who hears of a tap in the role `Select`.
+    void SetNotifyTarget(std::function<void(std::shared_ptr<Equipment>)> target) { _notify_target = std::move(target); }
+
+    const std::shared_ptr<Equipment>& GetCurEquipment() const { return _equipment; }
+    EquipmentItemType GetFromType() const { return _type; }
+    int GetHeroIndex() const { return _hero_index; }
+    int GetSlotIndex() const { return _slot_index; }
+    bool FromBagOrHero() const { return _type == EquipmentItemType::Bag; }
+
+    // Stores the piece where it is kept, and redraws whatever shows it.
+    void SaveCurrentEquipment();
+    void OpenSlot();
+    void ConfirmSell();
+    void OnClickLevelUp();
+
+    Signal<> _host_closing;
+    Ref<EquipmentGemShow> _gem_attr;
+
+private:
+    void OnCreate() override;
+    void ShowRows();
+    void ShowButtons();
+    void OnClickBottomBtn();
+    void OnClickSell();
+    void OnClickLocked();
+    void OnClickChange();
+    void OnClickDrop();
+
+    Role _show_type = Role::None;
+    std::shared_ptr<Equipment> _equipment;
+    EquipmentItemType _type = EquipmentItemType::Bag;
+    int _hero_index = -1, _slot_index = -1;
+    std::function<void(std::shared_ptr<Equipment>)> _notify_target;
+
+    Ref<Sprite> _draw, _bg, _lock_state, _sell_mat_icon;
+    Ref<Label> _name, _item_main_attr_name, _level, _weapon_spd, _sell_mat_count;
+    Ref<Object> _lock_btn, _sell_btn, _detail_attr_parent;
+    Ref<ButtonState> _bottom_btn;
+};
