@@ -35,7 +35,10 @@
 #include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/bags/equip_mat_bag_control.h"
 #include "ui/inventory/bags/mo_hun_bag_control.h"
+#include "ui/inventory/chooser/choose_equipment_dlg.h"
 #include "ui/inventory/docks/equip_dock_dlg.h"
+#include "ui/inventory/equipment/single_item_show_control.h"
+#include "ui/inventory/equipment/suit_dlg.h"
 #include "ui/inventory/global_show_get_item_tip.h"
 #include "ui/inventory/souls/choose_mo_hun_dlg.h"
 #include "ui/inventory/souls/single_mo_hun_show.h"
@@ -66,6 +69,7 @@ void BuildGameScene(Object& root) {
     AddManagers<MapBuffManager, JieJieManager, BattleControl, BattleScreen>(root);
     AddManagers<DlgAll, TileActions, BagControl, EquipMatBagControl, MoHunBagControl, GlobalShowGetItemTip>(root);
     AddManagers<EquipDockDlg>(root);
+    AddManagers<SingleItemShowControl, ChooseEquipmentDlg, SuitDlg, ShowSuitDlg>(root);
     RegisterTileTemplates();
     AddManagers<SingleMoHunShow, ChooseMoHunDlg>(root);
     AddManagers<HeroInfoControl, SingleGiftShowDlg>(root);

@@ -16,9 +16,26 @@ namespace {
 using Role = EquipmentItemBottomBtnType;
 using enum eEquipmentChooseSP;
 
-constexpr eEquipmentChooseSP kChipOrder[] = {
-    All,   CritRate, CritValue, AtkSpeed, AddPhysicDamage, AddFireDamage, AddColdDamage, AddDarkDamage, AddThunderDamage, AddDebuff,
-    Anger, XiXue,    eEquipmentChooseSP::Suit,      ExtraReward, YuanGuTaiGu,  MaxDamage,     MainAttr,      Vit,           Defense,          Dodge};
+constexpr eEquipmentChooseSP kChipOrder[] = {All,
+                                             CritRate,
+                                             CritValue,
+                                             AtkSpeed,
+                                             AddPhysicDamage,
+                                             AddFireDamage,
+                                             AddColdDamage,
+                                             AddDarkDamage,
+                                             AddThunderDamage,
+                                             AddDebuff,
+                                             Anger,
+                                             XiXue,
+                                             eEquipmentChooseSP::Suit,
+                                             ExtraReward,
+                                             YuanGuTaiGu,
+                                             MaxDamage,
+                                             MainAttr,
+                                             Vit,
+                                             Defense,
+                                             Dodge};
 
 // An element is offered only to the heroes who deal it.
 bool Suits(eEquipmentChooseSP equip_sp, const CharControl& hero) {
@@ -41,15 +58,18 @@ bool PutInBag(const std::shared_ptr<Equipment>& piece) {
 void ChooseEquipmentDlg::OnCreate() {
     const View candidates = Stack(Scroll(Row().Gap(theme::kGap).Bind(_equipment_select_parent), Flow::Row).Cover(),
                                   theme::Message().Bind(_empty_show).Bind(_empty_show_content));
-    _equipment_select_dlg =
-        &theme::Page("choose_equipment", {}, [this] { OnClickCloseDlg(); },
-             Row(Scroll(Row().Gap(theme::kSmallGap).Bind(_equiptype_sel_p), Flow::Row)).Height(110),
-             theme::Line(View::Of<EquipmentItemControl>().Name("worn").Bind(_cur_equipment), candidates.Grow().Height(940)).Gap(2 * theme::kGap))
-             .Bind(_sel_equip_title)
-             .Build(Canvas::Layer(CanvasLayer::Dialogs));
+    _equipment_select_dlg = &theme::Page(
+                                 "choose_equipment", {}, [this] { OnClickCloseDlg(); },
+                                 Row(Scroll(Row().Gap(theme::kSmallGap).Bind(_equiptype_sel_p), Flow::Row)).Height(110),
+                                 theme::Line(View::Of<EquipmentItemControl>().Name("worn").Bind(_cur_equipment),
+                                             candidates.Grow().Height(940))
+                                     .Gap(2 * theme::kGap))
+                                 .Bind(_sel_equip_title)
+                                 .Build(Canvas::Layer(CanvasLayer::Dialogs));
 }
 
-bool ChooseEquipmentDlg::ShowSelectEquipmentDlg(int slot_index, std::shared_ptr<Equipment> cur_equp, bool popup_dlg, eCharType main_attr) {
+bool ChooseEquipmentDlg::ShowSelectEquipmentDlg(int slot_index, std::shared_ptr<Equipment> cur_equp, bool popup_dlg,
+                                                eCharType main_attr) {
     const int hero_index = Hero()._char_index;
     std::string slot_name;
     _all_equip_list = BagControl::GetEquipmentBySlotIndex(slot_index, hero_index, slot_name);
@@ -65,7 +85,8 @@ bool ChooseEquipmentDlg::ShowSelectEquipmentDlg(int slot_index, std::shared_ptr<
     _empty_show_content->SetText(nothing_fits);
 
     using Attr = eEquipmentAttrType;
-    if (main_attr != eCharType::All) _hero_main_attr = std::array{Attr::Attr_Str, Attr::Attr_Dex, Attr::Attr_Int}[static_cast<int>(main_attr)];
+    if (main_attr != eCharType::All)
+        _hero_main_attr = std::array{Attr::Attr_Str, Attr::Attr_Dex, Attr::Attr_Int}[static_cast<int>(main_attr)];
     std::ranges::stable_sort(_all_equip_list, std::greater(), [=](const auto& piece) { return piece->Gs(main_attr); });
     popup_dlg ? Utils::PopupDialog(*_equipment_select_dlg) : _equipment_select_dlg->SetActive(true);
     MakeChips();
@@ -79,7 +100,8 @@ void ChooseEquipmentDlg::MakeChips() {
     for (const eEquipmentChooseSP equip_sp : kChipOrder) {
         const int count = Suits(equip_sp, Hero()) ? static_cast<int>(GetEquipmentBySP(equip_sp).size()) : 0;
         if (count == 0) continue;
-        _equiptype_sel_p->AddChild().Add<ChooseEquipAttrType>().Setup(equip_sp, [this](const auto& chip) { OnChooseEquipSP(chip); }, count);
+        _equiptype_sel_p->AddChild().Add<ChooseEquipAttrType>().Setup(
+            equip_sp, [this](const auto& chip) { OnChooseEquipSP(chip); }, count);
     }
     if (auto* first = _equiptype_sel_p->GetBelow<ChooseEquipAttrType>(true)) first->OnChooseType();
     Utils::RefreshUIGrid(*_equiptype_sel_p);
@@ -98,7 +120,8 @@ void ChooseEquipmentDlg::OnChooseEquipSP(const ChooseEquipAttrType& chip) {
     Utils::ClearChildrenImmediate(*_equipment_select_parent);
     int place = 0;
     for (const auto& piece : GetEquipmentBySP(chip.GetEquipSP())) {
-        auto& card = _equipment_select_parent->AddChild(fmt::format("candidate_{}", place++)).Add<EquipmentItemControl>();
+        auto& card =
+            _equipment_select_parent->AddChild(fmt::format("candidate_{}", place++)).Add<EquipmentItemControl>();
         card.Setup(piece, piece->_data._type, Role::Select, EquipmentItemType::Bag, Hero()._char_index, _slot_index);
         card.SetNotifyTarget([this](std::shared_ptr<Equipment> chosen) { OnSelectEquipment(std::move(chosen)); });
     }
@@ -118,7 +141,8 @@ void ChooseEquipmentDlg::OnSelectEquipment(std::shared_ptr<Equipment> equipment)
 }
 
 void ChooseEquipmentDlg::DropCurrentEquipment() {
-    if (_orig_equipment && PutInBag(_orig_equipment)) HeroInfoControl::Instance()->SetHeroEquipment(_slot_index, nullptr);
+    if (_orig_equipment && PutInBag(_orig_equipment))
+        HeroInfoControl::Instance()->SetHeroEquipment(_slot_index, nullptr);
     OnClickCloseDlg();
 }
 

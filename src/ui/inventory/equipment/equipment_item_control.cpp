@@ -11,7 +11,9 @@
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
 #include "ui/heroes/screen/hero_info_control.h"
+#include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/chooser/choose_equipment_dlg.h"
+#include "ui/inventory/docks/equip_dock_dlg.h"
 #include "ui/inventory/equipment/equipment_rows.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
 #include "ui/theme/theme.h"
@@ -24,9 +26,9 @@ using Role = EquipmentItemBottomBtnType;
 // Null for a role without a button of its own.
 const char* ButtonKey(Role role) {
     constexpr std::pair<Role, const char*> kKeys[] = {
-        {Role::Select, "ui_equipment_choose"},     {Role::Change, "ui_equipment_change"},
-        {Role::Selected, "ui_equipment_selected"}, {Role::Drop, "ui_equipment_drop"},
-        {Role::AddToTuLu, "ui_equipment_addtulu"}, {Role::AddToDock, "ui_equipment_addtodock"},
+        {Role::Select, "ui_equipment_choose"},          {Role::Change, "ui_equipment_change"},
+        {Role::Selected, "ui_equipment_selected"},      {Role::Drop, "ui_equipment_drop"},
+        {Role::AddToTuLu, "ui_equipment_addtulu"},      {Role::AddToDock, "ui_equipment_addtodock"},
         {Role::GetFromDock, "ui_equipment_getfromdock"}};
     const auto found = std::ranges::find(kKeys, role, [](const auto& entry) { return entry.first; });
     return found == std::end(kKeys) ? nullptr : found->second;
@@ -34,24 +36,34 @@ const char* ButtonKey(Role role) {
 
 std::string LevelLine(const EquipmentData& data) {
     const std::string forged = data._forge_level >= 1 ? fmt::format("[22ffff](+{})[ffffff]", data._forge_level) : "";
-    const std::string grade = data._yuangu <= 0 ? "" : text::Get(data._yuangu == data.kAncient ? "ui_yuangu" : "ui_taigu");
-    return fmt::format("{}{}{} {}{}", text::Get("ui_level"), data._level, forged, grade, Equipment::GetPartDesc(data._type));
+    const std::string grade =
+        data._yuangu <= 0 ? "" : text::Get(data._yuangu == data.kAncient ? "ui_yuangu" : "ui_taigu");
+    return fmt::format("{}{}{} {}{}", text::Get("ui_level"), data._level, forged, grade,
+                       Equipment::GetPartDesc(data._type));
 }
 
 }  // namespace
 
 void EquipmentItemControl::OnCreate() {
-    const View picture = Stack(Icon(Picture("Theme/Tile"), 180).Bind(_bg), Icon({}, 136).Bind(_draw), Marks({62, 62}, 44)).Size(180);
+    const View picture =
+        Stack(Icon(Picture("Theme/Tile"), 180).Bind(_bg), Icon({}, 136).Bind(_draw), Marks({62, 62}, 44)).Size(180);
     const View heading = Column(theme::Heading().OneLine().Bind(_name), theme::Caption().OneLine().Bind(_level),
-                                theme::Caption().OneLine().Bind(_weapon_spd)).Grow();
-    const View lock = Stack(Icon({}, 64).Bind(_lock_state)).Size(theme::kTouchSize).Name("lock").OnClick([this] { OnClickLocked(); });
-    const View dismantle = Row(theme::Body("ui_equipment_dismantle"), Icon({}, 60).Bind(_sell_mat_icon), theme::Value().Bind(_sell_mat_count)).Gap(theme::kSmallGap);
+                                theme::Caption().OneLine().Bind(_weapon_spd))
+                             .Grow();
+    const View lock =
+        Stack(Icon({}, 64).Bind(_lock_state)).Size(theme::kTouchSize).Name("lock").OnClick([this] { OnClickLocked(); });
+    const View dismantle = Row(theme::Body("ui_equipment_dismantle"), Icon({}, 60).Bind(_sell_mat_icon),
+                               theme::Value().Bind(_sell_mat_count))
+                               .Gap(theme::kSmallGap);
     theme::Well()
-        .Add(theme::Line(picture, heading), theme::Heading().OneLine().TextColor(theme::kPaper).Bind(_item_main_attr_name), theme::Divider(),
-             Scroll(Column().Gap(theme::kSmallGap).Bind(_detail_attr_parent)),
-             theme::Buttons(lock.Bind(_lock_btn),
-                            theme::ButtonAround("dismantle", dismantle, [this] { OnClickSell(); }).Bind(_sell_btn),
-                            theme::Button("card_button", {}, [this] { OnClickBottomBtn(); }).With<ButtonState>().Bind(_bottom_btn)))
+        .Add(
+            theme::Line(picture, heading),
+            theme::Heading().OneLine().TextColor(theme::kPaper).Bind(_item_main_attr_name), theme::Divider(),
+            Scroll(Column().Gap(theme::kSmallGap).Bind(_detail_attr_parent)),
+            theme::Buttons(
+                lock.Bind(_lock_btn),
+                theme::ButtonAround("dismantle", dismantle, [this] { OnClickSell(); }).Bind(_sell_btn),
+                theme::Button("card_button", {}, [this] { OnClickBottomBtn(); }).With<ButtonState>().Bind(_bottom_btn)))
         .Gap(16)
         .Size(760, 940)
         .BuildInto(object());
@@ -85,7 +97,8 @@ void EquipmentItemControl::Refresh() {
     _level->SetText(LevelLine(data));
     const std::string speed = _equipment->IsWeapon() ? Utils::ToString1(Equipment::GetWeaponSpeed(data._type)) : "";
     _weapon_spd->SetText(speed.empty() ? "" : text::Get("ui_weapon_spd") + " " + speed);
-    _item_main_attr_name->SetText(data._attrs.empty() ? "" : EquipmentAttr::GetAttrDesc(data._attrs[0], eEquipmentAttrQuality::Normal));
+    _item_main_attr_name->SetText(
+        data._attrs.empty() ? "" : EquipmentAttr::GetAttrDesc(data._attrs[0], eEquipmentAttrQuality::Normal));
     ShowRows();
     ShowButtons();
     ShowMarks(data);
@@ -97,14 +110,16 @@ void EquipmentItemControl::ShowRows() {
     Utils::ClearChildrenImmediate(rows);
     for (int i = 1; i < std::ssize(data._attrs); ++i) {
         const eEquipmentAttrQuality quality = EquipmentAttr::GetQuality(data._attrs[i]._type);
-        rows.AddChild().Add<EquipmentAttrShow>().Setup(EquipmentAttr::GetAttrDesc(data._attrs[i], quality), quality, i == data._xl_index);
+        rows.AddChild().Add<EquipmentAttrShow>().Setup(EquipmentAttr::GetAttrDesc(data._attrs[i], quality), quality,
+                                                       i == data._xl_index);
     }
     if (data._gem_info > Gem::kNoSocket) {
         _gem_attr = &rows.AddChild().Add<EquipmentGemShow>();
         _gem_attr->Setup(data._gem_info, *_equipment, _show_type == Role::Sell || _show_type == Role::Change, 0);
     }
     if (data._suit_id != eSuitType::None) {
-        const int worn = _show_type == Role::Change ? HeroInfoControl::Instance()->GetCurrentHeroSuitCount(data._suit_id) : 0;
+        const int worn =
+            _show_type == Role::Change ? HeroInfoControl::Instance()->GetCurrentHeroSuitCount(data._suit_id) : 0;
         rows.AddChild().Add<EquipmentAttrSuit>().Setup(data._suit_id, worn, true, false, -1);
     }
 }
@@ -118,11 +133,13 @@ void EquipmentItemControl::ShowButtons() {
     const char* key = ButtonKey(_show_type);
     const int yield = _equipment->GetSellMatCount();
     _sell_btn->SetActive(!key && _show_type != Role::None);
-    _sell_mat_icon->SetPicture(Picture("EquipMat/" + EquipMatItem::GetIconName(_equipment->GetSellMatType(), _equipment->GetSellMatStar())));
+    _sell_mat_icon->SetPicture(
+        Picture("EquipMat/" + EquipMatItem::GetIconName(_equipment->GetSellMatType(), _equipment->GetSellMatStar())));
     _sell_mat_count->SetText(fmt::format("x({}-{})", yield - 1, yield + 1));
 
-    const bool too_low = _show_type == Role::Select && _hero_index >= 0 &&
-                         DataControl::Instance()->_heros.at(_hero_index)->_charState._level < _equipment->_data.RequireLv();
+    const bool too_low =
+        _show_type == Role::Select && _hero_index >= 0 &&
+        DataControl::Instance()->_heros.at(_hero_index)->_charState._level < _equipment->_data.RequireLv();
     _level->SetColor(too_low ? theme::kBad : theme::kMuted);
     _bottom_btn->object().SetActive(key != nullptr);
     _bottom_btn->SetAvailable(!too_low && _show_type != Role::Selected);
@@ -138,12 +155,18 @@ void EquipmentItemControl::OnClickBottomBtn() {
     if (!_bottom_btn->available()) return;
     // Whoever hears of it may set this card up again.
     const std::shared_ptr<Equipment> piece = _equipment;
-    if (_show_type == Role::Select && _notify_target) _notify_target(piece);
-    else if (_show_type == Role::Change) OnClickChange();
-    else if (_show_type == Role::Drop) OnClickDrop();
-    else if (_show_type == Role::AddToTuLu) SingleItemShowControl::Instance()->_collecting.Emit(piece);
-    else if (_show_type == Role::AddToDock) TileActions::Instance()->add_to_dock.Emit(piece);
-    else if (_show_type == Role::GetFromDock) TileActions::Instance()->get_from_dock.Emit(piece);
+    if (_show_type == Role::Select && _notify_target)
+        _notify_target(piece);
+    else if (_show_type == Role::Change)
+        OnClickChange();
+    else if (_show_type == Role::Drop)
+        OnClickDrop();
+    else if (_show_type == Role::AddToTuLu)
+        SingleItemShowControl::Instance()->_collecting.Emit(piece);
+    else if (_show_type == Role::AddToDock)
+        TileActions::Instance()->add_to_dock.Emit(piece);
+    else if (_show_type == Role::GetFromDock)
+        TileActions::Instance()->get_from_dock.Emit(piece);
 }
 
 void EquipmentItemControl::OnClickSell() {
@@ -153,7 +176,7 @@ void EquipmentItemControl::OnClickSell() {
 }
 
 void EquipmentItemControl::ConfirmSell() {
-    SingleItemShowControl::Instance()->_dismantling.Emit(_equipment);
+    BagControl::SellEquipment(_equipment);
     _host_closing.Emit();
 }
 
@@ -182,12 +205,15 @@ void EquipmentItemControl::OnClickLevelUp() {
 void EquipmentItemControl::SaveCurrentEquipment() {
     SingleItemShowControl& popup = *SingleItemShowControl::Instance();
     HeroInfoControl& screen = *HeroInfoControl::Instance();
-    if (_type == EquipmentItemType::Bag) EquipmentBag::Instance()->RefreshItem(*_equipment);
-    if (_type == EquipmentItemType::Dock) popup._docked_piece_changed.Emit(_equipment);
+    EquipDockDlg& dock = *EquipDockDlg::Instance();
+    if (_type == EquipmentItemType::Bag && EquipmentBag::Instance()->RefreshItem(*_equipment) && dock.IsShowingDock())
+        dock.RefreshBagEquipment(*_equipment);
+    if (_type == EquipmentItemType::Dock) dock.RefreshDocked(*_equipment);
     if (CharControl* hero = _type == EquipmentItemType::Hero ? screen.GetCurrentHero() : nullptr) {
         for (const auto& [slot, piece] : hero->_charState.GetCurrentEquipments()) {
             if (piece == _equipment)
-                DataControl::Instance()->SaveHeroEquipment(hero->_char_index, slot, piece.get(), hero->_charState._currentEquipmentsIndex);
+                DataControl::Instance()->SaveHeroEquipment(hero->_char_index, slot, piece.get(),
+                                                           hero->_charState._currentEquipmentsIndex);
         }
         hero->ResetAttribute();
         hero->RefreshHudShow();
@@ -197,7 +223,8 @@ void EquipmentItemControl::SaveCurrentEquipment() {
 }
 
 void EquipmentItemControl::OpenSlot() {
-    if (!MaterialBag::Instance()->RemoveItem(eEquipMatItemType::DaKongQi, 1)) return Utils::ShowTip(text::Get("tip_no_dakongqi"));
+    if (!MaterialBag::Instance()->RemoveItem(eEquipMatItemType::DaKongQi, 1))
+        return Utils::ShowTip(text::Get("tip_no_dakongqi"));
     _equipment->_data._gem_info = Gem::kEmptySocket;
     SaveCurrentEquipment();
     SoundManager::Instance()->PlaySound("Forge");

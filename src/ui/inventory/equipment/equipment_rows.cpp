@@ -34,7 +34,8 @@ void EquipmentAttrXiLianShow::Setup(const EquipmentAttr& attr, bool after_xl) {
 
 void EquipmentAttrCandidate::Setup(eEquipmentAttrType attr_type, int lv, int yuangu, bool already_exist) {
     const auto value = [&](float roll) {
-        return text::Argument(EquipmentGenerator::GetAttrValueByLevel(attr_type, lv, EquipmentData::kRerolledQuality, yuangu, false, roll));
+        return text::Argument(EquipmentGenerator::GetAttrValueByLevel(attr_type, lv, EquipmentData::kRerolledQuality,
+                                                                      yuangu, false, roll));
     };
     const std::string low = value(85), high = value(116);
     std::string line = text::Format("equipattr_" + EquipmentAttr::GetStringBase(attr_type),
@@ -75,7 +76,8 @@ void EquipmentAttrSuit::OnCreate() {
     });
 }
 
-void EquipmentAttrSuit::Setup(eSuitType suit_type, int suit_count, bool show_hero_suit_count, bool short_name, int item_count) {
+void EquipmentAttrSuit::Setup(eSuitType suit_type, int suit_count, bool show_hero_suit_count, bool short_name,
+                              int item_count) {
     _suit_type = suit_type;
     _show_hero_suit_count = show_hero_suit_count;
     object().name = fmt::format("suit_{}", EnumName(suit_type));

@@ -14,6 +14,7 @@
 #include "platform/text/text.h"
 #include "platform/tween/tween.h"
 #include "ui/heroes/screen/hero_info_control.h"
+#include "ui/inventory/docks/equip_dock_dlg.h"
 #include "ui/inventory/equipment/equipment_rows.h"
 #include "ui/inventory/equipment/suit_dlg.h"
 #include "ui/theme/theme.h"
@@ -40,13 +41,15 @@ View GemCell(std::string name, const EquipMatItem& gem, eEquipmentType socket, A
     return theme::Card(std::move(name), std::move(click))
         .Add(theme::Tile(gem.GetIconTexture(), gem.GetFrameColor(), std::to_string(gem._count)),
              Column(theme::Body(Verbatim(gem._descname)).OneLine(),
-                    theme::Caption(Verbatim(attr ? GemAttr::GetGemAttrDesc(attr->_type, attr->_value) : ""))).Grow());
+                    theme::Caption(Verbatim(attr ? GemAttr::GetGemAttrDesc(attr->_type, attr->_value) : "")))
+                 .Grow());
 }
 
 // Builds a dialog into `dlg` that its close button hides.
 template <class... Rows>
 void BuildPopup(Ref<Object>& dlg, std::string name, Words title, const Rows&... rows) {
-    dlg = &theme::Dialog(std::move(name), std::move(title), [&dlg] { dlg->SetActive(false); }, rows...)
+    dlg = &theme::Dialog(
+               std::move(name), std::move(title), [&dlg] { dlg->SetActive(false); }, rows...)
                .Build(Canvas::Layer(CanvasLayer::Dialogs));
 }
 
@@ -66,30 +69,52 @@ void SingleItemShowControl::OnCreate() {
     const View gems = theme::Lines(theme::Heading("ui_gem_title"), Column().Bind(_plug_cur_gem),
                                    theme::List(Column().Gap(theme::kSmallGap).Bind(_choose_gem_p), "ui_gem_none"));
     const View price = Row(Icon({}, 56).Bind(_sell_icon), theme::Value().Bind(_sell_value),
-                           theme::Button("equipment_buy", "ui_equipment_buy", [this] { OnClickBuy(); }).With<ButtonState>().Bind(_buy_btn));
+                           theme::Button("equipment_buy", "ui_equipment_buy", [this] { OnClickBuy(); })
+                               .With<ButtonState>()
+                               .Bind(_buy_btn));
     _single_item_show_dlg =
-        &theme::Dialog("equipment_popup", "ui_equipment_title", [this] { OnClickClose(); },
-             theme::Line(card, gems.Size(720, 940).Name("gem_panel").Hidden().Bind(_plug_gem_panel)).Justify(Align::Centre),
-             theme::Buttons(theme::QuietButton("uncollected", "ui_equipment_uncollected", [] { Tip("tip_not_in_tulu"); }).Bind(_tulu_tip),
-                            theme::Button("strengthen", "ui_equipment_strengthen", [this] { OnClickQiangHua(); }).Bind(_xilian_part),
-                            price.Gap(theme::kGap).Bind(_sell_part)))
+        &theme::Dialog(
+             "equipment_popup", "ui_equipment_title", [this] { OnClickClose(); },
+             theme::Line(card, gems.Size(720, 940).Name("gem_panel").Hidden().Bind(_plug_gem_panel))
+                 .Justify(Align::Centre),
+             theme::Buttons(
+                 theme::QuietButton("uncollected", "ui_equipment_uncollected", [] { Tip("tip_not_in_tulu"); })
+                     .Bind(_tulu_tip),
+                 theme::Button("strengthen", "ui_equipment_strengthen", [this] { OnClickQiangHua(); })
+                     .Bind(_xilian_part),
+                 price.Gap(theme::kGap).Bind(_sell_part)))
              .Build(Canvas::Layer(CanvasLayer::Dialogs));
     _equip_control->_host_closing.Connect(*this, [this] { OnClickClose(); });
     BuildQuestions();
+
+    TileActions::Instance()->show_equipment.Connect(*this, [this](Piece equip, Role role) {
+        Show(equip, role, role == Role::GetFromDock ? EquipmentItemType::Dock : EquipmentItemType::Bag);
+    });
+    EquipDockDlg::Instance()->_equipment_moved.Connect(*this, [this] { OnClickClose(); });
 }
 
 void SingleItemShowControl::BuildQuestions() {
     BuildPopup(_qianghua_btns, "strengthen_menu", "ui_equipment_strengthen",
-               theme::Button("cut_socket", {}, [this] { ShowOpenSlot(); }).With<ButtonState>().Bind(_dakong_btn).Bind(_dakong_label),
+               theme::Button("cut_socket", {}, [this] { ShowOpenSlot(); })
+                   .With<ButtonState>()
+                   .Bind(_dakong_btn)
+                   .Bind(_dakong_label),
                Answer("advance", "ui_equip_jinjie", _qianghua_btns, [this] { _advancing.Emit(*_equip_control); }),
-               Answer("reroll", "ui_equip_xilian", _qianghua_btns, [this] { _rerolling.Emit(worn(), _equip_control->GetCurEquipment()); }),
-               Answer("get_suit", "ui_equip_suit", _qianghua_btns, [this] { SuitDlg::Instance()->ShowGetSuit(worn(), *_equip_control); }));
+               Answer("reroll", "ui_equip_xilian", _qianghua_btns,
+                      [this] { _rerolling.Emit(worn(), _equip_control->GetCurEquipment()); }),
+               Answer("get_suit", "ui_equip_suit", _qianghua_btns,
+                      [this] { SuitDlg::Instance()->ShowGetSuit(worn(), *_equip_control); }));
     BuildPopup(_open_slot_confirm_dlg, "socket_question", "ui_open_slot", theme::Message("ui_equip_dakong_ask"),
-               theme::Buttons(Answer("socket_confirm", "ui_equipment_go_ahead", _open_slot_confirm_dlg, [this] { _equip_control->OpenSlot(); })));
-    BuildPopup(_confirm_sell_taigu, "primordial_question", "ui_equipment_dismantle", theme::Message("ui_equip_taigu_ask"),
-               theme::Buttons(Answer("primordial_confirm", "ui_equipment_dismantle", _confirm_sell_taigu, [this] { _equip_control->ConfirmSell(); })));
+               theme::Buttons(Answer("socket_confirm", "ui_equipment_go_ahead", _open_slot_confirm_dlg,
+                                     [this] { _equip_control->OpenSlot(); })));
+    BuildPopup(_confirm_sell_taigu, "primordial_question", "ui_equipment_dismantle",
+               theme::Message("ui_equip_taigu_ask"),
+               theme::Buttons(Answer("primordial_confirm", "ui_equipment_dismantle", _confirm_sell_taigu,
+                                     [this] { _equip_control->ConfirmSell(); })));
 
-    const auto cost = [](Ref<Label>& label) { return theme::Buttons(theme::Price(theme::GoldIcon(), theme::Value().Bind(label))); };
+    const auto cost = [](Ref<Label>& label) {
+        return theme::Buttons(theme::Price(theme::GoldIcon(), theme::Value().Bind(label)));
+    };
     const auto take_out = [this] {
         if (!BuyGemBack()) return;
         SetCurrentGem(Gem::kEmptySocket);
@@ -98,20 +123,24 @@ void SingleItemShowControl::BuildQuestions() {
     const auto keep = [this] {
         if (BuyGemBack()) DoPlugGem();
     };
-    BuildPopup(_confirm_drop_dlg, "gem_drop_question", "ui_gem_title", theme::Message("ui_gem_drop_ask"), cost(_lb_drop_cost),
+    BuildPopup(_confirm_drop_dlg, "gem_drop_question", "ui_gem_title", theme::Message("ui_gem_drop_ask"),
+               cost(_lb_drop_cost),
                theme::Buttons(theme::Button("gem_drop_confirm", "ui_equipment_go_ahead", take_out)));
-    BuildPopup(_confirm_replace_dlg, "gem_replace_question", "ui_gem_title", theme::Message("ui_gem_replace_ask"), cost(_lb_drop_replace_cost),
-               theme::Buttons(theme::QuietButton("gem_crush", "ui_gem_crush", [this] { DoPlugGem(); }), theme::Button("gem_keep", "ui_gem_keep", keep)));
+    BuildPopup(_confirm_replace_dlg, "gem_replace_question", "ui_gem_title", theme::Message("ui_gem_replace_ask"),
+               cost(_lb_drop_replace_cost),
+               theme::Buttons(theme::QuietButton("gem_crush", "ui_gem_crush", [this] { DoPlugGem(); }),
+                              theme::Button("gem_keep", "ui_gem_keep", keep)));
 }
 
-void SingleItemShowControl::Show(std::shared_ptr<Equipment> equip, Role showtype, EquipmentItemType type, int hero_index,
-                                 int slot_index, bool no_alpha) {
+void SingleItemShowControl::Show(std::shared_ptr<Equipment> equip, Role showtype, EquipmentItemType type,
+                                 int hero_index, int slot_index, bool no_alpha) {
     _showtype = showtype;
     Utils::PopupDialog(*_single_item_show_dlg, no_alpha);
     const EquipmentData& data = equip->_data;
     _equip_control->Setup(equip, data._type, showtype, type, hero_index, slot_index);
     _sell_part->SetActive(false);
-    _tulu_tip->SetActive(data._quality == data.kLegendary && EquipmentDefineAll::Instance()->IsUncollected(data._type, data._unique_id));
+    _tulu_tip->SetActive(data._quality == data.kLegendary &&
+                         EquipmentDefineAll::Instance()->IsUncollected(data._type, data._unique_id));
     HidePlugGem();
     RefreshShow();
 }
@@ -119,7 +148,8 @@ void SingleItemShowControl::Show(std::shared_ptr<Equipment> equip, Role showtype
 void SingleItemShowControl::RefreshShow() {
     if (!_equip_control->GetCurEquipment()) return;
     _equip_control->Refresh();
-    _xilian_part->SetActive(piece()._data._quality >= 4 && piece()._data._level >= 30 && (worn() || _showtype == Role::Sell));
+    _xilian_part->SetActive(piece()._data._quality >= 4 && piece()._data._level >= 30 &&
+                            (worn() || _showtype == Role::Sell));
 }
 
 void SingleItemShowControl::OnClickClose() {
@@ -159,9 +189,10 @@ void SingleItemShowControl::OnClickBuy() {
     if (EquipmentBag::Instance()->IsFull()) return Tip("tip_max_bag");
     const double price = ItemBase::GetSellValue(&piece(), _coin_type);
     DataControl& data = *DataControl::Instance();
-    const bool paid = _coin_type == eShopCoinType::Gold      ? data.AddGold(-price)
-                      : _coin_type == eShopCoinType::Diamond ? data.AddDiamond(-Truncate(price))
-                                                             : MaterialBag::Instance()->ConsumeYeShuiJing(Truncate(price));
+    const bool paid = _coin_type == eShopCoinType::Gold ? data.AddGold(-price)
+                      : _coin_type == eShopCoinType::Diamond
+                          ? data.AddDiamond(-Truncate(price))
+                          : MaterialBag::Instance()->ConsumeYeShuiJing(Truncate(price));
     if (!paid) return;
     MapControl::Instance()->DropItem(piece().Clone(), std::nullopt, 0, true);
     OnClickClose();
@@ -191,7 +222,8 @@ void SingleItemShowControl::ShowPlugGem() {
         GemCell("socketed_gem", *GemOf(data._gem_info), data._type, [this] { DropGem(); }).Build(*_plug_cur_gem);
 
     auto stacks = MaterialBag::Instance()->GetAllGem();
-    std::ranges::stable_sort(stacks, std::greater(), [](const auto& stack) { return ItemBase::GetItemValue(stack.get()); });
+    std::ranges::stable_sort(stacks, std::greater(),
+                             [](const auto& stack) { return ItemBase::GetItemValue(stack.get()); });
     Utils::ClearChildrenImmediate(*_choose_gem_p);
     for (const auto& stack : stacks) {
         const std::string name = fmt::format("gem_{}", Gem::GetGemInfo(stack->_type, stack->_star));

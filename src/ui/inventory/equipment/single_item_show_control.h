@@ -3,11 +3,11 @@
 #include "core/singleton.h"
 #include "ui/inventory/equipment/equipment_item_control.h"
 
-// What the equipment pop-up hands on to the bags, the docks, the crafts and the shops.
+// What the equipment pop-up hands on to the collection book, the crafts and the shops.
 struct EquipmentLinks {
     using Piece = const std::shared_ptr<Equipment>&;
 
-    Signal<Piece> _dismantling, _docked_piece_changed, _collecting;
+    Signal<Piece> _collecting;
     Signal<EquipmentItemControl&> _advancing;
     Signal<bool, Piece> _rerolling;  // true for a worn piece
 };

@@ -11,7 +11,9 @@
 #include "ui/theme/theme.h"
 
 View SuitBonuses::Layout() {
-    const auto bonus = [this](const char* title) { return Column(theme::Caption(title), theme::Paragraph().Bind(_descs)); };
+    const auto bonus = [this](const char* title) {
+        return Column(theme::Caption(title), theme::Paragraph().Bind(_descs));
+    };
     return theme::Lines(theme::Heading().Bind(_suit_name), bonus("ui_suit_two"), bonus("ui_suit_three"));
 }
 
@@ -25,7 +27,8 @@ void SuitBonuses::Show(eSuitType suit_type, int suit_count, int lit_count) {
 }
 
 void ShowSuitDlg::OnCreate() {
-    _show_suit_dlg = &theme::Dialog("suit_bonuses", "ui_equip_suit", [this] { OnClickCloseSuitDlg(); }, _bonuses.Layout())
+    _show_suit_dlg = &theme::Dialog(
+                          "suit_bonuses", "ui_equip_suit", [this] { OnClickCloseSuitDlg(); }, _bonuses.Layout())
                           .Build(Canvas::Layer(CanvasLayer::Dialogs));
 }
 
@@ -37,16 +40,23 @@ void ShowSuitDlg::ShowSuitAttr(eSuitType suit_type, int suit_count) {
 void SuitDlg::OnCreate() {
     Object& layer = Canvas::Layer(CanvasLayer::Dialogs);
     const auto row = [](Ref<EquipmentAttrSuit>& target) { return View::Of<EquipmentAttrSuit>().Bind(target); };
-    const View now = theme::Lines(theme::Caption("ui_suit_now"), row(_pre_suit), theme::Body("ui_suit_none").Bind(_pre_suit_empty));
+    const View now =
+        theme::Lines(theme::Caption("ui_suit_now"), row(_pre_suit), theme::Body("ui_suit_none").Bind(_pre_suit_empty));
     const View next = theme::Lines(theme::Caption("ui_suit_next"), row(_ready_get_suit));
-    _dlg = &theme::Dialog("suit_dlg", "ui_equip_suit", [this] { OnClickClose(); },
+    _dlg = &theme::Dialog(
+                "suit_dlg", "ui_equip_suit", [this] { OnClickClose(); },
                 theme::Line(now.Size(800, 170), next.Size(800, 170)),
                 theme::List(Grid(2).Gap(theme::kSmallGap).Bind(_suit_attr_p), "ui_suit_no_stones").Height(600),
-                theme::Buttons(theme::Button("suit_apply", "ui_suit_apply", [this] { OnClickGetSuit(); }).With<ButtonState>().Bind(_getsuit_btn)))
+                theme::Buttons(theme::Button("suit_apply", "ui_suit_apply", [this] { OnClickGetSuit(); })
+                                   .With<ButtonState>()
+                                   .Bind(_getsuit_btn)))
                 .Build(layer);
-    _sel_suit_dlg = &theme::Dialog("suit_question", "ui_equip_suit", [this] { _sel_suit_dlg->SetActive(false); }, _bonuses.Layout(),
-                         theme::Buttons(theme::Button("suit_confirm", "ui_equipment_go_ahead", [this] { OnClickConfirmSelectSuit(); })))
-                         .Build(layer);
+    _sel_suit_dlg =
+        &theme::Dialog(
+             "suit_question", "ui_equip_suit", [this] { _sel_suit_dlg->SetActive(false); }, _bonuses.Layout(),
+             theme::Buttons(
+                 theme::Button("suit_confirm", "ui_equipment_go_ahead", [this] { OnClickConfirmSelectSuit(); })))
+             .Build(layer);
 }
 
 void SuitDlg::ShowGetSuit(bool hero_or_bag, EquipmentItemControl& equipment) {
