@@ -14,6 +14,7 @@
 #include "ui/heroes/skills/qian_neng_dlg.h"
 #include "ui/heroes/skills/skill_chain_setting_dlg.h"
 #include "ui/heroes/skills/skill_item_control.h"
+#include "ui/inventory/equipment/equipment_rows.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
 
@@ -158,7 +159,8 @@ void HeroInfoControl::ShowLevelBlock(const CharControl& hero) {
 void HeroInfoControl::ShowSuits(const CharControl& hero) {
     Utils::ClearChildrenImmediate(*_suit_info_p);
     for (const SuitData& suit : hero.GetSuitList()) {
-        if (suit._count >= 2) _suit_listed.Emit(*_suit_info_p, suit);
+        if (suit._count >= 2)
+            _suit_info_p->AddChild().Add<EquipmentAttrSuit>().Setup(suit._type, suit._count, true, true, -1);
     }
     _suit_info_p->SetActive(!_suit_info_p->children().empty());
 }

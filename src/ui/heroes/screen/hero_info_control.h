@@ -64,10 +64,6 @@ public:
     // Whether the bag holds something that would raise a slot's gear score.
     bool IsTuiJianNew() const;
 
-    // With what is worn there, for its pop-up; with null, for the chooser.
-    Signal<int, const std::shared_ptr<Equipment>&> _slot_tapped;
-    // A suit in effect wants its row under that parent.
-    Signal<Object&, const SuitData&> _suit_listed;
 
     struct Head {
         Ref<CharControl> hero;

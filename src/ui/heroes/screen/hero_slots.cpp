@@ -11,6 +11,8 @@
 #include "platform/text/text.h"
 #include "ui/heroes/screen/hero_info_control.h"
 #include "ui/inventory/bags/bag_control.h"
+#include "ui/inventory/chooser/choose_equipment_dlg.h"
+#include "ui/inventory/equipment/single_item_show_control.h"
 #include "ui/inventory/souls/choose_mo_hun_dlg.h"
 #include "ui/inventory/souls/single_mo_hun_show.h"
 #include "ui/inventory/tiles/mo_hun_item_control.h"
@@ -108,7 +110,14 @@ void HeroEquipmentSlot::ShowEmpty(int slot_index) {
 }
 
 void HeroEquipmentSlot::OnClickSlot() {
-    if (Hero()) HeroInfoControl::Instance()->_slot_tapped.Emit(_slot_index, _equipment);
+    const CharControl* hero = Hero();
+    if (!hero) return;
+    if (_equipment) {
+        SingleItemShowControl::Instance()->Show(_equipment, EquipmentItemBottomBtnType::Change, EquipmentItemType::Hero,
+                                                hero->_char_index, _slot_index);
+    } else {
+        ChooseEquipmentDlg::Instance()->ShowSelectEquipmentDlg(_slot_index, nullptr, false, hero->_charType);
+    }
 }
 
 void HeroMoHunSlot::OnCreate() {
