@@ -130,7 +130,10 @@ void TalkManager::CloseTalk() {
 
 void TalkManager::SlideBottomBlocks(bool away) {
     const auto slide = [&](Object& block, float x) {
+        tween::Stop(block);
         tween::MoveAxisTo(block, tween::Axis::X, Handedness() * x, kSlideSeconds).Delay(away ? 0.15f : 0);
+        // A block can be wider than its slide.
+        tween::FadeTo(block, away ? 0 : 1, 0.15f).Delay(away ? 0 : kSlideSeconds);
     };
     slide(*_bottom_left_p, away ? -600 : 0);
     slide(*_bottom_right_p, away ? 1500 : kRightBlockRest);
