@@ -64,7 +64,6 @@ public:
     // Whether the bag holds something that would raise a slot's gear score.
     bool IsTuiJianNew() const;
 
-
     struct Head {
         Ref<CharControl> hero;
         Ref<Object> card;
