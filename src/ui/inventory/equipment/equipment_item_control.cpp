@@ -151,6 +151,10 @@ void EquipmentItemControl::SetSelected(bool selected) {
     Refresh();
 }
 
+void EquipmentItemControl::HideChangeBtn() {
+    if (_show_type == Role::Change) _bottom_btn->object().SetActive(false);
+}
+
 void EquipmentItemControl::OnClickBottomBtn() {
     if (!_bottom_btn->available()) return;
     // Whoever hears of it may set this card up again.

@@ -35,6 +35,9 @@ public:
     void OpenSlot();
     void ConfirmSell();
     void OnClickLevelUp();
+    void OnClickChange();
+    // For a host that offers the change among its own buttons.
+    void HideChangeBtn();
 
     Signal<> _host_closing;
     Ref<EquipmentGemShow> _gem_attr;
@@ -46,7 +49,6 @@ private:
     void OnClickBottomBtn();
     void OnClickSell();
     void OnClickLocked();
-    void OnClickChange();
     void OnClickDrop();
 
     Role _show_type = Role::None;

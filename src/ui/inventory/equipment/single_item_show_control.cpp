@@ -80,6 +80,8 @@ void SingleItemShowControl::OnCreate() {
              theme::Buttons(
                  theme::QuietButton("uncollected", "ui_equipment_uncollected", [] { Tip("tip_not_in_tulu"); })
                      .Bind(_tulu_tip),
+                 theme::Button("change", "ui_equipment_change", [this] { _equip_control->OnClickChange(); })
+                     .Bind(_xilian_sel_btn),
                  theme::Button("strengthen", "ui_equipment_strengthen", [this] { OnClickQiangHua(); })
                      .Bind(_xilian_part),
                  price.Gap(theme::kGap).Bind(_sell_part)))
@@ -150,6 +152,8 @@ void SingleItemShowControl::RefreshShow() {
     _equip_control->Refresh();
     _xilian_part->SetActive(piece()._data._quality >= 4 && piece()._data._level >= 30 &&
                             (worn() || _showtype == Role::Sell));
+    _xilian_sel_btn->SetActive(_xilian_part->active() && worn());
+    if (_xilian_sel_btn->active()) _equip_control->HideChangeBtn();
 }
 
 void SingleItemShowControl::OnClickClose() {

@@ -55,7 +55,7 @@ private:
     std::function<void()> _sold;
     std::shared_ptr<EquipMatItem> _cur_plug_gem;
 
-    Ref<Object> _single_item_show_dlg, _shine, _tulu_tip, _sell_part, _xilian_part, _qianghua_btns;
+    Ref<Object> _single_item_show_dlg, _shine, _tulu_tip, _sell_part, _xilian_part, _xilian_sel_btn, _qianghua_btns;
     Ref<Object> _open_slot_confirm_dlg, _confirm_drop_dlg, _confirm_replace_dlg;
     Ref<Object> _plug_gem_panel, _plug_cur_gem, _choose_gem_p;
     Ref<Sprite> _sell_icon;
