@@ -4,6 +4,7 @@
 #include "app/dock_wiring.h"
 #include "app/hero_screen_wiring.h"
 #include "app/loot_wiring.h"
+#include "app/material_wiring.h"
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
 #include "app/world_wiring.h"
@@ -40,6 +41,8 @@
 #include "ui/inventory/equipment/single_item_show_control.h"
 #include "ui/inventory/equipment/suit_dlg.h"
 #include "ui/inventory/global_show_get_item_tip.h"
+#include "ui/inventory/materials/item_manager.h"
+#include "ui/inventory/materials/single_mat_show.h"
 #include "ui/inventory/souls/choose_mo_hun_dlg.h"
 #include "ui/inventory/souls/single_mo_hun_show.h"
 #include "ui/inventory/tiles/bag_item_control.h"
@@ -74,12 +77,14 @@ void BuildGameScene(Object& root) {
     AddManagers<SingleMoHunShow, ChooseMoHunDlg>(root);
     AddManagers<HeroInfoControl, SingleGiftShowDlg>(root);
     AddManagers<SingleSkillShowDlg, SingleSkillBonusDlg, SkillChainSettingDlg, QianNengDlg>(root);
+    AddManagers<ItemManager, SingleMatShow>(root);
     AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     ConnectBattle();
     ConnectDocks();
     ConnectHeroScreen();
     ConnectLoot();
+    ConnectMaterials();
     ConnectStory();
     ConnectWorld();
 }

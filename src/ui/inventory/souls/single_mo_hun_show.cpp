@@ -1,7 +1,6 @@
 #include "ui/inventory/souls/single_mo_hun_show.h"
 
 #include "core/data_control.h"
-#include "core/global_things.h"
 #include "core/sound_manager.h"
 #include "core/utils.h"
 #include "core/widgets/button_state.h"
@@ -9,6 +8,7 @@
 #include "platform/text/text.h"
 #include "platform/tween/tween.h"
 #include "ui/inventory/bags/mo_hun_bag_control.h"
+#include "ui/inventory/shop_purse.h"
 #include "ui/inventory/souls/choose_mo_hun_dlg.h"
 #include "ui/inventory/souls/socket_gems.h"
 #include "ui/inventory/tiles/mo_hun_item_control.h"
@@ -48,24 +48,6 @@ bool HasMoCaoFor(const MoHun& soul) {
 bool Refuse(const char* tip_key) {
     Utils::ShowTip(text::Get(tip_key));
     return false;
-}
-
-struct Purse {
-    Picture icon;
-    double amount;
-};
-
-Purse PurseOf(eShopCoinType coin) {
-    const GlobalThings& things = *GlobalThings::Instance();
-    if (coin == eShopCoinType::Gold) return {things._icon_gold, DataControl::Instance()->GetGold()};
-    if (coin == eShopCoinType::Diamond) return {things._icon_diamond, 1.0 * DataControl::Instance()->GetDiamond()};
-    return {things._icon_yeshuijing, 1.0 * MaterialBag::Instance()->GetItemCount(eEquipMatItemType::YeShuiJing)};
-}
-
-bool Pay(eShopCoinType coin, int price) {
-    if (coin == eShopCoinType::Gold) return DataControl::Instance()->AddGold(-price);
-    if (coin == eShopCoinType::Diamond) return DataControl::Instance()->AddDiamond(-price);
-    return MaterialBag::Instance()->ConsumeYeShuiJing(price);
 }
 
 }  // namespace
@@ -256,19 +238,14 @@ void SingleMoHunShow::ShowAsShopItem(eShopCoinType coin_type, Component* item_so
     if (!soul()) return;
     _coin_type = coin_type;
     _item_source = item_source;
-    const int price = MoHun::GetYeShuiJingPrice(soul()->_type);
-    const Purse purse = PurseOf(coin_type);
     _sell_part->SetActive(true);
-    _sell_icon->SetPicture(purse.icon);
-    _sell_value->SetText(Utils::GetNumberStr(price));
-    _sell_value->SetColor(price <= purse.amount ? Color{0.8f, 0.8f, 0.8f} : kShort);
-    _buy_btn->SetAvailable(price <= purse.amount);
+    shop_purse::ShowPrice(coin_type, MoHun::GetYeShuiJingPrice(soul()->_type), *_sell_icon, *_sell_value, *_buy_btn);
 }
 
 void SingleMoHunShow::OnClickBuy() {
     if (SoulBag::Instance()->IsFull()) return Utils::ShowTip(text::Get("tip_max_bag"));
     if (soul()) {
-        if (!Pay(_coin_type, MoHun::GetYeShuiJingPrice(soul()->_type))) return;
+        if (!shop_purse::Pay(_coin_type, MoHun::GetYeShuiJingPrice(soul()->_type))) return;
         // The shop keeps its own soul, and locks it as sold out.
         const auto bought = std::make_shared<MoHun>(*soul());
         bought->_locked = false;
