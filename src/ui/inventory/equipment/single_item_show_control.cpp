@@ -1,7 +1,6 @@
 #include "ui/inventory/equipment/single_item_show_control.h"
 
 #include "core/data_control.h"
-#include "core/global_things.h"
 #include "core/sound_manager.h"
 #include "core/utils.h"
 #include "core/widgets/button_state.h"
@@ -10,13 +9,13 @@
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
-#include "platform/base/numbers.h"
 #include "platform/text/text.h"
 #include "platform/tween/tween.h"
 #include "ui/heroes/screen/hero_info_control.h"
 #include "ui/inventory/docks/equip_dock_dlg.h"
 #include "ui/inventory/equipment/equipment_rows.h"
 #include "ui/inventory/equipment/suit_dlg.h"
+#include "ui/inventory/shop_purse.h"
 #include "ui/theme/theme.h"
 #include "world/map/map_control.h"
 
@@ -173,31 +172,14 @@ void SingleItemShowControl::ShowAsShopItem(eShopCoinType coin_type, std::functio
     if (!_equip_control->GetCurEquipment()) return;
     _coin_type = coin_type;
     _sold = std::move(sold);
-    const double price = ItemBase::GetSellValue(&piece(), coin_type);
-    const DataControl& data = *DataControl::Instance();
-    const GlobalThings& things = *GlobalThings::Instance();
-    const int crystals = MaterialBag::Instance()->GetItemCount(eEquipMatItemType::YeShuiJing);
-    const std::pair<Picture, bool> coins[] = {{things._icon_gold, price <= data.GetGold()},
-                                              {things._icon_diamond, price <= data.GetDiamond()},
-                                              {things._icon_yeshuijing, Truncate(price) <= crystals}};
-    const auto& [icon, affordable] = coins[static_cast<int>(coin_type)];
     _sell_part->SetActive(true);
-    _sell_icon->SetPicture(icon);
-    _sell_value->SetText(Utils::GetNumberStr(price, 2));
-    _sell_value->SetColor(affordable ? theme::kPaper : theme::kBad);
-    _buy_btn->SetAvailable(affordable);
+    shop_purse::ShowPrice(coin_type, ItemBase::GetSellValue(&piece(), coin_type), *_sell_icon, *_sell_value, *_buy_btn);
     _tulu_tip->SetActive(false);
 }
 
 void SingleItemShowControl::OnClickBuy() {
     if (EquipmentBag::Instance()->IsFull()) return Tip("tip_max_bag");
-    const double price = ItemBase::GetSellValue(&piece(), _coin_type);
-    DataControl& data = *DataControl::Instance();
-    const bool paid = _coin_type == eShopCoinType::Gold ? data.AddGold(-price)
-                      : _coin_type == eShopCoinType::Diamond
-                          ? data.AddDiamond(-Truncate(price))
-                          : MaterialBag::Instance()->ConsumeYeShuiJing(Truncate(price));
-    if (!paid) return;
+    if (!shop_purse::Pay(_coin_type, ItemBase::GetSellValue(&piece(), _coin_type))) return;
     MapControl::Instance()->DropItem(piece().Clone(), std::nullopt, 0, true);
     OnClickClose();
     if (_sold) _sold();
