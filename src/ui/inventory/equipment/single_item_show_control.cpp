@@ -10,11 +10,11 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
-#include "platform/tween/tween.h"
 #include "ui/heroes/screen/hero_info_control.h"
 #include "ui/inventory/docks/equip_dock_dlg.h"
 #include "ui/inventory/equipment/equipment_rows.h"
 #include "ui/inventory/equipment/suit_dlg.h"
+#include "ui/inventory/shine.h"
 #include "ui/inventory/shop_purse.h"
 #include "ui/theme/theme.h"
 #include "world/map/map_control.h"
@@ -159,13 +159,8 @@ void SingleItemShowControl::OnClickClose() {
     _single_item_show_dlg->SetActive(false);
 }
 
-Routine SingleItemShowControl::ShowShineAsyc() {
-    _shine->SetActive(true);
-    _shine->alpha = 1;
-    co_await Seconds(0.3f);
-    tween::FadeTo(*_shine, 0, 0.3f);
-    co_await Seconds(0.6f);
-    _shine->SetActive(false);
+void SingleItemShowControl::ShowShine() {
+    Start(ShowShineAsyc(_shine));
 }
 
 void SingleItemShowControl::ShowAsShopItem(eShopCoinType coin_type, std::function<void()> sold) {

@@ -22,7 +22,7 @@ public:
     // After `Show`. `sold` lets the shop mark its offer sold out.
     void ShowAsShopItem(eShopCoinType coin_type, std::function<void()> sold);
     void RefreshShow();
-    void ShowShine() { Start(ShowShineAsyc()); }
+    void ShowShine();
     void OnClickClose();
 
     void ShowOpenSlot();
@@ -41,7 +41,6 @@ private:
     bool worn() const { return _showtype == EquipmentItemBottomBtnType::Change; }
     void OnClickBuy();
     void OnClickQiangHua();
-    Routine ShowShineAsyc();
 
     void HidePlugGem();
     // Pays to move the gem from the socket to the bag.

@@ -11,9 +11,9 @@
 #include "items/equipment/suit.h"
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
-#include "platform/tween/tween.h"
 #include "ui/inventory/materials/item_manager.h"
 #include "ui/inventory/repeat_buttons.h"
+#include "ui/inventory/shine.h"
 #include "ui/inventory/shop_purse.h"
 #include "ui/inventory/tiles/tile_marks.h"
 #include "ui/theme/theme.h"
@@ -133,16 +133,7 @@ void SingleMatShow::ShowDetails() {
 }
 
 void SingleMatShow::ShowShine() {
-    Start(ShowShineAsyc());
-}
-
-Routine SingleMatShow::ShowShineAsyc() {
-    _shine->SetActive(true);
-    _shine->alpha = 1;
-    co_await Seconds(0.3f);
-    tween::FadeTo(*_shine, 0, 0.3f);
-    co_await Seconds(0.6f);
-    _shine->SetActive(false);
+    Start(ShowShineAsyc(_shine));
 }
 
 void SingleMatShow::OnClickClose() {

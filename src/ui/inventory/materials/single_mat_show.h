@@ -62,7 +62,6 @@ private:
     void BuildSellCountDialog();
     void ShowDetails();
     void SetSellCount(int count);
-    Routine ShowShineAsyc();
 
     std::shared_ptr<EquipMatItem> _item;
     bool _is_auto_use = true;

@@ -6,8 +6,8 @@
 #include "core/widgets/button_state.h"
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
-#include "platform/tween/tween.h"
 #include "ui/inventory/bags/mo_hun_bag_control.h"
+#include "ui/inventory/shine.h"
 #include "ui/inventory/shop_purse.h"
 #include "ui/inventory/souls/choose_mo_hun_dlg.h"
 #include "ui/inventory/souls/socket_gems.h"
@@ -117,16 +117,7 @@ void SingleMoHunShow::OnClickClose() {
 }
 
 void SingleMoHunShow::ShowShine() {
-    Start(ShowShineAsyc());
-}
-
-Routine SingleMoHunShow::ShowShineAsyc() {
-    _shine->SetActive(true);
-    _shine->alpha = 1;
-    co_await Seconds(0.3f);
-    tween::FadeTo(*_shine, 0, 0.3f);
-    co_await Seconds(0.6f);
-    _shine->SetActive(false);
+    Start(ShowShineAsyc(_shine));
 }
 
 void SingleMoHunShow::StoreSoul() {

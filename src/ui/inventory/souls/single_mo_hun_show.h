@@ -79,7 +79,6 @@ private:
     bool ConsumeMoCao();
     bool ConsumeMaterial();
     void ShowShine();
-    Routine ShowShineAsyc();
 
     void HidePlugHunZhu();
     bool DoPlugHunZhu();
