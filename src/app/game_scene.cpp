@@ -7,6 +7,7 @@
 #include "app/material_wiring.h"
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
+#include "app/tavern_wiring.h"
 #include "app/world_wiring.h"
 #include "combat/battle_control.h"
 #include "combat/states/jie_jie_manager.h"
@@ -33,10 +34,12 @@
 #include "ui/heroes/skills/single_skill_bonus_dlg.h"
 #include "ui/heroes/skills/single_skill_show_dlg.h"
 #include "ui/heroes/skills/skill_chain_setting_dlg.h"
+#include "ui/heroes/tavern/hire_hero_dlg.h"
 #include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/bags/equip_mat_bag_control.h"
 #include "ui/inventory/bags/mo_hun_bag_control.h"
 #include "ui/inventory/chooser/choose_equipment_dlg.h"
+#include "ui/inventory/chooser/choose_hero_dlg.h"
 #include "ui/inventory/docks/equip_dock_dlg.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
 #include "ui/inventory/equipment/suit_dlg.h"
@@ -78,6 +81,7 @@ void BuildGameScene(Object& root) {
     AddManagers<HeroInfoControl, SingleGiftShowDlg>(root);
     AddManagers<SingleSkillShowDlg, SingleSkillBonusDlg, SkillChainSettingDlg, QianNengDlg>(root);
     AddManagers<ItemManager, SingleMatShow>(root);
+    AddManagers<HireHeroDlg, ChooseHeroDlg>(root);
     AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     ConnectBattle();
@@ -86,5 +90,6 @@ void BuildGameScene(Object& root) {
     ConnectLoot();
     ConnectMaterials();
     ConnectStory();
+    ConnectTavern();
     ConnectWorld();
 }

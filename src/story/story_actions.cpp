@@ -44,6 +44,9 @@ const std::map<std::string_view, Deed>& Actions() {
         {"EnterLiuBeiBattle", &TalkManager::EnterLiuBeiBattle},
         {"RealAddZhenJi", &TalkManager::RealAddZhenJi},
 
+        {"ShowZhaoHuanJiTan", &TalkManager::ShowZhaoHuanJiTan},
+        {"OpenZhaoMuDlg", &TalkManager::OpenZhaoMuDlg},
+
         {"OpenEquipDock0", OpenDock(eEquipDockType::Weapon)},
         {"OpenEquipDock1", OpenDock(eEquipDockType::Offhand)},
         {"OpenEquipDock2", OpenDock(eEquipDockType::Armor)},
@@ -151,6 +154,19 @@ void TalkManager::AddZhenJi() {
 
 void TalkManager::RealAddZhenJi() {
     Recruit(kZhenJi, 45);
+}
+
+void TalkManager::ShowZhaoHuanJiTan() {
+    if (DataControl::IsMapReached(0, 8)) {
+        Talk("zhaohuan1_chat", 0, "OpenZhaoMuDlg");
+    } else {
+        Talk("zhaohuan0_chat");
+    }
+}
+
+void TalkManager::OpenZhaoMuDlg() {
+    _tavern_asked.Emit();
+    SoundManager::Instance()->PlaySound("PopWindow");
 }
 
 void TalkManager::SaveNvEr() {

@@ -54,6 +54,9 @@ public:
     void OnKillHuoShen();
     void AddZhenJi();
     void RealAddZhenJi();
+    // The summoning altar opens the tavern once map 0_8 has been reached.
+    void ShowZhaoHuanJiTan();
+    void OpenZhaoMuDlg();
 
     // Each of these tells once that something has opened.
     void ShowTip_UnlockYYBG();
@@ -65,6 +68,7 @@ public:
     bool _ready_add_zhenji = false;
 
     Signal<eEquipDockType> _dock_asked;
+    Signal<> _tavern_asked;
 
 private:
     void OnCreate() override;
