@@ -16,7 +16,7 @@ void ChooseHeroDlg::Build() {
     const Action close = [this] { OnClickClose(); };
     theme::Dialog(
         "choose_hero", "ui_choose_hero_title", close, theme::Message("ui_choose_hero_reset"),
-        theme::List(theme::TileGrid(6).Bind(_hero_head_p)).Width(1560).MaxHeight(660),
+        theme::List(theme::TileGrid(6).Bind(_hero_head_p)).Width(1600).MaxHeight(660),
         theme::Buttons(theme::QuietButton("choose_hero_cancel", "ui_choose_hero_cancel", close),
                        theme::Button("choose_hero_confirm", "ui_choose_hero_confirm", [this] { OnClickConfirm(); })
                            .With<ButtonState>()
