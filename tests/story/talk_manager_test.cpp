@@ -137,6 +137,20 @@ TEST_F(TalkTest, TheSummoningAltarWakesWithTheEighthMap) {
     }
 }
 
+TEST_F(TalkTest, TheAltarOpensTheTavernOnlyOnceTheEighthMapIsReached) {
+    int opened = 0;
+    talk()._tavern_asked.Connect(*this, [&opened] { ++opened; });
+    for (const bool awake : {false, true}) {
+        data().SetReachMapIndex(awake ? "0_8" : "0_7");
+        talk().Send("ShowZhaoHuanJiTan");
+        const auto lines = ReadTalk();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_THAT(lines[0], testing::StartsWith(awake ? "Village Elder:" : "Zhao Yun:"));
+        RunFor(0.6f);
+        EXPECT_EQ(opened, awake ? 1 : 0);
+    }
+}
+
 TEST_F(TalkTest, ATalkThatFollowsAtOnceStaysOpen) {
     talk().Start(talk().ShowTalkList({_lines[0]}, 0));
     RunFor(0.6f);
