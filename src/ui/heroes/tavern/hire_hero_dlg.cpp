@@ -46,24 +46,40 @@ void HireHeroDlg::Build() {
     const auto skills = [](const CharControl* hero) { return hero->GetStaticSkill().size(); };
     const size_t rows = roster.empty() ? 0 : std::ranges::max(roster | std::views::transform(skills));
     const std::vector<View> skill_rows(rows, View::Of<SkillItemControl>(true).Bind(_skill_objs));
+    const View details = Column(theme::Well().Add(theme::Paragraph().FontSize(38).MaxWidth(1300).Bind(_lb_hero_desc)),
+                                theme::List(Grid(2).Gap(theme::kSmallGap).Add(skill_rows)), Offer())
+                             .Gap(theme::kGap)
+                             .Grow();
+    theme::Page(
+        "tavern", "ui_tavern_title", [this] { OnClickClose(); },
+        theme::Line(Figure(), details).Gap(2 * theme::kGap).AlignItems(Align::Stretch).Grow())
+        .Bind(_dlg)
+        .Build(Canvas::Layer(CanvasLayer::Dialogs));
+    _hero_3d_p = &_showcase->stage();
+    _buy_state = _buy_btn->Get<ButtonState>();
+    _buy_state->_text = _lb_hire;  // the price keeps its own colour
+}
 
+View HireHeroDlg::Figure() {
     const View name = Column(theme::Title().OneLine().Tint(theme::kGold).Bind(_lb_hero_name),
                              theme::Caption().TextAlign(Align::Centre).OneLine().Bind(_lb_hero_class));
-    const View figure =
-        Column(theme::Line(Arrow(
-                               "tavern_previous", "Theme/Left", [this] { OnClickShowHeroLeft(); }, _left_btn),
-                           name.Grow(),
-                           Arrow(
-                               "tavern_next", "Theme/Right", [this] { OnClickShowHeroRight(); }, _right_btn)),
-               theme::Showcase()
-                   .Name("tavern_model")
-                   .Bind(_showcase)
-                   .OnClick([this] { OnClickHero3D(); })
-                   .Configure<TouchTarget>([](TouchTarget& touch) { touch.shows_press = false; }),
-               theme::Caption().TextAlign(Align::Centre).OneLine().Bind(_lb_page))
-            .Gap(theme::kSmallGap)
-            .Width(860);
+    const View previous = Arrow(
+        "tavern_previous", "Theme/Left", [this] { OnClickShowHeroLeft(); }, _left_btn);
+    const View next = Arrow(
+        "tavern_next", "Theme/Right", [this] { OnClickShowHeroRight(); }, _right_btn);
+    const View model = theme::Showcase()
+                           .Name("tavern_model")
+                           .Bind(_showcase)
+                           .OnClick([this] { OnClickHero3D(); })
+                           .Configure<TouchTarget>([](TouchTarget& touch) { touch.shows_press = false; });
+    return Column(theme::Line(previous, name.Grow(), next), model,
+                  theme::Caption().TextAlign(Align::Centre).OneLine().Bind(_lb_page))
+        .Gap(theme::kSmallGap)
+        .Width(860);
+}
 
+// Both prices are on the hire button, which is all that a hired hero hides.
+View HireHeroDlg::Offer() {
     const View price =
         Row(theme::Price(theme::GoldIcon(), theme::Value().Bind(_lb_price_gold)).Bind(_price_part_gold),
             theme::Price(theme::DiamondIcon(), theme::Value().Bind(_lb_price_diamond)).Bind(_price_part_diamond),
@@ -77,21 +93,7 @@ void HireHeroDlg::Build() {
                            .MinSize(0, theme::kTouchSize);
     const View books = theme::Line(Icon(Picture("EquipMat/Other_ExpBook"), 72),
                                    theme::Body().OneLine().Tint(theme::kGold).Bind(_exp_book_count));
-    const View details =
-        Column(theme::Well().Add(theme::Paragraph().FontSize(38).MaxWidth(1300).Bind(_lb_hero_desc)),
-               theme::List(Grid(2).Gap(theme::kSmallGap).Add(skill_rows)),
-               theme::Line(books.Bind(_exp_book), Spacer(), hired.Bind(_already_hired), hire.Bind(_buy_btn)))
-            .Gap(theme::kGap)
-            .Grow();
-
-    theme::Page(
-        "tavern", "ui_tavern_title", [this] { OnClickClose(); },
-        theme::Line(figure, details).Gap(2 * theme::kGap).AlignItems(Align::Stretch).Grow())
-        .Bind(_dlg)
-        .Build(Canvas::Layer(CanvasLayer::Dialogs));
-    _hero_3d_p = &_showcase->stage();
-    _buy_state = _buy_btn->Get<ButtonState>();
-    _buy_state->_text = _lb_hire;  // the price keeps its own colour
+    return theme::Line(books.Bind(_exp_book), Spacer(), hired.Bind(_already_hired), hire.Bind(_buy_btn));
 }
 
 void HireHeroDlg::ShowUp() {
@@ -182,6 +184,7 @@ void HireHeroDlg::OnClickHire() {
         map.SetupMapHero();
     }
     ShowHero(_cur_hero_index);
+    OnClickHero3D();  // the new man cheers
     if (!diamonds) return;
     const auto books =
         EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::Other_ExpBook, ExpBookCount(state._buy_price));

@@ -35,6 +35,8 @@ public:
 
 private:
     void Build();
+    View Figure();
+    View Offer();
     void ShowPrice(const CharControl& hero);
     void ShowSkills(const CharControl& hero);
     void ShowModel(const CharControl& hero);
