@@ -35,6 +35,7 @@
 #include "ui/heroes/skills/single_skill_show_dlg.h"
 #include "ui/heroes/skills/skill_chain_setting_dlg.h"
 #include "ui/heroes/tavern/hire_hero_dlg.h"
+#include "ui/heroes/team/team_setting_control.h"
 #include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/bags/equip_mat_bag_control.h"
 #include "ui/inventory/bags/mo_hun_bag_control.h"
@@ -78,7 +79,7 @@ void BuildGameScene(Object& root) {
     AddManagers<SingleItemShowControl, ChooseEquipmentDlg, SuitDlg, ShowSuitDlg>(root);
     RegisterTileTemplates();
     AddManagers<SingleMoHunShow, ChooseMoHunDlg>(root);
-    AddManagers<HeroInfoControl, SingleGiftShowDlg>(root);
+    AddManagers<HeroInfoControl, TeamSettingControl, SingleGiftShowDlg>(root);
     AddManagers<SingleSkillShowDlg, SingleSkillBonusDlg, SkillChainSettingDlg, QianNengDlg>(root);
     AddManagers<ItemManager, SingleMatShow>(root);
     AddManagers<HireHeroDlg, ChooseHeroDlg>(root);

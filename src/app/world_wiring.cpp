@@ -3,6 +3,7 @@
 #include "combat/battle_control.h"
 #include "core/data_control.h"
 #include "platform/base/log.h"
+#include "ui/heroes/team/team_setting_control.h"
 #include "units/unit_surroundings.h"
 #include "world/map/map_control.h"
 #include "world/minimap/transport_dlg.h"
@@ -21,7 +22,10 @@ void ConnectWorld() {
     });
 
     UnitSurroundings& around = *UnitSurroundings::Instance();
-    around.team_changed.Connect(map, [&map] { map.SetupMapHero(); });
+    // The team page rebuilds the map's team when the dialog closes; whoever changes the team elsewhere rebuilds it.
+    TeamSettingControl& team = *TeamSettingControl::Instance();
+    around.team_changed.Connect(team, [&team] { team.RefreshTeamPos(true); });
+    around.leader_chosen.Connect(team, [&team] { team.HideSetTeamLeader(); });
     around.run_speed_changed.Connect(map, [&map] { map.RefreshMapRunSpeed(); });
     BattleControl::Instance()->_entering.Connect(map, [] { TransportDlg::Instance()->OnClickClose(); });
     BattleControl::Instance()->_heaven_won.Connect(map, [&map] { map.OpenHeavenPortal(); });

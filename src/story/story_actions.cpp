@@ -88,11 +88,11 @@ CharControl& Hero(int index) {
 void Enlist(int index) {
     DataControl::Instance()->UnlockHero(index, kOwnLevel);
     Hero(index).AddToTeam(kNextFreeSlot);
+    MapControl::Instance()->SetupMapHero();
 }
 
 void Welcome(int index) {
     Enlist(index);
-    MapControl::Instance()->SetupMapHero();
     Utils::ShowTip(text::Format("tip_unlockhero", Hero(index).GetName()));
 }
 

@@ -55,6 +55,7 @@ TEST_F(FormationTest, JoiningMovingAndLeaving) {
 
 TEST_F(FormationTest, TheLeaderIsStored) {
     CharControl& hero = MakeHero();
+    hero.AddToTeam(-1);
     EXPECT_FALSE(hero.IsLeader());
     hero.SetToLeader();
     EXPECT_TRUE(hero.IsLeader());

@@ -24,11 +24,12 @@ TEST_F(TeamStorageTest, EachPresetHasItsOwnTeamAndLeader) {
     EXPECT_EQ(data().GetLeader(), data()._heros[0]);
     data().SetTeamPositions({-1, -1, -1, -1, -1, 2});
     data().SetTeamLeaderHeroIndex(16);
+    EXPECT_EQ(data().GetLeader(), nullptr);
 
+    // The team page, set up at the start, makes the first member leader in place of one outside the team.
     Restart();
     EXPECT_EQ(Stored("team_pos_1"), "-1|-1|-1|-1|-1|2");
-    EXPECT_EQ(store::Get<int>("team_leader_1"), 16);
-    EXPECT_EQ(data().GetLeader(), nullptr);
+    EXPECT_EQ(store::Get<int>("team_leader_1"), 2);
     EXPECT_EQ(data().GetTeamPositionStr(), "3|0|-1|-1|15|-1");
     EXPECT_EQ(Stored("team_pos"), "3|0|-1|-1|15|-1");
     data().SetCurTeamSetIndex(-2);

@@ -53,8 +53,10 @@ void ModelView::Draw(Brush& brush) {
     if (!_plinth.empty()) {
         view.eye = view.target + (view.eye - view.target) * kRoomForPlinth;
         const Vec2 feet{0, HeightOfOrigin(view) * size().y / 2};
-        brush.DrawPicture(_plinth, Rect::Around(feet, kPlinthShape * std::min(size().x * 0.9f, size().y * 0.56f)),
-                          kWhite);
+        if (show_plinth) {
+            brush.DrawPicture(_plinth, Rect::Around(feet, kPlinthShape * std::min(size().x * 0.9f, size().y * 0.56f)),
+                              kWhite);
+        }
     }
 
     const Vec2 pixels = size() * Canvas::PixelsPerUnit() + 0.5f;

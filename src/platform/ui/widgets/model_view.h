@@ -9,6 +9,8 @@
 class ModelView : public Widget {
 public:
     Framing framing = Framing::Full;
+    // Whether the plinth is drawn. Its room is kept either way, so the model does not jump.
+    bool show_plinth = true;
 
     // Put models here, with their feet at the origin; turn it to turn them. The world's camera does not see it.
     Object& stage() const { return *_stage; }

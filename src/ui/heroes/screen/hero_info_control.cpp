@@ -14,6 +14,7 @@
 #include "ui/heroes/skills/qian_neng_dlg.h"
 #include "ui/heroes/skills/skill_chain_setting_dlg.h"
 #include "ui/heroes/skills/skill_item_control.h"
+#include "ui/heroes/team/ui_hero_head.h"
 #include "ui/inventory/equipment/equipment_rows.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
@@ -45,7 +46,7 @@ void HeroInfoControl::OnStart() {
 
 CharControl* HeroInfoControl::GetCurrentHero() const {
     if (_cur_hero_index < 0 || _cur_hero_index >= std::ssize(_hero_head_list)) return nullptr;
-    return _hero_head_list[_cur_hero_index].hero;
+    return _hero_head_list[_cur_hero_index]->GetHero();
 }
 
 void HeroInfoControl::SetupHeroHead() {
@@ -55,9 +56,12 @@ void HeroInfoControl::SetupHeroHead() {
     for (CharControl* hero : DataControl::Instance()->_heros) {
         if (!hero->_charState._unlocked) continue;
         Object& country = *_hero_head_ps[static_cast<int>(hero->_country_type)];
-        _hero_head_list.push_back({hero, &HeadCard(*hero).Build(country)});
+        auto& head = *Utils::QuickInstantiate(_hero_head_obj, country).Get<UIHeroHead>();
+        head.Setup(hero, eUIHeadClickAction::ShowInfo);
+        _hero_head_list.push_back(&head);
     }
-    std::ranges::stable_sort(_hero_head_list, std::greater(), [](const Head& head) { return OrderKey(*head.hero); });
+    std::ranges::stable_sort(_hero_head_list, std::greater(),
+                             [](const UIHeroHead* head) { return OrderKey(*head->GetHero()); });
     for (Object* parent : _hero_head_ps) {
         parent->parent()->SetActive(!parent->children().empty());
         Utils::RefreshUIGrid(*parent);
@@ -66,14 +70,15 @@ void HeroInfoControl::SetupHeroHead() {
 }
 
 void HeroInfoControl::ClickHead(int index) {
-    if (index >= 0 && index < std::ssize(_hero_head_list)) ShowHero(_hero_head_list[index].hero);
+    if (index >= 0 && index < std::ssize(_hero_head_list)) _hero_head_list[index]->OnClicked();
 }
 
 void HeroInfoControl::ShowHero(CharControl* hero) {
-    const auto head = std::ranges::find_if(_hero_head_list, [hero](const Head& one) { return one.hero == hero; });
+    const auto head =
+        std::ranges::find_if(_hero_head_list, [hero](const UIHeroHead* one) { return one->IsHero(hero); });
     if (!hero || head == _hero_head_list.end()) return;
     _cur_hero_index = static_cast<int>(head - _hero_head_list.begin());
-    for (const Head& one : _hero_head_list) one.card->Get<theme::Selectable>()->SetSelected(one.hero == hero);
+    for (UIHeroHead* one : _hero_head_list) one->object().Get<theme::Selectable>()->SetSelected(one->IsHero(hero));
     _left_btn->SetActive(_cur_hero_index > 0);
     _right_btn->SetActive(_cur_hero_index + 1 < std::ssize(_hero_head_list));
 

@@ -22,6 +22,7 @@ class ProgressBar;
 class SkillItemControl;
 class Sprite;
 class TouchTarget;
+class UIHeroHead;
 
 // The main dialog's page of one hero. Its hero is the one that the pop-ups and choosers equip.
 class HeroInfoControl : public Singleton<HeroInfoControl> {
@@ -64,11 +65,8 @@ public:
     // Whether the bag holds something that would raise a slot's gear score.
     bool IsTuiJianNew() const;
 
-    struct Head {
-        Ref<CharControl> hero;
-        Ref<Object> card;
-    };
-    std::vector<Head> _hero_head_list;
+    Template _hero_head_obj;
+    std::vector<Ref<UIHeroHead>> _hero_head_list;
     std::vector<Ref<HeroEquipmentSlot>> _hero_equip_slots;
     Ref<HeroMoHunSlot> _hero_mohun_slot;
     std::vector<Ref<AutoEquipSelType>> _tuijian_equip_sps;
@@ -92,7 +90,6 @@ private:
     void OnCreate() override;
     void BuildPanels();
     View HeadList();
-    View HeadCard(CharControl& hero);
     View Header();
     View Figure();
     View Tools();

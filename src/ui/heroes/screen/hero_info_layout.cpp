@@ -7,6 +7,7 @@
 #include "ui/heroes/screen/hero_info_control.h"
 #include "ui/heroes/screen/hero_slots.h"
 #include "ui/heroes/skills/skill_item_control.h"
+#include "ui/heroes/team/ui_hero_head.h"
 #include "ui/inventory/chooser/choice_chips.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/when_shown.h"
@@ -29,6 +30,7 @@ View Vital(Words name, const View& gauge) {
 
 void HeroInfoControl::OnCreate() {
     _tuijian_type_obj = View::Of<AutoEquipSelType>();
+    _hero_head_obj = View::Of<UIHeroHead>();
     _exp_book_tex2des = {Picture("EquipMat/Other_ExpBook"), Picture("HeroScreen/NoBook"),
                          Picture("EquipMat/Other_ExpBook2")};
 
@@ -67,13 +69,6 @@ View HeroInfoControl::HeadList() {
         countries.push_back(Column(theme::Caption(key).Tint(theme::kGold), Column().Gap(8).Bind(_hero_head_ps)));
     }
     return Column(theme::List(Column(countries).Gap(theme::kSmallGap))).Width(440);
-}
-
-View HeroInfoControl::HeadCard(CharControl& hero) {
-    return theme::Card(fmt::format("hero_{}", hero._char_index), [this, &hero] { ShowHero(&hero); })
-        .Padding(12, 8)
-        .Gap(theme::kSmallGap)
-        .Add(theme::Portrait(hero._head_icon, 96), theme::Body(Verbatim(hero.GetName())).FontSize(36).Grow());
 }
 
 View HeroInfoControl::Header() {
