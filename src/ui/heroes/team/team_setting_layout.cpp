@@ -101,11 +101,11 @@ void TeamSettingControl::BuildPanels(Object& page) {
     _model_pool = &Stack().Name("model_places").Hidden().Build(page);
     _choose_leader_panel = &Stack(Icon(Picture::Solid()).Tint(theme::kInk.WithAlpha(0.85f)).Cover(),
                                   theme::Title("ui_team_choose_leader").Anchor(kTop).Offset(0, -24),
-                                  theme::CloseButton("choose_leader_close", [this] { HideSetTeamLeader(); })
+                                  theme::CloseButton("leader_chooser_close", [this] { HideSetTeamLeader(); })
                                       .Anchor(kTopRight)
                                       .Offset(-24, -24),
                                   Stack().Cover().Bind(_leader_hero_head_p))
-                                .Name("choose_leader")
+                                .Name("leader_chooser")
                                 .Cover()
                                 .BlockTouches()
                                 .Hidden()

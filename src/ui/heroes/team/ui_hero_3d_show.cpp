@@ -17,12 +17,14 @@ constexpr int kShownDepth = 3, kCarriedDepth = 10;
 constexpr float kCarriedScale = 1.2f;
 constexpr float kSlideSeconds = 0.2f;
 constexpr float kBaseBackSeconds = 0.2f;
+constexpr float kNameRoom = 56;
 
 }  // namespace
 
 void UIHero3DShow::OnCreate() {
     object().name = fmt::format("team_slot_{}", _slot_index);
-    const View empty = Icon(Picture("Theme/Plinth"), 0).Size(240, 82).Anchor(kBottom).Offset(0, 70).Alpha(0.35f);
+    const View empty =
+        Icon(Picture("Theme/Plinth"), 0).Size(240, 82).Anchor(kBottom).Offset(0, kNameRoom + 40).Alpha(0.35f);
     const View figure =
         Stack(Stack().Cover().Depth(kShownDepth).Bind(_head_icon)).Name("figure").Cover().Then([this](Object& item) {
             item.Add<HeroSelectDragDropItem>(*this);
