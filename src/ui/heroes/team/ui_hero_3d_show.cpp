@@ -103,7 +103,7 @@ void UIHero3DShow::OnSelected(bool is_sel) {
 
 void UIHero3DShow::ShowBase(bool is_show, float delay) {
     if (_3d_hero_index >= 0) TeamSettingControl::Instance()->Show3DBase(_3d_hero_index, is_show, delay);
-    _head_icon->parent()->Get<Widget>()->SetDepth(is_show ? kShownDepth : kCarriedDepth);
+    Widget::Of(*_head_icon).SetDepth(is_show ? kShownDepth : kCarriedDepth);
 }
 
 void HeroSelectDragDropItem::OnCreate() {

@@ -12,7 +12,7 @@
 #include "units/char_control.h"
 
 void UIHeroHead::OnCreate() {
-    const View marks = Row(theme::Caption("ui_hero_leads").OneLine().Tint(theme::kGold).Bind(_leader_sign)).Height(40);
+    const View leads = theme::Caption("ui_hero_leads").OneLine().Tint(theme::kGold).Bind(_leader_sign);
     const View portrait =
         theme::Portrait({}, 96)
             .Bind(_head_icon)
@@ -20,7 +20,7 @@ void UIHeroHead::OnCreate() {
     theme::Card({}, [this] { OnClicked(); })
         .Padding(12, 8)
         .Gap(theme::kSmallGap)
-        .Add(portrait, Column(theme::Body().OneLine().FontSize(36).Bind(_lb_name), marks).Grow())
+        .Add(portrait, Column(theme::Body().OneLine().FontSize(36).Bind(_lb_name), leads).Justify(Align::Centre).Grow())
         .BuildInto(object());
 }
 
