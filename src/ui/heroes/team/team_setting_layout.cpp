@@ -21,7 +21,7 @@ View HelpButton(std::string name, Action click) {
 }  // namespace
 
 void TeamSettingControl::OnCreate() {
-    _hero_head_obj = View::Of<UIHeroHead>();
+    _hero_head_obj = View::Of<UIHeroHead>().MinSize(350, 0);
 
     DlgAll& dialog = *DlgAll::Instance();
     Object& page = dialog.AddPage(kTab, "team", "ui_team", Picture("Team/Tab"));

@@ -23,8 +23,12 @@ constexpr float kNameRoom = 56;
 
 void UIHero3DShow::OnCreate() {
     object().name = fmt::format("team_slot_{}", _slot_index);
-    const View empty =
-        Icon(Picture("Theme/Plinth"), 0).Size(240, 82).Anchor(kBottom).Offset(0, kNameRoom + 40).Alpha(0.35f);
+    const View empty = Icon(Picture("Theme/Plinth"), 0)
+                           .Size(240, 82)
+                           .Anchor(kBottom)
+                           .Offset(0, kNameRoom + 40)
+                           .Alpha(0.35f)
+                           .Bind(_empty_base);
     const View figure =
         Stack(Stack().Cover().Depth(kShownDepth).Bind(_head_icon)).Name("figure").Cover().Then([this](Object& item) {
             item.Add<HeroSelectDragDropItem>(*this);
@@ -49,6 +53,7 @@ void UIHero3DShow::Setup(CharControl* hero) {
     tween::Stop(item);
     item.position = Vec3(0);
     item.scale = Vec3(1);
+    _empty_base->SetActive(!hero);
     if (!hero) {
         _head_icon->SetActive(false);
         _3d_hero_index = -1;

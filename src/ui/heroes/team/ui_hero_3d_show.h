@@ -39,6 +39,7 @@ private:
     void Tint();
 
     Ref<ModelView> _texture;
+    Ref<Object> _empty_base;  // stands in for the model's base while the place is empty
 };
 
 // The picture of a team place, carried to another place.
