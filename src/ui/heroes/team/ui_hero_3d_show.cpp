@@ -29,10 +29,11 @@ void UIHero3DShow::OnCreate() {
                            .Offset(0, kNameRoom + 40)
                            .Alpha(0.35f)
                            .Bind(_empty_base);
-    const View figure =
-        Stack(Stack().Cover().Depth(kShownDepth).Bind(_head_icon)).Name("figure").Cover().Then([this](Object& item) {
-            item.Add<HeroSelectDragDropItem>(*this);
-        });
+    const View figure = Stack(Stack().Cover().Depth(kShownDepth).Bind(_head_icon))
+                            .Name("figure")
+                            .Cover()
+                            .Padding(Insets{.top = 8, .bottom = kNameRoom})
+                            .Then([this](Object& item) { item.Add<HeroSelectDragDropItem>(*this); });
     const View leads = theme::Caption("ui_hero_leads")
                            .OneLine()
                            .Tint(theme::kGold)
