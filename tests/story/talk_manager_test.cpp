@@ -106,6 +106,8 @@ TEST_F(TalkTest, LiuBeiFightsBesideTheTeamAndThenJoinsItOnTheMap) {
 
     Touch(*liu_bei);
     EXPECT_TRUE(data()._heros[1]->_charState._unlocked);
+    // Those on the map share the battle's rewards.
+    EXPECT_EQ(map()._map_heros.size(), 2u);
     ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }));
     EXPECT_THAT(ReadTalk(), ElementsAre("Liu Bei: Won"));
     EXPECT_FALSE(liu_bei);
