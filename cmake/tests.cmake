@@ -45,6 +45,15 @@ foreach(tour ${tours})
     endforeach()
 endforeach()
 
+# The tour of every screen also runs at the narrowest, the commonest and the widest shape of screen.
+foreach(size 1280x960 1280x720 1680x720)
+    foreach(language en zh)
+        add_test(NAME tour.screens.${size}.${language}
+            COMMAND vellmoor-drive ${PROJECT_SOURCE_DIR}/tests/tours/screens.tour --language ${language} --size ${size}
+                --shots ${PROJECT_BINARY_DIR}/shots/screens.${size}.${language})
+    endforeach()
+endforeach()
+
 function(add_window_tour name)
     add_test(NAME window.${name}
         COMMAND xvfb-run --auto-servernum "--server-args=-screen 0 1280x720x24 -noreset" env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
