@@ -1,9 +1,9 @@
 #include "items/equipment/equipment_generator.h"
 #include "items/souls/mo_hun.h"
+#include "tour.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
 #include "ui/inventory/materials/single_mat_show.h"
 #include "ui/inventory/souls/single_mo_hun_show.h"
-#include "tour.h"
 
 // The pop-ups as a shop's counter opens them, until a shop of the game does.
 namespace {
