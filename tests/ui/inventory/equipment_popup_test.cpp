@@ -148,6 +148,20 @@ TEST_F(EquipmentPopup, AHerosSuitMustFitAndARefusalKeepsTheStone) {
     EXPECT_EQ(materials().GetItemCount(YinYangShenShi), 1);
 }
 
+TEST_F(EquipmentPopup, AnOfferCanBeNeitherLockedNorDismantled) {
+    for (const Role role : {Role::Buy, Role::None}) {
+        Open(Sword(), role);
+        popup().ShowAsShopItem(eShopCoinType::Gold, {});
+        Step();
+        EXPECT_TRUE(Shown("equipment_buy")) << EnumName(role);
+        EXPECT_FALSE(Shown("dismantle")) << EnumName(role);
+        EXPECT_FALSE(Shown("lock")) << EnumName(role);
+    }
+    Open(Sword(), Role::Sell);
+    EXPECT_TRUE(Shown("dismantle"));
+    EXPECT_TRUE(Shown("lock"));
+}
+
 TEST_F(EquipmentPopup, AnOfferIsSoldOnlyWhenPaidAndArrivesAsAnUnlockedCopy) {
     Play();
     const auto offer = Sword();

@@ -103,8 +103,10 @@ View HeroInfoControl::Figure() {
     const View experience = Row(theme::Heading().OneLine().Bind(_lb_attr_lv),
                                 Gauge(Color::Hex(0x4fa04f), _exp_progress, _lb_attr_exp).Grow())
                                 .Gap(theme::kSmallGap);
-    return Row(Column(slot(0), slot(1), slot(2)), Column(model, experience).Grow().AlignSelf(Align::Stretch),
-               Column(slot(3), slot(4), View::Of<HeroMoHunSlot>().Bind(_hero_mohun_slot)))
+    // A gap, so that a name on two lines stays clear of the slot below.
+    return Row(Column(slot(0), slot(1), slot(2)).Gap(theme::kSmallGap),
+               Column(model, experience).Grow().AlignSelf(Align::Stretch),
+               Column(slot(3), slot(4), View::Of<HeroMoHunSlot>().Bind(_hero_mohun_slot)).Gap(theme::kSmallGap))
         .Grow();
 }
 

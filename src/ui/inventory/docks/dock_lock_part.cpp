@@ -5,7 +5,7 @@
 #include "ui/theme/theme.h"
 
 void DockLockPart::OnCreate() {
-    Icon(Picture("Theme/Rounded"))
+    Icon(Picture("Theme/Quiet"))
         .Size(kDockWidth * DockBoard::kSlotWidth, 2 * DockBoard::kSlotHeight - 10)
         .Bind(_bg)
         .Add(Icon(Picture("Bags/Lock"), 140).Offset(0, 30).Bind(_lock),
@@ -13,6 +13,8 @@ void DockLockPart::OnCreate() {
         .BuildInto(object());
 }
 
+// The next to be bought is lacquered like a button; those after it wait in the shade.
 void DockLockPart::SetValid(bool is_valid) {
-    _bg->SetColor({0.25f, is_valid ? 0.5f : 0.25f, 0.25f});
+    _bg->SetPicture(Picture(is_valid ? "Theme/Lacquer" : "Theme/Quiet"));
+    _lock->SetColor(is_valid ? theme::kPaper : theme::kFaint);
 }

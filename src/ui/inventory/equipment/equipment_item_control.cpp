@@ -126,13 +126,15 @@ void EquipmentItemControl::ShowRows() {
 
 void EquipmentItemControl::ShowButtons() {
     const GlobalThings& things = *GlobalThings::Instance();
-    _lock_btn->SetActive(_hero_index < 0 && _show_type != Role::None && _show_type != Role::Select);
+    // A shop's offer is not the player's to lock or dismantle.
+    const bool owned = _show_type != Role::None && _show_type != Role::Buy;
+    _lock_btn->SetActive(_hero_index < 0 && owned && _show_type != Role::Select);
     _lock_state->SetPicture(_equipment->_locked ? things._tex_lock : things._tex_unlock);
     _lock_state->SetColor(_equipment->_locked ? Color{1, 1, 0} : Color{0.78f, 0.78f, 0.78f, 0.78f});
 
     const char* key = ButtonKey(_show_type);
     const int yield = _equipment->GetSellMatCount();
-    _sell_btn->SetActive(!key && _show_type != Role::None);
+    _sell_btn->SetActive(!key && owned);
     _sell_mat_icon->SetPicture(
         Picture("EquipMat/" + EquipMatItem::GetIconName(_equipment->GetSellMatType(), _equipment->GetSellMatStar())));
     _sell_mat_count->SetText(fmt::format("x({}-{})", yield - 1, yield + 1));

@@ -42,7 +42,8 @@ void SuitDlg::OnCreate() {
     const auto row = [](Ref<EquipmentAttrSuit>& target) { return View::Of<EquipmentAttrSuit>().Bind(target); };
     const View now =
         theme::Lines(theme::Caption("ui_suit_now"), row(_pre_suit), theme::Body("ui_suit_none").Bind(_pre_suit_empty));
-    const View next = theme::Lines(theme::Caption("ui_suit_next"), row(_ready_get_suit));
+    const View next = theme::Lines(theme::Caption("ui_suit_next"), row(_ready_get_suit),
+                                   theme::Body("ui_suit_pick").Tint(theme::kFaint).Bind(_next_suit_empty));
     _dlg = &theme::Dialog(
                 "suit_dlg", "ui_equip_suit", [this] { OnClickClose(); },
                 theme::Line(now.Size(800, 170), next.Size(800, 170)),
@@ -64,6 +65,7 @@ void SuitDlg::ShowGetSuit(bool hero_or_bag, EquipmentItemControl& equipment) {
     _hero_or_bag = hero_or_bag;
     _equipment = &equipment;
     _ready_get_suit->object().SetActive(false);
+    _next_suit_empty->SetActive(true);
     _getsuit_btn->SetAvailable(false);
     const eSuitType suit = equipment.GetCurEquipment()->_data._suit_id;
     _pre_suit->object().SetActive(suit != eSuitType::None);
@@ -97,6 +99,7 @@ void SuitDlg::OnClickConfirmSelectSuit() {
     _conrifm_sel_suit = _cur_sel_suit;
     _conrifm_sel_suit->SetSelected(true);
     _ready_get_suit->object().SetActive(true);
+    _next_suit_empty->SetActive(false);
     _ready_get_suit->Setup(_conrifm_sel_suit->_suit_type, 0, false, false, -1);
     _getsuit_btn->SetAvailable(true);
 }

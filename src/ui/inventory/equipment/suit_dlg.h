@@ -47,7 +47,7 @@ private:
     void OnCreate() override;
     void InitSuitAttr();
 
-    Ref<Object> _dlg, _pre_suit_empty, _suit_attr_p, _sel_suit_dlg;
+    Ref<Object> _dlg, _pre_suit_empty, _next_suit_empty, _suit_attr_p, _sel_suit_dlg;
     Ref<ButtonState> _getsuit_btn;
     Ref<EquipmentAttrSuit> _pre_suit, _ready_get_suit, _cur_sel_suit, _conrifm_sel_suit;
     SuitBonuses _bonuses;
