@@ -15,8 +15,16 @@ constexpr int kLeastRows = 4;
 
 }  // namespace
 
+// The slots are always there, so the list's own note would never show: this one sits over the first rows.
 View DockBoard::List() {
-    return theme::List(Column().Width(kScale * _columns * kSlotWidth).Bind(_content));
+    const View note = theme::Plate().Padding(64, 28).Add(theme::Message("ui_list_empty"));
+    return Stack(theme::List(Column().Width(kScale * _columns * kSlotWidth).Bind(_content), {}),
+                 note.Anchor(kTop).Offset(0, -1.1f * kScale * kSlotHeight).Bind(_empty_note))
+        .Grow();
+}
+
+void DockBoard::ShowEmptyNote() {
+    _empty_note->SetActive(_tiles.empty());
 }
 
 void DockBoard::Reset(int cells) {
@@ -34,6 +42,7 @@ void DockBoard::Reset(int cells) {
         slot.Build(*_slot_parent).position = GetSlotPosition(cell / _columns, cell % _columns);
     }
     Utils::RefreshScrollView(*_content);
+    ShowEmptyNote();
 }
 
 Vec3 DockBoard::GetSlotPosition(int row, int column) const {
@@ -55,6 +64,7 @@ void DockBoard::Enter(int pos, const void* item, Object& tile) {
     tile.name = "cell_" + std::to_string(pos);
     tile.position = GetSlotPosition(pos / _columns, pos % _columns);
     _tiles[pos] = {item, &tile};
+    ShowEmptyNote();
 }
 
 void DockBoard::Remove(const void* item) {
@@ -63,6 +73,7 @@ void DockBoard::Remove(const void* item) {
         tile.mapped().object->SetActive(false);
         Destroy(*tile.mapped().object);
     }
+    ShowEmptyNote();
 }
 
 void DockBoard::Refresh(int pos) {

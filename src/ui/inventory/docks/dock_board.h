@@ -40,8 +40,9 @@ private:
     };
 
     void Enter(int pos, const void* item, Object& tile);
+    void ShowEmptyNote();
 
     int _columns;
     std::map<int, Tile> _tiles;
-    Ref<Object> _content, _slot_parent, _item_parent;
+    Ref<Object> _content, _slot_parent, _item_parent, _empty_note;
 };
