@@ -51,6 +51,16 @@ Vec2 ReadPoint(Arguments& arguments) {
     return {x, arguments.Number()};
 }
 
+// With "if-there", a widget that is not shown is let be, as where only one language has it.
+void Tap(Driver& driver, Arguments& arguments) {
+    const std::string name = arguments.Word();
+    if (!arguments.empty()) {
+        if (arguments.Word() != "if-there") throw DriveFailure("expected nothing or 'if-there' after the name");
+        if (!IsShown(driver, name)) return;
+    }
+    driver.Tap(driver.Reach(name));
+}
+
 // It rests first, since a list takes a finger that moves at once for a scroll.
 void Drag(Driver& driver, Arguments& arguments) {
     driver.Press(driver.Reach(arguments.Word()));
@@ -97,7 +107,7 @@ const TourSteps kSteps = {
     {"expect-error", [](Driver& d, Arguments& a) { d.ExpectError(a.Text()); }, kSetUp},
     {"restart", [](Driver& d, Arguments&) { d.Restart(); }, kSetUp},
 
-    {"tap", [](Driver& d, Arguments& a) { d.Tap(d.Reach(a.Word())); }},
+    {"tap", Tap},
     {"tap-at", [](Driver& d, Arguments& a) { d.Tap(Canvas::ToScreen(ReadPoint(a))); }},
     {"hold",
      [](Driver& d, Arguments& a) {
