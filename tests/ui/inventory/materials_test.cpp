@@ -38,6 +38,17 @@ TEST_F(MaterialScreensTest, APotionGainedSinceTheBarOpenedIsDrunkWhereAllowedAnd
     EXPECT_EQ(bar._bag_items[0]->GetItem()->_count, 0);
 }
 
+TEST_F(MaterialScreensTest, APotionPickedUpWhileTheBarIsOpenIsCountedAtOnce) {
+    ItemManager& bar = *ItemManager::Instance();
+    bar.SetupItem({});
+    bag().AddItem(Stack(Other_NuQiYaoShui, 3), true);
+    bag().AddItem(Stack(Other_NuQiYaoShui, 2), true);
+    bag().AddItem(Stack(ShouGu, 4), true);
+    for (const auto& slot : bar._bag_items) {
+        EXPECT_EQ(slot->GetItem()->_count, slot->GetItem()->_type == Other_NuQiYaoShui ? 5 : 0);
+    }
+}
+
 TEST_F(MaterialScreensTest, OnlyWhatTheBagHoldsIsSold) {
     SingleMatShow& popup = *SingleMatShow::Instance();
     const double gold = DataControl::Instance()->GetGold();

@@ -115,6 +115,10 @@ void ItemManager::OnCreate() {
         .Bind(_item_dlg)
         .Build(corner);
     SetConsumeItemMapEnable(true);
+    // What is picked up while the bar is open is counted at once.
+    MaterialBag::Instance()->obtained.Connect(*this, [this](const auto& stack) {
+        RefreshUIItemCount(stack->_type, MaterialBag::Instance()->GetItemCount(stack->_type));
+    });
 }
 
 UIItemControl* ItemManager::SlotOf(eEquipMatItemType type) const {
