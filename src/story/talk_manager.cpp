@@ -1,5 +1,7 @@
 #include "story/talk_manager.h"
 
+#include <algorithm>
+
 #include "combat/battle_control.h"
 #include "core/components/pins.h"
 #include "core/data_control.h"
@@ -27,6 +29,11 @@ const ChatList& ChooseLines(const NPCActionControl& npc, bool is_after) {
 // With the joystick on the right, the bottom blocks change sides.
 float Handedness() {
     return DataControl::IsRightJoyStick() ? -1 : 1;
+}
+
+// On a screen wider than 16:9 the bottom blocks move out by as much, to keep to its edges.
+float EdgeShift() {
+    return std::max(0.f, (Canvas::Bounds().size().x - Canvas::kSize.x) / 2);
 }
 
 View NextMark() {
@@ -63,7 +70,8 @@ void TalkManager::OnCreate() {
     Stack(Stack().Bind(_bottom_left_p), Stack().Bind(_bottom_right_p))
         .Anchor(kBottom)
         .Build(*MapControl::Instance()->_map_ui);
-    _bottom_right_p->position.x = Handedness() * kRightBlockRest;
+    _bottom_left_p->position.x = -Handedness() * EdgeShift();
+    _bottom_right_p->position.x = Handedness() * (kRightBlockRest + EdgeShift());
 }
 
 void TalkManager::OnFixedStep() {
@@ -135,8 +143,8 @@ void TalkManager::SlideBottomBlocks(bool away) {
         // A block can be wider than its slide.
         tween::FadeTo(block, away ? 0 : 1, 0.15f).Delay(away ? 0 : kSlideSeconds);
     };
-    slide(*_bottom_left_p, away ? -600 : 0);
-    slide(*_bottom_right_p, away ? 1500 : kRightBlockRest);
+    slide(*_bottom_left_p, -EdgeShift() - (away ? 600 : 0));
+    slide(*_bottom_right_p, EdgeShift() + (away ? 1500 : kRightBlockRest));
 }
 
 void TalkManager::LeanCamera(float from, float to, float seconds) {

@@ -25,6 +25,23 @@ TEST_F(TalkTest, ATalkPausesTheMapIgnoresHastyTapsAndSlidesTheBlocksAway) {
     EXPECT_EQ(blocks(), Vec2(0, -1170));
 }
 
+TEST_F(TalkTest, TheBlocksKeepToTheEdgesOfAWideScreen) {
+    const auto blocks = [] { return Vec2(talk()._bottom_left_p->position.x, talk()._bottom_right_p->position.x); };
+    const std::tuple<int, int, Vec2, Vec2> cases[] = {{1680, 720, Vec2(-400, 1570), Vec2(-1000, 1900)},
+                                                      {1280, 960, Vec2(0, 1170), Vec2(-600, 1500)}};
+    for (const auto& [width, height, rest, away] : cases) {
+        _options.width = width;
+        _options.height = height;
+        Restart();
+        EXPECT_EQ(blocks(), rest) << width;
+        talk().Start(talk().ShowTalkList(_lines, 0));
+        RunFor(0.44f);
+        EXPECT_EQ(blocks(), away) << width;
+        ReadTalk();
+        EXPECT_EQ(blocks(), rest) << width;
+    }
+}
+
 TEST_F(TalkTest, OnlyWhatExtendsAPrefixIsATextKey) {
     const auto line = [](const char* name, const char* words) { return ChatInfo{{}, {name, name}, {words, words}}; };
     EXPECT_EQ(line("mohun", "talk").ShownName(), "mohun");
