@@ -45,8 +45,8 @@ foreach(tour ${tours})
     endforeach()
 endforeach()
 
-# The tour of every screen also runs at the narrowest, the commonest and the widest shape of screen.
-foreach(size 1280x960 1280x720 1680x720)
+# The tour of every screen also runs at the narrowest and the widest shape of screen; the others run at 16:9.
+foreach(size 1280x960 1680x720)
     foreach(language en zh)
         add_test(NAME tour.screens.${size}.${language}
             COMMAND vellmoor-drive ${PROJECT_SOURCE_DIR}/tests/tours/screens.tour --language ${language} --size ${size}
