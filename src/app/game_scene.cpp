@@ -2,6 +2,7 @@
 
 #include "app/battle_wiring.h"
 #include "app/dock_wiring.h"
+#include "app/even_ice_wiring.h"
 #include "app/hero_screen_wiring.h"
 #include "app/loot_wiring.h"
 #include "app/material_wiring.h"
@@ -23,6 +24,8 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "story/even_ice_map_manager.h"
+#include "story/even_ice_reward_manager.h"
 #include "story/game_progress_manager.h"
 #include "story/map_buff_manager.h"
 #include "story/talk_manager.h"
@@ -83,10 +86,12 @@ void BuildGameScene(Object& root) {
     AddManagers<SingleSkillShowDlg, SingleSkillBonusDlg, SkillChainSettingDlg, QianNengDlg>(root);
     AddManagers<ItemManager, SingleMatShow>(root);
     AddManagers<HireHeroDlg, ChooseHeroDlg>(root);
+    AddManagers<EvenIceMapManager, EvenIceRewardManager>(root);
     AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     ConnectBattle();
     ConnectDocks();
+    ConnectEvenIce();
     ConnectHeroScreen();
     ConnectLoot();
     ConnectMaterials();

@@ -10,6 +10,7 @@
 #include "platform/base/random.h"
 #include "platform/content/content.h"
 #include "platform/text/text.h"
+#include "story/even_ice_map_manager.h"
 #include "story/game_progress_manager.h"
 #include "story/story_names.h"
 #include "story/talk_manager.h"
@@ -65,6 +66,14 @@ const std::map<std::string_view, Deed>& Actions() {
         {"DropFirstItem", &TalkManager::DropFirstItem},
 
         {"ShowTip_MieHuo", Tip("tip_gotomiehuo")},
+
+        // The eternal night: the way in at home, and its trader.
+        {"ShowGoToEvenIce", [](TalkManager&) { EvenIceMapManager::Instance()->ShowGoToEvenIce(); }},
+        {"OpenMistShopEI",
+         [](TalkManager& talk) {
+             talk._evenice_shop_asked.Emit();
+             SoundManager::Instance()->PlaySound("PopWindow");
+         }},
         {"ShowTip_UnlockZhaoHuan", Tip("tip_unlock_zhaohuan")},
     };
     return actions;

@@ -69,6 +69,8 @@ public:
 
     Signal<eEquipDockType> _dock_asked;
     Signal<> _tavern_asked;
+    // The eternal night's trader, for its shop.
+    Signal<> _evenice_shop_asked;
 
 private:
     void OnCreate() override;

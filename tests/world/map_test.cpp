@@ -36,6 +36,37 @@ protected:
     }
 };
 
+// The map that has been built: everything on it can be walked to from its first exit. Gives where its exits lead.
+std::vector<std::string> ExpectAllWithinReach(std::set<std::string>& ids) {
+    const MapThingDefine& define = *MapControl::Instance()->_map_define;
+    if (define._goto_maps.empty()) {
+        ADD_FAILURE() << "there is no exit";
+        return {};
+    }
+    const MapWays ways(true);
+    const auto expect_way = [&](Vec3 to, float reach, const std::string& name) {
+        EXPECT_FALSE(ways.Find(define._goto_maps[0]->_to_point, to, reach).empty()) << name;
+    };
+    for (const MapTemplate::Thing& thing : define._source._things) {
+        const bool stored = thing.name.size() > 3 && std::isdigit(thing.name[1]);
+        EXPECT_TRUE(!stored || ids.insert(thing.name).second) << thing.name;
+        // A field is harvested from its edge.
+        expect_way(thing.place.position, stored ? 0.6f : 0.9f, thing.name);
+    }
+    for (const TransportRecord& stone : define._source._transports) expect_way(stone._to_point, 0.1f, stone._id);
+    std::vector<std::string> leads_to;
+    for (const GoToMapDefine* exit : define._goto_maps) {
+        expect_way(exit->_to_point, 0.1f, exit->_id);
+        leads_to.push_back(exit->_to_map_index);
+    }
+    return leads_to;
+}
+
+bool IsEvenIce(const std::string& index) {
+    return MapIndex::Parse(index)->main == MapIndex::kEvenIce;
+}
+
+// The eternal night is entered by the gate at home, and draws its own maps: it is walked below.
 TEST_F(MapTest, EverythingOnEveryMapCanBeWalkedToAndEveryMapReachedFromHome) {
     std::set<std::string> found = {MapIndex::kHome}, ids;
     for (std::vector<std::string> open = {MapIndex::kHome}; !open.empty();) {
@@ -44,26 +75,33 @@ TEST_F(MapTest, EverythingOnEveryMapCanBeWalkedToAndEveryMapReachedFromHome) {
         SCOPED_TRACE(index);
         map().MoveToMap(index, true);
         ASSERT_EQ(map()._cur_map_index, index);
-        const MapThingDefine& define = *map()._map_define;
-        ASSERT_FALSE(define._goto_maps.empty());
-        const MapWays ways(true);
-        const auto expect_way = [&](Vec3 to, float reach, const std::string& name) {
-            EXPECT_FALSE(ways.Find(define._goto_maps[0]->_to_point, to, reach).empty()) << name;
-        };
-        for (const MapTemplate::Thing& thing : define._source._things) {
-            const bool stored = thing.name.size() > 3 && std::isdigit(thing.name[1]);
-            EXPECT_TRUE(!stored || ids.insert(thing.name).second) << thing.name;
-            // A field is harvested from its edge.
-            expect_way(thing.place.position, stored ? 0.6f : 0.9f, thing.name);
-        }
-        for (const TransportRecord& stone : define._source._transports) expect_way(stone._to_point, 0.1f, stone._id);
-        for (const GoToMapDefine* exit : define._goto_maps) {
-            expect_way(exit->_to_point, 0.1f, exit->_id);
-            if (found.insert(exit->_to_map_index).second) open.push_back(exit->_to_map_index);
+        for (const std::string& next : ExpectAllWithinReach(ids)) {
+            if (!IsEvenIce(next) && found.insert(next).second) open.push_back(next);
         }
         Step(2);
     }
-    EXPECT_THAT(found, testing::UnorderedElementsAreArray(MapTemplate::Indexes()));
+    std::vector<std::string> expected = MapTemplate::Indexes();
+    std::erase_if(expected, IsEvenIce);
+    EXPECT_THAT(found, testing::UnorderedElementsAreArray(expected));
+}
+
+TEST_F(MapTest, EveryMapOfTheEternalNightCanBeWalkedAndLeadsOnThroughItself) {
+    std::set<std::string> seen, ids;
+    for (int draw = 0; draw < 60 && seen.size() < 5; ++draw) {
+        map().MoveToMap("50_0", true);
+        if (!seen.insert(map()._cur_map_index).second) continue;
+        SCOPED_TRACE(map()._cur_map_index);
+        EXPECT_EQ(map()._map_define->_goto_maps[0]->_type, eGoToType::GoUp);
+        EXPECT_FALSE(map()._map_define->_goto_maps[0]->_is_enabled);
+        EXPECT_THAT(ExpectAllWithinReach(ids), testing::Contains("50_0"));
+        Step(2);
+    }
+    EXPECT_EQ(seen.size(), 5u);
+    DataControl::SetEvenIceProgress(1000);
+    StartAgain();
+    map().MoveToMap("50_2", true);
+    ASSERT_EQ(map()._cur_map_index, "50_5");
+    EXPECT_THAT(ExpectAllWithinReach(ids), testing::Contains(MapIndex::kHome));
 }
 
 TEST_F(MapTest, AGateBarsTheWayUntilItsGuardFallsAndIsOpenAtTheNextVisit) {
