@@ -93,7 +93,10 @@ TEST_F(MapTest, EveryMapOfTheEternalNightCanBeWalkedAndLeadsOnThroughItself) {
         SCOPED_TRACE(map()._cur_map_index);
         EXPECT_EQ(map()._map_define->_goto_maps[0]->_type, eGoToType::GoUp);
         EXPECT_FALSE(map()._map_define->_goto_maps[0]->_is_enabled);
-        EXPECT_THAT(ExpectAllWithinReach(ids), testing::Contains("50_0"));
+        // A journey to the map that the team is on goes nowhere.
+        const std::vector<std::string> leads_to = ExpectAllWithinReach(ids);
+        EXPECT_THAT(leads_to, testing::Not(testing::Contains(map()._cur_map_index)));
+        EXPECT_TRUE(std::ranges::any_of(leads_to, IsEvenIce));
         Step(2);
     }
     EXPECT_EQ(seen.size(), 5u);

@@ -1,0 +1,307 @@
+#include <gmock/gmock.h>
+
+#include "items/storage/material_bag.h"
+#include "platform/store/store.h"
+#include "platform/text/text.h"
+#include "platform/ui/probe.h"
+#include "platform/ui/widgets/label.h"
+#include "story/even_ice_map_manager.h"
+#include "story/even_ice_reward_manager.h"
+#include "story/game_progress_manager.h"
+#include "story/map_buff_manager.h"
+#include "story/talk_manager.h"
+#include "support/game_test.h"
+#include "world/map/map_control.h"
+#include "world/map/map_thing_define.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Manager = EvenIceMapManager;
+
+struct EvenIceTest : GameTest {
+    void SetUp() override {
+        GameTest::SetUp();
+        text::SetLanguage(Language::English);
+        data().InitGotoMap();
+        RunFor(3);
+        TakeTips();
+    }
+
+    static Manager& run() { return *Manager::Instance(); }
+    static EvenIceRewardManager& ladder() { return *EvenIceRewardManager::Instance(); }
+    static MapControl& map() { return *MapControl::Instance(); }
+
+    // Through the dialog at home, as the player does it.
+    void Enter(int difficulty) {
+        map().MoveToMap(MapIndex::kHome, false);
+        DataControl::SetEvenIceCurDifficulty(difficulty);
+        run().ShowGoToEvenIce();
+        RunFor(0.5f);
+        run().OnClickGoToEvenIce();
+        RunFor(4);
+        TakeTips();
+    }
+
+    static bool TalkManagerShowing() { return TalkManager::Instance()->IsShowingUI(); }
+    static std::vector<EnemyGroupDefine*> Groups() { return Present(map()._map_define->_enemys); }
+
+    static std::string Text(std::string_view name) {
+        return scene::Root().Find(name)->GetAllBelow<Label>(true).at(0)->text();
+    }
+};
+
+TEST_F(EvenIceTest, TheChoiceGoesOnePastTheBestAndNoFurtherThanTheTop) {
+    struct Case {
+        int best, from;
+        void (Manager::*press)();
+        int then;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {0, 1, &Manager::OnClickIncreaseDiff, 1, "tip_eicannot_adddiff"},
+        {0, 1, &Manager::OnClickIncreaseDiff10, 1, "tip_eicannot_adddiff"},
+        {5, 1, &Manager::OnClickIncreaseDiff10, 6, nullptr},
+        {5, 6, &Manager::OnClickIncreaseDiff, 6, "tip_eicannot_adddiff"},
+        {40, 25, &Manager::OnClickIncreaseDiff10, 30, nullptr},
+        {30, 30, &Manager::OnClickIncreaseDiff, 30, "tip_eistatic_maxdiff"},
+        {9, 3, &Manager::OnClickReduceDiff10, 1, nullptr},
+        {9, 12, &Manager::OnClickReduceDiff10, 2, nullptr},
+        {9, 1, &Manager::OnClickReduceDiff, 1, nullptr},
+    };
+    run()._static_max_diff = 30;
+    for (const auto& [best, from, press, then, tip] : cases) {
+        SCOPED_TRACE(testing::Message() << best << " " << from);
+        DataControl::SetEvenIceMaxDifficulty(best);
+        DataControl::SetEvenIceCurDifficulty(from);
+        run().ShowGoToEvenIce();
+        (run().*press)();
+        EXPECT_EQ(run()._cur_diff, then);
+        EXPECT_EQ(Text("evenice_difficulty"), "Difficulty " + std::to_string(then));
+        EXPECT_EQ(DataControl::GetEvenIceCurDifficulty(), from);
+        std::vector<std::string> said;
+        if (tip)
+            said.push_back(std::string_view(tip) == "tip_eistatic_maxdiff" ? text::Format(tip, 30) : text::Get(tip));
+        EXPECT_EQ(TakeTips(), said);
+        run().OnClickCloseGoToEvenIce();
+    }
+}
+
+TEST_F(EvenIceTest, TheVariantShowsOnlyAboveAHundredAndTheBestSaysNoneAtFirst) {
+    DataControl::SetEvenIceMaxDifficulty(0);
+    run().ShowGoToEvenIce();
+    RunFor(0.5f);
+    EXPECT_EQ(Text("evenice_best"), text::Get("ui_none"));
+    const auto variant_shown = [] {
+        return std::ranges::count(probe::VisibleTexts(), text::Get("ui_evenice_yibian_curse")) > 0;
+    };
+    EXPECT_FALSE(variant_shown());
+    run().OnClickCloseGoToEvenIce();
+
+    DataControl::SetEvenIceMaxDifficulty(130);
+    DataControl::SetEvenIceCurDifficulty(100);
+    run().ShowGoToEvenIce();
+    RunFor(0.5f);
+    EXPECT_EQ(Text("evenice_best"), "130");
+    EXPECT_FALSE(variant_shown());
+    run().OnClickIncreaseDiff();
+    EXPECT_TRUE(variant_shown());
+    EXPECT_THAT(probe::VisibleTexts(), testing::Contains(MapBuffData::GetDesc(eMapBuffType::YongYeZuZhou_YB, 1)));
+}
+
+TEST_F(EvenIceTest, TheLevelOfTheNightsCreatures) {
+    struct Case {
+        int difficulty, level;
+    };
+    for (const auto [difficulty, level] :
+         {Case{1, 40}, {11, 40}, {12, 41}, {20, 45}, {40, 50}, {80, 60}, {81, 62}, {85, 70}, {130, 70}}) {
+        run()._cur_diff = difficulty;
+        EXPECT_EQ(run().GetEnemyLevel(), level) << difficulty;
+    }
+}
+
+TEST_F(EvenIceTest, WhatAGroupLeavesGrowsWithTheDifficulty) {
+    using enum eEnemyGroupType;
+    EXPECT_EQ(Manager::DropYeShuiJingCount(Boss, 10), 52);
+    EXPECT_EQ(Manager::DropYeShuiJingCount(Rare, 7), 2);  // exactly 2.0
+    for (int draw = 0; draw < 200; ++draw) {
+        EXPECT_EQ(Manager::DropZhiHanCount(Normal, 100), 2);
+        EXPECT_EQ(Manager::DropZhiHanCount(Rare, 0), 0);
+        EXPECT_EQ(Manager::DropZhiHanCount(Boss, 100), 13);
+        EXPECT_LE(Manager::DropZhiHanCount(Rare, 80), 1);
+        EXPECT_THAT(Manager::DropYeShuiJingCount(Normal, 0), testing::AnyOf(0, 1));
+        EXPECT_THAT(Manager::FloatToInt(2.5f), testing::AnyOf(2, 3));
+        EXPECT_EQ(Manager::FloatToInt(4), 4);
+    }
+}
+
+TEST_F(EvenIceTest, AStartResetsTheRunAndSpendsOneOfTheDaysBlessings) {
+    DataControl::SetEvenIceProgress(640);
+    DataControl::SetEvenIceBossKilled(true);
+    Enter(3);
+    EXPECT_EQ(map()._cur_map_index.substr(0, 3), "50_");
+    EXPECT_EQ(DataControl::GetEvenIceProgress(), 0);
+    EXPECT_FALSE(DataControl::GetEvenIceBossKilled());
+    EXPECT_EQ(DataControl::GetEvenIceRetreatTime(), Manager::kRetreatsPerRun);
+    EXPECT_EQ(DataControl::GetYongYeZhuFuUsedCount(), 1);
+    EXPECT_TRUE(MapBuffManager::Instance()->HasBuff(eMapBuffType::YongYeZhuFu));
+    EXPECT_EQ(MapBuffManager::Instance()->GetBuffLevel(eMapBuffType::YongYeZuZhou), 3);
+
+    Enter(3);
+    Enter(3);
+    EXPECT_EQ(DataControl::GetYongYeZhuFuUsedCount(), 2);
+    EXPECT_FALSE(DataControl::GetYongYeZhuFuState());
+    EXPECT_FALSE(MapBuffManager::Instance()->HasBuff(eMapBuffType::YongYeZhuFu));
+    run().ShowGoToEvenIce();
+    RunFor(0.5f);
+    EXPECT_THAT(probe::VisibleTexts(), testing::Contains(text::Get("ui_yyzf_used_out")));
+}
+
+TEST_F(EvenIceTest, TheDaysBlessingsCountTheCardAndThePack) {
+    struct Case {
+        bool card, pack;
+        int total;
+    };
+    for (const auto [card, pack, total] :
+         {Case{false, false, 2}, {true, false, 3}, {false, true, 7}, {true, true, 8}}) {
+        data()._yueka_valid = [card](bool) { return card; };
+        store::Set("buyfirst328_yy", pack ? 1 : 0);
+        EXPECT_EQ(run().GetZhuFuTotalCount(), total);
+        EXPECT_EQ(Manager::IsGotYongYeLiYu(), pack);
+    }
+}
+
+TEST_F(EvenIceTest, AFullBarLeadsToTheMasterWhoseFallOpensTheNextDifficulty) {
+    Enter(4);
+    run().SetMapProgress(990);
+    run().AddMapProgress(20);
+    EXPECT_EQ(DataControl::GetEvenIceProgress(), Manager::kFullProgress);
+    RunFor(2.5f);
+    EXPECT_EQ(Text("evenice_bar"), text::Get("ui_evenice_done"));
+    TakeTips();
+    run().OnClickEvenIceProgress();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_evenice_done")));
+
+    map().MoveToMap("50_0", false);
+    RunFor(2.5f);
+    ASSERT_EQ(map()._cur_map_index, "50_5");
+    EXPECT_EQ(Text("evenice_bar"), text::Get("ui_evenice_final"));
+    run().OnClickEvenIceProgress();
+    EXPECT_THAT(TakeTips(), IsEmpty());
+    const auto groups = Groups();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0]->_type, eEnemyGroupType::Boss);
+    EXPECT_EQ(groups[0]->GetMaxLevel(), 40);
+    EXPECT_EQ(groups[0]->_notify_game_progress, "KillEvenIceBoss");
+
+    GameProgressManager::Instance()->Notify("KillEvenIceBoss");
+    EXPECT_EQ(DataControl::GetEvenIceMaxDifficulty(), 4);
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Format("tip_unlock_ei_lv", 5)));
+    map().MoveToMap("50_0", true);
+    RunFor(0.5f);
+    EXPECT_THAT(Groups(), IsEmpty());
+}
+
+TEST_F(EvenIceTest, TheBlessingDoublesEveryWinAndWithoutItOneInFive) {
+    Enter(2);
+    run().AddMapProgress(35);
+    EXPECT_EQ(DataControl::GetEvenIceProgress(), 70);
+
+    DataControl::SetYongYeZhuFuUsedCount(2);
+    Enter(2);
+    int doubled = 0;
+    for (int win = 0; win < 500; ++win) {
+        const int before = run()._cur_progress;
+        if (before >= 900) run().SetMapProgress(0);
+        const int start = run()._cur_progress;
+        run().AddMapProgress(20);
+        EXPECT_THAT(run()._cur_progress - start, testing::AnyOf(20, 40));
+        doubled += run()._cur_progress - start == 40;
+    }
+    EXPECT_NEAR(doubled / 500.f, 0.2f, 0.06f);
+}
+
+TEST_F(EvenIceTest, EachGroupIsDrawnFromThePoolOfItsKindAndTheNightTurnsAboveAHundred) {
+    struct Case {
+        int difficulty, variant;
+    };
+    for (const auto [difficulty, variant] : {Case{41, 0}, {100, 0}, {101, 1}}) {
+        SCOPED_TRACE(difficulty);
+        DataControl::SetEvenIceMaxDifficulty(130);
+        Enter(difficulty);
+        for (EnemyGroupDefine* group : Groups()) {
+            EXPECT_EQ(group->GetSpecialType(), eEnemySpecialType::EvenIce);
+            EXPECT_EQ(group->GetMaxLevel(), run().GetEnemyLevel());
+            // Above 40 the chance that a normal group turns rare passes one.
+            EXPECT_EQ(group->_type, eEnemyGroupType::Rare);
+        }
+        EXPECT_EQ(MapBuffManager::Instance()->GetBuffLevel(eMapBuffType::YongYeZuZhou_YB), variant);
+    }
+}
+
+TEST_F(EvenIceTest, FiveRetreatsARunAndTheyAreStored) {
+    Enter(1);
+    for (int left = 4; left >= 0; --left) {
+        EXPECT_TRUE(run().Retreat());
+        EXPECT_EQ(DataControl::GetEvenIceRetreatTime(), left);
+    }
+    EXPECT_FALSE(run().Retreat());
+    Restart();
+    data().InitGotoMap();
+    RunFor(3);
+    EXPECT_EQ(run().GetRetreatTime(), 0);
+}
+
+TEST_F(EvenIceTest, GivingUpGoesHomeByStoneAndKeepsTheRunAsStored) {
+    Enter(2);
+    run().AddMapProgress(20);
+    run().OnClickAbandYongYe();
+    EXPECT_TRUE(TalkManagerShowing());
+    run().OnClickConfirmAbandYongYe();
+    RunFor(4);
+    EXPECT_EQ(map()._cur_map_index, MapIndex::kHome);
+    EXPECT_FALSE(TalkManagerShowing());
+    EXPECT_GE(DataControl::GetEvenIceProgress(), 20);
+}
+
+TEST_F(EvenIceTest, TheLadderPaysEachMilestoneOnceAndOnlyWhenReached) {
+    const auto waiting = [] { return std::ranges::count_if(ladder()._reward_list, &EvenIceRewardItem::TipGet); };
+    EXPECT_EQ(waiting(), 0);
+    EXPECT_FALSE(scene::Root().Find("evenice_reward_badge")->active());
+
+    DataControl::SetEvenIceCurDifficulty(12);
+    DataControl::SetEvenIceMaxDifficulty(11);
+    GameProgressManager::Instance()->Notify("KillEvenIceBoss");
+    ASSERT_EQ(ladder()._reward_list.size(), 26u);
+    EXPECT_EQ(waiting(), 2);
+    EXPECT_TRUE(scene::Root().Find("evenice_reward_badge")->active());
+
+    EvenIceRewardItem& ten = *ladder()._reward_list[1];
+    EXPECT_EQ(ten._reward_type, eArchiveRewardType::diamond);
+    const int diamonds = data().GetDiamond();
+    ten.OnClickGetReward();
+    ten.OnClickGetReward();
+    EXPECT_EQ(data().GetDiamond(), diamonds + 100);
+    EXPECT_TRUE(DataControl::GetEvenIceRewardGot(10));
+    EXPECT_EQ(waiting(), 1);
+    TakeTips();
+
+    ladder()._reward_list[2]->OnClickGetReward();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_ei_reward_not_ready")));
+    EXPECT_FALSE(DataControl::GetEvenIceRewardGot(15));
+
+    ladder()._reward_list[0]->OnClickGetReward();
+    RunFor(1.5f);
+    map().GatherDrops();
+    EXPECT_EQ(MaterialBag::Instance()->GetItemCount(eEquipMatItemType::YeShuiJing), 100);
+    EXPECT_FALSE(scene::Root().Find("evenice_reward_badge")->active());
+
+    Restart();
+    EXPECT_EQ(waiting(), 0);
+    DataControl::SetEvenIceMaxDifficulty(130);
+    ladder().Init();
+    EXPECT_EQ(waiting(), 24);
+}
+
+}  // namespace
