@@ -11,6 +11,7 @@
 #include "story/map_buff_manager.h"
 #include "story/talk_manager.h"
 #include "support/game_test.h"
+#include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
 #include "world/map/map_thing_define.h"
 
@@ -237,6 +238,20 @@ TEST_F(EvenIceTest, EachGroupIsDrawnFromThePoolOfItsKindAndTheNightTurnsAboveAHu
             EXPECT_EQ(group->_type, eEnemyGroupType::Rare);
         }
         EXPECT_EQ(MapBuffManager::Instance()->GetBuffLevel(eMapBuffType::YongYeZuZhou_YB), variant);
+    }
+}
+
+TEST_F(EvenIceTest, TheWayOnAlwaysLeadsToAnotherMapAndInAtItsSealedEnd) {
+    Enter(1);
+    for (int journey = 0; journey < 16; ++journey) {
+        const std::string left = map()._cur_map_index;
+        GoToMapDefine* way_on = map()._map_define->object().Find("way_on")->Get<GoToMapDefine>();
+        way_on->OnEntered();
+        RunFor(4);
+        EXPECT_NE(map()._cur_map_index, left);
+        const GoToMapDefine& way_in = *map()._map_define->GetGoUp();
+        EXPECT_FALSE(way_in._is_enabled);
+        EXPECT_LT(glm::distance(map()._main_hero->object().WorldPosition(), way_in._to_point), 0.5f);
     }
 }
 
