@@ -97,6 +97,7 @@ void EvenIceRewardItem::Pay() const {
 }
 
 void EvenIceRewardManager::OnCreate() {
+    _reward_obj = View::Of<EvenIceRewardItem>();
     theme::Dialog(
         "evenice_reward_dlg", "ui_yongye_rewards", [this] { OnClickClose(); },
         theme::Paragraph("ui_yongye_reward_help"),
@@ -122,7 +123,8 @@ void EvenIceRewardManager::Init() {
     const int best = DataControl::GetEvenIceMaxDifficulty();
     for (int rung = 1; rung <= kRungs; ++rung) {
         const int milestone = kStep * rung;
-        Object& row = View::Of<EvenIceRewardItem>().Name(fmt::format("ei_reward_{}", milestone)).Build(*_reward_p);
+        Object& row = Utils::QuickInstantiate(_reward_obj, *_reward_p);
+        row.name = fmt::format("ei_reward_{}", milestone);
         EvenIceRewardItem& item = *row.Get<EvenIceRewardItem>();
         item.Init(true, milestone, rung % 2 == 1 ? eArchiveRewardType::yeshuijing : eArchiveRewardType::diamond,
                   kRewardCount, DataControl::GetEvenIceRewardGot(milestone), best >= milestone);

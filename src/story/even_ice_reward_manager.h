@@ -60,5 +60,6 @@ private:
     void OnCreate() override;
 
     Ref<Object> _dlg, _reward_p, _tip_reward_count;
+    Template _reward_obj;  // a row
     Ref<Label> _tip_count_label;
 };
