@@ -14,6 +14,7 @@
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
 #include "world/map/map_thing_define.h"
+#include "world/npcs/npc_action_control.h"
 
 namespace {
 
@@ -253,6 +254,29 @@ TEST_F(EvenIceTest, TheWayOnAlwaysLeadsToAnotherMapAndInAtItsSealedEnd) {
         EXPECT_FALSE(way_in._is_enabled);
         EXPECT_LT(glm::distance(map()._main_hero->object().WorldPosition(), way_in._to_point), 0.5f);
     }
+}
+
+TEST_F(EvenIceTest, TheFirstTraderOfTheDayComesOutWhenHisGuardFallsAndAsksForHisShop) {
+    Enter(1);
+    const auto groups = Groups();
+    const auto guard = std::ranges::find_if(groups, [](auto* group) { return !group->_summon_npc.empty(); });
+    ASSERT_NE(guard, groups.end());
+    NPCActionControl& trader = *(*guard)->_summon_npc.at(0);
+    EXPECT_FALSE(trader.object().active());
+    (*guard)->ShowMapDead(0);
+    RunFor(3);
+    EXPECT_TRUE(trader.object().active());
+    EXPECT_EQ(DataControl::GetEvenIceShangRenCount(), 1);
+
+    int asked = 0;
+    TalkManager::Instance()->_evenice_shop_asked.Connect(trader, [&asked] { ++asked; });
+    TalkManager::Instance()->ShowNpcTalk(trader, false);
+    for (int line = 0; line < 5 && TalkManager::Instance()->IsTalking(); ++line) {
+        RunFor(0.6f);
+        TalkManager::Instance()->OnClickNext();
+    }
+    RunFor(0.6f);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(EvenIceTest, FiveRetreatsARunAndTheyAreStored) {
