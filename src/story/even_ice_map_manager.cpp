@@ -123,17 +123,14 @@ void EvenIceMapManager::BuildGoToDialog() {
     const View rewards = theme::QuietButton("evenice_rewards", "ui_yongye_rewards", [] {
                              EvenIceRewardManager::Instance()->ShowUp();
                          }).Bind(_rewards_btn);
+    const View curses = theme::Well().Add(
+        theme::Caption("ui_evenice_curse"), buff("MapBuff/YongYeZuZhou", theme::Paragraph().Bind(_map_debuff_preview)),
+        variant,
+        buff("MapBuff/YongYeZuZhou_YB", theme::Paragraph().Bind(_map_debuff_yb_preview)).Bind(_debuff_yibian_part));
     theme::Dialog(
         "goto_evenice", "map_name_50", [this] { OnClickCloseGoToEvenIce(); }, difficulty,
-        theme::StatRow({}, "ui_evenice_best", theme::Value().Name("evenice_best").Bind(_max_diff_lb)),
-        theme::Well().Add(theme::Caption("ui_evenice_curse"),
-                          buff("MapBuff/YongYeZuZhou", theme::Paragraph().Bind(_map_debuff_preview))),
-        variant,
-        theme::Well()
-            .Add(theme::Caption("ui_evenice_yibian_curse"),
-                 buff("MapBuff/YongYeZuZhou_YB", theme::Paragraph().Bind(_map_debuff_yb_preview)))
-            .Bind(_debuff_yibian_part),
-        zhufu, theme::Buttons(rewards, theme::Button("evenice_go", "ui_evenice_go", [this] { OnClickGoToEvenIce(); })))
+        theme::StatRow({}, "ui_evenice_best", theme::Value().Name("evenice_best").Bind(_max_diff_lb)), curses, zhufu,
+        theme::Buttons(rewards, theme::Button("evenice_go", "ui_evenice_go", [this] { OnClickGoToEvenIce(); })))
         .Width(1500)
         .Bind(_goto_evenice_dlg)
         .Build(Canvas::Layer(CanvasLayer::Dialogs));

@@ -96,7 +96,7 @@ TEST_F(EvenIceTest, TheVariantShowsOnlyAboveAHundredAndTheBestSaysNoneAtFirst) {
     RunFor(0.5f);
     EXPECT_EQ(Text("evenice_best"), text::Get("ui_none"));
     const auto variant_shown = [] {
-        return std::ranges::count(probe::VisibleTexts(), text::Get("ui_evenice_yibian_curse")) > 0;
+        return std::ranges::count(probe::VisibleTexts(), MapBuffData::GetDesc(eMapBuffType::YongYeZuZhou_YB, 1)) > 0;
     };
     EXPECT_FALSE(variant_shown());
     run().OnClickCloseGoToEvenIce();
@@ -109,7 +109,6 @@ TEST_F(EvenIceTest, TheVariantShowsOnlyAboveAHundredAndTheBestSaysNoneAtFirst) {
     EXPECT_FALSE(variant_shown());
     run().OnClickIncreaseDiff();
     EXPECT_TRUE(variant_shown());
-    EXPECT_THAT(probe::VisibleTexts(), testing::Contains(MapBuffData::GetDesc(eMapBuffType::YongYeZuZhou_YB, 1)));
 }
 
 TEST_F(EvenIceTest, TheLevelOfTheNightsCreatures) {
