@@ -63,3 +63,7 @@ function(add_window_tour name)
 endfunction()
 add_window_tour(engine)
 add_window_tour(opening)
+
+# A player who clears every map on the way, from an empty data folder to the last boss that the story has.
+add_test(NAME playthrough COMMAND vellmoor-drive --playthrough --no-render --seed 7)
+set_tests_properties(playthrough PROPERTIES TIMEOUT 600)

@@ -59,6 +59,7 @@ void Driver::Finish() {
 
 void Driver::Step() {
     _engine->Step(kFrame, false);
+    ++_frames;
     RefuseErrors();
 }
 

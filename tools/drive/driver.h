@@ -32,6 +32,8 @@ public:
     void Finish();
 
     void Step();
+    // How long the game's clock has been stepped.
+    double SteppedSeconds() const { return _frames * double{kFrame}; }
     void Wait(float real_seconds);
     void WaitUntil(const std::function<bool()>& condition, std::string_view what, float real_seconds = 30);
 
@@ -64,5 +66,6 @@ private:
     std::vector<std::pair<std::string, bool>> _expected_errors;  // and whether it came
     std::optional<std::string> _unexpected_error;
     Vec2 _finger{0};
+    long _frames = 0;
     std::optional<Engine> _engine;
 };

@@ -1,7 +1,9 @@
 #include <CLI/CLI.hpp>
 
+#include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/system/command_line.h"
+#include "playthrough.h"
 #include "support/sandbox.h"
 #include "tour.h"
 
@@ -11,9 +13,12 @@ int main(int argc, char** argv) {
     const TempFolder fresh_folder;
     EngineOptions options{.mode = Mode::Offscreen, .title = "Vellmoor", .data_folder = fresh_folder.path()};
     std::string tour, shots_folder;
+    bool playthrough = false;
 
-    CLI::App program("Plays a tour on a stepped clock; see docs/tours.md.", "vellmoor-drive");
-    program.add_option("tour", tour, "The tour's file")->required();
+    CLI::App program("Plays a tour, or the whole story, on a stepped clock; see docs/tours.md.", "vellmoor-drive");
+    auto* tour_option = program.add_option("tour", tour, "The tour's file");
+    program.add_flag("--playthrough", playthrough, "Play the story from its start to its last boss")
+        ->excludes(tour_option);
     AddEngineOptions(program, options);
     program.add_option_function<int>(
         "--seed", [](int seed) { Random::Shared().Seed(seed); }, "Of the game's rolls");
@@ -24,7 +29,9 @@ int main(int argc, char** argv) {
         "--window", [&] { options.mode = Mode::Window; }, "In a real window, with real mouse events");
 
     return RunProgram(program, argc, argv, [&] {
+        if (!playthrough && tour.empty()) throw FatalError("give a tour, or --playthrough");
         Driver driver(options, shots_folder);
+        if (playthrough) return RunPlaythrough(driver) ? 0 : 1;
         RunTour(tour, driver);
         return 0;
     });

@@ -1,0 +1,82 @@
+#include "map_walk.h"
+
+#include "combat/battle_control.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/ui/probe.h"
+#include "story/talk_manager.h"
+#include "support/map_ways.h"
+#include "support/title_setup.h"
+#include "world/avatar/joy_stick_control.h"
+#include "world/avatar/player_control.h"
+#include "world/map/map_control.h"
+#include "world/map/map_thing_define.h"
+
+namespace {
+
+bool CanWalk() {
+    return IsScreenClear() && !TalkManager::Instance()->IsTalking() && Map().AllowedControl() &&
+           !Map().IsAbortMapProcess() && !JoyStickControl::Instance()->IsStopControl();
+}
+
+}  // namespace
+
+MapControl& Map() {
+    return *MapControl::Instance();
+}
+
+Vec3 HeroPosition() {
+    return Map()._main_hero->object().WorldPosition();
+}
+
+void Settle(Driver& driver) {
+    const BattleControl& battle = *BattleControl::Instance();
+    for (int waits = 0; !CanWalk() || battle.InBattle(); ++waits) {
+        if (waits > 1500) throw DriveFailure("the team never gets to walk");
+        if (driver.Find("transport_dlg")) return;
+        const bool talking = TalkManager::Instance()->IsTalking(), turn = battle._hero_action_dlg->active_in_scene();
+        driver.Wait(talking || turn ? 0.6f : 0.2f);
+        if (!IsScreenClear()) continue;
+        if (talking && TalkManager::Instance()->IsTalking()) {
+            driver.Audit();
+            driver.Tap(driver.Reach("talk"));
+        } else if (turn && battle._hero_action_dlg->active_in_scene()) {
+            int slot = 3;
+            while (slot > 0 && !battle._cur_action_hero->CanCastSkill(slot, false)) --slot;
+            driver.Tap(driver.Reach(fmt::format("skill_{}", slot)));
+        }
+    }
+    if (Map().IsForbidBattle()) throw Beaten();
+}
+
+void GoTo(Driver& driver, std::string_view name, bool may_be_gone) {
+    Settle(driver);
+    const Ref<Object> goal = Map()._map_define->object().Find(name);
+    if (!goal && !may_be_gone) throw DriveFailure("it is not on the map");
+    bool waited = false;
+    for (int taps = 0; taps < 400; ++taps) {
+        const auto* group = goal ? goal->Get<EnemyGroupDefine>() : nullptr;
+        if (!goal || (group && group->_is_dead) || driver.Find("transport_dlg")) return;
+        const Vec3 there = (group ? group->GetSubModel()->object() : *goal).WorldPosition();
+        const bool ends_by_itself = group || goal->Get<GoToMapDefine>() || goal->Get<TransportControl>();
+        const float touching = ends_by_itself ? 0 : goal->Get<Collider>()->shape.size.x / 2 + 0.135f;
+        if (glm::distance(HeroPosition(), there) < touching) {
+            driver.Wait(0.2f);
+            return Settle(driver);
+        }
+
+        const auto way = MapWays().Find(HeroPosition(), there, 0.6f);
+        if (way.empty()) {
+            // A gate takes a moment to open.
+            if (std::exchange(waited, true)) throw NoWay("there is no way to it");
+            driver.Wait(1.5f);
+            continue;
+        }
+        const Vec2 point =
+            Camera::Main()->WorldToScreen(way.size() <= 2 ? there : way[std::min<size_t>(way.size() - 1, 4)]);
+        if (!probe::HitTest(point)) driver.Tap(point);  // a talk may be sliding in or out
+        driver.Wait(0.2f);
+        Settle(driver);
+    }
+    throw NoWay("the walk has no end");
+}

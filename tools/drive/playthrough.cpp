@@ -1,0 +1,499 @@
+#include "playthrough.h"
+
+#include <fmt/ranges.h>
+
+#include <chrono>
+#include <map>
+#include <set>
+
+#include "combat/battle_control.h"
+#include "core/data_control.h"
+#include "items/materials/equip_mat_item.h"
+#include "items/storage/material_bag.h"
+#include "map_walk.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/probe.h"
+#include "platform/ui/widget.h"
+#include "support/map_ways.h"
+#include "support/title_setup.h"
+#include "ui/heroes/screen/hero_info_control.h"
+#include "units/char_control.h"
+#include "units/skills/skill_data.h"
+#include "world/avatar/player_control.h"
+#include "world/map/map_control.h"
+#include "world/map/map_index.h"
+#include "world/map/map_template.h"
+#include "world/map/map_thing_define.h"
+#include "world/npcs/npc_action_control.h"
+
+namespace {
+
+// Where a player would give up.
+constexpr int kMostLosses = 60;
+constexpr int kMostLossesToOneGroup = 8;
+constexpr int kLossesBeforeGrinding = 2;
+constexpr double kMostGameMinutes = 24 * 60;
+constexpr auto kMostWallTime = std::chrono::minutes(9);
+// Below this share of its life a hero is taken home before the next fight.
+constexpr float kHurt = 0.55f;
+
+// The player cannot go on.
+struct Stuck : std::runtime_error {
+    template <class... Args>
+    explicit Stuck(fmt::format_string<Args...> format, Args&&... args)
+        : runtime_error(fmt::format(format, std::forward<Args>(args)...)) {}
+};
+
+struct Target {
+    std::string map;
+    std::vector<std::string> bosses;
+};
+
+// The last map of the story that the content has, counted on from home while the next one exists, and its Boss
+// groups: their ids begin with 'b'.
+Target FindTarget() {
+    Target target;
+    for (int step = 0; step < MapIndex::kAreas * MapIndex::kMapsPerArea; ++step) {
+        const std::string index = MapIndex{step / MapIndex::kMapsPerArea, step % MapIndex::kMapsPerArea}.Text();
+        const MapTemplate* map = MapTemplate::Find(index);
+        if (!map) break;
+        target = {index, {}};
+        for (const MapTemplate::Thing& thing : map->_things) {
+            if (thing.kind == MapTemplate::Thing::Kind::Enemy && thing.name.starts_with('b'))
+                target.bosses.push_back(thing.name);
+        }
+    }
+    if (target.map.empty() || target.bosses.empty())
+        throw Stuck("the last map of the story, '{}', has no Boss group", target.map);
+    return target;
+}
+
+int Step(const std::string& map_index) {
+    return MapIndex::Parse(map_index).value_or(MapIndex{-1, 0}).Step();
+}
+
+bool Shown(const Driver& driver, std::string_view name) {
+    Object* found = driver.Find(name);
+    return found && found->Get<Widget>() && probe::IsVisible(*found);
+}
+
+bool Reachable(const Driver& driver, std::string_view name) {
+    if (!Shown(driver, name)) return false;
+    const Object* hit = probe::HitTest(probe::ScreenRect(*driver.Find(name)).centre());
+    return hit && hit->IsWithin(*driver.Find(name));
+}
+
+class Player : public Tracked {
+public:
+    explicit Player(Driver& driver) : _driver(driver), _started(std::chrono::steady_clock::now()) {}
+
+    bool Run();
+
+private:
+    void Begin();
+    void Play();
+    void ClearMap();
+    // The nearest thing of the map still to be done, with a way to it.
+    std::optional<std::string> NextThing() const;
+    bool TargetBeaten() const;
+    void Advance();
+    void GoBack();
+
+    void Fight(const std::string& name);
+    void Lost(const std::string& group);
+    void Grind();
+    bool Hurt() const;
+    // Home by a stone, to be healed, hire and get ready, and back.
+    void Rest();
+    void AtHome();
+    void Travel(const std::string& map_index, const std::string& stone);
+    void Hire();
+    void GetReady();
+    void SpendPoints(CharControl& hero);
+    void ReadBooks(CharControl& hero, int heroes_left);
+
+    void Tap(std::string_view name, float then = 0.4f);
+    void CloseDialogs();
+    void CheckCaps() const;
+    double GameMinutes() const { return _driver.SteppedSeconds() / 60; }
+    std::pair<double, int> TeamLevels() const;  // the average, and the leader's
+    std::string Levels() const;
+    void PrintRow(const std::string& map_index);
+
+    Driver& _driver;
+    const std::chrono::steady_clock::time_point _started;
+    Target _target;
+    int _losses = 0, _map_losses = 0, _battles = 0, _map_battles = 0;
+    std::map<std::string, int> _losses_to;  // by group
+    std::set<std::string> _done, _no_way;   // of this visit
+    std::string _furthest;                  // the furthest map entered
+    bool _grinding = false;
+};
+
+bool Player::Run() {
+    try {
+        _target = FindTarget();
+        fmt::print("target: {} on {}\n", fmt::join(_target.bosses, ", "), _target.map);
+        fmt::print("{:>5} {:>9} {:>7} {:>5} {:>6} {:>8}\n", "map", "level", "leader", "won", "lost", "minutes");
+        Begin();
+        Play();
+    } catch (const Stuck& stuck) {
+        fmt::print("stuck on {} at levels {}, after {} fights won and {} lost: {}\n", Map()._cur_map_index, Levels(),
+                   _battles - _losses, _losses, stuck.what());
+        return false;
+    } catch (const DriveFailure& failure) {
+        fmt::print("failed on {} at levels {}: {}\n", Map()._cur_map_index, Levels(), failure.what());
+        _driver.Shot("failure");
+        return false;
+    }
+    const auto wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _started).count();
+    fmt::print("total: {} fights won, {} lost, {:.0f} game minutes, {:.0f} s of wall-clock time\n", _battles - _losses,
+               _losses, GameMinutes(), wall);
+    fmt::print("beat {} on {}, the last boss that the story has\n", fmt::join(_target.bosses, " and "), _target.map);
+    return true;
+}
+
+void Player::Begin() {
+    _driver.Restart();
+    BattleControl::Instance()->_entering.Connect(*this, [this] {
+        ++_battles;
+        ++_map_battles;
+    });
+    _driver.WaitUntil(IsScreenClear, "the title");
+    Tap("title");
+    _driver.WaitUntil([&] { return !_driver.Find("title") && IsScreenClear(); }, "play to begin");
+}
+
+void Player::Play() {
+    for (;;) {
+        const std::string here = Map()._cur_map_index;
+        if (Step(here) > Step(_furthest)) _furthest = here;
+        ClearMap();
+        if (here == _target.map && TargetBeaten()) return PrintRow(here);
+        Advance();
+    }
+}
+
+void Player::ClearMap() {
+    _done.clear();
+    _no_way.clear();
+    for (;;) {
+        CheckCaps();
+        CloseDialogs();
+        Settle(_driver);
+        CloseDialogs();
+        const auto next = NextThing();
+        if (!next) return;
+        const Object* thing = Map()._map_define->object().Find(*next);
+        if (thing && thing->Get<EnemyGroupDefine>()) {
+            Fight(*next);
+            continue;
+        }
+        try {
+            GoTo(_driver, *next, true);
+        } catch (const NoWay&) {
+            _no_way.insert(*next);
+        } catch (const Beaten&) {
+            Lost(*next);
+        }
+        _done.insert(*next);
+        if (Shown(_driver, "tavern")) Hire();
+    }
+}
+
+std::optional<std::string> Player::NextThing() const {
+    const MapThingDefine& map = *Map()._map_define;
+    std::vector<std::pair<std::string, Vec3>> things;
+    const auto add = [&](const Object& thing) { things.emplace_back(thing.name, thing.WorldPosition()); };
+    // Those out of sight are switched off, but the minimap shows them.
+    for (const EnemyGroupDefine* group : Present(map._enemys)) {
+        // The member that stands for it on the map is where it is.
+        if (!group->_is_dead && !group->_npc_event && group->_index != EnemyGroupRecord::kOnlyShow &&
+            group->GetSubModel() && (!group->_is_chest || group->object().active_in_scene()))
+            things.emplace_back(group->object().name, group->GetSubModel()->object().WorldPosition());
+    }
+    for (const ChestControl* chest : Present(map._chests)) {
+        if (!chest->IsOpened()) add(chest->object());
+    }
+    for (const JiTanControl* altar : Present(map._jitans)) {
+        if (!altar->IsOpened()) add(altar->object());
+    }
+    for (const TransportControl* stone : Present(map._transports)) {
+        if (!stone->IsAvailable() && stone->object().active_in_scene()) add(stone->object());
+    }
+    for (const NPCActionControl* npc : Present(map._npcs)) {
+        if (npc->object().active_in_scene()) add(npc->object());
+    }
+
+    const MapWays ways;
+    std::optional<std::string> nearest;
+    size_t shortest = SIZE_MAX;
+    for (const auto& [name, there] : things) {
+        if (_done.contains(name) || _no_way.contains(name)) continue;
+        const auto way = ways.Find(HeroPosition(), there, 0.6f);
+        if (!way.empty() && way.size() < shortest) {
+            shortest = way.size();
+            nearest = name;
+        }
+    }
+    return nearest;
+}
+
+bool Player::TargetBeaten() const {
+    return std::ranges::all_of(_target.bosses,
+                               [](const std::string& boss) { return DataControl::Instance()->GetMapItemState(boss); });
+}
+
+void Player::Fight(const std::string& name) {
+    const auto* group = Map()._map_define->object().Find(name)->Get<EnemyGroupDefine>();
+    const bool boss = group->_type == eEnemyGroupType::Boss;
+    if (Hurt() || (boss && _losses_to[name] > 0)) Rest();
+    if (boss) GetReady();
+    try {
+        GoTo(_driver, name, true);
+    } catch (const NoWay&) {
+        _no_way.insert(name);
+    } catch (const Beaten&) {
+        Lost(name);
+    }
+}
+
+void Player::Lost(const std::string& group) {
+    ++_losses;
+    ++_map_losses;
+    const int times = ++_losses_to[group];
+    fmt::print("  lost to {} on {} at levels {} ({} times)\n", group, Map()._cur_map_index, Levels(), times);
+    if (_losses > kMostLosses) throw Stuck("{} fights lost in all", _losses);
+    if (times > kMostLossesToOneGroup) throw Stuck("{} beat the team {} times", group, times);
+    _driver.WaitUntil([] { return !Map().IsForbidBattle(); }, "the team to stand again");
+    if (times % kLossesBeforeGrinding == 0 && !_grinding) Grind();
+    Rest();
+}
+
+// Back to the map before, whose ordinary groups have come back, to clear it again.
+void Player::Grind() {
+    const std::string here = Map()._cur_map_index;
+    if (Step(here) <= 1) return;
+    fmt::print("  back to the map before {} for more experience\n", here);
+    _grinding = true;
+    try {
+        GoBack();
+        ClearMap();
+        Advance();
+    } catch (...) {
+        _grinding = false;
+        throw;
+    }
+    _grinding = false;
+    if (Map()._cur_map_index != here) throw Stuck("the way back from grinding leads to {}", Map()._cur_map_index);
+    ClearMap();
+}
+
+bool Player::Hurt() const {
+    return std::ranges::any_of(Map()._map_heros, [](const CharControl* hero) { return hero->GetHPPercent() < kHurt; });
+}
+
+void Player::Rest() {
+    const std::string here = Map()._cur_map_index;
+    if (here == MapIndex::kHome) return AtHome();
+    const auto stones = Present(Map()._map_define->_transports);
+    const auto lit = std::ranges::find_if(stones, &TransportControl::IsAvailable);
+    if (lit == stones.end()) return GetReady();
+    const std::string stone = (*lit)->_id;
+    GoTo(_driver, (*lit)->object().name);
+    Travel(MapIndex::kHome, "p000");
+    AtHome();
+    GoTo(_driver, "p000");
+    Travel(here, stone);
+}
+
+void Player::AtHome() {
+    GoTo(_driver, "healer");
+    if (Step(DataControl::GetReachMapIndex()) >= Step("0_8")) {
+        GoTo(_driver, "summoning_altar");
+        if (Shown(_driver, "tavern")) Hire();
+    }
+    GetReady();
+}
+
+void Player::Travel(const std::string& map_index, const std::string& stone) {
+    _driver.WaitUntil([&] { return Shown(_driver, "transport_dlg"); }, "the stones");
+    _driver.Wait(0.6f);
+    const MapIndex where = *MapIndex::Parse(map_index);
+    const std::string area = fmt::format("tab_area_{}", where.main), tab = "tab_map_" + map_index;
+    if (map_index != MapIndex::kHome && !Shown(_driver, tab)) Tap(area);
+    probe::ScrollIntoView(_driver.Get(tab));
+    _driver.Step();
+    Tap(tab);
+    Tap("stone_" + stone);
+    _driver.WaitUntil([&] { return Map()._cur_map_index == map_index && IsScreenClear(); }, map_index, 60);
+    _driver.Wait(1);
+    Settle(_driver);
+}
+
+void Player::Hire() {
+    const auto hired = [] {
+        return std::ranges::count_if(DataControl::Instance()->_heros,
+                                     [](const CharControl* hero) { return hero->_charState._unlocked; });
+    };
+    for (size_t offers = DataControl::Instance()->_heros.size(); offers > 0; --offers) {
+        const auto before = hired();
+        if (Reachable(_driver, "tavern_hire")) Tap("tavern_hire", 1);
+        if (hired() > before) fmt::print("  hired a hero at the tavern\n");
+        if (!Reachable(_driver, "tavern_next")) break;
+        Tap("tavern_next");
+    }
+    Tap("tavern_close");
+}
+
+// On the hero screen, each hero in turn wears the best of the bag, reads his share of the books and spends his
+// points.
+void Player::GetReady() {
+    CloseDialogs();
+    _driver.Wait(3);  // what has dropped goes to the bag
+    Tap("open_heroes", 0.6f);
+    std::set<const CharControl*> seen;
+    const auto count = std::ranges::count_if(DataControl::Instance()->_heros,
+                                             [](const CharControl* hero) { return hero->_charState._unlocked; });
+    for (CharControl* hero = HeroInfoControl::Instance()->GetCurrentHero(); hero && !seen.contains(hero);
+         hero = HeroInfoControl::Instance()->GetCurrentHero()) {
+        seen.insert(hero);
+        if (Reachable(_driver, "hero_stats")) Tap("hero_stats");
+        Tap("recommend", 0.6f);
+        Tap("chip_MainAttr");
+        Tap("chip_Defense");
+        Tap("recommend_confirm", 0.6f);
+        if (Shown(_driver, "recommendation")) Tap("recommendation_close");
+        ReadBooks(*hero, static_cast<int>(count - seen.size() + 1));
+        SpendPoints(*hero);
+        if (!Reachable(_driver, "next_hero")) break;
+        Tap("next_hero", 0.6f);
+    }
+    Tap("main_close");
+}
+
+void Player::ReadBooks(CharControl& hero, int heroes_left) {
+    const MaterialBag& bag = *MaterialBag::Instance();
+    const auto books = [&] {
+        return bag.GetItemCount(eEquipMatItemType::Other_ExpBook) + bag.GetItemCount(eEquipMatItemType::Other_ExpBook2);
+    };
+    for (int share = (books() + heroes_left - 1) / std::max(1, heroes_left); share > 0 && books() > 0; --share) {
+        if (!hero._charState.CanLevelUp()) return;
+        Tap("use_book", 0.6f);
+    }
+}
+
+// Into the skill of the lowest level that can still be raised.
+void Player::SpendPoints(CharControl& hero) {
+    Tap("hero_skills");
+    for (int points = hero._charState.GetSkillPoint(); points > 0; --points) {
+        const SkillData* lowest = nullptr;
+        for (const auto& skill : hero.GetSkillList()) {
+            if (hero.CanUpgradeSkill(*skill, false) && (!lowest || skill->GetLevel() < lowest->GetLevel()))
+                lowest = skill.get();
+        }
+        if (!lowest) break;
+        const int level = lowest->GetLevel();
+        const std::string row = fmt::format("skill_row_{}", lowest->_index);
+        probe::ScrollIntoView(_driver.Get(row));
+        _driver.Step();
+        Tap(row, 0.6f);
+        Tap("skill_upgrade");
+        Tap("skill_close");
+        if (lowest->GetLevel() == level) throw Stuck("a skill point was not taken");
+    }
+    Tap("hero_stats");
+}
+
+void Player::Advance() {
+    const auto exits = Present(Map()._map_define->_goto_maps);
+    const auto on = std::ranges::find_if(exits, [](const GoToMapDefine* exit) {
+        return exit->_type == eGoToType::GoDown && exit->_is_enabled && exit->object().active_in_scene();
+    });
+    const std::string here = Map()._cur_map_index;
+    if (on == exits.end()) {
+        if (here == _target.map) throw Stuck("{} stands", fmt::join(_target.bosses, " or "));
+        throw Stuck("{} has no open way on", here);
+    }
+    try {
+        GoTo(_driver, (*on)->object().name);
+    } catch (const NoWay&) {
+        throw Stuck("the way on from {} cannot be walked to", here);
+    } catch (const Beaten&) {
+        return Lost("the way on");
+    }
+    _driver.WaitUntil([&] { return Map()._cur_map_index != here && IsScreenClear(); }, "the next map", 60);
+    if (Step(Map()._cur_map_index) > Step(_furthest) && !_grinding) PrintRow(here);
+}
+
+void Player::GoBack() {
+    const auto exits = Present(Map()._map_define->_goto_maps);
+    const auto back = std::ranges::find_if(exits, [](const GoToMapDefine* exit) {
+        return exit->_type == eGoToType::GoUp && exit->object().active_in_scene();
+    });
+    if (back == exits.end()) throw Stuck("{} has no way back", Map()._cur_map_index);
+    const std::string here = Map()._cur_map_index;
+    GoTo(_driver, (*back)->object().name);
+    _driver.WaitUntil([&] { return Map()._cur_map_index != here && IsScreenClear(); }, "the map before", 60);
+}
+
+void Player::Tap(std::string_view name, float then) {
+    _driver.Tap(_driver.Reach(name));
+    _driver.Wait(then);
+}
+
+// Whatever has come up in the way: a gift is taken, the rest are closed.
+void Player::CloseDialogs() {
+    for (int tries = 0; tries < 8; ++tries) {
+        const Object* open = nullptr;
+        for (Object* dialog : Canvas::Layer(CanvasLayer::Dialogs).children()) {
+            if (dialog->active() && dialog->Get<Widget>() && probe::IsVisible(*dialog)) open = dialog;
+        }
+        if (!open) return;
+        if (open->name == "tavern") {
+            Hire();
+        } else if (Reachable(_driver, "gift_take") && open->name == "gift") {
+            Tap("gift_take", 1);
+        } else if (Reachable(_driver, open->name + "_close")) {
+            Tap(open->name + "_close");
+        } else {
+            _driver.Wait(0.5f);
+        }
+    }
+    throw Stuck("a dialog does not close");
+}
+
+void Player::CheckCaps() const {
+    if (GameMinutes() > kMostGameMinutes) throw Stuck("{:.0f} game minutes went by", GameMinutes());
+    if (std::chrono::steady_clock::now() - _started > kMostWallTime) throw Stuck("the wall-clock time ran out");
+}
+
+std::pair<double, int> Player::TeamLevels() const {
+    const auto& heroes = Map()._map_heros;
+    if (heroes.empty()) return {0, 0};
+    double sum = 0;
+    for (const CharControl* hero : heroes) sum += hero->_charState._level;
+    return {sum / heroes.size(), heroes.front()->_charState._level};
+}
+
+std::string Player::Levels() const {
+    const auto [average, leader] = TeamLevels();
+    return fmt::format("{:.1f} (the leader {})", average, leader);
+}
+
+void Player::PrintRow(const std::string& map_index) {
+    const auto [average, leader] = TeamLevels();
+    fmt::print("{:>5} {:>9.1f} {:>7} {:>5} {:>6} {:>8.0f}\n", map_index, average, leader, _map_battles - _map_losses,
+               _map_losses, GameMinutes());
+    std::fflush(stdout);
+    _map_battles = _map_losses = 0;
+}
+
+}  // namespace
+
+bool RunPlaythrough(Driver& driver) {
+    Player player(driver);
+    const bool got_there = player.Run();
+    driver.Finish();
+    return got_there;
+}
