@@ -102,6 +102,7 @@ private:
     void Fight(const std::string& name);
     void Lost(const std::string& group);
     void Grind();
+    void DrinkPotions();
     bool Hurt() const;
     // Home by a stone, to be healed, hire and get ready, and back.
     void Rest();
@@ -123,7 +124,8 @@ private:
     Driver& _driver;
     const std::chrono::steady_clock::time_point _started;
     Target _target;
-    int _losses = 0, _map_losses = 0, _battles = 0, _map_battles = 0;
+    int _losses = 0, _map_losses = 0, _battles = 0, _map_battles = 0, _potions = 0;
+    double _fight_began = 0, _fight_seconds = 0, _longest_fight = 0;
     std::map<std::string, int> _losses_to;  // by group
     std::set<std::string> _done, _no_way;   // of this visit
     std::string _furthest;                  // the furthest map entered
@@ -147,8 +149,11 @@ bool Player::Run() {
         return false;
     }
     const auto wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _started).count();
-    fmt::print("total: {} fights won, {} lost, {:.0f} game minutes, {:.0f} s of wall-clock time\n", _battles - _losses,
-               _losses, GameMinutes(), wall);
+    const int won = _battles - _losses;
+    fmt::print("total: {} fights won, {} lost, {:.0f} game minutes, {:.0f} s of wall-clock time\n", won, _losses,
+               GameMinutes(), wall);
+    fmt::print("a fight took {:.0f} s on average and {:.0f} s at most; {} potions drunk\n",
+               _fight_seconds / std::max(1, _battles), _longest_fight, _potions);
     fmt::print("beat {} on {}, the last boss that the story has\n", fmt::join(_target.bosses, " and "), _target.map);
     return true;
 }
@@ -158,6 +163,13 @@ void Player::Begin() {
     BattleControl::Instance()->_entering.Connect(*this, [this] {
         ++_battles;
         ++_map_battles;
+        _fight_began = _driver.SteppedSeconds();
+    });
+    // On the stepped clock, from the first frame of the battle to the map again, lost ones too.
+    BattleControl::Instance()->_battle_left.Connect(*this, [this] {
+        const double seconds = _driver.SteppedSeconds() - _fight_began;
+        _fight_seconds += seconds;
+        _longest_fight = std::max(_longest_fight, seconds);
     });
     _driver.WaitUntil(IsScreenClear, "the title");
     Tap("title");
@@ -247,6 +259,7 @@ bool Player::TargetBeaten() const {
 void Player::Fight(const std::string& name) {
     const auto* group = Map()._map_define->object().Find(name)->Get<EnemyGroupDefine>();
     const bool boss = group->_type == eEnemyGroupType::Boss;
+    if (Hurt()) DrinkPotions();
     if (Hurt() || (boss && _losses_to[name] > 0)) Rest();
     if (boss) GetReady();
     try {
@@ -287,6 +300,21 @@ void Player::Grind() {
     _grinding = false;
     if (Map()._cur_map_index != here) throw Stuck("the way back from grinding leads to {}", Map()._cur_map_index);
     ClearMap();
+}
+
+// From the quick bar, while they last and the team is hurt.
+void Player::DrinkPotions() {
+    const MaterialBag& bag = *MaterialBag::Instance();
+    if (bag.GetItemCount(eEquipMatItemType::Other_ShengMingYaoShui) <= 0 || !Reachable(_driver, "open_potions")) return;
+    Tap("open_potions");
+    for (int drinks = 0; drinks < 5 && Hurt() && bag.GetItemCount(eEquipMatItemType::Other_ShengMingYaoShui) > 0;
+         ++drinks) {
+        const int before = bag.GetItemCount(eEquipMatItemType::Other_ShengMingYaoShui);
+        Tap("life_potion", 1);
+        if (bag.GetItemCount(eEquipMatItemType::Other_ShengMingYaoShui) == before) break;
+        ++_potions;
+    }
+    if (Shown(_driver, "potion_bar")) Tap("open_potions");
 }
 
 bool Player::Hurt() const {
