@@ -203,12 +203,13 @@ void Player::ClearMap() {
         }
         try {
             GoTo(_driver, *next, true);
+            _done.insert(*next);
         } catch (const NoWay&) {
             _no_way.insert(*next);
         } catch (const Beaten&) {
+            // A group stood in the way.
             Lost(*next);
         }
-        _done.insert(*next);
         if (Shown(_driver, "tavern")) Hire();
     }
 }
@@ -243,6 +244,7 @@ std::optional<std::string> Player::NextThing() const {
     for (const auto& [name, there] : things) {
         if (_done.contains(name) || _no_way.contains(name)) continue;
         const auto way = ways.Find(HeroPosition(), there, 0.6f);
+
         if (!way.empty() && way.size() < shortest) {
             shortest = way.size();
             nearest = name;
@@ -260,10 +262,12 @@ void Player::Fight(const std::string& name) {
     const auto* group = Map()._map_define->object().Find(name)->Get<EnemyGroupDefine>();
     const bool boss = group->_type == eEnemyGroupType::Boss;
     if (Hurt()) DrinkPotions();
-    if (Hurt() || (boss && _losses_to[name] > 0)) Rest();
+    if (Hurt()) Rest();
     if (boss) GetReady();
     try {
         GoTo(_driver, name, true);
+        // A gate or an obstacle may have gone with it.
+        _no_way.clear();
     } catch (const NoWay&) {
         _no_way.insert(name);
     } catch (const Beaten&) {
