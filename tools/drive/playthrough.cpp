@@ -128,6 +128,7 @@ private:
     double _fight_began = 0, _fight_seconds = 0, _longest_fight = 0;
     std::map<std::string, int> _losses_to;  // by group
     std::set<std::string> _done, _no_way;   // of this visit
+    std::set<std::string> _beaten;          // groups, by id
     std::string _furthest;                  // the furthest map entered
     bool _grinding = false;
 };
@@ -165,6 +166,9 @@ void Player::Begin() {
         ++_map_battles;
         _fight_began = _driver.SteppedSeconds();
     });
+    // A boss that comes back is beaten all the same.
+    BattleControl::Instance()->_reward_earned.Connect(
+        *this, [this](EnemyGroupDefine& group, float, bool) { _beaten.insert(group._index); });
     // On the stepped clock, from the first frame of the battle to the map again, lost ones too.
     BattleControl::Instance()->_battle_left.Connect(*this, [this] {
         const double seconds = _driver.SteppedSeconds() - _fight_began;
@@ -254,8 +258,9 @@ std::optional<std::string> Player::NextThing() const {
 }
 
 bool Player::TargetBeaten() const {
-    return std::ranges::all_of(_target.bosses,
-                               [](const std::string& boss) { return DataControl::Instance()->GetMapItemState(boss); });
+    return std::ranges::all_of(_target.bosses, [this](const std::string& boss) {
+        return _beaten.contains(boss) || DataControl::Instance()->GetMapItemState(boss);
+    });
 }
 
 void Player::Fight(const std::string& name) {
@@ -397,6 +402,7 @@ void Player::GetReady() {
         Tap("recommend_confirm", 0.6f);
         if (Shown(_driver, "recommendation")) Tap("recommendation_close");
         ReadBooks(*hero, static_cast<int>(count - seen.size() + 1));
+
         SpendPoints(*hero);
         if (!Reachable(_driver, "next_hero")) break;
         Tap("next_hero", 0.6f);
