@@ -34,7 +34,7 @@ constexpr int kMostLossesToOneGroup = 8;
 constexpr int kLossesBeforeGrinding = 2;
 constexpr double kMostGameMinutes = 24 * 60;
 constexpr auto kMostWallTime = std::chrono::minutes(9);
-// Below this share of its life a hero is taken home before the next fight.
+// Below this share of its life a hero drinks, or is taken home, before the next fight.
 constexpr float kHurt = 0.55f;
 
 // The player cannot go on.
@@ -101,6 +101,10 @@ private:
 
     void Fight(const std::string& name);
     void Lost(const std::string& group);
+    // Returns how often that group has won.
+    int CountLoss(const std::string& group);
+    static std::string OnTheWay(std::string_view name);
+    void WalkTo(std::string_view name);
     void Grind();
     void DrinkPotions();
     bool Hurt() const;
@@ -211,8 +215,7 @@ void Player::ClearMap() {
         } catch (const NoWay&) {
             _no_way.insert(*next);
         } catch (const Beaten&) {
-            // A group stood in the way.
-            Lost(*next);
+            Lost(OnTheWay(*next));
         }
         if (Shown(_driver, "tavern")) Hire();
     }
@@ -248,7 +251,6 @@ std::optional<std::string> Player::NextThing() const {
     for (const auto& [name, there] : things) {
         if (_done.contains(name) || _no_way.contains(name)) continue;
         const auto way = ways.Find(HeroPosition(), there, 0.6f);
-
         if (!way.empty() && way.size() < shortest) {
             shortest = way.size();
             nearest = name;
@@ -280,7 +282,11 @@ void Player::Fight(const std::string& name) {
     }
 }
 
-void Player::Lost(const std::string& group) {
+std::string Player::OnTheWay(std::string_view name) {
+    return fmt::format("a group on the way to {}", name);
+}
+
+int Player::CountLoss(const std::string& group) {
     ++_losses;
     ++_map_losses;
     const int times = ++_losses_to[group];
@@ -288,8 +294,23 @@ void Player::Lost(const std::string& group) {
     if (_losses > kMostLosses) throw Stuck("{} fights lost in all", _losses);
     if (times > kMostLossesToOneGroup) throw Stuck("{} beat the team {} times", group, times);
     _driver.WaitUntil([] { return !Map().IsForbidBattle(); }, "the team to stand again");
-    if (times % kLossesBeforeGrinding == 0 && !_grinding) Grind();
+    return times;
+}
+
+void Player::Lost(const std::string& group) {
+    if (CountLoss(group) % kLossesBeforeGrinding == 0 && !_grinding) Grind();
     Rest();
+}
+
+// An errand: a group that beats the team on the way is counted, and the walk goes on.
+void Player::WalkTo(std::string_view name) {
+    for (;;) {
+        try {
+            return GoTo(_driver, name);
+        } catch (const Beaten&) {
+            CountLoss(OnTheWay(name));
+        }
+    }
 }
 
 // Back to the map before, whose ordinary groups have come back, to clear it again.
@@ -337,17 +358,17 @@ void Player::Rest() {
     const auto lit = std::ranges::find_if(stones, &TransportControl::IsAvailable);
     if (lit == stones.end()) return GetReady();
     const std::string stone = (*lit)->_id;
-    GoTo(_driver, (*lit)->object().name);
+    WalkTo((*lit)->object().name);
     Travel(MapIndex::kHome, "p000");
     AtHome();
-    GoTo(_driver, "p000");
+    WalkTo("p000");
     Travel(here, stone);
 }
 
 void Player::AtHome() {
-    GoTo(_driver, "healer");
+    WalkTo("healer");
     if (Step(DataControl::GetReachMapIndex()) >= Step("0_8")) {
-        GoTo(_driver, "summoning_altar");
+        WalkTo("summoning_altar");
         if (Shown(_driver, "tavern")) Hire();
     }
     GetReady();
@@ -402,7 +423,6 @@ void Player::GetReady() {
         Tap("recommend_confirm", 0.6f);
         if (Shown(_driver, "recommendation")) Tap("recommendation_close");
         ReadBooks(*hero, static_cast<int>(count - seen.size() + 1));
-
         SpendPoints(*hero);
         if (!Reachable(_driver, "next_hero")) break;
         Tap("next_hero", 0.6f);
@@ -458,7 +478,7 @@ void Player::Advance() {
     } catch (const NoWay&) {
         throw Stuck("the way on from {} cannot be walked to", here);
     } catch (const Beaten&) {
-        return Lost("the way on");
+        return Lost(OnTheWay("the way on"));
     }
     _driver.WaitUntil([&] { return Map()._cur_map_index != here && IsScreenClear(); }, "the next map", 60);
     if (Step(Map()._cur_map_index) > Step(_furthest) && !_grinding) PrintRow(here);
@@ -471,7 +491,7 @@ void Player::GoBack() {
     });
     if (back == exits.end()) throw Stuck("{} has no way back", Map()._cur_map_index);
     const std::string here = Map()._cur_map_index;
-    GoTo(_driver, (*back)->object().name);
+    WalkTo((*back)->object().name);
     _driver.WaitUntil([&] { return Map()._cur_map_index != here && IsScreenClear(); }, "the map before", 60);
 }
 
