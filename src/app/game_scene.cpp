@@ -6,6 +6,7 @@
 #include "app/hero_screen_wiring.h"
 #include "app/loot_wiring.h"
 #include "app/material_wiring.h"
+#include "app/mode_wiring.h"
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
 #include "app/tavern_wiring.h"
@@ -28,6 +29,9 @@
 #include "story/even_ice_reward_manager.h"
 #include "story/game_progress_manager.h"
 #include "story/map_buff_manager.h"
+#include "story/mode_reset_dlgs.h"
+#include "story/mu_zhuang_dlg.h"
+#include "story/offline_xian_ren_zhang.h"
 #include "story/talk_manager.h"
 #include "story/title_control.h"
 #include "ui/heroes/battle_screen.h"
@@ -88,6 +92,7 @@ void BuildGameScene(Object& root) {
     AddManagers<HireHeroDlg, ChooseHeroDlg>(root);
     AddManagers<EvenIceMapManager, EvenIceRewardManager>(root);
     AddManagers<GameProgressManager, TitleControl>(root);
+    AddManagers<OfflineXianRenZhang, MuZhuangDlg, MuZhuangTZDlg, FireLandResetDlg, MineResetDlg, FuBenDlg>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     ConnectBattle();
     ConnectDocks();
@@ -95,6 +100,7 @@ void BuildGameScene(Object& root) {
     ConnectHeroScreen();
     ConnectLoot();
     ConnectMaterials();
+    ConnectModes();
     ConnectStory();
     ConnectTavern();
     ConnectWorld();

@@ -12,8 +12,11 @@
 #include "platform/text/text.h"
 #include "story/even_ice_map_manager.h"
 #include "story/game_progress_manager.h"
+#include "story/mode_reset_dlgs.h"
+#include "story/mu_zhuang_dlg.h"
 #include "story/story_names.h"
 #include "story/talk_manager.h"
+#include "story/training_ground.h"
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
 #include "world/map/map_thing_define.h"
@@ -65,6 +68,13 @@ const std::map<std::string_view, Deed>& Actions() {
         {"GetShengMingYuanQuan", &TalkManager::RecoverHPMPAll},  // the spring of life
         {"DropFirstItem", &TalkManager::DropFirstItem},
 
+        {"ShowMuZhuang1", &TalkManager::ShowMuZhuang1},
+        {"ShowMuZhuang2", &TalkManager::ShowMuZhuang2},
+        {"ShowMuZhuang3", &TalkManager::ShowMuZhuang3},
+        {"OpenHuoYuanShiDlg", &TalkManager::OpenHuoYuanShiDlg},
+        {"GoToMine", &TalkManager::GoToMine},
+        {"GoToFireLand", &TalkManager::GoToFireLand},
+
         {"ShowTip_MieHuo", Tip("tip_gotomiehuo")},
 
         // The eternal night: the way in at home, and its trader.
@@ -115,6 +125,17 @@ void Recruit(int index, int highest_level) {
         map.SetupMapHero();
     }
     map.RefreshNPC();
+}
+
+// The training ground opens once the first fight is won.
+bool TrainingOpen() {
+    if (DataControl::Instance()->_game_progress > eGameProgress::FirstRun) return true;
+    Utils::ShowTip(text::Get("tip_muzhuang_invalid"));
+    return false;
+}
+
+void TravelTo(int main) {
+    MapControl::Instance()->GoToMap(MapIndex{main, 0}.Text(), true, nullptr, false, 0, false);
 }
 
 void TipOnce(const char* flag, const char* tip, float delay) {
@@ -265,4 +286,58 @@ void TalkManager::ShowTip_UnlockYuanHuo() {
 
 void TalkManager::ShowTip_UnlockLianHun() {
     TipOnce("Notify_LianHun", "tip_unlock_lianhun", 3);
+}
+
+void TalkManager::ShowMuZhuang1() {
+    if (TrainingOpen()) MuZhuangDlg::Instance()->ShowUp(0);
+}
+
+void TalkManager::ShowMuZhuang2() {
+    if (TrainingOpen()) MuZhuangDlg::Instance()->ShowUp(1);
+}
+
+void TalkManager::ShowMuZhuang3() {
+    if (TrainingOpen()) MuZhuangTZDlg::Instance()->ShowUp();
+}
+
+void TalkManager::OpenHuoYuanShiDlg() {
+    FireLandResetDlg::Instance()->ShowUp();
+}
+
+void TalkManager::GoToMine() {
+    TravelTo(MapIndex::kMine);
+}
+
+void TalkManager::GoToFireLand() {
+    TravelTo(MapIndex::kFireLand);
+}
+
+void TalkManager::EnterBattleMuZhuang(int index, int enemy_count, bool is_boss) {
+    constexpr std::array kSlots = {4, 3, 5, 1, 0, 2};
+    if (_muzhuang_battle_define.empty()) {
+        const TrainingGround& ground = TrainingGround::Get();
+        _muzhuang_enemy_define = ground.dummies;
+        for (const EnemyGroupRecord& record : ground.dummy_groups)
+            _muzhuang_battle_define.push_back(&object().AddChild("dummies").Add<EnemyGroupDefine>(record));
+    }
+    if (index < 0 || index >= std::ssize(_muzhuang_battle_define) || index >= std::ssize(_muzhuang_enemy_define))
+        return;
+    EnemyGroupDefine* group = _muzhuang_battle_define[index];
+    if (!group) return;
+
+    const int level = DataControl::Instance()->GetHeroAvgLevel();
+    group->_enemys.clear();
+    for (int i = 0; i < std::clamp(enemy_count, 1, static_cast<int>(kSlots.size())); ++i) {
+        EnemyDefine copy = _muzhuang_enemy_define[index].Clone();
+        copy._pos = kSlots[i];
+        copy._lv = level;
+        group->_enemys.push_back(copy);
+    }
+    group->_type = is_boss ? eEnemyGroupType::Boss : eEnemyGroupType::Normal;
+    MapControl& map = *MapControl::Instance();
+    if (map._main_hero) group->object().SetWorldPosition(map._main_hero->object().WorldPosition() + Vec3(0, 0, 0.3f));
+    map.SetCurrentEnemy(*group);
+    BattleControl& battle = *BattleControl::Instance();
+    battle.EnterBattle(*group);
+    battle.SetMuZhuang();
 }

@@ -4,7 +4,9 @@
 #include "items/storage/equip_dock_type.h"
 #include "platform/base/signal.h"
 #include "story/chat_info.h"
+#include "units/enemy_define.h"
 
+class EnemyGroupDefine;
 class FixedFollow;
 class Label;
 class NPCActionControl;
@@ -66,6 +68,23 @@ public:
     void ShowTip_UnlockLianHun();
 
     bool _ready_add_zhenji = false;
+
+    // The training ground, the special maps and their reset dialogs (story/story_actions.cpp). MuZhuang: a training
+    // dummy. HuoYuanShi: the fire-source stone of the FireLand.
+    void ShowMuZhuang1();
+    void ShowMuZhuang2();
+    void ShowMuZhuang3();
+    void OpenHuoYuanShiDlg();
+    void GoToMine();
+    void GoToFireLand();
+    // Copies of dummy `index` fill the formation from the back middle; nothing happens for an unknown one.
+    void EnterBattleMuZhuang(int index, int enemy_count, bool is_boss);
+
+    // By dummy: the one copied, and the group that the copies make.
+    std::vector<EnemyDefine> _muzhuang_enemy_define;
+    std::vector<Ref<EnemyGroupDefine>> _muzhuang_battle_define;
+    // The fire-source stone away from the FireLand combines yin and yang stones.
+    Signal<> _yinyang_combine_wanted;
 
     Signal<eEquipDockType> _dock_asked;
     Signal<> _tavern_asked;

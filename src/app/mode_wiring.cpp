@@ -1,0 +1,28 @@
+#include "app/mode_wiring.h"
+
+#include "combat/battle_control.h"
+#include "core/offline_manager.h"
+#include "story/mu_zhuang_dlg.h"
+#include "story/offline_xian_ren_zhang.h"
+#include "ui/inventory/materials/single_mat_show.h"
+#include "world/map/map_control.h"
+
+void ConnectModes() {
+    OfflineXianRenZhang& fields = *OfflineXianRenZhang::Instance();
+    MapControl& map = *MapControl::Instance();
+    map._ripe_cacti = [&fields](int index) { return fields.RipeCount(index); };
+    map._harvest_cacti = std::bind_front(&OfflineXianRenZhang::CollectXianRenZhang, &fields);
+    BattleControl& battle = *BattleControl::Instance();
+    battle._thorns_win = [&fields](EnemyGroupDefine& group) { return fields.DirectWin(group); };
+    OfflineManager::Instance()->_time_refreshed.Connect(fields, [&fields](int64_t now) { fields.OnTimeRefresh(now); });
+    SingleMatShow& popup = *SingleMatShow::Instance();
+    fields._thorns_shown.Connect(popup, [&popup](std::shared_ptr<EquipMatItem> stack) {
+        popup.Show(std::move(stack), EquipmentItemBottomBtnType::Select);
+    });
+    popup._auto_use_changed.Connect(fields, [&fields] { fields.RefreshXianRenZhangBuff(); });
+
+    MuZhuangTZDlg& challenge = *MuZhuangTZDlg::Instance();
+    battle._single_damage_dealt.Connect(challenge, std::bind_front(&MuZhuangTZDlg::CheckMaxSingleDamage, &challenge));
+    battle._turn_damage_dealt.Connect(challenge, std::bind_front(&MuZhuangTZDlg::CheckMaxTurnDamage, &challenge));
+    battle._battle_time_taken.Connect(challenge, std::bind_front(&MuZhuangTZDlg::CheckMinBattleTime, &challenge));
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// The cactus fields, the training dummies and the reset dialogs of the special maps.
+void ConnectModes();
