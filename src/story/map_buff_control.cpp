@@ -31,7 +31,7 @@ void MapBuffControl::OnCreate() {
                         .Grow())
             .BuildInto(object());
     } else {
-        icon.Add(theme::WorldText().FontSize(30).Width(138).Bind(_left_time_label).Anchor(kBottom).Offset(0, -40))
+        icon.Add(theme::WorldText().FontSize(30).Width(230).Bind(_left_time_label).Anchor(kBottom).Offset(0, -40))
             .OnClick([] { MapBuffManager::Instance()->OnClickOpenDetailDlg(); })
             .Name("map_buff")
             .BuildInto(object());

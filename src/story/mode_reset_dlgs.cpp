@@ -304,12 +304,9 @@ void MineResetDlg::OnClickClose() {
 // The dungeons.
 
 void FuBenDlg::OnCreate() {
-    const View price =
-        theme::ButtonAround("fuben_reset_do",
-                            Row(theme::Body("ui_fuben_reset_btn").OneLine(),
-                                theme::Price(Picture("EquipMat/MoHuaZhiHe"), theme::Value().Bind(_label_mohuazhihe)))
-                                .Gap(theme::kGap),
-                            [this] { OnClickReset(); });
+    // Beside the button, since its colour tells whether there is enough.
+    const View price = theme::Line(theme::Price(Picture("EquipMat/MoHuaZhiHe"), theme::Value().Bind(_label_mohuazhihe)),
+                                   theme::Button("fuben_reset_do", "ui_fuben_reset_btn", [this] { OnClickReset(); }));
     Build(
         "fuben_reset", "ui_fuben_reset_title", "ui_fuben_reset_help",
         {_kulous, _label_refresh_time, price, [this] { OnClickDiffLow(); }, [this] { OnClickDiffHigh(); },

@@ -199,7 +199,7 @@ void MuZhuangTZDlg::OnCreate() {
     };
     const View reward = theme::QuietButton("mztz_rewards", "ui_mztz_reward", [this] {
                             OnClickReward();
-                        }).Add(theme::Badge().Anchor(kTopRight).Bind(_reward_tip));
+                        }).Add(theme::Badge().Anchor(kTopRight).Offset(14, 14).Bind(_reward_tip));
     theme::Dialog(
         "mztz", "ui_mztz_title", [this] { OnClickClose(); }, theme::Paragraph("ui_mztz_desc"),
         theme::Well().Add(record(kSingleHit, "ui_mztz_single_hit"), record(kCastDamage, "ui_mztz_cast_damage"),

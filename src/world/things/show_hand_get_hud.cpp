@@ -102,13 +102,16 @@ bool ShowHandGetHud::CheckRoomFor(int ripe) const {
 void ShowHandGetHud::OnClickHandGet() {
     const int ripe = MapControl::Instance()->_ripe_cacti(_field_index);
     if (ripe > 0 && !CheckRoomFor(ripe)) return;
-    if (_hud) DestroyNow(_hud->object());
-    if (ripe <= 0) return;
-
     std::vector<bool> yongye_list;
     for (const auto& plant : _xianrenzhang_list) yongye_list.push_back(plant->IsYongYe());
+    const std::vector<int> harvest =
+        ripe > 0 ? MapControl::Instance()->_harvest_cacti(*this, _field_index, yongye_list) : std::vector<int>();
+    // A refused harvest leaves the hand where it was.
+    if (ripe > 0 && harvest.empty()) return;
+    if (_hud) DestroyNow(_hud->object());
+
     int nth = 0;
-    for (const int thorns : MapControl::Instance()->_harvest_cacti(*this, _field_index, yongye_list)) {
+    for (const int thorns : harvest) {
         const float delay = kHarvestInterval * static_cast<float>(nth);
         XianRenZhangControl& plant = Plant(nth++);
         plant.ShouGe(thorns, delay);
