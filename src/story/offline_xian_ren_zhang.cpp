@@ -34,14 +34,15 @@ int ThornsOfOne() {
     return thorns;
 }
 
-// A merge always fits; a new stack needs a free cell.
-bool BagTakes(int normal, int yongye) {
+// As the bag's own adds go, one after the other: a full bag takes nothing, and a new stack takes a free cell.
+bool BagTakes(const std::vector<std::shared_ptr<EquipMatItem>>& stacks) {
     const MaterialBag& bag = *MaterialBag::Instance();
-    const auto needs_cell = [&](eEquipMatItemType thorn, int count) {
-        return count > 0 && bag.GetItemCount(thorn, 0) <= 0 ? 1 : 0;
-    };
-    const int cells = needs_cell(XianRenZhangDeCi, normal) + needs_cell(YongYeZhiCi, yongye);
-    return cells <= bag.cell_count() - bag.GetBagItemCount();
+    int free = bag.cell_count() - bag.GetBagItemCount();
+    for (const auto& stack : stacks) {
+        if (free <= 0) return false;
+        if (!bag.Find([&](const EquipMatItem& held) { return held.IsSame(*stack); })) --free;
+    }
+    return true;
 }
 
 bool IsDummy(const EnemyGroupDefine& enemy) {
@@ -126,8 +127,11 @@ std::vector<int> OfflineXianRenZhang::CollectXianRenZhang(ShowHandGetHud& map_so
         (night_field || night(k) ? yongye : normal) += thorns.back();
     }
     if (normal == 0 && yongye == 0) return thorns;
+    std::vector<std::shared_ptr<EquipMatItem>> paid;
+    if (normal > 0) paid.push_back(EquipMatItem::GenerateEquipMatByType(XianRenZhangDeCi, normal));
+    if (yongye > 0) paid.push_back(EquipMatItem::GenerateEquipMatByType(YongYeZhiCi, yongye));
     // Nothing is taken from the field unless the bag can hold all that it yields.
-    if (!BagTakes(normal, yongye)) {
+    if (!BagTakes(paid)) {
         Utils::ShowTip(text::Get("tip_max_itembag"));
         return {};
     }
@@ -143,9 +147,7 @@ std::vector<int> OfflineXianRenZhang::CollectXianRenZhang(ShowHandGetHud& map_so
 
     *Ripe(index) = 0;
     DataControl::Instance()->SetLastXianRenZhangTime(index, clock.GetTime());
-    MaterialBag& bag = *MaterialBag::Instance();
-    if (normal > 0) bag.AddItem(EquipMatItem::GenerateEquipMatByType(XianRenZhangDeCi, normal), true);
-    if (yongye > 0) bag.AddItem(EquipMatItem::GenerateEquipMatByType(YongYeZhiCi, yongye), true);
+    for (const auto& stack : paid) MaterialBag::Instance()->AddItem(stack, true);
     return thorns;
 }
 

@@ -1,0 +1,235 @@
+#include <gmock/gmock.h>
+
+#include "core/global_things.h"
+#include "core/offline_manager.h"
+#include "core/test_bed.h"
+#include "items/souls/mo_hun_type.h"
+#include "items/storage/material_bag.h"
+#include "platform/text/text.h"
+#include "story/offline_xian_ren_zhang.h"
+#include "support/battle_setup.h"
+#include "support/game_test.h"
+#include "world/enemies/enemy_templates.h"
+#include "world/map/map_thing_define.h"
+#include "world/things/get_xrzc_tip.h"
+#include "world/things/show_hand_get_hud.h"
+#include "world/things/xian_ren_zhang_buff_show.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using enum eEquipMatItemType;
+
+constexpr int64_t kHour = OfflineXianRenZhang::kSecondsToRipen;
+constexpr char kNow[] = "2024-03-05 07:08:09";
+const int64_t kNowSeconds = DateTime{2024, 3, 5, 7, 8, 9}.ToSeconds();
+
+class CactusFieldsTest : public GameTest {
+protected:
+    static OfflineXianRenZhang& fields() { return *OfflineXianRenZhang::Instance(); }
+    static MaterialBag& bag() { return *MaterialBag::Instance(); }
+
+    void Trust() {
+        OfflineManager::Instance()->SetCurTime(kNow);
+        RunFor(0.2f);
+        ASSERT_TRUE(OfflineManager::Instance()->ServerValid());
+    }
+
+    // Field `index` last harvested `hours` ago, counted at the trusted time.
+    void Ripen(int index, double hours) {
+        data().SetLastXianRenZhangTime(index, kNowSeconds - static_cast<int64_t>(hours * kHour));
+        fields().OnTimeRefresh(kNowSeconds);
+    }
+
+    ShowHandGetHud& Field(int index) {
+        Object& place = scene::Root().AddChild();
+        place.position = {100, 0, 100};
+        return place.Add<ShowHandGetHud>(index);
+    }
+
+    static void Give(eEquipMatItemType type, int count) {
+        bag().AddItem(EquipMatItem::GenerateEquipMatByType(type, count), false);
+    }
+
+    // Every cell taken, by stacks that no thorn merges with.
+    static void FillBag() {
+        for (int star = 1; star <= 10; ++star) {
+            for (const auto type : EnumValues<eEquipMatItemType>()) {
+                if (!IsThorn(type) && !IsGoldBag(type) && !IsDiamondBag(type) && !bag().IsFull())
+                    bag().AddItem(Stack(type, star), false);
+            }
+        }
+        ASSERT_TRUE(bag().IsFull());
+    }
+
+    static std::shared_ptr<EquipMatItem> Stack(eEquipMatItemType type, int star) {
+        return EquipMatItem::GenerateEquipMatByType(type, 1, star);
+    }
+};
+
+TEST_F(CactusFieldsTest, AFieldRipensOneCactusAFullHourUpToNineAndRestartsWhenTheClockGoesBack) {
+    data().SetFieldCount(2);
+    const struct {
+        double hours;
+        int ripe;
+    } cases[] = {{0.99, 0}, {1, 1}, {5 + 59 / 60.0, 5}, {30, 9}, {-3, 0}};
+    for (const auto& [hours, ripe] : cases) {
+        SCOPED_TRACE(hours);
+        Ripen(1, hours);
+        EXPECT_EQ(fields().RipeCount(1), ripe);
+    }
+    // The clock that went back was restamped at the new time.
+    EXPECT_EQ(data().GetLastXianRenZhangTime(1), kNowSeconds);
+
+    data().SetLastXianRenZhangTime(0, 0);
+    fields().OnTimeRefresh(kNowSeconds);
+    EXPECT_EQ(data().GetLastXianRenZhangTime(0), kNowSeconds);
+    // Fields not owned are left alone.
+    Ripen(2, 8);
+    EXPECT_EQ(fields().RipeCount(2), 0);
+}
+
+TEST_F(CactusFieldsTest, AHarvestPaysOneToThreeThornsACactusByItsKindAndRestartsTheField) {
+    Trust();
+    data().SetFieldCount(1);
+    Ripen(0, 9.5);
+    ShowHandGetHud& field = Field(0);
+    const std::vector<bool> night = {false, true, false, true};
+    const std::vector<int> thorns = fields().CollectXianRenZhang(field, 0, night);
+    ASSERT_EQ(thorns.size(), 9u);
+    int normal = 0, yongye = 0;
+    for (size_t k = 0; k < thorns.size(); ++k) {
+        EXPECT_GE(thorns[k], 1);
+        EXPECT_LE(thorns[k], 3);
+        (k < night.size() && night[k] ? yongye : normal) += thorns[k];
+    }
+    EXPECT_EQ(bag().GetItemCount(XianRenZhangDeCi), normal);
+    EXPECT_EQ(bag().GetItemCount(YongYeZhiCi), yongye);
+    EXPECT_EQ(fields().RipeCount(0), 0);
+    EXPECT_EQ(data().GetLastXianRenZhangTime(0), OfflineManager::Instance()->GetTime());
+
+    // Nothing ripe: nothing is paid and the clock stays.
+    data().SetLastXianRenZhangTime(0, 5);
+    EXPECT_THAT(fields().CollectXianRenZhang(field, 0, {}), IsEmpty());
+    EXPECT_EQ(data().GetLastXianRenZhangTime(0), 5);
+}
+
+TEST_F(CactusFieldsTest, AnEternalNightFieldPaysOnlyItsOwnThorns) {
+    Trust();
+    data().SetBuyFirst("328_yy", true);
+    Ripen(4, 2);
+    const std::vector<int> thorns = fields().CollectXianRenZhang(Field(4), 4, {false, false});
+    ASSERT_EQ(thorns.size(), 2u);
+    EXPECT_EQ(bag().GetItemCount(YongYeZhiCi), thorns[0] + thorns[1]);
+    EXPECT_EQ(bag().GetItemCount(XianRenZhangDeCi), 0);
+}
+
+TEST_F(CactusFieldsTest, AHarvestIsRefusedWithNothingChangedWithoutATrustedTimeOrRoomInTheBag) {
+    data().SetFieldCount(1);
+    Ripen(0, 4);
+    const int64_t stamp = data().GetLastXianRenZhangTime(0);
+    ShowHandGetHud& field = Field(0);
+    EXPECT_THAT(fields().CollectXianRenZhang(field, 0, {}), IsEmpty());
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_server_invalid")));
+
+    Trust();
+    FillBag();
+    const int held = bag().GetBagItemCount();
+    EXPECT_THAT(fields().CollectXianRenZhang(field, 0, {}), IsEmpty());
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_max_itembag")));
+    EXPECT_EQ(fields().RipeCount(0), 4);
+    EXPECT_EQ(data().GetLastXianRenZhangTime(0), stamp);
+    EXPECT_EQ(bag().GetBagItemCount(), held);
+    EXPECT_EQ(bag().GetItemCount(XianRenZhangDeCi), 0);
+
+    // One free cell holds one new stack, not two.
+    bag().RemoveItem(*bag().GetItemByType(ShouGu), 1);
+    EXPECT_THAT(fields().CollectXianRenZhang(field, 0, {true}), IsEmpty());
+    EXPECT_EQ(fields().RipeCount(0), 4);
+    EXPECT_EQ(fields().CollectXianRenZhang(field, 0, {}).size(), 4u);
+    EXPECT_GE(bag().GetItemCount(XianRenZhangDeCi), 4);
+}
+
+TEST_F(CactusFieldsTest, ThornsBeatSmallGroupsOutrightAtTheirPriceAndNeverADummy) {
+    Play();
+    const auto group = [](eEnemyGroupType type, const char* enemy = "skeletons/footman") {
+        EnemyGroupDefine& made = scene::Root().AddChild().Add<EnemyGroupDefine>(MakeGroup({enemy}, type));
+        return Ref(&made);
+    };
+    const struct {
+        int owned;
+        eEnemyGroupType type;
+        const char* enemy;
+        bool forbid;
+        bool wins;
+        int left;
+    } cases[] = {
+        {2, eEnemyGroupType::Blue, "skeletons/footman", false, false, 2},
+        {2, eEnemyGroupType::Normal, "skeletons/footman", false, true, 1},
+        {3, eEnemyGroupType::Rare, "skeletons/footman", false, true, 0},
+        {5, eEnemyGroupType::Normal, "skeletons/footman", true, false, 5},
+        {5, eEnemyGroupType::Normal, "training/straw_dummy", false, false, 5},
+        {5, eEnemyGroupType::Boss, "training/champion_dummy", false, false, 5},
+    };
+    for (const auto& [owned, type, enemy, forbid, wins, left] : cases) {
+        SCOPED_TRACE(testing::Message() << owned << " " << EnumName(type) << " " << enemy);
+        bag().RemoveItem(XianRenZhangDeCi, bag().GetItemCount(XianRenZhangDeCi));
+        Give(XianRenZhangDeCi, owned);
+        DataControl::SetForbidAutoUse(ToInt(XianRenZhangDeCi), forbid);
+        EXPECT_EQ(fields().DirectWin(*group(type, enemy)), wins);
+        EXPECT_EQ(bag().GetItemCount(XianRenZhangDeCi), left);
+    }
+    DataControl::SetForbidAutoUse(ToInt(XianRenZhangDeCi), false);
+    TestBed::Instance()->_disable_xrz = true;
+    EXPECT_FALSE(fields().DirectWin(*group(eEnemyGroupType::Normal)));
+}
+
+TEST_F(CactusFieldsTest, ACactusJumpsOutOnlyOntoTheMapOfItsField) {
+    Play();
+    data().SetBuyFirst("328_yy", true);
+    fields().LaterGenerateCactus(0.2f, {1, 0, 1}, true);
+    RunFor(0.5f);
+    const auto& groups = MapControl::Instance()->_map_define->_enemys;
+    ASSERT_FALSE(groups.empty());
+    const EnemyGroupDefine& cactus = *groups.back();
+    EXPECT_EQ(cactus._enemys.at(0)._enemy_obj->_enemy_mohun, eMoHunType::XianRenZhangYY);
+    EXPECT_EQ(cactus._enemys.at(0)._lv, data().GetHeroAvgLevel());
+    EXPECT_TRUE(cactus._not_saveback);
+
+    const size_t before = groups.size();
+    fields().LaterGenerateCactus(1, {1, 0, 1}, false);
+    MapControl::Instance()->GoToMap("0_1", false, nullptr, false, 0, false);
+    RunFor(2);
+    for (const EnemyGroupDefine* group : MapControl::Instance()->_map_define->_enemys)
+        EXPECT_NE(group->_index, "cactus");
+    EXPECT_GT(before, 0u);
+}
+
+TEST_F(CactusFieldsTest, HomeShowsBothCountersSideBySideAndTheModesNone) {
+    Give(XianRenZhangDeCi, 3);
+    Give(YongYeZhiCi, 2);
+    fields().MapShowXianRenZhang(eShowXRZType::BothShow);
+    const XianRenZhangBuffShow &normal = *fields()._xrz_buff_shows[0], &night = *fields()._xrz_buff_shows[1];
+    EXPECT_TRUE(normal.object().active() && night.object().active());
+    EXPECT_EQ(night.object().position.x - normal.object().position.x, 150);
+    fields().MapShowXianRenZhang(eShowXRZType::ShowYongYeXRZ);
+    EXPECT_FALSE(normal.object().active());
+    EXPECT_EQ(night.object().position.x, 0);
+    fields().MapShowXianRenZhang(eShowXRZType::NoShow);
+    EXPECT_FALSE(normal.object().active() || night.object().active());
+}
+
+TEST_F(CactusFieldsTest, AThornPopUpWhoseTargetGoesEndsItsRoutineQuietly) {
+    Object& plant = scene::Root().AddChild("plant");
+    auto& tip = GlobalThings::Instance()->_hud_p->AddChild("thorn_tip").Add<GetXRZCTip>();
+    tip.Setup(2, plant, 0.5f, true);
+    const Ref<GetXRZCTip> shown = &tip;
+    DestroyNow(tip.object());
+    DestroyNow(plant);
+    RunFor(2);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(GlobalThings::Instance()->_hud_p->GetBelow<GetXRZCTip>(true));
+}
+
+}  // namespace
