@@ -1,0 +1,166 @@
+#include <gmock/gmock.h>
+
+#include "combat/battle_control.h"
+#include "core/widgets/button_state.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
+#include "story/mu_zhuang_dlg.h"
+#include "story/talk_manager.h"
+#include "support/battle_setup.h"
+#include "support/game_test.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+constexpr Color kOrange{0.9f, 0.5f, 0.12f}, kGrey{0.65f, 0.65f, 0.65f};
+
+class TrainingGroundTest : public GameTest {
+protected:
+    static MuZhuangDlg& dummies() { return *MuZhuangDlg::Instance(); }
+    static MuZhuangTZDlg& challenge() { return *MuZhuangTZDlg::Instance(); }
+    static BattleControl& battle() { return *BattleControl::Instance(); }
+
+    static void SetTargets(std::vector<int64_t> hits, std::vector<int> times) {
+        challenge()._record_max_single_damage = challenge()._record_max_turn_damage = std::move(hits);
+        challenge()._record_min_battle_time = std::move(times);
+    }
+
+    static int Lit(const std::vector<Ref<Sprite>>& stars, Color lit) {
+        return static_cast<int>(
+            std::ranges::count_if(stars, [&](const Ref<Sprite>& star) { return star->color() == lit; }));
+    }
+
+    void StartChallenge() {
+        Play();
+        SetTeam({0}, 10);
+        challenge().OnClickBattle();
+        RunFor(0.1f);
+        ASSERT_TRUE(battle().GetMuZhuangTZ());
+    }
+};
+
+TEST_F(TrainingGroundTest, TheDummiesOpenOnlyOnceTheFirstFightIsWon) {
+    data()._game_progress = eGameProgress::FirstRun;
+    TalkManager::Instance()->Send("ShowMuZhuang1");
+    TalkManager::Instance()->Send("ShowMuZhuang3");
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_muzhuang_invalid"), text::Get("tip_muzhuang_invalid")));
+    EXPECT_FALSE(scene::Root().Find("muzhuang")->active() || scene::Root().Find("mztz")->active());
+
+    data()._game_progress = eGameProgress::KillInitEnemy;
+    TalkManager::Instance()->Send("ShowMuZhuang2");
+    Step();
+    EXPECT_EQ(dummies()._cur_index, 1);
+    EXPECT_TRUE(scene::Root().Find("muzhuang")->active());
+}
+
+TEST_F(TrainingGroundTest, TheCountStaysBetweenOneAndSixAndEachDummyKeepsItsOwn) {
+    dummies().ShowUp(0);
+    EXPECT_EQ(dummies()._enemy_count, 6);
+    EXPECT_TRUE(dummies()._is_boss);
+    dummies().OnClickPlus();
+    EXPECT_EQ(data().GetMuZhuangEnemyCount(0), 6);
+    for (int i = 0; i < 7; ++i) dummies().OnClickMinus();
+    EXPECT_EQ(dummies()._enemy_count, 1);
+    EXPECT_EQ(data().GetMuZhuangEnemyCount(0), 1);
+    dummies().OnClickIsBoss();
+    EXPECT_FALSE(data().GetMuZhuangIsBoss(0));
+
+    dummies().ShowUp(1);
+    EXPECT_EQ(dummies()._enemy_count, 6);
+    EXPECT_TRUE(dummies()._is_boss);
+    dummies().ShowUp(0);
+    EXPECT_EQ(dummies()._enemy_count, 1);
+    EXPECT_FALSE(dummies()._is_boss);
+}
+
+TEST_F(TrainingGroundTest, CopiesOfADummyFillTheFormationFromTheBackMiddle) {
+    Play();
+    SetTeam({0}, 10);
+    TalkManager& talk = *TalkManager::Instance();
+    talk.EnterBattleMuZhuang(7, 3, true);
+    RunFor(0.1f);
+    EXPECT_FALSE(battle().InBattle());
+
+    talk.EnterBattleMuZhuang(0, 3, false);
+    RunFor(0.1f);
+    ASSERT_TRUE(battle().GetMuZhuang());
+    const EnemyGroupDefine& group = *talk._muzhuang_battle_define[0];
+    std::vector<int> slots;
+    for (const EnemyDefine& dummy : group._enemys) slots.push_back(dummy._pos);
+    EXPECT_THAT(slots, ElementsAre(4, 3, 5));
+    EXPECT_EQ(group._type, eEnemyGroupType::Normal);
+    EXPECT_FALSE(group._cannot_escape);
+}
+
+TEST_F(TrainingGroundTest, StarsCountTheTargetsThatARecordBeats) {
+    SetTargets({100, 200, 300}, {9000, 6000, 3000});
+    const struct {
+        int64_t damage;
+        int time;
+        int stars;
+    } cases[] = {{0, 99'999'999, 0}, {100, 9000, 0}, {101, 8999, 1}, {250, 5000, 2}, {5000, 1, 3}};
+    for (const auto& [damage, time, stars] : cases) {
+        SCOPED_TRACE(damage);
+        EXPECT_EQ(challenge().GetRecordMaxSingleDamage(damage), stars);
+        EXPECT_EQ(challenge().GetRecordMaxTurnDamage(damage), stars);
+        EXPECT_EQ(challenge().GetRecordMinBattleTime(time), stars);
+    }
+}
+
+TEST_F(TrainingGroundTest, AFreshStoreShowsNoFastestWinAndOneGreyStarOnEachReward) {
+    challenge().ShowUp();
+    EXPECT_EQ(challenge()._records[2]->_record_text->text(), text::Get("ui_none"));
+    EXPECT_EQ(Lit(challenge()._records[2]->_stars, kGrey), 0);
+    for (const MuZhuangTZRewardItem* row : challenge()._rewards) {
+        EXPECT_EQ(Lit(row->_stars, kGrey), 1);
+        EXPECT_FALSE(row->IsRewardValid());
+    }
+    EXPECT_FALSE(challenge()._reward_tip->active());
+}
+
+TEST_F(TrainingGroundTest, RecordsOnlyImproveAndOnlyInTheChallenge) {
+    challenge().CheckMaxSingleDamage(500);
+    EXPECT_EQ(data().GetMaxSingleDamage(), 0);
+
+    StartChallenge();
+    challenge().CheckMaxSingleDamage(500);
+    challenge().CheckMaxSingleDamage(500);
+    challenge().CheckMaxSingleDamage(400);
+    EXPECT_EQ(data().GetMaxSingleDamage(), 500);
+    challenge().CheckMaxSingleDamage(501);
+    EXPECT_EQ(data().GetMaxSingleDamage(), 501);
+    challenge().CheckMaxTurnDamage(900);
+    EXPECT_EQ(data().GetMaxTurnDamage(), 900);
+    challenge().CheckMinBattleTime(4000);
+    challenge().CheckMinBattleTime(4500);
+    EXPECT_EQ(data().GetMinBattleTime(), 4000);
+    EXPECT_EQ(challenge()._records[0]->_record_text->text(), "501");
+}
+
+TEST_F(TrainingGroundTest, EachTargetPaysOnceAStarAndTheSixthOnIsOrange) {
+    SetTargets({10, 20, 30, 40, 50, 60, 70, 80, 90, 100}, std::vector<int>(10, 100));
+    StartChallenge();
+    challenge().CheckMaxSingleDamage(35);
+    MuZhuangTZRewardItem& hits = *challenge()._rewards[0];
+    const int diamonds = data().GetDiamond();
+    // The first target carries no reward: the counter starts at the second.
+    for (int claim = 0; claim < 4; ++claim) hits.OnClickGetReward();
+    EXPECT_EQ(data().GetDiamond(), diamonds + 200);
+    EXPECT_EQ(data().GetMaxSingleDamageRewardStar(), 3);
+    EXPECT_FALSE(hits.IsRewardValid());
+
+    challenge().CheckMaxSingleDamage(1000);
+    EXPECT_TRUE(challenge()._reward_tip->active());
+    for (int claim = 0; claim < 4; ++claim) hits.OnClickGetReward();
+    EXPECT_EQ(data().GetMaxSingleDamageRewardStar(), 7);
+    EXPECT_EQ(Lit(hits._stars, kOrange), 2);
+    for (int claim = 0; claim < 5; ++claim) hits.OnClickGetReward();
+    EXPECT_EQ(data().GetMaxSingleDamageRewardStar(), 10);
+    EXPECT_EQ(data().GetDiamond(), diamonds + 900);
+    EXPECT_TRUE(hits._all_got->active());
+    EXPECT_FALSE(hits._get_reward_btn->object().active());
+}
+
+}  // namespace
