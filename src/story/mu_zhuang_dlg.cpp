@@ -149,7 +149,7 @@ void MuZhuangTZRewardItem::OnCreate() {
                 Stack(claim.With<ButtonState>().Bind(_get_reward_btn), theme::Heading("ui_mztz_all_got").Bind(_all_got))
                     .Width(300),
                 Stack(Icon(Picture("Theme/Tick"), 52).Tint(theme::kGood).Bind(_reach_show),
-                      Icon(Picture("Modes/Star"), 52).Tint(Color::Bytes(44, 44, 44)).Bind(_unreach_show)))
+                      Icon(Picture("Theme/Tick"), 52).Tint(theme::kFaint).Bind(_unreach_show)))
         .BuildInto(object());
 }
 
@@ -255,9 +255,16 @@ void MuZhuangTZDlg::OnClickBattle() {
     battle.SetMuZhuangTZ();
 }
 
+// The rewards take the challenge's place while they are open.
 void MuZhuangTZDlg::OnClickReward() {
     RefreshReward();
+    _dlg->SetActive(false);
     Utils::PopupDialog(*_reward_dlg);
+}
+
+void MuZhuangTZDlg::OnClickCloseReward() {
+    _reward_dlg->SetActive(false);
+    _dlg->SetActive(true);
 }
 
 void MuZhuangTZDlg::CheckMaxSingleDamage(int64_t damage) {

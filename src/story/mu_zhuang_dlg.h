@@ -87,7 +87,7 @@ public:
     void ShowUp();
     void OnClickBattle();
     void OnClickReward();
-    void OnClickCloseReward() { _reward_dlg->SetActive(false); }
+    void OnClickCloseReward();
     void OnClickClose() { _dlg->SetActive(false); }
 
     // The battle tells these after every hit, every cast and every won bout; they keep only what beats the record.
