@@ -97,7 +97,13 @@ void MuZhuangDlg::ShowUp(int index) {
     ShowCount();
     _is_boss = DataControl::GetMuZhuangIsBoss(index);
     _isboss_inside->SetActive(_is_boss);
+    TalkManager::Instance()->SetShowingUI(true);
     Utils::PopupDialog(*_dlg);
+}
+
+void MuZhuangDlg::OnClickClose() {
+    _dlg->SetActive(false);
+    TalkManager::Instance()->SetShowingUI(false);
 }
 
 void MuZhuangDlg::ShowCount() {
@@ -242,8 +248,14 @@ void MuZhuangTZDlg::OnStart() {
 
 void MuZhuangTZDlg::ShowUp() {
     SoundManager::Instance()->PlaySound("PopWindow");
+    TalkManager::Instance()->SetShowingUI(true);
     Utils::PopupDialog(*_dlg);
     RefreshShow();
+}
+
+void MuZhuangTZDlg::OnClickClose() {
+    _dlg->SetActive(false);
+    TalkManager::Instance()->SetShowingUI(false);
 }
 
 void MuZhuangTZDlg::OnClickBattle() {

@@ -22,7 +22,7 @@ public:
     void OnClickPlus();
     void OnClickIsBoss();
     void OnClickBattle();
-    void OnClickClose() { _dlg->SetActive(false); }
+    void OnClickClose();
 
     int _cur_index = 0;
     int _enemy_count = kMostDummies;
@@ -88,7 +88,7 @@ public:
     void OnClickBattle();
     void OnClickReward();
     void OnClickCloseReward();
-    void OnClickClose() { _dlg->SetActive(false); }
+    void OnClickClose();
 
     // The battle tells these after every hit, every cast and every won bout; they keep only what beats the record.
     void CheckMaxSingleDamage(int64_t damage);

@@ -3,6 +3,7 @@
 #include "battle_test.h"
 #include "combat/auto_battle_control.h"
 #include "combat/battle_math.h"
+#include "items/souls/mo_hun_type.h"
 #include "story/map_buff_manager.h"
 #include "world/enemies/enemy_templates.h"
 
@@ -34,7 +35,12 @@ protected:
         for (int count = random.Range(0, 4); count > 0; --count)
             MapBuffManager::Instance()->AddMapBuff(TakeAtRandom(curses), random.Range(1, 4), 0);
 
-        const auto kinds = EnemyTemplatePaths();
+        // The training dummies are made to last, and the plain ones never fall.
+        auto kinds = EnemyTemplatePaths();
+        std::erase_if(kinds, [](const std::string& path) {
+            const eMoHunType soul = FindEnemyTemplate(path)->_enemy_mohun;
+            return soul == eMoHunType::MuZhuang || soul == eMoHunType::MuZhuangTZ;
+        });
         std::vector<std::string> enemies(random.Range(1, 7));
         for (std::string& enemy : enemies) enemy = kinds[random.Range(0, static_cast<int>(kinds.size()))];
         StartBattle(MakeGroup(enemies, static_cast<eEnemyGroupType>(random.Range(0, 5))),
