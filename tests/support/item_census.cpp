@@ -141,7 +141,8 @@ Census TakeCensus(std::vector<std::string>& doubles, bool with_ground) {
             }
         }
         for (const auto* soul : {&state._mohun, &state._mohun1}) {
-            if (!*soul) continue;
+            // A soul of no kind stands for none.
+            if (!*soul || (*soul)->_type == eMoHunType::None) continue;
             once(soul->get(), fmt::format("soul of hero {}", hero->_char_index));
             Count(census, **soul);
         }

@@ -15,6 +15,7 @@
 #include "support/full_save.h"
 #include "support/game_test.h"
 #include "support/item_census.h"
+#include "support/taps.h"
 #include "ui/heroes/screen/hero_info_control.h"
 #include "ui/heroes/screen/hero_slots.h"
 #include "ui/inventory/bags/bag_control.h"
@@ -51,20 +52,9 @@ struct Soak : GameTest {
     static HeroInfoControl& screen() { return *HeroInfoControl::Instance(); }
     static EquipDockDlg& dock() { return *EquipDockDlg::Instance(); }
 
-    // The first active object of that name, below `parent`.
-    static Object* Shown(std::string_view name, Object& parent = Canvas::Layer(CanvasLayer::Dialogs)) {
-        for (Object* child : parent.children()) {
-            if (!child->active()) continue;
-            if (child->name == name) return child;
-            if (Object* found = Shown(name, *child)) return found;
-        }
-        return nullptr;
-    }
     // Taps it if it is there to be tapped.
-    bool Tap(std::string_view name, Object& parent = Canvas::Layer(CanvasLayer::Dialogs)) {
-        Object* target = Shown(name, parent);
-        if (!target) return false;
-        target->Get<TouchTarget>()->Click();
+    bool Tap(std::string_view name, Object& parent = WholeCanvas()) {
+        if (!Click(name, parent)) return false;
         Step();
         return true;
     }
@@ -74,16 +64,10 @@ struct Soak : GameTest {
     }
     bool Chance(float p) { return _random.Value() < p; }
 
-    void CloseEverything() {
-        for (Object* dialog : Canvas::Layer(CanvasLayer::Dialogs).children()) dialog->SetActive(false);
-    }
-
+    // Now and then the player stays on the hero that is shown, as the screen last drew him.
     CharControl& ShowSomeHero() {
-        std::vector<CharControl*> hired;
-        for (const auto& hero : data()._heros) {
-            if (hero->_charState._unlocked) hired.push_back(hero.get());
-        }
-        CharControl& hero = *Pick(hired);
+        if (screen().GetCurrentHero() && Chance(0.3f)) return *screen().GetCurrentHero();
+        CharControl& hero = *Pick(screen()._hero_head_list).hero;
         screen().ShowHero(&hero);
         return hero;
     }
@@ -325,7 +309,9 @@ struct Soak : GameTest {
         SingleMatShow::Instance()->Show(stack, Role::Sell);
         Step();
         if (!Tap("material_sell")) return;
-        const int sold = Chance(0.5f) && Tap("sell_more") ? std::min(2, held) : 1;
+        // The count starts at half the stack.
+        const int half = std::max(1, held / 2);
+        const int sold = Chance(0.5f) && Tap("sell_more") ? std::min(half + 1, held) : half;
         Tap("sell_confirm");
         if (data().GetGold() > gold) _delta[ItemIdentity(*stack)] -= sold;
     }
@@ -383,6 +369,7 @@ TEST_F(Soak, ItemsAreNeverLostNorDoubledWhateverThePlayerDoes) {
     Random::Shared().Seed(seed);
     MakeFullSave();
     data().AddGold(1e9);
+    screen().SetupHeroHead();
     Step();
 
     struct Action {

@@ -53,6 +53,13 @@ bool PutInBag(const std::shared_ptr<Equipment>& piece) {
     return EquipmentBag::Instance()->AddItem(piece, false, piece->_data._quality > 3);
 }
 
+// Whether the hero still wears just that in the slot: the set may have been switched since the dialog opened.
+bool StillWorn(int slot_index, const std::shared_ptr<Equipment>& piece) {
+    const EquipmentSet& worn = Hero()._charState.GetCurrentEquipments();
+    const auto found = worn.find(slot_index);
+    return (found == worn.end() ? nullptr : found->second) == piece;
+}
+
 }  // namespace
 
 void ChooseEquipmentDlg::OnCreate() {
@@ -129,7 +136,8 @@ void ChooseEquipmentDlg::OnChooseEquipSP(const ChooseEquipAttrType& chip) {
 }
 
 void ChooseEquipmentDlg::OnSelectEquipment(std::shared_ptr<Equipment> equipment) {
-    if (std::ranges::count(_all_equip_list, equipment) && EquipmentBag::Instance()->RemoveItem(*equipment)) {
+    if (std::ranges::count(_all_equip_list, equipment) && StillWorn(_slot_index, _orig_equipment) &&
+        EquipmentBag::Instance()->RemoveItem(*equipment)) {
         if (!_orig_equipment || PutInBag(_orig_equipment)) {
             HeroInfoControl::Instance()->SetHeroEquipment(_slot_index, equipment);
         } else {
@@ -141,7 +149,7 @@ void ChooseEquipmentDlg::OnSelectEquipment(std::shared_ptr<Equipment> equipment)
 }
 
 void ChooseEquipmentDlg::DropCurrentEquipment() {
-    if (_orig_equipment && PutInBag(_orig_equipment))
+    if (_orig_equipment && StillWorn(_slot_index, _orig_equipment) && PutInBag(_orig_equipment))
         HeroInfoControl::Instance()->SetHeroEquipment(_slot_index, nullptr);
     OnClickCloseDlg();
 }

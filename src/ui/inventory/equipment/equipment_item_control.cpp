@@ -42,6 +42,13 @@ std::string LevelLine(const EquipmentData& data) {
                        Equipment::GetPartDesc(data._type));
 }
 
+// The hero that the card was shown for, or else the one on the hero screen.
+CharControl* Wearer(int hero_index) {
+    const auto& heroes = DataControl::Instance()->_heros;
+    if (hero_index >= 0 && hero_index < std::ssize(heroes)) return heroes[hero_index].get();
+    return HeroInfoControl::Instance()->GetCurrentHero();
+}
+
 }  // namespace
 
 void EquipmentItemControl::OnCreate() {
@@ -215,11 +222,14 @@ void EquipmentItemControl::SaveCurrentEquipment() {
     if (_type == EquipmentItemType::Bag && EquipmentBag::Instance()->RefreshItem(*_equipment) && dock.IsShowingDock())
         dock.RefreshBagEquipment(*_equipment);
     if (_type == EquipmentItemType::Dock) dock.RefreshDocked(*_equipment);
-    if (CharControl* hero = _type == EquipmentItemType::Hero ? screen.GetCurrentHero() : nullptr) {
-        for (const auto& [slot, piece] : hero->_charState.GetCurrentEquipments()) {
-            if (piece == _equipment)
-                DataControl::Instance()->SaveHeroEquipment(hero->_char_index, slot, piece.get(),
-                                                           hero->_charState._currentEquipmentsIndex);
+    if (CharControl* hero = _type == EquipmentItemType::Hero ? Wearer(_hero_index) : nullptr) {
+        // The screen may still show a set that has since been put aside: the piece is stored with its own set.
+        const CharState& state = hero->_charState;
+        for (const int set : {state._currentEquipmentsIndex, state.second_set() ? 0 : 1}) {
+            for (const auto& [slot, piece] : set == 1 ? state._equipments1 : state._equipments0) {
+                if (piece == _equipment)
+                    DataControl::Instance()->SaveHeroEquipment(hero->_char_index, slot, piece.get(), set);
+            }
         }
         hero->ResetAttribute();
         hero->RefreshHudShow();

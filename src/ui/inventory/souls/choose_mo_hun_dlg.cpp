@@ -10,6 +10,7 @@
 #include "ui/inventory/souls/single_mo_hun_show.h"
 #include "ui/inventory/tiles/mo_hun_item_control.h"
 #include "ui/theme/theme.h"
+#include "units/char_control.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ void ChooseMoHunDlg::OnSelectMoHun(std::shared_ptr<MoHun> soul) {
     if (_choose_to_equip_or_starup) {
         _cur_item->Setup(soul);
         const bool listed = std::ranges::any_of(_choose_items, [&](const auto& row) { return row->GetItem() == soul; });
-        if (listed && soul != _orig_item && _current_hero() && SoulBag::Instance()->RemoveItem(*soul)) Wear(soul);
+        if (listed && soul != _orig_item && StillWorn() && SoulBag::Instance()->RemoveItem(*soul)) Wear(soul);
     } else {
         SingleMoHunShow::Instance()->SetMaterial(soul);
     }
@@ -113,9 +114,14 @@ void ChooseMoHunDlg::OnSelectMoHun(std::shared_ptr<MoHun> soul) {
 
 void ChooseMoHunDlg::DropCurrent() {
     if (SoulBag::Instance()->IsFull()) return Utils::ShowTip(text::Get("tip_mohun_bag_full"));
-    if (_current_hero()) Wear(nullptr);
+    if (StillWorn()) Wear(nullptr);
     _cur_item->Setup(nullptr);
     ChooseOver();
+}
+
+bool ChooseMoHunDlg::StillWorn() const {
+    const CharControl* hero = _current_hero();
+    return hero && hero->_charState.GetMoHun() == _orig_item;
 }
 
 void ChooseMoHunDlg::Wear(const std::shared_ptr<MoHun>& soul) {

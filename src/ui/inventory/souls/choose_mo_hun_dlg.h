@@ -35,6 +35,8 @@ public:
 
 private:
     void OnCreate() override;
+    // Whether the hero still wears the soul that the dialog was opened for: his set may have been switched since.
+    bool StillWorn() const;
     void Wear(const std::shared_ptr<MoHun>& soul);
 
     Ref<Label> _title;
