@@ -108,7 +108,11 @@ void EquipmentItemControl::Refresh() {
         data._attrs.empty() ? "" : EquipmentAttr::GetAttrDesc(data._attrs[0], eEquipmentAttrQuality::Normal));
     ShowRows();
     ShowButtons();
-    ShowMarks(data);
+    CheckGemIcon();
+}
+
+void EquipmentItemControl::CheckGemIcon() {
+    if (_equipment) ShowMarks(_equipment->_data);
 }
 
 void EquipmentItemControl::ShowRows() {
@@ -120,6 +124,8 @@ void EquipmentItemControl::ShowRows() {
         rows.AddChild().Add<EquipmentAttrShow>().Setup(EquipmentAttr::GetAttrDesc(data._attrs[i], quality), quality,
                                                        i == data._xl_index);
     }
+    _gem_attr = nullptr;
+    _suit_attr = nullptr;
     if (data._gem_info > Gem::kNoSocket) {
         _gem_attr = &rows.AddChild().Add<EquipmentGemShow>();
         _gem_attr->Setup(data._gem_info, *_equipment, _show_type == Role::Sell || _show_type == Role::Change, 0);
@@ -127,7 +133,8 @@ void EquipmentItemControl::ShowRows() {
     if (data._suit_id != eSuitType::None) {
         const int worn =
             _show_type == Role::Change ? HeroInfoControl::Instance()->GetCurrentHeroSuitCount(data._suit_id) : 0;
-        rows.AddChild().Add<EquipmentAttrSuit>().Setup(data._suit_id, worn, true, false, -1);
+        _suit_attr = &rows.AddChild().Add<EquipmentAttrSuit>();
+        _suit_attr->Setup(data._suit_id, worn, true, false, -1);
     }
 }
 
@@ -151,8 +158,14 @@ void EquipmentItemControl::ShowButtons() {
         DataControl::Instance()->_heros.at(_hero_index)->_charState._level < _equipment->_data.RequireLv();
     _level->SetColor(too_low ? theme::kBad : theme::kMuted);
     _bottom_btn->object().SetActive(key != nullptr);
-    _bottom_btn->SetAvailable(!too_low && _show_type != Role::Selected);
-    if (key) _bottom_btn->object().GetBelow<Label>(true)->SetText(text::Get(too_low ? "ui_invalid_equipment_lv" : key));
+    if (key)
+        SetBottomBtnEnable(!too_low && _show_type != Role::Selected,
+                           text::Get(too_low ? "ui_invalid_equipment_lv" : key));
+}
+
+void EquipmentItemControl::SetBottomBtnEnable(bool enabled, const std::string& label) {
+    _bottom_btn->SetAvailable(enabled);
+    _bottom_btn->object().GetBelow<Label>(true)->SetText(label);
 }
 
 void EquipmentItemControl::SetSelected(bool selected) {
@@ -165,11 +178,15 @@ void EquipmentItemControl::HideChangeBtn() {
 }
 
 void EquipmentItemControl::OnClickBottomBtn() {
-    if (!_bottom_btn->available()) return;
+    if (!_bottom_btn->available() || !_equipment) return;
     // Whoever hears of it may set this card up again.
     const std::shared_ptr<Equipment> piece = _equipment;
-    if (_show_type == Role::Select && _notify_target)
-        _notify_target(piece);
+    if (_show_type == Role::Sell)
+        OnClickSell();
+    else if (_show_type == Role::Buy)
+        OnCloseItemDetailDlg();
+    else if (_show_type == Role::Select)
+        OnClickSelect();
     else if (_show_type == Role::Change)
         OnClickChange();
     else if (_show_type == Role::Drop)
@@ -182,29 +199,38 @@ void EquipmentItemControl::OnClickBottomBtn() {
         TileActions::Instance()->get_from_dock.Emit(piece);
 }
 
+void EquipmentItemControl::OnClickSelect() {
+    // Whoever hears of it may set this card up again.
+    if (const std::shared_ptr<Equipment> piece = _equipment; piece && _notify_target) _notify_target(piece);
+}
+
 void EquipmentItemControl::OnClickSell() {
+    if (!_equipment) return;
     if (_equipment->_locked) return Utils::ShowTip(text::Get("tip_item_locked"));
     if (_equipment->_data._yuangu < EquipmentData::kPrimordial) return ConfirmSell();
     Utils::PopupDialog(*SingleItemShowControl::Instance()->_confirm_sell_taigu);
 }
 
 void EquipmentItemControl::ConfirmSell() {
-    BagControl::SellEquipment(_equipment);
-    _host_closing.Emit();
+    if (_equipment) BagControl::SellEquipment(_equipment);
+    OnCloseItemDetailDlg();
 }
 
+// The chooser opens over the card, which leaves a moment later.
 void EquipmentItemControl::OnClickChange() {
     const CharControl* hero = HeroInfoControl::Instance()->GetCurrentHero();
     if (hero && ChooseEquipmentDlg::Instance()->ShowSelectEquipmentDlg(_slot_index, _equipment, false, hero->_charType))
-        _host_closing.Emit();
+        CallLater(0.5f, [this] { OnCloseItemDetailDlg(); });
 }
 
 void EquipmentItemControl::OnClickDrop() {
+    if (!_equipment) return;
     if (EquipmentBag::Instance()->IsFull()) return Utils::ShowTip(text::Get("tip_max_equipbag"));
     ChooseEquipmentDlg::Instance()->DropCurrentEquipment();
 }
 
 void EquipmentItemControl::OnClickLocked() {
+    if (!_equipment) return;
     _equipment->_locked = !_equipment->_locked;
     ShowButtons();
     SaveCurrentEquipment();
@@ -216,6 +242,7 @@ void EquipmentItemControl::OnClickLevelUp() {
 }
 
 void EquipmentItemControl::SaveCurrentEquipment() {
+    if (!_equipment) return;
     SingleItemShowControl& popup = *SingleItemShowControl::Instance();
     HeroInfoControl& screen = *HeroInfoControl::Instance();
     EquipDockDlg& dock = *EquipDockDlg::Instance();

@@ -5,6 +5,7 @@
 #include "ui/inventory/tiles/tile_marks.h"
 
 class ButtonState;
+class EquipmentAttrSuit;
 class EquipmentGemShow;
 class Label;
 
@@ -34,22 +35,36 @@ public:
     void SaveCurrentEquipment();
     void OpenSlot();
     void ConfirmSell();
-    void OnClickLevelUp();
-    void OnClickChange();
+    // Closes whatever shows the card: its host hears of it through `_host_closing`.
+    void OnCloseItemDetailDlg() { _host_closing.Emit(); }
     // For a host that offers the change among its own buttons.
     void HideChangeBtn();
+    void SetBottomBtnEnable(bool enabled, const std::string& label);
+    // The small socket and suit marks beside the picture.
+    void CheckGemIcon();
+
+    // The buttons, as a host's template may bind them.
+    void OnClickBottomBtn();
+    void OnClickSell();
+    void OnClickLocked();
+    void OnClickLevelUp();
+    void OnClickBuy() { OnCloseItemDetailDlg(); }
+    void OnClickEquip() { OnCloseItemDetailDlg(); }
+    // The socket is opened and filled from the host, through the socket's row.
+    void OnClickSlot() {}
+    void OnClickOpenSlot() {}
+    void OnClickSelect();
+    void OnClickChange();
+    void OnClickDrop();
 
     Signal<> _host_closing;
     Ref<EquipmentGemShow> _gem_attr;
+    Ref<EquipmentAttrSuit> _suit_attr;
 
 private:
     void OnCreate() override;
     void ShowRows();
     void ShowButtons();
-    void OnClickBottomBtn();
-    void OnClickSell();
-    void OnClickLocked();
-    void OnClickDrop();
 
     Role _show_type = Role::None;
     std::shared_ptr<Equipment> _equipment;
