@@ -5,7 +5,9 @@
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/scroll_view.h"
 #include "support/game_test.h"
+#include "support/taps.h"
 #include "ui/inventory/souls/choose_mo_hun_dlg.h"
 #include "ui/inventory/souls/single_mo_hun_show.h"
 #include "ui/inventory/souls/socket_gems.h"
@@ -157,6 +159,28 @@ TEST_F(SoulScreens, TheChooserMergesOnlySoulsWithoutStars) {
     ASSERT_TRUE(chooser().ShowSelectMoHunDlg(nullptr, eCharType::Str, true));
     ASSERT_EQ(chooser()._choose_items.size(), 3u);
     EXPECT_EQ(chooser()._choose_items[2]->_same_count->text(), text::Format("ui_same_count", 3));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SoulScreens, TheChooserMakesCardsAsItsListScrolls) {
+    for (int level = 1; level <= 40; ++level) Own(KuLou, 1, level);
+    ASSERT_TRUE(chooser().ShowSelectMoHunDlg(nullptr, eCharType::Str, true));
+    Step(2);
+    EXPECT_LT(chooser()._choose_items.size(), 10u);
+    ScrollView& list = *chooser()._select_parent->parent()->Get<ScrollView>();
+    list.ScrollTo(list.range());
+    Step(2);
+    Object* last = Shown("soul_39");
+    ASSERT_TRUE(last);
+    // The highest level comes first.
+    const auto* card = last->GetBelow<MoHunItemControl>(true);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->GetItem()->_level, 1);
+    ASSERT_TRUE(Click("soul_role", *last));
+    EXPECT_EQ(Souls().size(), 39u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "items/char_type.h"
 #include "items/storage/soul_bag.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/scroll_view.h"
 #include "ui/inventory/souls/single_mo_hun_show.h"
 #include "ui/inventory/tiles/mo_hun_item_control.h"
 #include "ui/theme/theme.h"
@@ -16,11 +17,16 @@ namespace {
 
 using Role = eMoHunDetailShowType;
 
+constexpr float kCardWidth = 640;
+constexpr float kCardHeight = theme::kPageSize.y - 2 * theme::kGap;
+// Rows whose cards are made at once, before the list has been laid out: more than fill its width.
+constexpr int kFirstCards = static_cast<int>(theme::kPageSize.x / (kCardWidth + theme::kGap)) + 2;
+
 View SoulCard() {
     return View::Of<MoHunItemControl>(MoHunItemControl::Form::Card)
         .Background(Picture("Theme/Card"))
         .Padding(28)
-        .Width(640);
+        .Width(kCardWidth);
 }
 
 // The highest level comes first, and within a level what suits the hero.
@@ -33,8 +39,8 @@ double Rank(const MoHun& soul, eCharType main_attr) {
 }  // namespace
 
 void ChooseMoHunDlg::OnCreate() {
-    _select_obj = SoulCard().Height(theme::kPageSize.y - 2 * theme::kGap);
-    const View list = Stack(Scroll(theme::Line().Bind(_select_parent), Flow::Row).Padding(theme::kGap),
+    _select_obj = SoulCard().Height(kCardHeight);
+    const View list = Stack(Scroll(theme::Line().Bind(_select_parent), Flow::Row).Padding(theme::kGap).Bind(_scroll),
                             theme::Message("tip_no_mohun").Tint(theme::kFaint).Cover().Bind(_empty_show))
                           .Background(Picture("Theme/Well"))
                           .Grow();
@@ -86,14 +92,15 @@ bool ChooseMoHunDlg::ShowSelectMoHunDlg(std::shared_ptr<MoHun> current, const st
     Utils::PopupDialog(*_dlg);
     Utils::ClearChildrenImmediate(*_select_parent);
     _choose_items.clear();
-    for (const auto& [soul, count] : souls) {
-        const View row = View(_select_obj).Name("soul_" + std::to_string(_choose_items.size()));
-        MoHunItemControl* card = row.Build(*_select_parent).Get<MoHunItemControl>();
-        card->Setup(soul);
-        card->SetAsType(Role::Select);
-        if (count > 1) card->SetSame(count);
-        _choose_items.push_back(card);
+    _rows = souls;
+    _row_slots.clear();
+    // Each row keeps its place in the list, and is given its card once it comes near the view.
+    for (int row = 0; row < std::ssize(_rows); ++row) {
+        _row_slots.push_back(
+            &Stack().Size(kCardWidth, kCardHeight).Name("soul_" + std::to_string(row)).Build(*_select_parent));
     }
+    _scroll->Reset();
+    MakeCards(0, kFirstCards);
     Utils::RefreshUIGrid(*_select_parent);
     _cur_item->Setup(_orig_item);
     _cur_item->SetAsType(choose_to_equip_or_starup ? Role::Drop : Role::OnlyShow);
@@ -117,6 +124,26 @@ void ChooseMoHunDlg::DropCurrent() {
     if (StillWorn()) Wear(nullptr);
     _cur_item->Setup(nullptr);
     ChooseOver();
+}
+
+void ChooseMoHunDlg::OnFrame() {
+    if (!_dlg->active_in_scene() || std::ssize(_choose_items) == std::ssize(_rows)) return;
+    constexpr float kStride = kCardWidth + theme::kGap;
+    const int first = static_cast<int>(_scroll->offset() / kStride);
+    MakeCards(first - 1, first + static_cast<int>(Widget::Of(_scroll->object()).size().x / kStride) + 2);
+}
+
+void ChooseMoHunDlg::MakeCards(int from, int to) {
+    for (int row = std::max(from, 0); row < std::min<int>(to, std::ssize(_rows)); ++row) {
+        Object& slot = *_row_slots[row];
+        if (!slot.children().empty()) continue;
+        const auto& [soul, count] = _rows[row];
+        MoHunItemControl* card = View(_select_obj).Build(slot).Get<MoHunItemControl>();
+        card->Setup(soul);
+        card->SetAsType(Role::Select);
+        if (count > 1) card->SetSame(count);
+        _choose_items.push_back(card);
+    }
 }
 
 bool ChooseMoHunDlg::StillWorn() const {

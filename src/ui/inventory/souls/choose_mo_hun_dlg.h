@@ -8,6 +8,7 @@
 class CharControl;
 class Label;
 class MoHunItemControl;
+class ScrollView;
 
 // Lists the souls of the bag, to put one on the current hero or to feed one to the soul in the pop-up.
 class ChooseMoHunDlg : public Singleton<ChooseMoHunDlg> {
@@ -31,15 +32,22 @@ public:
     Ref<Object> _dlg, _select_parent, _empty_show;
     Template _select_obj;
     Ref<MoHunItemControl> _cur_item;
+    // The cards made so far: only rows near the view have one.
     std::vector<Ref<MoHunItemControl>> _choose_items;
 
 private:
     void OnCreate() override;
+    void OnFrame() override;
+    // For the rows from `from` up to `to`, those that have none yet.
+    void MakeCards(int from, int to);
     // Whether the hero still wears the soul that the dialog was opened for: his set may have been switched since.
     bool StillWorn() const;
     void Wear(const std::shared_ptr<MoHun>& soul);
 
     Ref<Label> _title;
+    Ref<ScrollView> _scroll;
+    std::vector<MoHunWithCount> _rows;
+    std::vector<Ref<Object>> _row_slots;
     Words _title_choose = "ui_soul_choose", _title_sel_material = "ui_soul_choose_material";
     std::shared_ptr<MoHun> _orig_item;
     bool _choose_to_equip_or_starup = true;
