@@ -2,6 +2,7 @@
 
 #include "items/equipment/equipment_generator.h"
 #include "items/storage/equipment_bag.h"
+#include "platform/ui/widgets/scroll_view.h"
 #include "support/game_test.h"
 #include "support/taps.h"
 #include "ui/heroes/screen/hero_info_control.h"
@@ -16,9 +17,9 @@ using Role = EquipmentItemBottomBtnType;
 struct EquipmentCard : GameTest {
     static SingleItemShowControl& popup() { return *SingleItemShowControl::Instance(); }
     static EquipmentItemControl& card() { return *popup()._equip_control; }
-    static std::shared_ptr<Equipment> Piece() {
-        return EquipmentGenerator::GenerateFixedEquipment(20, data()._heros.at(0)->_canuse_weapon_types.front(), 0, 0,
-                                                          0, eSuitType::None, 0);
+    static std::shared_ptr<Equipment> Piece(int level = 20) {
+        return EquipmentGenerator::GenerateFixedEquipment(level, data()._heros.at(0)->_canuse_weapon_types.front(), 0,
+                                                          0, 0, eSuitType::None, 0);
     }
 };
 
@@ -58,6 +59,30 @@ TEST_F(EquipmentCard, EachRoleDoesItsOwnDeed) {
     card().OnClickBuy();
     card().OnClickEquip();
     EXPECT_EQ(closed, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EquipmentCard, TheChooserMakesCardsAsItsListScrolls) {
+    for (int i = 0; i < 30; ++i) EquipmentBag::Instance()->AddItem(Piece(1), false);
+    HeroInfoControl& screen = *HeroInfoControl::Instance();
+    screen.SetupHeroHead();
+    data()._heros.at(0)->RemoveEquipment(3);
+    screen.RefreshShow();
+    Step();
+    screen._hero_equip_slots.at(3)->OnClickSlot();
+    Step(2);
+    Object& chooser = *Shown("choose_equipment");
+    EXPECT_LT(chooser.GetAllBelow<EquipmentItemControl>(true).size(), 10u);
+    ScrollView& list = *Shown("candidate_0")->parent()->parent()->Get<ScrollView>();
+    list.ScrollTo(list.range());
+    Step(2);
+    ASSERT_TRUE(Shown("candidate_29"));
+    ASSERT_TRUE(Click("card_button", *Shown("candidate_29")));
+    EXPECT_EQ(EquipmentBag::Instance()->GetBagItemCount(), 29);
+    EXPECT_TRUE(data()._heros.at(0)->_charState.GetCurrentEquipments().contains(3));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/utils.h"
 #include "items/storage/equipment_bag.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/scroll_view.h"
 #include "ui/heroes/screen/hero_info_control.h"
 #include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/chooser/choice_chips.h"
@@ -49,6 +50,10 @@ CharControl& Hero() {
     return *Ref(HeroInfoControl::Instance()->GetCurrentHero());
 }
 
+constexpr Vec2 kCardSize = EquipmentItemControl::kSize;
+// Candidates whose cards are made at once, before the list has been laid out: more than fill its width.
+constexpr int kFirstCards = static_cast<int>(theme::kPageSize.x / (kCardSize.x + theme::kGap)) + 2;
+
 bool PutInBag(const std::shared_ptr<Equipment>& piece) {
     return EquipmentBag::Instance()->AddItem(piece, false, piece->_data._quality > 3);
 }
@@ -63,8 +68,9 @@ bool StillWorn(int slot_index, const std::shared_ptr<Equipment>& piece) {
 }  // namespace
 
 void ChooseEquipmentDlg::OnCreate() {
-    const View candidates = Stack(Scroll(Row().Gap(theme::kGap).Bind(_equipment_select_parent), Flow::Row).Cover(),
-                                  theme::Message().Bind(_empty_show).Bind(_empty_show_content));
+    const View candidates =
+        Stack(Scroll(Row().Gap(theme::kGap).Bind(_equipment_select_parent), Flow::Row).Cover().Bind(_candidates_scroll),
+              theme::Message().Bind(_empty_show).Bind(_empty_show_content));
     _equipment_select_dlg = &theme::Page(
                                  "choose_equipment", {}, [this] { OnClickCloseDlg(); },
                                  Row(Scroll(Row().Gap(theme::kSmallGap).Bind(_equiptype_sel_p), Flow::Row)).Height(110),
@@ -125,14 +131,38 @@ ChooseEquipmentDlg::Equipments ChooseEquipmentDlg::GetEquipmentBySP(eEquipmentCh
 
 void ChooseEquipmentDlg::OnChooseEquipSP(const ChooseEquipAttrType& chip) {
     Utils::ClearChildrenImmediate(*_equipment_select_parent);
-    int place = 0;
-    for (const auto& piece : GetEquipmentBySP(chip.GetEquipSP())) {
-        auto& card =
-            _equipment_select_parent->AddChild(fmt::format("candidate_{}", place++)).Add<EquipmentItemControl>();
-        card.Setup(piece, piece->_data._type, Role::Select, EquipmentItemType::Bag, Hero()._char_index, _slot_index);
-        card.SetNotifyTarget([this](std::shared_ptr<Equipment> chosen) { OnSelectEquipment(std::move(chosen)); });
+    _made_cards = 0;
+    _candidates = GetEquipmentBySP(chip.GetEquipSP());
+    _candidate_places.clear();
+    // Each candidate keeps its place in the list, and is given its card once it comes near the view.
+    for (int place = 0; place < std::ssize(_candidates); ++place) {
+        _candidate_places.push_back(&Stack()
+                                         .Size(kCardSize.x, kCardSize.y)
+                                         .Name(fmt::format("candidate_{}", place))
+                                         .Build(*_equipment_select_parent));
     }
+    _candidates_scroll->Reset();
+    MakeCards(0, kFirstCards);
     Utils::RefreshUIGrid(*_equipment_select_parent);
+}
+
+void ChooseEquipmentDlg::OnFrame() {
+    if (!_equipment_select_dlg->active_in_scene() || _made_cards == std::ssize(_candidates)) return;
+    constexpr float kStride = kCardSize.x + theme::kGap;
+    const int first = static_cast<int>(_candidates_scroll->offset() / kStride);
+    MakeCards(first - 1, first + static_cast<int>(Widget::Of(_candidates_scroll->object()).size().x / kStride) + 2);
+}
+
+void ChooseEquipmentDlg::MakeCards(int from, int to) {
+    for (int place = std::max(from, 0); place < std::min<int>(to, std::ssize(_candidates)); ++place) {
+        Object& holder = *_candidate_places[place];
+        if (!holder.children().empty()) continue;
+        const auto& piece = _candidates[place];
+        auto& card = holder.AddChild("card").Add<EquipmentItemControl>();
+        card.Setup(piece, piece->_data._type, Role::Select, EquipmentItemType::Bag, Hero()._char_index, _slot_index);
+        card.SetNotifyTarget([this](std::shared_ptr<Equipment> chosen) { NotifySelect(std::move(chosen)); });
+        ++_made_cards;
+    }
 }
 
 void ChooseEquipmentDlg::OnSelectEquipment(std::shared_ptr<Equipment> equipment) {
@@ -156,6 +186,8 @@ void ChooseEquipmentDlg::DropCurrentEquipment() {
 
 void ChooseEquipmentDlg::OnClickCloseDlg() {
     _all_equip_list.clear();
+    _candidates.clear();
+    _candidate_places.clear();
     _orig_equipment = nullptr;
     Utils::ClearChildrenImmediate(*_equipment_select_parent);
     _equipment_select_dlg->SetActive(false);

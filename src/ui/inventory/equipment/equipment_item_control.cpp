@@ -72,7 +72,7 @@ void EquipmentItemControl::OnCreate() {
                 theme::ButtonAround("dismantle", dismantle, [this] { OnClickSell(); }).Bind(_sell_btn),
                 theme::Button("card_button", {}, [this] { OnClickBottomBtn(); }).With<ButtonState>().Bind(_bottom_btn)))
         .Gap(16)
-        .Size(760, 940)
+        .Size(kSize.x, kSize.y)
         .BuildInto(object());
 }
 
