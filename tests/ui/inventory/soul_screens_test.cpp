@@ -9,6 +9,7 @@
 #include "support/game_test.h"
 #include "support/taps.h"
 #include "ui/inventory/souls/choose_mo_hun_dlg.h"
+#include "ui/inventory/souls/mo_hun_self_choose.h"
 #include "ui/inventory/souls/single_mo_hun_show.h"
 #include "ui/inventory/souls/socket_gems.h"
 #include "ui/inventory/tiles/mo_hun_item_control.h"
@@ -181,6 +182,35 @@ TEST_F(SoulScreens, TheChooserMakesCardsAsItsListScrolls) {
     EXPECT_EQ(card->GetItem()->_level, 1);
     ASSERT_TRUE(Click("soul_role", *last));
     EXPECT_EQ(Souls().size(), 39u);
+}
+
+TEST_F(SoulScreens, ASelfChosenSoulIsOnlyShownAndItsKindTold) {
+    std::vector<eMoHunType> told;
+    std::vector<eMoHunType> selected;
+    popup()._kind_chosen.Connect(*this, [&](eMoHunType kind) { told.push_back(kind); });
+    popup()._cell_selected.Connect(*this, [&](MoHunSelfChoose& cell) { selected.push_back(cell._type); });
+    Object& row = Canvas::Layer(CanvasLayer::Popups).AddChild("calendar");
+    std::vector<MoHunSelfChoose*> cells;
+    for (const eMoHunType kind : {KuLou, BianFu, ShuJing}) {
+        cells.push_back(&row.AddChild().Add<MoHunSelfChoose>());
+        cells.back()->Setup(kind);
+    }
+    cells[1]->OnClickSelect();
+    Step();
+    ASSERT_TRUE(popup()._dlg->active());
+    EXPECT_EQ(popup()._mohun->GetItem()->_type, BianFu);
+    EXPECT_EQ(popup()._mohun->GetItem()->_star, 0);
+    ASSERT_TRUE(Click("soul_role", *popup()._dlg));
+    EXPECT_THAT(told, ElementsAre(BianFu));
+    EXPECT_FALSE(popup()._dlg->active());
+    EXPECT_TRUE(Souls().empty());
+
+    cells[0]->SetSelected(true);
+    cells[2]->SetSelected(true);
+    EXPECT_THAT(selected, ElementsAre(KuLou, ShuJing));
+    EXPECT_FALSE(cells[0]->_is_sel);
+    EXPECT_TRUE(cells[0]->_mask->active());
+    EXPECT_TRUE(cells[2]->_selected->active());
 }
 
 }  // namespace
