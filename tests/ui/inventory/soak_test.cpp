@@ -83,8 +83,10 @@ struct Soak : GameTest {
         Object* chooser = Shown("choose_equipment");
         if (!chooser) return;
         std::vector<std::string> cards;
-        for (int i = 0; Shown(fmt::format("candidate_{}", i), *chooser); ++i)
-            cards.push_back(fmt::format("candidate_{}", i));
+        // Cards are made only near the view.
+        for (int i = 0; Object* place = Shown(fmt::format("candidate_{}", i), *chooser); ++i) {
+            if (Shown("card_button", *place)) cards.push_back(place->name);
+        }
         if (!cards.empty() && Chance(0.8f)) {
             Tap("card_button", *Shown(Pick(cards), *chooser));
         } else {
