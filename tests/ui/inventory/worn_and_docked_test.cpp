@@ -153,6 +153,31 @@ TEST_F(WornAndDocked, ASoulOfASetPutAsideMeanwhileIsNeitherLostNorDoubled) {
     }
 }
 
+TEST_F(WornAndDocked, AGemGivenToASoulOfASetPutAsideIsStoredWithThatSet) {
+    const auto aside = Soul(eMoHunType::BianFu), current = Soul(eMoHunType::KuLou);
+    materials().AddItem(EquipMatItem::GenerateEquipMatByType(HunZhu0, 1, 1), false);
+    hero().SetEquipmentSetIndex(0);
+    hero().SetMoHun(current);
+    hero().SetEquipmentSetIndex(1);
+    hero().SetMoHun(aside);
+    screen().SetupHeroHead();
+    Step();
+    hero().SetEquipmentSetIndex(0);
+    const Census before = Now();
+    screen()._hero_mohun_slot->OnClickSlot();
+    Step();
+    Tap("soul_socket");
+    Tap("gem_do", *Shown("gem_0"));
+    const Census after = Now();
+    EXPECT_TRUE(before == after) << Describe(before, after);
+    EXPECT_EQ(hero()._charState.GetMoHun(), current);
+    Restart();
+    const Census reloaded = Now();
+    EXPECT_TRUE(after == reloaded) << Describe(after, reloaded);
+    EXPECT_TRUE(HunZhu::HoldsGem(hero()._charState._mohun1->_hunzhu_info));
+    EXPECT_EQ(hero()._charState._mohun->_hunzhu_info, HunZhu::kEmptySocket);
+}
+
 TEST_F(WornAndDocked, ALockOrAGemOnADockedPieceIsStoredInTheDock) {
     const auto piece = Weapon();
     DockSection<ItemBase>(eEquipDockType::Weapon).AddItem(piece);

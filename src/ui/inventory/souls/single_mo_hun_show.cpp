@@ -121,10 +121,16 @@ void SingleMoHunShow::ShowShine() {
 }
 
 void SingleMoHunShow::StoreSoul() {
-    if (_from_hero_or_bag) {
-        ChooseMoHunDlg::Instance()->_soul_worn.Emit(_mohun->GetItem());
-    } else {
-        MoHunBagControl::RefreshMoHunState(*soul());
+    if (!_from_hero_or_bag) return MoHunBagControl::RefreshMoHunState(*soul());
+    const std::shared_ptr<MoHun> worn = _mohun->GetItem();
+    const CharControl* shown = ChooseMoHunDlg::Instance()->_current_hero();
+    if (shown && shown->_charState.GetCurrentMohun() == worn) return ChooseMoHunDlg::Instance()->_soul_worn.Emit(worn);
+    // The hero's set has been switched since his slot was drawn: the soul is stored with the set that holds it.
+    for (const CharControl* hero : DataControl::Instance()->_heros) {
+        for (const int set : {0, 1}) {
+            if ((set == 1 ? hero->_charState._mohun1 : hero->_charState._mohun) == worn)
+                DataControl::Instance()->SaveHeroMoHun(hero->_char_index, worn.get(), set);
+        }
     }
 }
 
