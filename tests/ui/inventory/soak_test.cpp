@@ -18,6 +18,7 @@
 #include "support/taps.h"
 #include "ui/heroes/screen/hero_info_control.h"
 #include "ui/heroes/screen/hero_slots.h"
+#include "ui/heroes/team/ui_hero_head.h"
 #include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/bags/equip_mat_bag_control.h"
 #include "ui/inventory/bags/mo_hun_bag_control.h"
@@ -67,7 +68,7 @@ struct Soak : GameTest {
     // Now and then the player stays on the hero that is shown, as the screen last drew him.
     CharControl& ShowSomeHero() {
         if (screen().GetCurrentHero() && Chance(0.3f)) return *screen().GetCurrentHero();
-        CharControl& hero = *Pick(screen()._hero_head_list).hero;
+        CharControl& hero = *Pick(screen()._hero_head_list)->GetHero();
         screen().ShowHero(&hero);
         return hero;
     }
