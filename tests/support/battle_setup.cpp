@@ -33,6 +33,8 @@ void SetTeam(const std::vector<int>& hero_indexes, int level) {
         slots[*std::ranges::find_if(order, [&](int slot) { return slots[slot] < 0; })] = index;
         hero._charState._level = level;
         Refresh(hero);
+        // Or the next map, which reads the heroes back, would undo it.
+        data.SaveHeroState(index, false);
     }
     data.SetTeamPositions(slots);
     data.SetTeamLeaderHeroIndex(hero_indexes.front());
