@@ -14,6 +14,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widget.h"
+#include "story/talk_manager.h"
 #include "support/map_ways.h"
 #include "support/title_setup.h"
 #include "ui/heroes/screen/hero_info_control.h"
@@ -502,13 +503,16 @@ void Player::Tap(std::string_view name, float then) {
 
 // Whatever has come up in the way: a gift is taken, the rest are closed.
 void Player::CloseDialogs() {
-    for (int tries = 0; tries < 8; ++tries) {
+    for (int tries = 0; tries < 20; ++tries) {
         const Object* open = nullptr;
         for (Object* dialog : Canvas::Layer(CanvasLayer::Dialogs).children()) {
             if (dialog->active() && dialog->Get<Widget>() && probe::IsVisible(*dialog)) open = dialog;
         }
         if (!open) return;
-        if (open->name == "tavern") {
+        if (TalkManager::Instance()->IsTalking()) {
+            // A talk that began meanwhile lies over the dialog: it is read first.
+            Tap("talk", 0.6f);
+        } else if (open->name == "tavern") {
             Hire();
         } else if (Reachable(_driver, "gift_take") && open->name == "gift") {
             Tap("gift_take", 1);
