@@ -45,13 +45,14 @@ void HireAndEquipEveryone() {
     }
 }
 
-// Kind by kind and grade by grade, for equal stacks would merge.
+// Kind by kind and grade by grade, for equal stacks would merge. No thorns: they would win at once the fights that a
+// full save is meant to show.
 void FillMaterialBag() {
     MaterialBag& bag = *MaterialBag::Instance();
     for (int star = 1; star <= Gem::GemMaxStar; ++star) {
         for (const auto type : EnumValues<eEquipMatItemType>()) {
             const bool kept = type >= eEquipMatItemType::ShouGu && type <= eEquipMatItemType::HunZhu20;
-            if (!kept || (IsHunZhu(type) && star > HunZhu::GemMaxStar)) continue;
+            if (!kept || IsThorn(type) || (IsHunZhu(type) && star > HunZhu::GemMaxStar)) continue;
             bag.AddItem(EquipMatItem::GenerateEquipMatByType(type, 10, star), false);
         }
     }

@@ -54,6 +54,7 @@ void GoTo(Driver& driver, std::string_view name, bool may_be_gone) {
     const Ref<Object> goal = Map()._map_define->object().Find(name);
     if (!goal && !may_be_gone) throw DriveFailure("it is not on the map");
     bool waited = false;
+    int close_taps = 0;
     for (int taps = 0; taps < 400; ++taps) {
         const auto* group = goal ? goal->Get<EnemyGroupDefine>() : nullptr;
         if (!goal || (group && group->_is_dead) || driver.Find("transport_dlg")) return;
@@ -65,6 +66,15 @@ void GoTo(Driver& driver, std::string_view name, bool may_be_gone) {
             return Settle(driver);
         }
 
+        // A touch is told only when it begins: a thing that was touched while the game looked away is stepped back
+        // from and touched again.
+        if (ends_by_itself && glm::distance(HeroPosition(), there) < 0.6f && ++close_taps % 10 == 0) {
+            const Vec3 away = HeroPosition() + glm::normalize(HeroPosition() - there + Vec3(0.01f, 0, 0)) * 0.8f;
+            const Vec2 back = Camera::Main()->WorldToScreen(away);
+            if (!probe::HitTest(back)) driver.Tap(back);
+            driver.Wait(1);
+            continue;
+        }
         const auto way = MapWays().Find(HeroPosition(), there, 0.6f);
         if (way.empty()) {
             // A gate takes a moment to open.
@@ -78,5 +88,5 @@ void GoTo(Driver& driver, std::string_view name, bool may_be_gone) {
         driver.Wait(0.2f);
         Settle(driver);
     }
-    throw NoWay("the walk has no end");
+    throw NoWay(fmt::format("the walk to {} has no end", name));
 }

@@ -380,7 +380,9 @@ void Player::Travel(const std::string& map_index, const std::string& stone) {
     _driver.Wait(0.6f);
     const MapIndex where = *MapIndex::Parse(map_index);
     const std::string area = fmt::format("tab_area_{}", where.main), tab = "tab_map_" + map_index;
-    if (map_index != MapIndex::kHome && !Shown(_driver, tab)) Tap(area);
+    // A tab scrolled out of the list is still there: tapping its area then would fold it away.
+    const Object* listed = _driver.Find(tab);
+    if (map_index != MapIndex::kHome && !(listed && listed->active_in_scene())) Tap(area);
     probe::ScrollIntoView(_driver.Get(tab));
     _driver.Step();
     Tap(tab);
@@ -410,6 +412,7 @@ void Player::Hire() {
 void Player::GetReady() {
     CloseDialogs();
     _driver.Wait(3);  // what has dropped goes to the bag
+    Settle(_driver);  // a talk may have begun meanwhile
     Tap("open_heroes", 0.6f);
     std::set<const CharControl*> seen;
     const auto count = std::ranges::count_if(DataControl::Instance()->_heros,
