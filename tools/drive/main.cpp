@@ -14,11 +14,13 @@ int main(int argc, char** argv) {
     EngineOptions options{.mode = Mode::Offscreen, .title = "Vellmoor", .data_folder = fresh_folder.path()};
     std::string tour, shots_folder;
     bool playthrough = false;
+    std::string until;
 
     CLI::App program("Plays a tour, or the whole story, on a stepped clock; see docs/tours.md.", "vellmoor-drive");
     auto* tour_option = program.add_option("tour", tour, "The tour's file");
     program.add_flag("--playthrough", playthrough, "Play the story from its start to its last boss")
         ->excludes(tour_option);
+    program.add_option("--until", until, "With --playthrough: stop at that map's bosses")->option_text("MAP");
     AddEngineOptions(program, options);
     program.add_option_function<int>(
         "--seed", [](int seed) { Random::Shared().Seed(seed); }, "Of the game's rolls");
@@ -31,7 +33,7 @@ int main(int argc, char** argv) {
     return RunProgram(program, argc, argv, [&] {
         if (!playthrough && tour.empty()) throw FatalError("give a tour, or --playthrough");
         Driver driver(options, shots_folder);
-        if (playthrough) return RunPlaythrough(driver) ? 0 : 1;
+        if (playthrough) return RunPlaythrough(driver, until) ? 0 : 1;
         RunTour(tour, driver);
         return 0;
     });

@@ -50,11 +50,11 @@ struct Target {
     std::vector<std::string> bosses;
 };
 
-// The last map of the story that the content has, counted on from home while the next one exists, and its Boss
-// groups: their ids begin with 'b'.
-Target FindTarget() {
+// The last map of the story that the content has, counted on from home while the next one exists, or `until` if it
+// comes first, and its Boss groups: their ids begin with 'b'.
+Target FindTarget(const std::string& until) {
     Target target;
-    for (int step = 0; step < MapIndex::kAreas * MapIndex::kMapsPerArea; ++step) {
+    for (int step = 0; step < MapIndex::kAreas * MapIndex::kMapsPerArea && target.map != until; ++step) {
         const std::string index = MapIndex{step / MapIndex::kMapsPerArea, step % MapIndex::kMapsPerArea}.Text();
         const MapTemplate* map = MapTemplate::Find(index);
         if (!map) break;
@@ -64,6 +64,7 @@ Target FindTarget() {
                 target.bosses.push_back(thing.name);
         }
     }
+    if (!until.empty() && target.map != until) throw Stuck("the story has no map '{}'", until);
     if (target.map.empty() || target.bosses.empty())
         throw Stuck("the last map of the story, '{}', has no Boss group", target.map);
     return target;
@@ -86,7 +87,8 @@ bool Reachable(const Driver& driver, std::string_view name) {
 
 class Player : public Tracked {
 public:
-    explicit Player(Driver& driver) : _driver(driver), _started(std::chrono::steady_clock::now()) {}
+    Player(Driver& driver, std::string until)
+        : _driver(driver), _until(std::move(until)), _started(std::chrono::steady_clock::now()) {}
 
     bool Run();
 
@@ -127,6 +129,7 @@ private:
     void PrintRow(const std::string& map_index);
 
     Driver& _driver;
+    const std::string _until;
     const std::chrono::steady_clock::time_point _started;
     Target _target;
     int _losses = 0, _map_losses = 0, _battles = 0, _map_battles = 0, _potions = 0;
@@ -140,7 +143,12 @@ private:
 
 bool Player::Run() {
     try {
-        _target = FindTarget();
+        _target = FindTarget(_until);
+    } catch (const Stuck& stuck) {
+        fmt::print("no target: {}\n", stuck.what());
+        return false;
+    }
+    try {
         fmt::print("target: {} on {}\n", fmt::join(_target.bosses, ", "), _target.map);
         fmt::print("{:>5} {:>9} {:>7} {:>5} {:>6} {:>8}\n", "map", "level", "leader", "won", "lost", "minutes");
         Begin();
@@ -160,7 +168,8 @@ bool Player::Run() {
                GameMinutes(), wall);
     fmt::print("a fight took {:.0f} s on average and {:.0f} s at most; {} potions drunk\n",
                _fight_seconds / std::max(1, _battles), _longest_fight, _potions);
-    fmt::print("beat {} on {}, the last boss that the story has\n", fmt::join(_target.bosses, " and "), _target.map);
+    fmt::print("beat {} on {}, the last boss that {}\n", fmt::join(_target.bosses, " and "), _target.map,
+               _until.empty() ? "the story has" : "it was sent to");
     return true;
 }
 
@@ -556,8 +565,8 @@ void Player::PrintRow(const std::string& map_index) {
 
 }  // namespace
 
-bool RunPlaythrough(Driver& driver) {
-    Player player(driver);
+bool RunPlaythrough(Driver& driver, const std::string& until) {
+    Player player(driver, until);
     const bool got_there = player.Run();
     driver.Finish();
     return got_there;
