@@ -6,6 +6,7 @@
 
 #include "platform/physics/collider.h"
 #include "world/map/map_control.h"
+#include "world/things/map_fixtures.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ constexpr float kClearance = 0.18f;
 bool IsInTheWay(const Collider& collider, bool barriers_open) {
     const Object& object = collider.object();
     const auto* obstacle = object.Get<MapThingControl>();
-    if (obstacle || object.Get<GateControl>())
+    // The barrier of fire goes out for the frost essence, as a gate opens for its guard's fall.
+    if (obstacle || object.Get<GateControl>() || object.Get<HuoYanJieJie>())
         return !barriers_open && collider.enabled() && !(obstacle && obstacle->IsBroken());
     const bool solid = collider.kind == Collider::Kind::Solid || collider.kind == Collider::Kind::Trigger;
     return solid && collider.enabled() && object.tag != "Enemy";

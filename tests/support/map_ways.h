@@ -8,7 +8,7 @@
 // Enemies do not count as being in the way.
 class MapWays {
 public:
-    // With `barriers_open`, as if every gate and obstacle had gone.
+    // With `barriers_open`, as if every gate, obstacle and barrier of fire had gone.
     explicit MapWays(bool barriers_open = false);
 
     // The steps to within `reach` of `to`; empty when there is no way.
