@@ -28,6 +28,8 @@
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
 #include "story/game_progress_manager.h"
+#include "story/heaven_map_manager.h"
+#include "story/lian_hun_jj.h"
 #include "story/map_buff_manager.h"
 #include "story/mode_reset_dlgs.h"
 #include "story/mu_zhuang_dlg.h"
@@ -90,7 +92,7 @@ void BuildGameScene(Object& root) {
     AddManagers<SingleSkillShowDlg, SingleSkillBonusDlg, SkillChainSettingDlg, QianNengDlg>(root);
     AddManagers<ItemManager, SingleMatShow>(root);
     AddManagers<HireHeroDlg, ChooseHeroDlg>(root);
-    AddManagers<EvenIceMapManager, EvenIceRewardManager>(root);
+    AddManagers<EvenIceMapManager, EvenIceRewardManager, HeavenMapManager, LianHunJJ>(root);
     AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineXianRenZhang, MuZhuangDlg, MuZhuangTZDlg, FireLandResetDlg, MineResetDlg, FuBenDlg>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);

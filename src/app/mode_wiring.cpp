@@ -1,7 +1,10 @@
 #include "app/mode_wiring.h"
 
 #include "combat/battle_control.h"
+#include "core/data_control.h"
 #include "core/offline_manager.h"
+#include "story/heaven_map_manager.h"
+#include "story/lian_hun_jj.h"
 #include "story/mu_zhuang_dlg.h"
 #include "story/offline_xian_ren_zhang.h"
 #include "ui/inventory/materials/single_mat_show.h"
@@ -25,4 +28,15 @@ void ConnectModes() {
     battle._single_damage_dealt.Connect(challenge, std::bind_front(&MuZhuangTZDlg::CheckMaxSingleDamage, &challenge));
     battle._turn_damage_dealt.Connect(challenge, std::bind_front(&MuZhuangTZDlg::CheckMaxTurnDamage, &challenge));
     battle._battle_time_taken.Connect(challenge, std::bind_front(&MuZhuangTZDlg::CheckMinBattleTime, &challenge));
+
+    HeavenMapManager& heaven = *HeavenMapManager::Instance();
+    map._heaven_map_built.Connect(heaven, std::bind_front(&HeavenMapManager::InitHeavenMap, &heaven));
+    map._heaven_banner_set.Connect(heaven, std::bind_front(&HeavenMapManager::SetupHeavenDebuff, &heaven));
+    LianHunJJ& arena = *LianHunJJ::Instance();
+    map._lianhun_map_built.Connect(arena, [&arena](MapThingDefine& define) { arena.Init(define); });
+    battle._lianhun_difficulty = [&arena] { return arena.GetLianHunDiff(); };
+    battle._lianhun_won.Connect(arena, [&arena] { arena.WinLianHun(); });
+    DataControl& data = *DataControl::Instance();
+    data._lianhun_boss_count = [&arena] { return static_cast<int>(arena._enemys_boss.size()); };
+    data._lianhun_reset.Connect(arena, [&arena] { arena.RefreshLianHunDiff(false); });
 }

@@ -15,6 +15,7 @@ void ConnectStory() {
         return talk.Start(talk.ShowTalkList(group._chat_infos, 0));
     };
     battle._battle_left.Connect([&talk] { talk.OnChatBattleEnd(); });
+    MapControl::Instance()->_fire_barrier_touched.Connect(talk, [&talk](HuoYanJieJie& fire) { talk.OpenMieHuo(fire); });
     DlgAll::Instance()->_showing_ui.Connect([&talk](bool showing) { talk.SetShowingUI(showing); });
     Utils::Instance()->_showing_title = [title = Ref(TitleControl::Instance())] {
         return title && title->_showing_title;

@@ -7,25 +7,31 @@
 #include "items/equipment/equipment_generator.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/equip_dock_type.h"
+#include "items/storage/material_bag.h"
 #include "platform/base/random.h"
 #include "platform/content/content.h"
 #include "platform/text/text.h"
 #include "story/even_ice_map_manager.h"
 #include "story/game_progress_manager.h"
+#include "story/heaven_map_manager.h"
+#include "story/lian_hun_jj.h"
 #include "story/mode_reset_dlgs.h"
 #include "story/mu_zhuang_dlg.h"
 #include "story/story_names.h"
 #include "story/talk_manager.h"
 #include "story/training_ground.h"
+#include "ui/theme/theme.h"
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
 #include "world/map/map_thing_define.h"
 #include "world/npcs/npc_action_control.h"
+#include "world/things/map_fixtures.h"
 
 namespace {
 
-constexpr int kLiuBei = 1, kXuShu = 2, kZhenJi = 10, kTianXin = 12;
+constexpr int kLiuBei = 1, kXuShu = 2, kZhenJi = 10, kTianXin = 12, kZhouYu = 13, kPangTong = 15;
 constexpr int kOwnLevel = 0, kNextFreeSlot = -1;
+constexpr int kZhenJiLevel = 45, kZhenJiCap = 45, kLateRecruitCap = 55;
 
 using Deed = std::function<void(TalkManager&)>;
 
@@ -39,6 +45,14 @@ Deed QuestStage(const char* quest, int stage) {
 
 Deed OpenDock(eEquipDockType section) {
     return [section](TalkManager& talk) { talk._dock_asked.Emit(section); };
+}
+
+// Opens a dialog that lives elsewhere; some open with a sound.
+Deed Open(eFacility facility, bool pop_sound) {
+    return [=](TalkManager& talk) {
+        talk._facility_asked.Emit(facility);
+        if (pop_sound) SoundManager::Instance()->PlaySound("PopWindow");
+    };
 }
 
 const std::map<std::string_view, Deed>& Actions() {
@@ -85,6 +99,56 @@ const std::map<std::string_view, Deed>& Actions() {
              SoundManager::Instance()->PlaySound("PopWindow");
          }},
         {"ShowTip_UnlockZhaoHuan", Tip("tip_unlock_zhaohuan")},
+
+        // The crafts, the shops and the offerings.
+        {"OpenForgeDlg", Open(eFacility::Forge, true)},
+        {"OpenForgeAdvDlg", Open(eFacility::ForgeAdv, true)},
+        {"OpenTiLianDlg", Open(eFacility::TiLian, true)},
+        {"OpenGemForge", Open(eFacility::GemForge, false)},
+        {"OpenLianJin", Open(eFacility::LianJin, false)},
+        {"OpenLianHun", Open(eFacility::LianHun, false)},
+        {"OpenTuLu", Open(eFacility::TuLu, true)},
+        {"OpenShop", Open(eFacility::Shop, true)},
+        {"OpenMistShop", Open(eFacility::MistShop, true)},
+        {"OpenDiamondShop", Open(eFacility::DiamondShop, true)},
+        {"OpenYeShuiJingDuiHuan", Open(eFacility::YeShuiJingShop, false)},
+        {"OpenYangYanDing", Open(eFacility::YangYanDing, false)},
+        {"ShowAddTianXinDlg", Open(eFacility::AddTianXin, false)},
+        {"ShowAddZhouYuXinDlg", Open(eFacility::AddZhouYu, false)},
+        {"ShowAddPangTongDlg", Open(eFacility::AddPangTong, false)},
+        {"OpenDailyChest",
+         [](TalkManager& talk) {
+             talk._facility_asked.Emit(eFacility::DailyChest);
+             Utils::ShowTip(text::Get("tip_unlock_dailychest"));
+         }},
+        {"ShowTuLu", &TalkManager::ShowTuLu},
+
+        // The story's late recruits.
+        {"ReadyAddHeroZhenJi", &TalkManager::ReadyAddHeroZhenJi},
+        {"EnterBattleZhenJi", &TalkManager::EnterBattleZhenJi},
+        {"AddZhenJi", &TalkManager::AddZhenJi},
+        {"ReadyAddTianXin", &TalkManager::ReadyAddTianXin},
+        {"ReadyAddZhouYu", &TalkManager::ReadyAddZhouYu},
+        {"ReadyAddPangTong", &TalkManager::ReadyAddPangTong},
+        {"RealAddTianXin", &TalkManager::RealAddTianXin},
+        {"RealAddZhouYu", &TalkManager::RealAddZhouYu},
+        {"RealAddPangTong", &TalkManager::RealAddPangTong},
+        {"OpenHuoYuanShi", &TalkManager::OpenHuoYuanShi},
+        {"CloseMieHuoDlg", &TalkManager::CloseMieHuoDlg},
+        {"Clear50", &TalkManager::Clear50},
+
+        // Heaven and the arena.
+        {"GetTianJieZhiShi", &TalkManager::GetTianJieZhiShi},
+        {"LootTianJieZhiShi", &TalkManager::LootTianJieZhiShi},
+        {"ShowGoToHeaven", [](TalkManager&) { HeavenMapManager::Instance()->ShowUpHeavenDlg(); }},
+        {"GoToLianHunJJ", &TalkManager::GoToLianHunJJ},
+        {"OnClickGoToLianHunJJ", &TalkManager::OnClickGoToLianHunJJ},
+        {"PreEnterLianHunBattle", &TalkManager::PreEnterLianHunBattle},
+        {"EnterLianHunBattle", [](TalkManager&) { LianHunJJ::Instance()->EnterLianHunBattle(); }},
+        {"ShowLianHunWinMax", &TalkManager::ShowLianHunWinMax},
+
+        {"ShowRestartGame2Talk", &TalkManager::ShowRestartGame2Talk},
+        {"ShowRestartGame2Tip", &TalkManager::ShowRestartGame2Tip},
     };
     return actions;
 }
@@ -132,6 +196,10 @@ bool TrainingOpen() {
     if (DataControl::Instance()->_game_progress > eGameProgress::FirstRun) return true;
     Utils::ShowTip(text::Get("tip_muzhuang_invalid"));
     return false;
+}
+
+bool Unlocked(int index) {
+    return Hero(index)._charState._unlocked;
 }
 
 void TravelTo(int main) {
@@ -183,7 +251,7 @@ void TalkManager::AddZhenJi() {
 }
 
 void TalkManager::RealAddZhenJi() {
-    Recruit(kZhenJi, 45);
+    Recruit(kZhenJi, kZhenJiCap);
 }
 
 void TalkManager::ShowZhaoHuanJiTan() {
@@ -340,4 +408,154 @@ void TalkManager::EnterBattleMuZhuang(int index, int enemy_count, bool is_boss) 
     BattleControl& battle = *BattleControl::Instance();
     battle.EnterBattle(*group);
     battle.SetMuZhuang();
+}
+
+// ZhenJi
+
+void TalkManager::ReadyAddHeroZhenJi() {
+    if (_ready_add_zhenji) return;
+    const std::string reached = DataControl::GetReachMapIndex();
+    const std::optional<MapIndex> index = MapIndex::Parse(reached);
+    if (!index || index->main <= 2) return void(Talk("zhenji_chat0"));
+    if (index->main == 3) return void(Talk("zhenji_chat1"));
+    Talk("zhenji_chat2", 0, "EnterBattleZhenJi");
+}
+
+void TalkManager::EnterBattleZhenJi() {
+    if (!_zhenji_battle_define) {
+        content::Read("story/battles.yaml", [this](const content::Node& root) {
+            _zhenji_battle_define =
+                &object().AddChild("zhenji").Add<EnemyGroupDefine>(EnemyGroupRecord::Read(root["zhenji"]));
+        });
+    }
+    for (EnemyDefine& enemy : _zhenji_battle_define->_enemys) enemy._lv = kZhenJiLevel;
+    MapControl& map = *MapControl::Instance();
+    if (map._main_hero)
+        _zhenji_battle_define->object().SetWorldPosition(map._main_hero->object().WorldPosition() + Vec3(0, 0, 0.3f));
+    map.SetCurrentEnemy(*_zhenji_battle_define);
+    BattleControl::Instance()->EnterBattle(*_zhenji_battle_define);
+}
+
+// The barrier of fire
+
+void TalkManager::BuildMieHuoDlg() {
+    theme::Dialog(
+        "miehuo", "ui_miehuo_title", [this] { CloseMieHuoDlg(); }, theme::Message("ui_miehuo_msg"),
+        theme::StatRow(Picture("EquipMat/HanBingJingHua"), "ui_miehuo_have", theme::Value().Bind(_miehuo_count)),
+        theme::Buttons(theme::QuietButton("miehuo_no", "ui_miehuo_no", [this] { CloseMieHuoDlg(); }),
+                       theme::Button("miehuo_yes", "ui_miehuo_yes", [this] { OnClickMieHuo(); })))
+        .Bind(_miehuo_dlg)
+        .Build(Canvas::Layer(CanvasLayer::Dialogs));
+}
+
+void TalkManager::OpenMieHuo(HuoYanJieJie& fire) {
+    _fire = &fire;
+    if (DataControl::GetMieHuo()) return;
+    const int essence = MaterialBag::Instance()->GetItemCount(eEquipMatItemType::HanBingJingHua);
+    if (essence <= 0) return void(Talk("miehuo_chat"));
+    _miehuo_count->SetText(std::to_string(essence));
+    SetShowingUI(true);
+    Utils::PopupDialog(*_miehuo_dlg);
+    SoundManager::Instance()->PlaySound("PopWindow");
+}
+
+void TalkManager::CloseMieHuoDlg() {
+    _miehuo_dlg->SetActive(false);
+    SetShowingUI(false);
+}
+
+void TalkManager::OnClickMieHuo() {
+    CloseMieHuoDlg();
+    if (!_fire) return;
+    MaterialBag& bag = *MaterialBag::Instance();
+    if (bag.GetItemCount(eEquipMatItemType::HanBingJingHua) <= 0) return;
+    bag.RemoveItem(eEquipMatItemType::HanBingJingHua, 1);
+    _fire->MieHuo();
+    SoundManager::Instance()->PlaySound("EventClear");
+}
+
+// The late recruits
+
+void TalkManager::RealAddTianXin() {
+    Recruit(kTianXin, kLateRecruitCap);
+}
+
+void TalkManager::RealAddZhouYu() {
+    Recruit(kZhouYu, kLateRecruitCap);
+}
+
+void TalkManager::RealAddPangTong() {
+    Recruit(kPangTong, kLateRecruitCap);
+}
+
+void TalkManager::ReadyAddTianXin() {
+    Talk("tianxin_chat00", 0, "ShowAddTianXinDlg");
+}
+
+void TalkManager::ReadyAddZhouYu() {
+    if (DataControl::GetQuestState("ZhouYuQuest") > 2) {
+        Talk("zhouyu_chat01", 0, "ShowAddZhouYuXinDlg");
+    } else {
+        Talk("zhouyu_chat00");
+    }
+}
+
+void TalkManager::ReadyAddPangTong() {
+    Talk("pangtong_chat0", 0, "ShowAddPangTongDlg");
+}
+
+void TalkManager::OpenHuoYuanShi() {
+    const int quest = DataControl::GetQuestState("ZhouYuQuest");
+    if (!Unlocked(kZhouYu) && quest < 2) return void(Talk("huoyuanshi_chat00"));
+    if (!Unlocked(kZhouYu) && quest == 2) return void(Talk("huoyuanshi_chat01"));
+    Talk("huoyuanshi_chat02", 0, "OpenHuoYuanShiDlg");
+}
+
+void TalkManager::ShowTuLu() {
+    Talk("tulu0_chat", 0, "OpenTuLu");
+}
+
+// Heaven and the arena
+
+void TalkManager::GetTianJieZhiShi() {
+    if (DataControl::GetQuestState("Open_Heaven") == 0) Talk("tianjiezhishi_chat", 0, "LootTianJieZhiShi");
+}
+
+void TalkManager::LootTianJieZhiShi() {
+    MapControl::Instance()->DropItem(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::YuanGuYuShi, 1), {}, 0,
+                                     true);
+    DataControl::SetQuestState("Open_Heaven", 1);
+}
+
+void TalkManager::GoToLianHunJJ() {
+    TravelTo(MapIndex::kLianHun);
+}
+
+void TalkManager::OnClickGoToLianHunJJ() {
+    _lianhun_close_asked.Emit();
+    Talk("goto_lianhun", 0, "GoToLianHunJJ");
+}
+
+void TalkManager::PreEnterLianHunBattle() {
+    if (DataControl::GetLianHunDiff() > LianHunJJ::GetMaxLianHunDiff()) return void(Talk("lianhun_win_max"));
+    Talk("lianhun_prebattle", 0, "EnterLianHunBattle");
+}
+
+void TalkManager::ShowLianHunWin(bool first) {
+    Talk(first ? "lianhun1_win" : "lianhun2_win");
+    Utils::ShowTip(text::Get("tip_lianhun_diff_up"));
+}
+
+void TalkManager::ShowLianHunWinMax() {
+    Talk("lianhun_win_max");
+    Utils::ShowTip(text::Get("tip_lianhun_diff_max"));
+}
+
+void TalkManager::ShowRestartGame2Talk() {
+    Talk("restart_game2_chat", 3, "ShowRestartGame2Tip");
+}
+
+void TalkManager::ShowRestartGame2Tip() {
+    Utils::ShowTip(text::Get("tip_restart_game2_0"));
+    Utils::ShowTip(text::Get("tip_restart_game2_1"), 3);
 }

@@ -72,6 +72,7 @@ void TalkManager::OnCreate() {
         .Build(*MapControl::Instance()->_map_ui);
     _bottom_left_p->position.x = -Handedness() * EdgeShift();
     _bottom_right_p->position.x = Handedness() * (kRightBlockRest + EdgeShift());
+    BuildMieHuoDlg();
 }
 
 void TalkManager::OnFixedStep() {

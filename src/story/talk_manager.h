@@ -8,9 +8,17 @@
 
 class EnemyGroupDefine;
 class FixedFollow;
+class HuoYanJieJie;
 class Label;
 class NPCActionControl;
 class Sprite;
+
+// The dialogs that the story's NPCs open and that live elsewhere. TiLian: refining. LianJin: alchemy. LianHun: soul
+// refining. TuLu: the collection book. YangYanDing: the cauldron of timed rewards. The offerings recruit TianXin,
+// ZhouYu and PangTong.
+NAMED_ENUM(eFacility, Forge = 0, ForgeAdv = 1, TiLian = 2, GemForge = 3, LianJin = 4, LianHun = 5, TuLu = 6, Shop = 7,
+           MistShop = 8, DiamondShop = 9, YeShuiJingShop = 10, YangYanDing = 11, AddTianXin = 12, AddZhouYu = 13,
+           AddPangTong = 14, DailyChest = 15);
 
 // Runs every talk, a line for each tap, and holds the story actions that content calls by name.
 class TalkManager : public Singleton<TalkManager> {
@@ -69,6 +77,36 @@ public:
 
     bool _ready_add_zhenji = false;
 
+    // ZhenJi waits by the Luo River until the team has gone far enough to be worth testing.
+    void ReadyAddHeroZhenJi();
+    void EnterBattleZhenJi();
+    Ref<EnemyGroupDefine> _zhenji_battle_define;
+    // The barrier of fire, and the frost essence that puts it out.
+    void OpenMieHuo(HuoYanJieJie& fire);
+    void CloseMieHuoDlg();
+    void OnClickMieHuo();
+    // The late recruits, who come at about the team's level.
+    void RealAddTianXin();
+    void RealAddZhouYu();
+    void RealAddPangTong();
+    void ReadyAddTianXin();
+    void ReadyAddZhouYu();
+    void ReadyAddPangTong();
+    void OpenHuoYuanShi();
+    void ShowTuLu();
+    // Heaven's key stone (TianJieZhiShi), found once.
+    void GetTianJieZhiShi();
+    void LootTianJieZhiShi();
+    // The soul-refining arena.
+    void GoToLianHunJJ();
+    void OnClickGoToLianHunJJ();
+    void PreEnterLianHunBattle();
+    void ShowLianHunWin(bool first);
+    void ShowLianHunWinMax();
+    // The second playthrough, which does not open yet.
+    void ShowRestartGame2Talk();
+    void ShowRestartGame2Tip();
+
     // The training ground, the special maps and their reset dialogs (story/story_actions.cpp). MuZhuang: a training
     // dummy. HuoYuanShi: the fire-source stone of the FireLand.
     void ShowMuZhuang1();
@@ -90,6 +128,9 @@ public:
     Signal<> _tavern_asked;
     // The eternal night's trader, for its shop.
     Signal<> _evenice_shop_asked;
+    Signal<eFacility> _facility_asked;
+    // The arena's button in the soul-refining dialog closes that dialog first.
+    Signal<> _lianhun_close_asked;
 
 private:
     void OnCreate() override;
@@ -109,6 +150,11 @@ private:
     RoutineHandle Talk(std::string_view list, float delay = 0, std::string do_func = {});
     Routine ShowClearMap5TalkAsyc();
     Routine ShowKillMap60LongMuAsyc();
+    void BuildMieHuoDlg();
+
+    Ref<Object> _miehuo_dlg;
+    Ref<Label> _miehuo_count;
+    Ref<HuoYanJieJie> _fire;
 
     Ref<Object> _talk_dlg, _tap_catcher;
     Ref<Sprite> _icon;
