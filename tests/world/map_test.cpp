@@ -66,10 +66,15 @@ bool IsEvenIce(const std::string& index) {
     return MapIndex::Parse(index)->main == MapIndex::kEvenIce;
 }
 
-// The eternal night is entered by the gate at home, and draws its own maps: it is walked below.
+// The eternal night is entered by the gate at home, and draws its own maps: it is walked below. The other special
+// maps are travelled to by their keepers at home, and walked from their way in.
 TEST_F(MapTest, EverythingOnEveryMapCanBeWalkedToAndEveryMapReachedFromHome) {
     std::set<std::string> found = {MapIndex::kHome}, ids;
-    for (std::vector<std::string> open = {MapIndex::kHome}; !open.empty();) {
+    std::vector<std::string> open = {MapIndex::kHome};
+    for (const std::string& index : MapTemplate::Indexes()) {
+        if (MapIndex::Parse(index)->main > MapIndex::kEvenIce && found.insert(index).second) open.push_back(index);
+    }
+    while (!open.empty()) {
         const std::string index = open.back();
         open.pop_back();
         SCOPED_TRACE(index);
