@@ -60,7 +60,10 @@ void GoTo(Driver& driver, std::string_view name, bool may_be_gone) {
         if (!goal || (group && group->_is_dead) || driver.Find("transport_dlg")) return;
         const Vec3 there = (group ? group->GetSubModel()->object() : *goal).WorldPosition();
         const bool ends_by_itself = group || goal->Get<GoToMapDefine>() || goal->Get<TransportControl>();
-        const float touching = ends_by_itself ? 0 : goal->Get<Collider>()->shape.size.x / 2 + 0.135f;
+        // A heap of the Mine holds its collider on the heap itself, below the thing.
+        const Collider* body = goal->Get<Collider>() ? goal->Get<Collider>() : goal->GetBelow<Collider>();
+        if (!ends_by_itself && !body) throw DriveFailure("it cannot be touched");
+        const float touching = ends_by_itself ? 0 : body->shape.size.x / 2 + 0.135f;
         if (glm::distance(HeroPosition(), there) < touching) {
             driver.Wait(0.2f);
             return Settle(driver);
