@@ -44,8 +44,8 @@ void LianHunJJ::OnCreate() {
     theme::Plate()
         .Add(stars)
         .Name("arena_stars")
-        .Anchor(kTop)
-        .Offset(0, -40)
+        .Anchor(kTopLeft)
+        .Offset(32, -160)
         .Hidden()
         .Bind(_stars_p)
         .Build(*MapControl::Instance()->_map_ui);
