@@ -38,5 +38,5 @@ void ConnectModes() {
     battle._lianhun_won.Connect(arena, [&arena] { arena.WinLianHun(); });
     DataControl& data = *DataControl::Instance();
     data._lianhun_boss_count = [&arena] { return static_cast<int>(arena._enemys_boss.size()); };
-    data._lianhun_reset.Connect(arena, [&arena] { arena.RefreshLianHunDiff(false); });
+    data._lianhun_reset.Connect(arena, [&arena] { arena.OnDayReset(); });
 }

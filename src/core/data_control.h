@@ -104,6 +104,8 @@ public:
     Signal<> _lianhun_reset;
     int GetLianHunBossIndex(int i);
     static void SetLianHunBossIndex(int i, int index) { WriteInt(Key("lh_boss", i), index); }
+    // Both are drawn again when next read.
+    static void ForgetLianHunBosses() { DeleteKeys({Key("lh_boss", 1), Key("lh_boss", 2)}); }
 
     int GetHeavenDifficulty() const { return ReadDifficulty("heaven_difficulty", _max_heaven_diff); }
     static void SetHeavenDifficulty(int diff) { WriteInt("heaven_difficulty", diff); }

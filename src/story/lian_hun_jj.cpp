@@ -61,13 +61,9 @@ void LianHunJJ::RefreshLianHunDiff(bool load_or_random) {
     SetupStar(_lianhun_diff);
 
     DataControl& data = *DataControl::Instance();
-    int first = Draw(_enemys_boss), second = Draw(_enemys_boss);
-    if (load_or_random) {
-        first = data.GetLianHunBossIndex(1);
-        second = data.GetLianHunBossIndex(2);
-    } else {
-        DataControl::SetLianHunBossIndex(1, first);
-        DataControl::SetLianHunBossIndex(2, second);
+    if (!load_or_random) {
+        DataControl::SetLianHunBossIndex(1, Draw(_enemys_boss));
+        DataControl::SetLianHunBossIndex(2, Draw(_enemys_boss));
     }
     const auto boss = [this](int index) -> const EnemyDefineList& {
         return _enemys_boss[std::clamp(index, 0, static_cast<int>(_enemys_boss.size()) - 1)];
@@ -75,6 +71,8 @@ void LianHunJJ::RefreshLianHunDiff(bool load_or_random) {
 
     MapControl& map = *MapControl::Instance();
     if (_map_define && map.IsInLianHunJJ() && _enemy_define) {
+        // Stored ones stand; a missing one is drawn now.
+        const int first = data.GetLianHunBossIndex(1), second = data.GetLianHunBossIndex(2);
         std::vector<EnemyDefine>& fight = _enemy_define->_enemys;
         size_t slot = 1;
         const std::vector<EnemyGroupDefine*> groups = Present(_map_define->_enemys);
@@ -98,6 +96,11 @@ void LianHunJJ::RefreshLianHunDiff(bool load_or_random) {
         }
     }
     if (_enemy_define && !_enemy_define->_enemys.empty()) _enemy_define->_enemys[0]._lv = data._maxLevel;
+}
+
+void LianHunJJ::OnDayReset() {
+    DataControl::ForgetLianHunBosses();
+    RefreshLianHunDiff(true);
 }
 
 void LianHunJJ::SetupStar(int star) {

@@ -23,6 +23,8 @@ public:
     // With true the stored champions stand; with false new ones are drawn and stored.
     void RefreshLianHunDiff(bool load_or_random);
     void Init(MapThingDefine& map_define);
+    // A new day forgets the champions; new ones are drawn when the arena is next set up.
+    void OnDayReset();
     void SetupStar(int star);
     void EnterLianHunBattle();
     void WinLianHun();
