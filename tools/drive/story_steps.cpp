@@ -27,7 +27,6 @@ const TourSteps kSteps = {
     {"read-talk", ReadTalk},
     {"story-hook", [](Driver&, Arguments& a) { GameProgressManager::Instance()->Notify(a.Word()); }},
     // As if the button of a dialog that names the action had been tapped.
-    {"story-action", [](Driver&, Arguments& a) { TalkManager::Instance()->Send(a.Word()); }},
 };
 
 }  // namespace
