@@ -416,16 +416,18 @@ void Player::Hire() {
     Tap("tavern_close");
 }
 
-// On the hero screen, each hero in turn wears the best of the bag, reads his share of the books and spends his
-// points.
+// On the hero screen, each hero in turn wears the best of the bag, reads his share of the books if he is in the
+// team, and spends his points.
 void Player::GetReady() {
     CloseDialogs();
     _driver.Wait(3);  // what has dropped goes to the bag
     Settle(_driver);  // a talk may have begun meanwhile
     Tap("open_heroes", 0.6f);
     std::set<const CharControl*> seen;
-    const auto count = std::ranges::count_if(DataControl::Instance()->_heros,
-                                             [](const CharControl* hero) { return hero->_charState._unlocked; });
+    // The books go to those who fight: a hero on the bench gains nothing for the team.
+    const auto in_team = [](const CharControl* hero) { return hero->_charState._unlocked && hero->GetTeamPos() >= 0; };
+    const auto count = std::ranges::count_if(DataControl::Instance()->_heros, in_team);
+    int readers = 0;
     for (CharControl* hero = HeroInfoControl::Instance()->GetCurrentHero(); hero && !seen.contains(hero);
          hero = HeroInfoControl::Instance()->GetCurrentHero()) {
         seen.insert(hero);
@@ -435,7 +437,7 @@ void Player::GetReady() {
         Tap("chip_Defense");
         Tap("recommend_confirm", 0.6f);
         if (Shown(_driver, "recommendation")) Tap("recommendation_close");
-        ReadBooks(*hero, static_cast<int>(count - seen.size() + 1));
+        if (in_team(hero)) ReadBooks(*hero, static_cast<int>(count - readers++));
         SpendPoints(*hero);
         if (!Reachable(_driver, "next_hero")) break;
         Tap("next_hero", 0.6f);
