@@ -133,7 +133,7 @@ private:
     const std::chrono::steady_clock::time_point _started;
     Target _target;
     int _losses = 0, _map_losses = 0, _battles = 0, _map_battles = 0, _potions = 0;
-    double _fight_began = 0, _fight_seconds = 0, _longest_fight = 0;
+    double _fight_began = 0, _fight_seconds = 0, _longest_fight = 0, _map_fight_seconds = 0;
     std::map<std::string, int> _losses_to;  // by group
     std::set<std::string> _done, _no_way;   // of this visit
     std::set<std::string> _beaten;          // groups, by id
@@ -150,7 +150,8 @@ bool Player::Run() {
     }
     try {
         fmt::print("target: {} on {}\n", fmt::join(_target.bosses, ", "), _target.map);
-        fmt::print("{:>5} {:>9} {:>7} {:>5} {:>6} {:>8}\n", "map", "level", "leader", "won", "lost", "minutes");
+        fmt::print("{:>5} {:>9} {:>7} {:>5} {:>6} {:>8} {:>7}\n", "map", "level", "leader", "won", "lost", "minutes",
+                   "fight s");
         Begin();
         Play();
     } catch (const Stuck& stuck) {
@@ -187,6 +188,7 @@ void Player::Begin() {
     BattleControl::Instance()->_battle_left.Connect(*this, [this] {
         const double seconds = _driver.SteppedSeconds() - _fight_began;
         _fight_seconds += seconds;
+        _map_fight_seconds += seconds;
         _longest_fight = std::max(_longest_fight, seconds);
     });
     _driver.WaitUntil(IsScreenClear, "the title");
@@ -559,10 +561,11 @@ std::string Player::Levels() const {
 
 void Player::PrintRow(const std::string& map_index) {
     const auto [average, leader] = TeamLevels();
-    fmt::print("{:>5} {:>9.1f} {:>7} {:>5} {:>6} {:>8.0f}\n", map_index, average, leader, _map_battles - _map_losses,
-               _map_losses, GameMinutes());
+    fmt::print("{:>5} {:>9.1f} {:>7} {:>5} {:>6} {:>8.0f} {:>7.0f}\n", map_index, average, leader,
+               _map_battles - _map_losses, _map_losses, GameMinutes(), _map_fight_seconds / std::max(1, _map_battles));
     std::fflush(stdout);
     _map_battles = _map_losses = 0;
+    _map_fight_seconds = 0;
 }
 
 }  // namespace
