@@ -64,7 +64,7 @@ endfunction()
 add_window_tour(engine)
 add_window_tour(opening)
 
-# A player who clears every map on the way, from an empty data folder to the last boss that the story has. Beyond the
-# Wraith Marsh the team falls behind the enemies' levels: until that is tuned, it plays as far as the marsh's Warden.
-add_test(NAME playthrough COMMAND vellmoor-drive --playthrough --until 2_9 --no-render --seed 7)
+# A player who clears every map on the way, from an empty data folder to the last boss that the story has. The areas
+# beyond Frost Ridge are not tuned yet: until they are, it plays as far as the Frost Maiden.
+add_test(NAME playthrough COMMAND vellmoor-drive --playthrough --until 3_9 --no-render --seed 7)
 set_tests_properties(playthrough PROPERTIES TIMEOUT 600)
