@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "platform/audio/audio.h"
 #include "platform/base/strings.h"
@@ -68,3 +69,61 @@ TEST_F(ContentLinks, EveryMapHasItsSceneryAndItsAir) {
 }
 
 }  // namespace
+
+namespace {
+
+// The maps where a story action or hook must stand, for the story to run from the opening to its end and every mode
+// to have its way in. A map index ending in '*' stands for any map of that area.
+struct Place {
+    const char* maps;
+    const char* name;
+};
+
+constexpr Place kPlaces[] = {
+    {"0_0", "KillFirstEnemy"},         {"0_0", "DropFirstItem"},     {"0_1", "EnterLiuBeiBattle"},
+    {"0_2", "AddHeroXuShu"},           {"0_2", "AddHeroLiuBei"},     {"0_3", "SaveNvEr"},
+    {"0_0", "SaveNvErReward"},         {"0_4", "KillMap5Boss"},      {"0_0", "ShowZhaoHuanJiTan"},
+    {"0_8", "ShowTip_UnlockZhaoHuan"}, {"0_10", "ClearFuBen0"},      {"1_10", "ClearFuBen1"},
+    {"2_10", "ClearFuBen2"},           {"3_10", "ClearFuBen3"},      {"4_10", "ClearFuBen4"},
+    {"5_10", "ClearFuBen5"},           {"1_*", "ReadBookOver"},      {"1_*", "GetShengMingYuanQuan"},
+    {"2_*", "ReadyAddHeroZhenJi"},     {"0_0", "ReadyAddTianXin"},   {"0_0", "TianXinFirstOver"},
+    {"70_0", "ReadyAddZhouYu"},        {"70_0", "ZhouYuFirstOver"},  {"70_0", "KillHuoShen"},
+    {"70_0", "OpenHuoYuanShi"},        {"0_0", "ReadyAddPangTong"},  {"5_9", "KillMap60Dragon"},
+    {"5_9", "KillMap60LongMu"},        {"5_9", "ReadyRestartGame2"}, {"0_0", "GetTianJieZhiShi"},
+    {"0_0", "ShowGoToHeaven"},         {"80_0", "ShowGoToHeaven"},   {"50_0", "OpenMistShopEI"},
+    {"50_1", "OpenMistShopEI"},        {"50_2", "OpenMistShopEI"},   {"50_3", "OpenMistShopEI"},
+    {"50_4", "OpenMistShopEI"},        {"50_5", "KillEvenIceBoss"},  {"90_0", "PreEnterLianHunBattle"},
+    {"0_0", "OpenEquipDock0"},         {"0_0", "OpenEquipDock1"},    {"0_0", "OpenEquipDock2"},
+    {"0_0", "OpenEquipDock3"},         {"0_0", "ShowMuZhuang1"},     {"0_0", "ShowMuZhuang2"},
+    {"0_0", "ShowMuZhuang3"},          {"0_0", "RecoverHPMPAll"},    {"0_0", "GoToMine"},
+    {"0_0", "ShowGoToEvenIce"},        {"0_0", "GoToFireLand"},
+};
+
+std::string Read(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool Names(const std::string& text, const std::string& name) {
+    return std::regex_search(text, std::regex("(action|hook|then): " + name + "\\b"));
+}
+
+}  // namespace
+
+TEST(ContentPlaces, EveryActionAndHookStandsWhereTheStoryNeedsIt) {
+    const auto folder = std::filesystem::path(SOURCE_FOLDER) / "content" / "maps";
+    for (const auto& [maps, name] : kPlaces) {
+        SCOPED_TRACE(std::string(maps) + " " + name);
+        const std::string pattern = maps;
+        bool found = false;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string stem = entry.path().stem().string();
+            const bool here =
+                pattern.ends_with('*') ? stem.starts_with(pattern.substr(0, pattern.size() - 1)) : stem == pattern;
+            if (here && Names(Read(entry.path()), name)) found = true;
+        }
+        EXPECT_TRUE(found);
+    }
+}
