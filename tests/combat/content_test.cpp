@@ -1,3 +1,5 @@
+#include <set>
+
 #include "battle_test.h"
 #include "combat/effects/backdrop.h"
 #include "combat/effects/effect_single_target.h"
@@ -33,6 +35,17 @@ TEST_F(BattleContentTest, EveryUnitHasItsModelAndEverySkillItsEffects) {
             ASSERT_TRUE(effect) << action._effect;
             EXPECT_EQ(effect->_duration == -1, action._type == eSkillType::AddJieJie) << action._effect;
         }
+    }
+}
+
+// The Mother's later forms are met only as her phases, and None is no soul at all.
+TEST_F(BattleContentTest, EverySoulKindIsMetAsAnEnemy) {
+    std::set<eMoHunType> met;
+    for (const std::string& path : EnemyTemplatePaths()) met.insert(FindEnemyTemplate(path)->_enemy_mohun);
+    for (const eMoHunType soul : EnumValues<eMoHunType>()) {
+        const bool phase = soul >= eMoHunType::YongHengMoNv && soul <= eMoHunType::YongHengMoNv3;
+        if (soul == eMoHunType::None || phase) continue;
+        EXPECT_TRUE(met.contains(soul)) << EnumName(soul);
     }
 }
 
