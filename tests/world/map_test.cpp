@@ -1,4 +1,5 @@
 #include "combat/battle_control.h"
+#include "combat/display/unit_hud_info_control.h"
 #include "core/test_bed.h"
 #include "platform/base/random.h"
 #include "story/map_buff_manager.h"
@@ -240,6 +241,25 @@ TEST_F(MapTest, AnEnemyGivesChaseButGoesHomeWhileBattlesAreForbidden) {
     // It reaches a hero who is ignoring contacts, and is fought when he heeds them again.
     hero().SetNoReaction(2);
     RunFor(2.2f);
+    EXPECT_TRUE(BattleControl::Instance()->InBattle());
+}
+
+// The mimic of the hollow of dreams stands among the chests, and is known only once it is touched.
+TEST_F(MapTest, AMimicWaitsUnmarkedLikeAChestUntilItIsTouched) {
+    DataControl::SetReachMapIndex("5_6");
+    map().MoveToMap("5_6", false);
+    EnemyGroupDefine& mimic = Group("e564");
+    ASSERT_TRUE(mimic._is_chest);
+    StandBy("e564", {-0.8f, 0, 0});
+    Step(10);
+    RunFor(1.5f);
+    EXPECT_LT(glm::length(mimic.GetSubModel()->object().position), 0.06f);
+    EXPECT_FALSE(BattleControl::Instance()->InBattle());
+    ASSERT_TRUE(mimic.GetHud());
+    EXPECT_EQ(mimic.GetHud()->object().alpha, 0);
+
+    StandBy("e564", {-0.2f, 0, 0});
+    RunFor(1);
     EXPECT_TRUE(BattleControl::Instance()->InBattle());
 }
 

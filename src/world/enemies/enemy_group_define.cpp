@@ -88,7 +88,9 @@ void EnemyGroupDefine::InitEnemy() {
     }
     const int level = RollLevel();
     KeepShowIndexInRange();
-    if (!_sub_model) ShowMember(_show_index, _type == eEnemyGroupType::Boss ? kNeverChases : kOwnScanRange);
+    // A mimic passes for a chest: it waits to be touched, and wears no plate.
+    const bool waits = _type == eEnemyGroupType::Boss || _is_chest;
+    if (!_sub_model) ShowMember(_show_index, waits ? kNeverChases : kOwnScanRange);
     SetLevel(level);
     RefreshOnlyShow();
 }
@@ -147,6 +149,7 @@ void EnemyGroupDefine::ShowPlate(int index) {
         fmt::format("{}[dddddd][{}][ffffff]", _sub_model->object().Get<CharControl>()->GetName(), _enemys.size());
     _hud->Setup(_sub_model->GetHudPoint(), name, _enemys[index]._lv, true, 0);
     _hud->SetEnemyType(_type);
+    if (_is_chest) _hud->object().alpha = 0;
 }
 
 void EnemyGroupDefine::SetLevel(int target_lv) {
@@ -170,7 +173,6 @@ void EnemyGroupDefine::SetSpecialEnemy(std::vector<EnemyDefine> enemys, int targ
     const int shown = std::clamp<int>(target_show_index, 0, _enemys.size() - 1);
     ShowMember(shown, kNeverChases);
     ShowPlate(shown);
-    if (_is_chest) _hud->object().alpha = 0;
 }
 
 void EnemyGroupDefine::SetDayEnemy(std::vector<EnemyDefine> enemys, int lv) {
