@@ -38,7 +38,7 @@ TEST_F(BattleContentTest, EveryUnitHasItsModelAndEverySkillItsEffects) {
     }
 }
 
-// The Mother's later forms are met only as her phases, and None is no soul at all.
+// None is no soul, and the three YongHengMoNv kinds have no picture or name of their own to be met by.
 TEST_F(BattleContentTest, EverySoulKindIsMetAsAnEnemy) {
     std::set<eMoHunType> met;
     for (const std::string& path : EnemyTemplatePaths()) met.insert(FindEnemyTemplate(path)->_enemy_mohun);
