@@ -11,6 +11,7 @@
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/material_bag.h"
 #include "map_walk.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widget.h"
@@ -26,6 +27,7 @@
 #include "world/map/map_template.h"
 #include "world/map/map_thing_define.h"
 #include "world/npcs/npc_action_control.h"
+#include "world/things/map_fixtures.h"
 
 namespace {
 
@@ -54,7 +56,8 @@ struct Target {
 // comes first, and its Boss groups: their ids begin with 'b'.
 Target FindTarget(const std::string& until) {
     Target target;
-    for (int step = 0; step < MapIndex::kAreas * MapIndex::kMapsPerArea && target.map != until; ++step) {
+    for (int step = 0; step < MapIndex::kAreas * MapIndex::kMapsPerArea && (until.empty() || target.map != until);
+         ++step) {
         const std::string index = MapIndex{step / MapIndex::kMapsPerArea, step % MapIndex::kMapsPerArea}.Text();
         const MapTemplate* map = MapTemplate::Find(index);
         if (!map) break;
@@ -100,6 +103,8 @@ private:
     std::optional<std::string> NextThing() const;
     bool TargetBeaten() const;
     void Advance();
+    // Walks into a barrier of fire that still burns and puts it out by its dialog; says whether one went out.
+    bool PutOutFire();
     void GoBack();
 
     void Fight(const std::string& name);
@@ -493,12 +498,52 @@ void Player::Advance() {
     try {
         GoTo(_driver, (*on)->object().name);
     } catch (const NoWay&) {
+        if (PutOutFire()) return;
         throw Stuck("the way on from {} cannot be walked to", here);
     } catch (const Beaten&) {
         return Lost(OnTheWay("the way on"));
     }
     _driver.WaitUntil([&] { return Map()._cur_map_index != here && IsScreenClear(); }, "the next map", 60);
     if (Step(Map()._cur_map_index) > Step(_furthest) && !_grinding) PrintRow(here);
+}
+
+void BurningFires(const Object& under, std::vector<HuoYanJieJie*>& fires) {
+    for (Object* child : under.children()) {
+        if (auto* fire = child->Get<HuoYanJieJie>(); fire && !fire->_is_clear && child->active_in_scene())
+            fires.push_back(fire);
+        BurningFires(*child, fires);
+    }
+}
+
+bool Player::PutOutFire() {
+    std::vector<HuoYanJieJie*> fires;
+    BurningFires(Map()._map_define->object(), fires);
+    bool out = false;
+    for (HuoYanJieJie* fire : fires) {
+        // Its cell bars the way: the walk goes to the cell before it, and on into the flames.
+        const Vec3 there = fire->object().WorldPosition();
+        for (int taps = 0; taps < 200 && !Shown(_driver, "miehuo"); ++taps) {
+            const auto way = MapWays().Find(HeroPosition(), there, 1.5f);
+            if (way.empty()) break;
+            const Vec2 point =
+                Camera::Main()->WorldToScreen(way.size() <= 2 ? there : way[std::min<size_t>(way.size() - 1, 4)]);
+            if (!probe::HitTest(point)) _driver.Tap(point);
+            _driver.Wait(0.2f);
+            if (TalkManager::Instance()->IsTalking()) break;  // with nothing to put it out, the fire only speaks
+            try {
+                Settle(_driver);
+            } catch (const Beaten&) {
+                Lost(OnTheWay(fire->object().name));
+            }
+        }
+        if (!Shown(_driver, "miehuo")) continue;
+        Tap("miehuo_yes", 1);
+        if (fire->_is_clear) {
+            fmt::print("  put out the fire on {}\n", Map()._cur_map_index);
+            out = true;
+        }
+    }
+    return out;
 }
 
 void Player::GoBack() {
