@@ -217,7 +217,13 @@ void Player::ClearMap() {
     for (;;) {
         CheckCaps();
         CloseDialogs();
-        Settle(_driver);
+        try {
+            Settle(_driver);
+        } catch (const Beaten&) {
+            // A group that roams came upon the team.
+            Lost("a roaming group");
+            continue;
+        }
         CloseDialogs();
         const auto next = NextThing();
         if (!next) return;
@@ -334,6 +340,12 @@ void Player::WalkTo(std::string_view name) {
 void Player::Grind() {
     const std::string here = Map()._cur_map_index;
     if (Step(here) <= 1) return;
+    const auto exits = Present(Map()._map_define->_goto_maps);
+    const auto back = std::ranges::find_if(exits, [](const GoToMapDefine* exit) {
+        return exit->_type == eGoToType::GoUp && exit->object().active_in_scene();
+    });
+    // A gate closed behind the team, or the way back lies beyond what still stands: it fights on here.
+    if (back == exits.end() || MapWays().Find(HeroPosition(), (*back)->object().WorldPosition(), 0.6f).empty()) return;
     fmt::print("  back to the map before {} for more experience\n", here);
     _grinding = true;
     try {
@@ -375,7 +387,12 @@ void Player::Rest() {
     const auto lit = std::ranges::find_if(stones, &TransportControl::IsAvailable);
     if (lit == stones.end()) return GetReady();
     const std::string stone = (*lit)->_id;
-    WalkTo((*lit)->object().name);
+    try {
+        WalkTo((*lit)->object().name);
+    } catch (const NoWay&) {
+        // Come in by the far end, the stone lies beyond what still stands.
+        return GetReady();
+    }
     Travel(MapIndex::kHome, "p000");
     AtHome();
     WalkTo("p000");
