@@ -64,7 +64,6 @@ endfunction()
 add_window_tour(engine)
 add_window_tour(opening)
 
-# A player who clears every map on the way, from an empty data folder to the last boss that the story has. The
-# Dragon's Nest is not tuned yet: until it is, it plays past the wall of fire as far as the Magma Dragon.
-add_test(NAME playthrough COMMAND vellmoor-drive --playthrough --until 4_9 --no-render --seed 7)
+# A player who clears every map on the way, from an empty data folder to the last boss that the story has.
+add_test(NAME playthrough COMMAND vellmoor-drive --playthrough --no-render --seed 7)
 set_tests_properties(playthrough PROPERTIES TIMEOUT 600)
