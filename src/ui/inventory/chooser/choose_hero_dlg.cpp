@@ -1,5 +1,7 @@
 #include "ui/inventory/chooser/choose_hero_dlg.h"
 
+#include <map>
+
 #include "core/data_control.h"
 #include "core/utils.h"
 #include "core/widgets/button_state.h"
@@ -11,11 +13,31 @@
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
 
+namespace {
+
+// What each task asks of the bag, says of itself and does to the hero chosen.
+struct Task {
+    eEquipMatItemType spends;
+    const char* help;
+    void (*deed)(CharControl&);
+};
+
+const Task& TaskOf(eChooseHeroToDo todo) {
+    static const std::map<eChooseHeroToDo, Task> tasks = {
+        {eChooseHeroToDo::ResetSkillPoint,
+         {eEquipMatItemType::Other_ChongXiuJuanZhou, "ui_choose_hero_reset",
+          [](CharControl& hero) { hero.ResetSkillPoint(); }}},
+    };
+    return tasks.at(todo);
+}
+
+}  // namespace
+
 void ChooseHeroDlg::Build() {
     _hero_head_obj = View::Of<UIHeroHeadRich>();
     const Action close = [this] { OnClickClose(); };
     theme::Dialog(
-        "choose_hero", "ui_choose_hero_title", close, theme::Message("ui_choose_hero_reset"),
+        "choose_hero", "ui_choose_hero_title", close, theme::Message().Bind(_lb_help),
         theme::List(theme::TileGrid(6).Bind(_hero_head_p)).Width(1600).MaxHeight(660),
         theme::Buttons(theme::QuietButton("choose_hero_cancel", "ui_choose_hero_cancel", close),
                        theme::Button("choose_hero_confirm", "ui_choose_hero_confirm", [this] { OnClickConfirm(); })
@@ -29,6 +51,7 @@ void ChooseHeroDlg::ShowUp(eChooseHeroToDo todo) {
     if (!_dlg) Build();
     _sel_hero = nullptr;
     _todo = todo;
+    _lb_help->SetText(text::Get(TaskOf(todo).help));
     _confirm_btn->SetAvailable(false);
     Utils::ClearChildrenImmediate(*_hero_head_p);
     for (CharControl* hero : DataControl::Instance()->_heros) {
@@ -45,9 +68,9 @@ void ChooseHeroDlg::NotifySelHero(CharControl* hero) {
 
 void ChooseHeroDlg::OnClickConfirm() {
     if (!_sel_hero) return Utils::ShowTip(text::Get("tip_no_targethero"));
-    if (_todo != eChooseHeroToDo::ResetSkillPoint) return;
-    if (!MaterialBag::Instance()->RemoveItem(eEquipMatItemType::Other_ChongXiuJuanZhou, 1)) return;
-    _sel_hero->ResetSkillPoint();
+    const Task& task = TaskOf(_todo);
+    if (!MaterialBag::Instance()->RemoveItem(task.spends, 1)) return;
+    task.deed(*_sel_hero);
     HeroInfoControl::Instance()->RefreshShow();
     OnClickClose();
 }

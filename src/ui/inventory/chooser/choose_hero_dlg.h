@@ -6,6 +6,7 @@
 
 class ButtonState;
 class CharControl;
+class Label;
 
 NAMED_ENUM(eChooseHeroToDo, ResetSkillPoint = 0);
 
@@ -28,6 +29,7 @@ private:
     void Build();
 
     Ref<Object> _dlg, _hero_head_p;
+    Ref<Label> _lb_help;  // what the task does to the hero
     Template _hero_head_obj;
     Ref<CharControl> _sel_hero;
     eChooseHeroToDo _todo = eChooseHeroToDo::ResetSkillPoint;
