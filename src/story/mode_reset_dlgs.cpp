@@ -115,11 +115,11 @@ void AskOrReset(Dlg& dlg) {
 
 }  // namespace
 
-float mode_reset::SecondsToDayEnd() {
+double mode_reset::SecondsToDayEnd() {
     OfflineManager& clock = *OfflineManager::Instance();
     if (!clock.ServerValid()) return kDaySeconds;
     const int64_t into_day = clock.GetTime() % static_cast<int64_t>(kDaySeconds);
-    return std::min(kDaySeconds, static_cast<float>(kDaySeconds - 1 - into_day));
+    return std::min(kDaySeconds, static_cast<double>(kDaySeconds - 1 - into_day));
 }
 
 // The FireLand.

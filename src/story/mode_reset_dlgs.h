@@ -15,10 +15,10 @@ class Sprite;
 namespace mode_reset {
 
 inline constexpr int kDifficulties = 5;
-inline constexpr float kDaySeconds = 86'400;
+inline constexpr double kDaySeconds = 86'400;
 
 // Seconds until the trusted day ends, or a whole day when no time is trusted.
-float SecondsToDayEnd();
+double SecondsToDayEnd();
 
 }  // namespace mode_reset
 
@@ -43,7 +43,7 @@ public:
     Ref<Object> _dlg, _confirm_reset_dlg, _reset_diamond_cost;
     std::array<Ref<Sprite>, mode_reset::kDifficulties> _kulous;
     int _pre_diff = 1, _cur_diff = 1;
-    float _refresh_time = 36'000;
+    double _refresh_time = 36'000;  // a float at these values would lose a fifth of each 0.02 s step
     Ref<Label> _label_refresh_time, _reset_btn_lb;
     Ref<ButtonState> _reset_btn;
 
@@ -72,7 +72,7 @@ public:
     Ref<Object> _dlg, _confirm_reset_dlg, _reset_diamond_cost;
     std::array<Ref<Sprite>, mode_reset::kDifficulties> _kulous;
     int _pre_diff = 1, _cur_diff = 1;
-    float _refresh_time = 36'000;
+    double _refresh_time = 36'000;  // a float at these values would lose a fifth of each 0.02 s step
     Ref<Label> _label_refresh_time, _resetmine_btn_lb;
     Ref<ButtonState> _reset_btn;
 
@@ -103,7 +103,7 @@ public:
     std::array<Ref<Sprite>, mode_reset::kDifficulties> _kulous;
     int _pre_diff = 1, _cur_diff = 1, _valid_diff = 1;
     std::string _map_index;
-    float _refresh_time = 36'000;
+    double _refresh_time = 36'000;  // a float at these values would lose a fifth of each 0.02 s step
     Ref<Label> _label_refresh_time, _label_mohuazhihe;
 
 private:

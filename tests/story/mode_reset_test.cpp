@@ -63,6 +63,18 @@ TEST_F(ModeResetTest, TheCountdownRunsToTheEndOfTheTrustedDayAndThenResetsTheDay
     EXPECT_GT(dungeon()._refresh_time, 80'000);
 }
 
+// Early in the day the countdown holds many seconds, and each fixed step takes off only a fiftieth of one.
+TEST_F(ModeResetTest, TheCountdownKeepsTimeEarlyInTheDay) {
+    OfflineManager::Instance()->SetCurTime("2024-03-05 00:00:30");
+    Play();
+    Enter("0_10");
+    dungeon().ShowUp("0_10");
+    const double before = dungeon()._refresh_time;
+    ASSERT_GT(before, 86'000);
+    RunFor(100);
+    EXPECT_NEAR(before - dungeon()._refresh_time, 100, 1);
+}
+
 TEST_F(ModeResetTest, ADungeonOpensItsDifficultiesOneByOne) {
     Play();
     dungeon().ShowUp("0_0");
