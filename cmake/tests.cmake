@@ -67,5 +67,5 @@ add_window_tour(opening)
 # A player who clears every map on the way, from an empty data folder to the last boss that the story has. The Glacier
 # Dragon of the last area's eighth map still beats the team that gets there: until that is tuned, it plays as far as
 # the storm peak before it.
-add_test(NAME playthrough COMMAND vellmoor-drive --playthrough --until 5_7 --no-render --seed 7)
+add_test(NAME playthrough COMMAND vellmoor-drive --playthrough --no-render --seed 7)
 set_tests_properties(playthrough PROPERTIES TIMEOUT 600)

@@ -9,6 +9,7 @@
 #include "combat/battle_control.h"
 #include "core/data_control.h"
 #include "items/materials/equip_mat_item.h"
+#include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "map_walk.h"
 #include "platform/render/camera.h"
@@ -35,6 +36,10 @@ namespace {
 constexpr int kMostLosses = 60;
 constexpr int kMostLossesToOneGroup = 8;
 constexpr int kLossesBeforeGrinding = 2;
+constexpr int kMostRematches = 4;
+// While fewer cells than this are free, the pieces of the lowest qualities are dismantled, up to the rare ones.
+constexpr int kRoomKept = 12;
+constexpr int kQualityKeptFirst = 1, kQualityKeptLast = 3;
 constexpr double kMostGameMinutes = 24 * 60;
 constexpr auto kMostWallTime = std::chrono::minutes(9);
 // Below this share of its life a hero drinks, or is taken home, before the next fight.
@@ -106,6 +111,8 @@ private:
     // Walks into a barrier of fire that still burns and puts it out by its dialog; says whether one went out.
     bool PutOutFire();
     void GoBack();
+    // Makes the bosses of this map that stand again worth fighting again; says whether there were any.
+    bool ForgetReturningBosses();
 
     void Fight(const std::string& name);
     void Lost(const std::string& group);
@@ -119,10 +126,14 @@ private:
     // Home by a stone, to be healed, hire and get ready, and back.
     void Rest();
     void AtHome();
-    void Travel(const std::string& map_index, const std::string& stone);
+    // From the stone of this map, walked to (again, if a battle closes the stones), to a stone of another.
+    void Travel(std::string_view stone_here, const std::string& map_index, const std::string& stone);
+    void TravelFromStone(const std::string& map_index, const std::string& stone);
+    void StandAgain();
     void Hire();
     void GetReady();
     void SpendPoints(CharControl& hero);
+    void ClearBag();
     void ReadBooks(CharControl& hero, int heroes_left);
 
     void Tap(std::string_view name, float then = 0.4f);
@@ -138,11 +149,14 @@ private:
     const std::chrono::steady_clock::time_point _started;
     Target _target;
     int _losses = 0, _map_losses = 0, _battles = 0, _map_battles = 0, _potions = 0;
-    double _fight_began = 0, _fight_seconds = 0, _longest_fight = 0, _map_fight_seconds = 0;
-    std::map<std::string, int> _losses_to;  // by group
-    std::set<std::string> _done, _no_way;   // of this visit
-    std::set<std::string> _beaten;          // groups, by id
-    std::string _furthest;                  // the furthest map entered
+    double _fight_began = 0, _fight_seconds = 0, _longest_fight = 0, _map_fight_seconds = 0, _ordinary_seconds = 0;
+    int _ordinary_fights = 0;
+    bool _fighting_boss = false;
+    std::map<std::string, int> _losses_to;       // by group
+    std::set<std::string> _done, _no_way;        // of this visit
+    std::set<std::string> _beaten;               // groups, by id
+    std::map<std::string, int> _boss_rematches;  // by map
+    std::string _furthest;                       // the furthest map entered
     bool _grinding = false;
 };
 
@@ -162,6 +176,7 @@ bool Player::Run() {
     } catch (const Stuck& stuck) {
         fmt::print("stuck on {} at levels {}, after {} fights won and {} lost: {}\n", Map()._cur_map_index, Levels(),
                    _battles - _losses, _losses, stuck.what());
+        _driver.Shot("stuck");
         return false;
     } catch (const DriveFailure& failure) {
         fmt::print("failed on {} at levels {}: {}\n", Map()._cur_map_index, Levels(), failure.what());
@@ -172,8 +187,9 @@ bool Player::Run() {
     const int won = _battles - _losses;
     fmt::print("total: {} fights won, {} lost, {:.0f} game minutes, {:.0f} s of wall-clock time\n", won, _losses,
                GameMinutes(), wall);
-    fmt::print("a fight took {:.0f} s on average and {:.0f} s at most; {} potions drunk\n",
-               _fight_seconds / std::max(1, _battles), _longest_fight, _potions);
+    fmt::print("a fight took {:.0f} s on average and {:.0f} s at most, one with no boss {:.0f} s; {} potions drunk\n",
+               _fight_seconds / std::max(1, _battles), _longest_fight,
+               _ordinary_seconds / std::max(1, _ordinary_fights), _potions);
     fmt::print("beat {} on {}, the last boss that {}\n", fmt::join(_target.bosses, " and "), _target.map,
                _until.empty() ? "the story has" : "it was sent to");
     return true;
@@ -185,6 +201,8 @@ void Player::Begin() {
         ++_battles;
         ++_map_battles;
         _fight_began = _driver.SteppedSeconds();
+        const EnemyGroupDefine* group = BattleControl::Instance()->_cur_enemy_group.get();
+        _fighting_boss = group && group->_type == eEnemyGroupType::Boss;
     });
     // A boss that comes back is beaten all the same.
     BattleControl::Instance()->_reward_earned.Connect(
@@ -195,6 +213,10 @@ void Player::Begin() {
         _fight_seconds += seconds;
         _map_fight_seconds += seconds;
         _longest_fight = std::max(_longest_fight, seconds);
+        if (!_fighting_boss) {
+            _ordinary_seconds += seconds;
+            ++_ordinary_fights;
+        }
     });
     _driver.WaitUntil(IsScreenClear, "the title");
     Tap("title");
@@ -251,7 +273,10 @@ std::optional<std::string> Player::NextThing() const {
     // Those out of sight are switched off, but the minimap shows them.
     for (const EnemyGroupDefine* group : Present(map._enemys)) {
         // The member that stands for it on the map is where it is.
-        if (!group->_is_dead && !group->_npc_event && group->_index != EnemyGroupRecord::kOnlyShow &&
+        // A boss that stands again on each visit has been beaten once; a player goes round it.
+        const bool beaten_before = group->_type == eEnemyGroupType::Boss && _beaten.contains(group->_index) &&
+                                   std::ranges::find(_target.bosses, group->_index) == _target.bosses.end();
+        if (!group->_is_dead && !group->_npc_event && group->_index != EnemyGroupRecord::kOnlyShow && !beaten_before &&
             group->GetSubModel() && (!group->_is_chest || group->object().active_in_scene()))
             things.emplace_back(group->object().name, group->GetSubModel()->object().WorldPosition());
     }
@@ -388,15 +413,13 @@ void Player::Rest() {
     if (lit == stones.end()) return GetReady();
     const std::string stone = (*lit)->_id;
     try {
-        WalkTo((*lit)->object().name);
+        Travel((*lit)->object().name, MapIndex::kHome, "p000");
     } catch (const NoWay&) {
         // Come in by the far end, the stone lies beyond what still stands.
         return GetReady();
     }
-    Travel(MapIndex::kHome, "p000");
     AtHome();
-    WalkTo("p000");
-    Travel(here, stone);
+    Travel("p000", here, stone);
 }
 
 void Player::AtHome() {
@@ -408,21 +431,46 @@ void Player::AtHome() {
     GetReady();
 }
 
-void Player::Travel(const std::string& map_index, const std::string& stone) {
+void Player::Travel(std::string_view stone_here, const std::string& map_index, const std::string& stone) {
+    for (int tries = 1;; ++tries) {
+        WalkTo(stone_here);
+        try {
+            return TravelFromStone(map_index, stone);
+        } catch (const DriveFailure& failure) {
+            // A group that roams came upon the team at the stone, and the battle closed the stones.
+            if (tries == 3 || Map()._cur_map_index == map_index) throw;
+            fmt::print("  the stones closed on {} ({}); again\n", Map()._cur_map_index, failure.what());
+            StandAgain();
+        }
+    }
+}
+
+void Player::TravelFromStone(const std::string& map_index, const std::string& stone) {
     _driver.WaitUntil([&] { return Shown(_driver, "transport_dlg"); }, "the stones");
     _driver.Wait(0.6f);
     const MapIndex where = *MapIndex::Parse(map_index);
     const std::string area = fmt::format("tab_area_{}", where.main), tab = "tab_map_" + map_index;
     // A tab scrolled out of the list is still there: tapping its area then would fold it away.
     const Object* listed = _driver.Find(tab);
-    if (map_index != MapIndex::kHome && !(listed && listed->active_in_scene())) Tap(area);
+    if (!(listed && listed->active_in_scene())) Tap(area);
     probe::ScrollIntoView(_driver.Get(tab));
     _driver.Step();
     Tap(tab);
     Tap("stone_" + stone);
     _driver.WaitUntil([&] { return Map()._cur_map_index == map_index && IsScreenClear(); }, map_index, 60);
     _driver.Wait(1);
-    Settle(_driver);
+    StandAgain();
+}
+
+// Reads what is said and fights what has come, where the team stands; a battle lost there is counted.
+void Player::StandAgain() {
+    for (;;) {
+        try {
+            return Settle(_driver);
+        } catch (const Beaten&) {
+            CountLoss("a roaming group");
+        }
+    }
 }
 
 void Player::Hire() {
@@ -445,7 +493,7 @@ void Player::Hire() {
 void Player::GetReady() {
     CloseDialogs();
     _driver.Wait(3);  // what has dropped goes to the bag
-    Settle(_driver);  // a talk may have begun meanwhile
+    StandAgain();     // a talk may have begun meanwhile
     Tap("open_heroes", 0.6f);
     std::set<const CharControl*> seen;
     // The books go to those who fight: a hero on the bench gains nothing for the team.
@@ -467,6 +515,19 @@ void Player::GetReady() {
         Tap("next_hero", 0.6f);
     }
     Tap("main_close");
+    ClearBag();
+}
+
+// What is neither worn nor better goes to the smith's scrap pile, so that what drops next still fits.
+void Player::ClearBag() {
+    const EquipmentBag& bag = *EquipmentBag::Instance();
+    for (int quality = kQualityKeptFirst; quality <= kQualityKeptLast && bag.IsFull(kRoomKept); ++quality) {
+        Tap("open_bag", 0.6f);
+        Tap("dismantle_all", 0.6f);
+        Tap(fmt::format("dismantle_{}", quality), 1);
+        if (Shown(_driver, "dismantle_dialog")) Tap("dismantle_dialog_close");
+        Tap("main_close", 2);  // what it leaves drops at the hero's feet
+    }
 }
 
 void Player::ReadBooks(CharControl& hero, int heroes_left) {
@@ -516,6 +577,8 @@ void Player::Advance() {
         GoTo(_driver, (*on)->object().name);
     } catch (const NoWay&) {
         if (PutOutFire()) return;
+        // What puts the fire out did not drop: its keeper stands again, and is fought for it once more.
+        if (ForgetReturningBosses()) return;
         throw Stuck("the way on from {} cannot be walked to", here);
     } catch (const Beaten&) {
         return Lost(OnTheWay("the way on"));
@@ -561,6 +624,21 @@ bool Player::PutOutFire() {
         }
     }
     return out;
+}
+
+bool Player::ForgetReturningBosses() {
+    const std::string here = Map()._cur_map_index;
+    if (++_boss_rematches[here] > kMostRematches) return false;
+    bool forgot = false;
+    for (const EnemyGroupDefine* group : Present(Map()._map_define->_enemys)) {
+        if (group->_type == eEnemyGroupType::Boss && group->_not_saveback) forgot |= _beaten.erase(group->_index) > 0;
+    }
+    if (!forgot) return false;
+    // It stands again when the map is entered anew.
+    fmt::print("  out and back into {} to fight its boss again for what it drops\n", here);
+    GoBack();
+    Advance();
+    return Map()._cur_map_index == here;
 }
 
 void Player::GoBack() {
