@@ -7,6 +7,7 @@
 #include "app/loot_wiring.h"
 #include "app/material_wiring.h"
 #include "app/mode_wiring.h"
+#include "app/offer_wiring.h"
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
 #include "app/tavern_wiring.h"
@@ -21,6 +22,9 @@
 #include "core/sound_manager.h"
 #include "core/test_bed.h"
 #include "core/utils.h"
+#include "crafting/offering/add_tian_xin_dlg.h"
+#include "crafting/offering/add_zhou_yu_dlg.h"
+#include "crafting/yinyang/yin_yang_combine_dlg.h"
 #include "items/equipment/equipment_define.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
@@ -96,6 +100,7 @@ void BuildGameScene(Object& root) {
     AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineXianRenZhang, MuZhuangDlg, MuZhuangTZDlg, FireLandResetDlg, MineResetDlg, FuBenDlg>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
+    AddManagers<YinYangCombineDlg, AddTianXinDlg, AddZhouYuDlg>(root);
     ConnectBattle();
     ConnectDocks();
     ConnectEvenIce();
@@ -103,6 +108,7 @@ void BuildGameScene(Object& root) {
     ConnectLoot();
     ConnectMaterials();
     ConnectModes();
+    ConnectOffer();
     ConnectStory();
     ConnectTavern();
     ConnectWorld();
