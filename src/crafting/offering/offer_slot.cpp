@@ -74,11 +74,11 @@ YinYangSlot::YinYangSlot() : OfferSlot(Picture("EquipMat/YinYangShenShi")) {}
 
 View YinYangSlot::Extra() {
     return Text()
-        .FontSize(32)
+        .FontSize(30)
+        .TextAlign(Align::Centre)
         .Tint(theme::kPaper)
         .Background(Picture::Solid(), kBlack.WithAlpha(0.7f))
         .MaxWidth(theme::kTileSize - 8)
-        .OneLine()
         .Anchor(kTop)
         .Offset(0, -6)
         .Hidden()

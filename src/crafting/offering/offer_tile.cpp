@@ -45,7 +45,9 @@ void OfferTile::Setup(std::shared_ptr<ItemBase> item) {
     _left_count = stack->_count;
     _mat_count->SetText(fmt::format("x{}", stack->_count));
     _mat_count->SetColor(stack->_count > 0 ? kWhite : kNone);
-    _name->SetText(stack->_descname);
+    // A stone's suit is shown over its picture, and its name without it.
+    const bool stone = stack->_type == eEquipMatItemType::YinYangShenShi;
+    _name->SetText(stone ? EquipMatItem::GetName(stack->_type, 0) : stack->_descname);
     ShowExtra(*stack);
 }
 

@@ -24,17 +24,18 @@ const CharControl* HeroOf(int index) {
 }  // namespace
 
 void OfferingDlg::OnCreate() {
-    // The banner that greets the hero who joins.
-    const View banner =
-        theme::Frame()
-            .Add(Stack(Icon(Picture("Theme/Glow"), 520).Tint(theme::kGold.WithAlpha(0.8f)),
-                       theme::Portrait(HeroOf(_kind.hero) ? HeroOf(_kind.hero)->_head_icon : Picture(), 220))
-                     .Size(260),
-                 theme::Title().OneLine().Tint(theme::kGold).Bind(_joined_name),
-                 theme::Body("ui_offer_joined").TextAlign(Align::Centre))
-            .AlignItems(Align::Centre)
-            .Name(_kind.name + "_joined")
-            .Hidden();
+    // The banner that greets the hero who joins, in a glow, below the tips.
+    const CharControl* hero = HeroOf(_kind.hero);
+    const View card = theme::Frame()
+                          .Add(theme::Portrait(hero ? hero->_head_icon : Picture(), 220),
+                               theme::Title().OneLine().Tint(theme::kGold).Bind(_joined_name),
+                               theme::Body("ui_offer_joined").TextAlign(Align::Centre))
+                          .AlignItems(Align::Centre);
+    const View banner = Stack(Icon(Picture("Theme/Glow")).Cover().Scale(2).Tint(theme::kGold.WithAlpha(0.9f)), card)
+                            .Name(_kind.name + "_joined")
+                            .Anchor(kBottom)
+                            .Offset(0, 110)
+                            .Hidden();
     Stack(banner).Cover().Hidden().Bind(_joined).Build(Canvas::Layer(CanvasLayer::Popups));
 }
 
@@ -116,7 +117,6 @@ void OfferingDlg::OnClickZhaoLan() {
     OnClickClose();
     Recruit();
     SoundManager::Instance()->PlaySound("HeroLvUp");
-    if (const CharControl* hero = HeroOf(_kind.hero)) Utils::ShowTip(text::Format("tip_unlockhero", hero->GetName()));
     Start(ShowJoinedAsyc());
 }
 
