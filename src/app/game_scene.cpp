@@ -10,6 +10,7 @@
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
 #include "app/tavern_wiring.h"
+#include "app/tiles_wiring.h"
 #include "app/world_wiring.h"
 #include "combat/battle_control.h"
 #include "combat/states/jie_jie_manager.h"
@@ -21,6 +22,8 @@
 #include "core/sound_manager.h"
 #include "core/test_bed.h"
 #include "core/utils.h"
+#include "crafting/alchemy/lian_jin_dlg.h"
+#include "crafting/soul/lian_hun_dlg.h"
 #include "items/equipment/equipment_define.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
@@ -92,6 +95,7 @@ void BuildGameScene(Object& root) {
     AddManagers<SingleSkillShowDlg, SingleSkillBonusDlg, SkillChainSettingDlg, QianNengDlg>(root);
     AddManagers<ItemManager, SingleMatShow>(root);
     AddManagers<HireHeroDlg, ChooseHeroDlg>(root);
+    AddManagers<LianJinDlg, LianHunDlg>(root);
     AddManagers<EvenIceMapManager, EvenIceRewardManager, HeavenMapManager, LianHunJJ>(root);
     AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineXianRenZhang, MuZhuangDlg, MuZhuangTZDlg, FireLandResetDlg, MineResetDlg, FuBenDlg>(root);
@@ -105,5 +109,6 @@ void BuildGameScene(Object& root) {
     ConnectModes();
     ConnectStory();
     ConnectTavern();
+    ConnectTiles();
     ConnectWorld();
 }
