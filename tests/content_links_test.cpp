@@ -96,7 +96,8 @@ constexpr Place kPlaces[] = {
     {"0_0", "OpenEquipDock0"},         {"0_0", "OpenEquipDock1"},    {"0_0", "OpenEquipDock2"},
     {"0_0", "OpenEquipDock3"},         {"0_0", "ShowMuZhuang1"},     {"0_0", "ShowMuZhuang2"},
     {"0_0", "ShowMuZhuang3"},          {"0_0", "RecoverHPMPAll"},    {"0_0", "GoToMine"},
-    {"0_0", "ShowGoToEvenIce"},        {"0_0", "GoToFireLand"},
+    {"0_0", "ShowGoToEvenIce"},        {"0_0", "GoToFireLand"},      {"0_0", "OpenLianJin"},
+    {"0_0", "OpenLianHun"},
 };
 
 std::string Read(const std::filesystem::path& path) {
