@@ -76,7 +76,7 @@ void LianJinDlg::Build() {
     });
     const View inputs =
         Column(theme::Caption().Bind(_mat_tip),
-               theme::List(theme::TileGrid(5).Name("lianjin_mats").Bind(_mat_p), "ui_lianjin_empty").Size(1320, 700),
+               theme::List(theme::TileGrid().Name("lianjin_mats").Bind(_mat_p), "ui_lianjin_empty").Size(1320, 700),
                Row(theme::QuietButton("lianjin_add_equips", "ui_lianjin_add_equips",
                                       [this] { OnClickAddAllUnlockedEquip(); })
                        .Bind(_add_all_equip_btn))
@@ -116,8 +116,9 @@ View LianJinDlg::Outcome() {
                                Icon(GlobalThings::Instance()->_general_bg_frame, kBagTileSize).Tint(theme::kFaint),
                                Icon({}, 168).Bind(_target_icon))
                              .Size(300);
-    const View bar =
-        Stack(theme::Bar(theme::kGold).Height(48).Bind(_progress), theme::WorldText().FontSize(34).Bind(_score_text));
+    const View bar = Stack(theme::Bar(theme::kGold).Height(48).Width(480).Bind(_progress),
+                           theme::WorldText().FontSize(34).Bind(_score_text))
+                         .Width(480);
     return Column(theme::Heading("ui_lianjin_result"), product,
                   theme::Body().TextAlign(Align::Centre).Bind(_target_name),
                   theme::Body().TextAlign(Align::Centre).Tint(theme::kGold).Bind(_get_count_tip), Spacer(), bar,
@@ -200,7 +201,6 @@ void LianJinDlg::SetupMat() {
     _lianjin_mats.clear();
     const auto add_tile = [this](std::shared_ptr<ItemBase> shown) {
         LianJinMat& tile = *Utils::QuickInstantiate(_mat_obj, *_mat_p).Get<LianJinMat>();
-        tile.object().name = "lianjin_mat";
         tile.Setup(std::move(shown));
         _lianjin_mats.emplace_back(&tile);
     };

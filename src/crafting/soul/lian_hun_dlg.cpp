@@ -29,7 +29,6 @@ namespace {
 
 constexpr auto kYuanPei = eEquipMatItemType::HunZhuYuanPei;
 constexpr auto kFirstGem = eEquipMatItemType::HunZhu0, kLastGem = eEquipMatItemType::HunZhu20;
-constexpr int kChooserColumns = 6;
 
 struct SoulPoints {
     int points, boss_bonus;
@@ -100,7 +99,7 @@ void LianHunDlg::Build() {
 
 View LianHunDlg::Inputs() {
     return Column(theme::Caption().Bind(_mat_tip),
-                  theme::List(theme::TileGrid(5).Name("lianhun_mats").Bind(_mat_p), "ui_lianhun_empty").Size(1320, 760))
+                  theme::List(theme::TileGrid().Name("lianhun_mats").Bind(_mat_p), "ui_lianhun_empty").Size(1320, 760))
         .Gap(theme::kSmallGap);
 }
 
@@ -115,8 +114,9 @@ View LianHunDlg::Outcome() {
             .OnClick([this] {
                 if (IsUpgrade()) OpenChooser();
             });
-    const View bar = Stack(theme::Bar(theme::kGold).Height(48).Bind(_progress),
-                           theme::WorldText().FontSize(34).Bind(_progress_text));
+    const View bar = Stack(theme::Bar(theme::kGold).Height(48).Width(480).Bind(_progress),
+                           theme::WorldText().FontSize(34).Bind(_progress_text))
+                         .Width(480);
     return Column(theme::Heading("ui_lianhun_result"), gem,
                   theme::Body().TextAlign(Align::Centre).Bind(_up_hunzhu_name),
                   theme::Caption().TextAlign(Align::Centre).Bind(_result_name), Spacer(), bar,
@@ -133,7 +133,7 @@ void LianHunDlg::BuildChooser() {
     theme::Dialog(
         "lianhun_chooser", "ui_lianhun_choose", [this] { OnCloseChooseUpHunZhu(); },
         theme::Caption("ui_lianhun_choose_tip"),
-        theme::List(theme::TileGrid(kChooserColumns).Bind(_choose_up_hunzhu_p)).Size(1500, 600))
+        theme::List(theme::TileGrid().Bind(_choose_up_hunzhu_p)).Size(1500, 600))
         .Bind(_choose_up_hunzhu_panel)
         .Build(Canvas::Layer(CanvasLayer::Dialogs));
 }
@@ -183,7 +183,7 @@ void LianHunDlg::OpenChooser() {
     for (const auto& gem : gems) {
         if (gem->_star > HunZhu::GemMaxStar - 1) continue;
         Object* tile = BagItemControl::Make(*_choose_up_hunzhu_p, gem, Role::ChooseHunZhu);
-        tile->name = "lianhun_choice";
+        tile->name = "choice_" + EnumName(gem->_type);
         ++made;
     }
     if (made == 0) return Utils::ShowTip(text::Get("tip_no_target_hunzhu"));
@@ -245,7 +245,6 @@ void LianHunDlg::SetupMat() {
     const auto add_tile = [this](const auto& shown) {
         LianJinMat& tile = *Utils::QuickInstantiate(_mat_obj, *_mat_p).Get<LianJinMat>();
         tile.Setup(shown);
-        tile.object().name = "lianhun_mat";
         _lianjin_mats.emplace_back(&tile);
     };
     const MaterialBag& bag = *MaterialBag::Instance();

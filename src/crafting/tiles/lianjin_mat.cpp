@@ -37,7 +37,7 @@ View Corner() {
 }
 
 View Name() {
-    return theme::Caption().FontSize(34).TextAlign(Align::Centre).OneLine().Width(kBagTileSize);
+    return theme::Caption().FontSize(32).TextAlign(Align::Centre).Width(kBagTileSize);
 }
 
 View Mark(const char* picture, float y) {
@@ -52,11 +52,16 @@ void LianJinMat::OnCreate() {
                           .OnClick([this] { _form == Form::Offering ? OnClickAddMatPangTong() : OnClickAddMat(); })
                           .OnLongPress([this] { ShowInfo(); });
     // Soul refining scores a stack one unit at a time, so its tiles have no such button.
-    const View add_all = _form == Form::Alchemy
-                             ? theme::QuietButton("mat_add_all", "ui_lianjin_add_all", [this] { OnClickAddAll(); })
-                                   .Hidden()
-                                   .Bind(_add_all_btn)
-                             : View();
+    const View add_all = _form == Form::Alchemy ? Row(theme::Body("ui_lianjin_add_all").FontSize(32).OneLine())
+                                                      .Background(Picture("Theme/Quiet"))
+                                                      .Padding(20, 8)
+                                                      .Justify(Align::Centre)
+                                                      .Width(kBagTileSize)
+                                                      .Name("mat_add_all")
+                                                      .OnClick([this] { OnClickAddAll(); })
+                                                      .Hidden()
+                                                      .Bind(_add_all_btn)
+                                                : View();
     Column(face, add_all).Gap(theme::kSmallGap).AlignItems(Align::Centre).Width(240).BuildInto(object());
 }
 
@@ -96,8 +101,10 @@ void LianJinMat::Setup(std::shared_ptr<ItemBase> item) {
     if (_suit_icon) _suit_icon->SetActive(false);
     if (!_item) return;
     if (const auto* equip = dynamic_cast<const Equipment*>(_item.get())) {
+        object().name = "tile_equipment";
         ShowEquipment(*equip);
     } else if (const auto* stack = dynamic_cast<const EquipMatItem*>(_item.get())) {
+        object().name = "tile_" + EnumName(stack->_type);
         ShowMaterial(*stack);
     }
 }
@@ -164,6 +171,7 @@ void LianJinMat::Setup(std::shared_ptr<MoHun> soul) {
     if (_gem_icon) _gem_icon->object().SetActive(false);
     if (_suit_icon) _suit_icon->SetActive(false);
     if (!_mohun) return;
+    object().name = "tile_soul_" + EnumName(_mohun->_type);
     if (_icon_mohun) {
         _mat_group->SetActive(false);
         _equip_group->SetActive(false);
