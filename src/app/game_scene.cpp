@@ -11,6 +11,7 @@
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
 #include "app/tavern_wiring.h"
+#include "app/tiles_wiring.h"
 #include "app/world_wiring.h"
 #include "combat/battle_control.h"
 #include "combat/states/jie_jie_manager.h"
@@ -22,6 +23,8 @@
 #include "core/sound_manager.h"
 #include "core/test_bed.h"
 #include "core/utils.h"
+#include "crafting/alchemy/lian_jin_dlg.h"
+#include "crafting/soul/lian_hun_dlg.h"
 #include "crafting/offering/add_tian_xin_dlg.h"
 #include "crafting/offering/add_zhou_yu_dlg.h"
 #include "crafting/yinyang/yin_yang_combine_dlg.h"
@@ -96,6 +99,7 @@ void BuildGameScene(Object& root) {
     AddManagers<SingleSkillShowDlg, SingleSkillBonusDlg, SkillChainSettingDlg, QianNengDlg>(root);
     AddManagers<ItemManager, SingleMatShow>(root);
     AddManagers<HireHeroDlg, ChooseHeroDlg>(root);
+    AddManagers<LianJinDlg, LianHunDlg>(root);
     AddManagers<EvenIceMapManager, EvenIceRewardManager, HeavenMapManager, LianHunJJ>(root);
     AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineXianRenZhang, MuZhuangDlg, MuZhuangTZDlg, FireLandResetDlg, MineResetDlg, FuBenDlg>(root);
@@ -111,5 +115,6 @@ void BuildGameScene(Object& root) {
     ConnectOffer();
     ConnectStory();
     ConnectTavern();
+    ConnectTiles();
     ConnectWorld();
 }
