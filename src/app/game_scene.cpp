@@ -24,9 +24,10 @@
 #include "core/test_bed.h"
 #include "core/utils.h"
 #include "crafting/alchemy/lian_jin_dlg.h"
-#include "crafting/soul/lian_hun_dlg.h"
+#include "crafting/offering/add_pang_tong_dlg.h"
 #include "crafting/offering/add_tian_xin_dlg.h"
 #include "crafting/offering/add_zhou_yu_dlg.h"
+#include "crafting/soul/lian_hun_dlg.h"
 #include "crafting/yinyang/yin_yang_combine_dlg.h"
 #include "items/equipment/equipment_define.h"
 #include "items/storage/equipment_bag.h"
@@ -104,7 +105,7 @@ void BuildGameScene(Object& root) {
     AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineXianRenZhang, MuZhuangDlg, MuZhuangTZDlg, FireLandResetDlg, MineResetDlg, FuBenDlg>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
-    AddManagers<YinYangCombineDlg, AddTianXinDlg, AddZhouYuDlg>(root);
+    AddManagers<YinYangCombineDlg, AddTianXinDlg, AddZhouYuDlg, AddPangTongDlg>(root);
     ConnectBattle();
     ConnectDocks();
     ConnectEvenIce();

@@ -1,5 +1,6 @@
 #include "app/offer_wiring.h"
 
+#include "crafting/offering/add_pang_tong_dlg.h"
 #include "crafting/offering/add_tian_xin_dlg.h"
 #include "crafting/offering/add_zhou_yu_dlg.h"
 #include "crafting/yinyang/yin_yang_combine_dlg.h"
@@ -12,5 +13,6 @@ void ConnectOffer() {
     talk._facility_asked.Connect(combine, [](eFacility facility) {
         if (facility == eFacility::AddTianXin) AddTianXinDlg::Instance()->ShowUp();
         if (facility == eFacility::AddZhouYu) AddZhouYuDlg::Instance()->ShowUp();
+        if (facility == eFacility::AddPangTong) AddPangTongDlg::Instance()->ShowUp();
     });
 }

@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
 #include "core/widgets/button_state.h"
+#include "crafting/offering/add_pang_tong_dlg.h"
 #include "crafting/offering/add_tian_xin_dlg.h"
 #include "crafting/offering/add_zhou_yu_dlg.h"
 #include "crafting/offering/offer_slot.h"
 #include "crafting/offering/tian_xin_gem_mat.h"
+#include "crafting/tiles/lianjin_mat.h"
 #include "crafting/yinyang/yin_yang_mat.h"
 #include "items/equipment/suit.h"
 #include "items/storage/material_bag.h"
@@ -22,11 +24,12 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using enum eEquipMatItemType;
 
-constexpr int kTianXin = 12, kZhouYu = 13;
+constexpr int kTianXin = 12, kZhouYu = 13, kPangTong = 15;
 
 struct Offering : GameTest {
     static AddTianXinDlg& tianxin() { return *AddTianXinDlg::Instance(); }
     static AddZhouYuDlg& zhouyu() { return *AddZhouYuDlg::Instance(); }
+    static AddPangTongDlg& pangtong() { return *AddPangTongDlg::Instance(); }
     static MaterialBag& bag() { return *MaterialBag::Instance(); }
     static bool Hired(int hero) { return data()._heros[hero]->_charState._unlocked; }
     static void Give(eEquipMatItemType type, int count, int star) {
@@ -190,6 +193,36 @@ TEST_F(Offering, ZhouYuTakesStonesOfEverySuitAndItsSlotsNameTheSuitOnlyWhileFill
     EXPECT_EQ(bag().GetItemCount(YinYangShenShi, 4), 2);
 }
 
+TEST_F(Offering, PangTongTakesSoulGemsOfTheThirdStarOnly) {
+    Give(HunZhu3, 2, 3);
+    Give(HunZhu3, 5, 2);
+    Give(HunZhu5, 1, 4);
+    Give(HunZhu7, 3, 3);
+    Open(pangtong());
+    auto tiles = Tiles<LianJinMat>(pangtong());
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_EQ(tiles[0]->GetMat()->_type, HunZhu3);
+    EXPECT_EQ(tiles[1]->GetMat()->_type, HunZhu7);
+    const auto* slot = dynamic_cast<const HunZhuSlot*>(pangtong()._mat_slots[0].get());
+    ASSERT_TRUE(slot);
+    EXPECT_FALSE(slot->_hunzhu_ui->object().active());
+
+    for (int tap = 0; tap < 2; ++tap) tiles[0]->OnClickAddMatPangTong();
+    EXPECT_TRUE(slot->_hunzhu_ui->object().active());
+    tiles[1]->OnClickAddMatPangTong();
+    TakeTips();
+    tiles[1]->OnClickAddMatPangTong();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_toomuch_mat")));
+    EXPECT_EQ(tiles[1]->left_count(), 2);
+    EXPECT_THAT(pangtong().UsedCounts(), ElementsAre(2, 1));
+    pangtong().OnClickZhaoLan();
+    EXPECT_TRUE(Hired(kPangTong));
+    EXPECT_EQ(bag().GetItemCount(HunZhu3, 3), 0);
+    EXPECT_EQ(bag().GetItemCount(HunZhu3, 2), 5);
+    EXPECT_EQ(bag().GetItemCount(HunZhu7, 3), 2);
+    EXPECT_EQ(bag().GetItemCount(HunZhu5, 4), 1);
+}
+
 TEST_F(Offering, TheStoryActionsOpenTheirOfferingsAndAnEmptyGemSlotSaysWhatItWaitsFor) {
     TalkManager::Instance()->Send("ShowAddTianXinDlg");
     RunFor(0.5f);
@@ -200,6 +233,13 @@ TEST_F(Offering, TheStoryActionsOpenTheirOfferingsAndAnEmptyGemSlotSaysWhatItWai
     TalkManager::Instance()->Send("ShowAddZhouYuXinDlg");
     RunFor(0.5f);
     EXPECT_TRUE(zhouyu()._dlg && zhouyu()._dlg->active());
+    TalkManager::Instance()->Send("ShowAddPangTongDlg");
+    RunFor(0.5f);
+    EXPECT_TRUE(pangtong()._dlg && pangtong()._dlg->active());
+    TakeTips();
+    pangtong().OnClickZhaoLan();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_notenough_mat")));
+    EXPECT_FALSE(Hired(kPangTong));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ void OfferingDlg::OnCreate() {
 
 View OfferingDlg::Reward() const {
     const CharControl* hero = HeroOf(_kind.hero);
-    return theme::Line(theme::Portrait(hero ? hero->_head_icon : Picture(), 200),
+    return theme::Line(theme::Portrait(hero ? hero->_head_icon : Picture(), 160),
                        theme::Lines(theme::Heading(Verbatim(hero ? hero->GetName() : "")).OneLine(),
                                     theme::Paragraph(_kind.help).MaxWidth(1150))
                            .Grow())
