@@ -7,9 +7,11 @@
 #include "app/loot_wiring.h"
 #include "app/material_wiring.h"
 #include "app/mode_wiring.h"
+#include "app/offer_wiring.h"
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
 #include "app/tavern_wiring.h"
+#include "app/tiles_wiring.h"
 #include "app/world_wiring.h"
 #include "combat/battle_control.h"
 #include "combat/states/jie_jie_manager.h"
@@ -21,6 +23,12 @@
 #include "core/sound_manager.h"
 #include "core/test_bed.h"
 #include "core/utils.h"
+#include "crafting/alchemy/lian_jin_dlg.h"
+#include "crafting/offering/add_pang_tong_dlg.h"
+#include "crafting/offering/add_tian_xin_dlg.h"
+#include "crafting/offering/add_zhou_yu_dlg.h"
+#include "crafting/soul/lian_hun_dlg.h"
+#include "crafting/yinyang/yin_yang_combine_dlg.h"
 #include "items/equipment/equipment_define.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
@@ -92,10 +100,12 @@ void BuildGameScene(Object& root) {
     AddManagers<SingleSkillShowDlg, SingleSkillBonusDlg, SkillChainSettingDlg, QianNengDlg>(root);
     AddManagers<ItemManager, SingleMatShow>(root);
     AddManagers<HireHeroDlg, ChooseHeroDlg>(root);
+    AddManagers<LianJinDlg, LianHunDlg>(root);
     AddManagers<EvenIceMapManager, EvenIceRewardManager, HeavenMapManager, LianHunJJ>(root);
     AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineXianRenZhang, MuZhuangDlg, MuZhuangTZDlg, FireLandResetDlg, MineResetDlg, FuBenDlg>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
+    AddManagers<YinYangCombineDlg, AddTianXinDlg, AddZhouYuDlg, AddPangTongDlg>(root);
     ConnectBattle();
     ConnectDocks();
     ConnectEvenIce();
@@ -103,7 +113,9 @@ void BuildGameScene(Object& root) {
     ConnectLoot();
     ConnectMaterials();
     ConnectModes();
+    ConnectOffer();
     ConnectStory();
     ConnectTavern();
+    ConnectTiles();
     ConnectWorld();
 }

@@ -1,0 +1,47 @@
+#include "crafting/yinyang/yin_yang_mat.h"
+
+#include "core/utils.h"
+#include "crafting/offering/add_zhou_yu_dlg.h"
+#include "crafting/yinyang/yin_yang_combine_dlg.h"
+#include "items/equipment/suit.h"
+#include "platform/text/text.h"
+#include "ui/theme/theme.h"
+
+void YinYangMat::OnClicked() {
+    if (_use == Use::Combine) return OnClickAddMatCombine();
+    OnClickAddMat();
+}
+
+View YinYangMat::Extra() {
+    return Text()
+        .FontSize(30)
+        .TextAlign(Align::Centre)
+        .Tint(theme::kPaper)
+        .Background(Picture::Solid(), kBlack.WithAlpha(0.7f))
+        .MaxWidth(theme::kTileSize - 8)
+        .Anchor(kTop)
+        .Offset(0, -6)
+        .Hidden()
+        .Bind(_yinyang_name);
+}
+
+void YinYangMat::ShowExtra(const EquipMatItem& stack) {
+    const bool stone = stack._type == eEquipMatItemType::YinYangShenShi;
+    _yinyang_name->object().SetActive(stone);
+    if (stone) _yinyang_name->SetText(Suit::GetName(eSuitType{stack._star}, 0, true));
+}
+
+void YinYangMat::OnClickAddMatCombine() {
+    const auto stack = GetMat();
+    if (!stack) return;
+    if (_left_count < kCombineUnits) return Utils::ShowTip(text::Get("tip_not_enough_count"));
+    if (!YinYangCombineDlg::Instance()->AddMat(stack)) return Utils::ShowTip(text::Get("tip_toomuch_mat"));
+    Place(kCombineUnits);
+}
+
+void YinYangMat::OnClickAddMat() {
+    const auto stack = GetMat();
+    if (!stack || _left_count < 1) return;
+    if (!AddZhouYuDlg::Instance()->AddMat(stack)) return Utils::ShowTip(text::Get("tip_toomuch_mat"));
+    Place(1);
+}
