@@ -181,7 +181,7 @@ void LianHunDlg::OpenChooser() {
     });
     int made = 0;
     for (const auto& gem : gems) {
-        if (gem->_star > HunZhu::GemMaxStar - 1) continue;
+        if (gem->_star >= HunZhu::GemMaxStar) continue;
         Object* tile = BagItemControl::Make(*_choose_up_hunzhu_p, gem, Role::ChooseHunZhu);
         tile->name = "choice_" + EnumName(gem->_type);
         ++made;
@@ -201,7 +201,8 @@ void LianHunDlg::OnConfirmChooseHunZhu(const std::shared_ptr<EquipMatItem>& choo
 }
 
 void LianHunDlg::OnSelectTargetDone(const std::shared_ptr<EquipMatItem>& choosed_up_hunzhu) {
-    if (!choosed_up_hunzhu || !IsShown()) return;
+    // Only the chooser's gems, none at the top star, can be raised.
+    if (!choosed_up_hunzhu || !IsShown() || choosed_up_hunzhu->_star >= HunZhu::GemMaxStar) return;
     _up_hunzhu = choosed_up_hunzhu;
     OnCloseChooseUpHunZhu();
     for (const Ref<LianHunSelectType>& type : _target_types) {
@@ -280,6 +281,10 @@ int LianHunDlg::GetMoHunScore(const MoHun& mohun) {
     return row.points + (MoHun::IsBoss(mohun._type) ? row.boss_bonus : 0);
 }
 
+eEquipMatItemType LianHunDlg::DrawNewGemKind(Random& random) {
+    return eEquipMatItemType{random.Range(ToInt(kFirstGem), ToInt(kLastGem) + 1)};
+}
+
 void LianHunDlg::AddMat(const ItemBase& item, int /*count*/, bool /*show_slow_add*/) {
     const auto* stack = dynamic_cast<const EquipMatItem*>(&item);
     if (!stack) return;
@@ -332,8 +337,7 @@ void LianHunDlg::RefineNewGem() {
             SoulBag::Instance()->RemoveItem(*soul);
         }
     }
-    const int kind = Random::Shared().Range(ToInt(kFirstGem), ToInt(kLastGem) + 1);
-    Celebrate(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType{kind}, 1, 1));
+    Celebrate(EquipMatItem::GenerateEquipMatByType(DrawNewGemKind(Random::Shared()), 1, 1));
     _cur_progress = 0;
     RefreshCurTarget();
 }
