@@ -225,6 +225,7 @@ void TuLuDlg::OnCreate() {
         .Bind(_dlg)
         .Build(Canvas::Layer(CanvasLayer::Dialogs));
     for (size_t i = 0; i < _tabs.size(); ++i) _tabs[i]->Setup(kTabKinds[i]);
+    TuLuRewardManager::Instance()->_changed.Connect(*this, [this] { RefreshBadge(); });
 
     const View check = Stack(Stack(Icon(Picture("Theme/Tick"), 48).Tint(theme::kPaper))
                                  .Background(Picture("Theme/Lacquer"))
@@ -446,7 +447,7 @@ void TuLuRewardManager::Init() {
         _reward_list.push_back(&item);
     }
     _tulu_got_count->SetText(text::Format("ui_tulu_got_count", count));
-    if (TuLuDlg* book = TuLuDlg::Instance(); book && book->_tabs.size()) book->RefreshBadge();
+    _changed.Emit();
 }
 
 void TuLuRewardManager::ShowUp() {

@@ -132,6 +132,8 @@ public:
     int ClaimableCount() const { return _claimable; }
 
     std::vector<Ref<EvenIceRewardItem>> _reward_list;  // in milestone order
+    // After the list has been built again.
+    Signal<> _changed;
 
 private:
     void OnCreate() override;
