@@ -82,8 +82,8 @@ std::vector<eEquipmentType> TuLuEquipTab::TypesOf(eEquipmentType equip_type) {
 void TuLuEquipTab::OnCreate() {
     const View mark = Icon(Picture("Bags/Uncollected"), 40)
                           .Background(Picture("Theme/Disc"), theme::kInk)
-                          .Anchor(kTopRight)
-                          .Offset(-6, -6)
+                          .Anchor(kBottomRight)
+                          .Offset(-8, 8)
                           .Depth(2)
                           .Hidden();
     Stack(Icon(Picture("Theme/Lacquer")).Cover().Hidden().Bind(_select_sign),
@@ -145,14 +145,12 @@ void TuLuEquipItem::OnCreate() {
                             .Depth(2)
                             .Hidden();
     const View cell =
-        Stack(Icon({}, 132).Bind(_draw),
-              Icon(Picture("Theme/Rounded")).Cover().Tint(kBlack.WithAlpha(0.45f)).Hidden().Bind(_bg_cover),
-              ancient.Bind(_yuangu_sign), primordial.Hidden().Bind(_taigu_sign), wanted.Bind(_add_tip),
-              Icon(Picture("Theme/Glow")).Cover().Depth(3).Hidden().Bind(_shine))
-            .Background(GlobalThings::Instance()->_general_bg_frame)
-            .Size(176);
-    Column(cell.Bind(_bg),
-           theme::Caption().OneLine().TextAlign(Align::Centre).Width(TuLuDlg::kCellWidth - 8).Bind(_name))
+        Icon(GlobalThings::Instance()->_general_bg_frame, 176)
+            .Add(Icon({}, 132).Bind(_draw),
+                 Icon(Picture("Theme/Rounded")).Cover().Tint(kBlack.WithAlpha(0.45f)).Hidden().Bind(_bg_cover),
+                 ancient.Bind(_yuangu_sign), primordial.Hidden().Bind(_taigu_sign), wanted.Bind(_add_tip),
+                 Icon(Picture("Theme/Glow")).Cover().Depth(3).Hidden().Bind(_shine));
+    Column(cell.Bind(_bg), theme::Caption().TextAlign(Align::Centre).Size(TuLuDlg::kCellWidth - 8, 80).Bind(_name))
         .Gap(4)
         .AlignItems(Align::Centre)
         .OnClick([this] { OnClickItem(); })
