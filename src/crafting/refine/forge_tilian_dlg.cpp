@@ -275,6 +275,7 @@ void ForgeTiLianDlg::OnClickSelectMatFromBook() {
 
 void ForgeTiLianDlg::ConfirmChooseEquipment(std::shared_ptr<Equipment> equipment) {
     if (!equipment) return;
+    _choose_type_panel->SetActive(false);
     if (_selecting_target_or_mat) {
         _target_equip->Setup(std::move(equipment));
         _mat_equip->ClearSelect();
