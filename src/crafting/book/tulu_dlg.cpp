@@ -379,7 +379,9 @@ void TuLuDlg::DoAddTuLu() {
     if (!piece) return;
     const EquipmentData data = piece->_data;
     // A design that the book cannot hold, or holds already, is never traded for its materials.
-    if (data._quality != kLegendary || !CheckEquipmentCanAdd(data._type, data._unique_id)) return;
+    if (data._quality != kLegendary || !CheckEquipmentCanAdd(data._type, data._unique_id) ||
+        data._unique_id - kFirstId >= kMaxDesigns)
+        return;
     if (!EquipmentBag::Instance()->RemoveItem(*piece)) return;
     SingleItemShowControl::Instance()->OnClickClose();
 

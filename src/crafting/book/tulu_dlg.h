@@ -65,6 +65,7 @@ class TuLuDlg : public Singleton<TuLuDlg> {
 public:
     using Equipments = std::vector<std::shared_ptr<Equipment>>;
     static constexpr int kCellsPerRow = 11;
+    static constexpr int kMaxDesigns = 50;   // the store keeps a digit for each of these, a type
     static constexpr int kHammerIndex = 23;  // the legendary pike that refines any piece
     static constexpr float kCellWidth = 196, kCellHeight = 262;
 
