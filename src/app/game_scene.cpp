@@ -7,6 +7,7 @@
 #include "app/loot_wiring.h"
 #include "app/material_wiring.h"
 #include "app/mode_wiring.h"
+#include "app/refine_wiring.h"
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
 #include "app/tavern_wiring.h"
@@ -23,6 +24,8 @@
 #include "core/test_bed.h"
 #include "core/utils.h"
 #include "crafting/alchemy/lian_jin_dlg.h"
+#include "crafting/book/tulu_dlg.h"
+#include "crafting/refine/forge_tilian_dlg.h"
 #include "crafting/soul/lian_hun_dlg.h"
 #include "items/equipment/equipment_define.h"
 #include "items/storage/equipment_bag.h"
@@ -52,6 +55,7 @@
 #include "ui/inventory/bags/equip_mat_bag_control.h"
 #include "ui/inventory/bags/mo_hun_bag_control.h"
 #include "ui/inventory/chooser/choose_equipment_dlg.h"
+#include "ui/inventory/chooser/choose_equipment_tilian_dlg.h"
 #include "ui/inventory/chooser/choose_hero_dlg.h"
 #include "ui/inventory/docks/equip_dock_dlg.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
@@ -97,6 +101,7 @@ void BuildGameScene(Object& root) {
     AddManagers<HireHeroDlg, ChooseHeroDlg>(root);
     AddManagers<LianJinDlg, LianHunDlg>(root);
     AddManagers<EvenIceMapManager, EvenIceRewardManager, HeavenMapManager, LianHunJJ>(root);
+    AddManagers<TuLuRewardManager, TuLuDlg, ForgeTiLianDlg, ChooseEquipmentTiLianDlg, ChooseEquipmentLvupDlg>(root);
     AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineXianRenZhang, MuZhuangDlg, MuZhuangTZDlg, FireLandResetDlg, MineResetDlg, FuBenDlg>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
@@ -107,6 +112,7 @@ void BuildGameScene(Object& root) {
     ConnectLoot();
     ConnectMaterials();
     ConnectModes();
+    ConnectRefine();
     ConnectStory();
     ConnectTavern();
     ConnectTiles();
