@@ -91,6 +91,34 @@ TEST_F(Alchemy, EachTabsBarIsOneUnitOfItsTargetAtStarTwo) {
     }
 }
 
+// A target that scores nothing would make a bar of no length, and a material that scores nothing fills none.
+TEST_F(Alchemy, EveryTabsTargetAndMaterialsScore) {
+    dlg().ShowLianJin();
+    Step();
+    ASSERT_EQ(dlg()._target_types.size(), 5u);
+    for (const Ref<LianJinSelectType>& tab : dlg()._target_types) {
+        const LianJinTarget& target = tab->target();
+        SCOPED_TRACE(EnumName(target._type));
+        EquipMatItem unit;
+        unit._type = target._type;
+        unit._star = LianJinDlg::kProductStar;
+        EXPECT_GT(ItemBase::GetItemScore(&unit, 1), 0);
+        EXPECT_FALSE(target._mat_types.empty());
+        for (const eEquipMatItemType type : target._mat_types) {
+            EquipMatItem material;
+            material._type = type;
+            EXPECT_GT(ItemBase::GetItemScore(&material, 1), 0) << EnumName(type);
+        }
+        EXPECT_TRUE(Picture("EquipMat/" + EquipMatItem::GetIconName(target._type, LianJinDlg::kProductStar)).Exists());
+    }
+    // Advancement spends these, and little else supplies them.
+    const auto made = [](eEquipMatItemType type) {
+        return std::ranges::any_of(dlg()._target_types, [type](const auto& tab) { return tab->type() == type; });
+    };
+    EXPECT_TRUE(made(YiShiYunTie));
+    EXPECT_TRUE(made(YuanGuYuShi));
+}
+
 TEST_F(Alchemy, WholeUnitsAreMadeAndTheRestWaitsForTheTabAfterARestart) {
     bag().AddItem(Stack(ShouGu, 7, 1), false);
     bag().AddItem(Stack(YuanMu, 2, 3), false);

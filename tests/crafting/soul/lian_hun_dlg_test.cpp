@@ -296,6 +296,17 @@ TEST_F(SoulRefining, ASoulsGemGoesBackToTheBagOrBesideTheHeroWhenTheBagIsFull) {
     EXPECT_EQ(returned->_star, 3);
 }
 
+TEST_F(SoulRefining, EveryGemThatCanBeMadeHasANameAnIconAndFiveStarMarks) {
+    for (int kind = ToInt(HunZhu0); kind <= ToInt(HunZhu20); ++kind) {
+        const auto gem = Stack(eEquipMatItemType{kind}, 1, 1);
+        SCOPED_TRACE(EnumName(gem->_type));
+        EXPECT_TRUE(text::Has("equipmat_" + EquipMatItem::GetBase(gem->_type) + "_name"));
+        EXPECT_TRUE(gem->GetIconTexture().Exists());
+    }
+    Open();
+    EXPECT_EQ(dlg()._up_hunzhu_ui->_stars.size(), 5u);
+}
+
 TEST_F(SoulRefining, EveryKindOfNewGemIsDrawnAlike) {
     Random random(17);
     std::map<eEquipMatItemType, int> drawn;
