@@ -8,6 +8,7 @@
 #include "app/material_wiring.h"
 #include "app/mode_wiring.h"
 #include "app/offer_wiring.h"
+#include "app/refine_wiring.h"
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
 #include "app/tavern_wiring.h"
@@ -27,6 +28,8 @@
 #include "crafting/offering/add_pang_tong_dlg.h"
 #include "crafting/offering/add_tian_xin_dlg.h"
 #include "crafting/offering/add_zhou_yu_dlg.h"
+#include "crafting/book/tulu_dlg.h"
+#include "crafting/refine/forge_tilian_dlg.h"
 #include "crafting/soul/lian_hun_dlg.h"
 #include "crafting/yinyang/yin_yang_combine_dlg.h"
 #include "items/equipment/equipment_define.h"
@@ -57,6 +60,7 @@
 #include "ui/inventory/bags/equip_mat_bag_control.h"
 #include "ui/inventory/bags/mo_hun_bag_control.h"
 #include "ui/inventory/chooser/choose_equipment_dlg.h"
+#include "ui/inventory/chooser/choose_equipment_tilian_dlg.h"
 #include "ui/inventory/chooser/choose_hero_dlg.h"
 #include "ui/inventory/docks/equip_dock_dlg.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
@@ -102,6 +106,7 @@ void BuildGameScene(Object& root) {
     AddManagers<HireHeroDlg, ChooseHeroDlg>(root);
     AddManagers<LianJinDlg, LianHunDlg>(root);
     AddManagers<EvenIceMapManager, EvenIceRewardManager, HeavenMapManager, LianHunJJ>(root);
+    AddManagers<TuLuRewardManager, TuLuDlg, ForgeTiLianDlg, ChooseEquipmentTiLianDlg, ChooseEquipmentLvupDlg>(root);
     AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineXianRenZhang, MuZhuangDlg, MuZhuangTZDlg, FireLandResetDlg, MineResetDlg, FuBenDlg>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
@@ -114,6 +119,7 @@ void BuildGameScene(Object& root) {
     ConnectMaterials();
     ConnectModes();
     ConnectOffer();
+    ConnectRefine();
     ConnectStory();
     ConnectTavern();
     ConnectTiles();

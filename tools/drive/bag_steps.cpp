@@ -21,8 +21,9 @@ void GiveLegendary(Driver&, Arguments& arguments) {
     const int grade = arguments.Int();
     const int socket = arguments.Int();
     const auto suit = arguments.Enum<eSuitType>();
+    const int design = arguments.empty() ? 0 : arguments.Int();
     EquipmentBag::Instance()->AddItem(
-        EquipmentGenerator::GenerateFixedEquipment(level, type, 0, grade, socket, suit, 0));
+        EquipmentGenerator::GenerateFixedEquipment(level, type, design, grade, socket, suit, 0));
 }
 
 void GiveMaterial(Driver&, Arguments& arguments) {

@@ -112,10 +112,10 @@ View LianJinDlg::Tabs() {
 
 // The product, the bar of one unit, what it will make, and the refine.
 View LianJinDlg::Outcome() {
-    const View product = Stack(Icon(Picture("Theme/Glow"), 300).Tint(theme::kGold).Hidden().Name("lianjin_effect"),
-                               Icon(GlobalThings::Instance()->_general_bg_frame, kBagTileSize).Tint(theme::kFaint),
-                               Icon({}, 168).Bind(_target_icon))
-                             .Size(300);
+    const View product = Stack(Icon(GlobalThings::Instance()->_general_bg_frame, kBagTileSize).Tint(theme::kFaint),
+                               Icon({}, 168).Bind(_target_icon),
+                               Icon(Picture("Theme/Glow"), 360).Tint(theme::kGold).Hidden().Name("lianjin_effect"))
+                             .Size(360);
     const View bar = Stack(theme::Bar(theme::kGold).Height(48).Width(480).Bind(_progress),
                            theme::WorldText().FontSize(34).Bind(_score_text))
                          .Width(480);
@@ -317,6 +317,9 @@ void LianJinDlg::OnClickLianHua() {
         effect->alpha = 1;
         tween::FadeTo(*effect, 0, 1.2f).Then([effect] { effect->SetActive(false); });
     }
+    Object& icon = _target_icon->object();
+    icon.scale = Vec3(1.4f);
+    tween::ScaleTo(icon, Vec3(1), 0.5f, Ease::OutBack);
     _cur_score %= _score_full;
     DataControl::SetLianJinProgress(CurTabIndex(), _cur_score);
     RefreshCurTarget();

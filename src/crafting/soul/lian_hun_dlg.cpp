@@ -16,6 +16,7 @@
 #include "items/storage/soul_bag.h"
 #include "platform/base/random.h"
 #include "platform/text/text.h"
+#include "platform/tween/tween.h"
 #include "story/talk_manager.h"
 #include "ui/inventory/materials/single_mat_show.h"
 #include "ui/inventory/shine.h"
@@ -106,10 +107,10 @@ View LianHunDlg::Inputs() {
 // What the refine makes, the bar that it needs, and the ways on.
 View LianHunDlg::Outcome() {
     const View gem =
-        Stack(Icon(Picture("Theme/Glow"), 300).Tint(theme::kGold).Hidden().Name("lianhun_effect").Bind(_result_effect),
-              Icon(GlobalThings::Instance()->_general_bg_frame, kBagTileSize).Tint(theme::kFaint),
-              Icon({}, 168).Bind(_up_hunzhu_icon), View::Of<HunZhuUI>().Offset(0, 86).Bind(_up_hunzhu_ui))
-            .Size(300)
+        Stack(Icon(GlobalThings::Instance()->_general_bg_frame, kBagTileSize).Tint(theme::kFaint),
+              Icon({}, 168).Bind(_up_hunzhu_icon), View::Of<HunZhuUI>().Offset(0, 86).Bind(_up_hunzhu_ui),
+              Icon(Picture("Theme/Glow"), 360).Tint(theme::kGold).Hidden().Name("lianhun_effect").Bind(_result_effect))
+            .Size(360)
             .Name("lianhun_target")
             .OnClick([this] {
                 if (IsUpgrade()) OpenChooser();
@@ -181,7 +182,7 @@ void LianHunDlg::OpenChooser() {
     });
     int made = 0;
     for (const auto& gem : gems) {
-        if (gem->_star > HunZhu::GemMaxStar - 1) continue;
+        if (gem->_star >= HunZhu::GemMaxStar) continue;
         Object* tile = BagItemControl::Make(*_choose_up_hunzhu_p, gem, Role::ChooseHunZhu);
         tile->name = "choice_" + EnumName(gem->_type);
         ++made;
@@ -201,7 +202,8 @@ void LianHunDlg::OnConfirmChooseHunZhu(const std::shared_ptr<EquipMatItem>& choo
 }
 
 void LianHunDlg::OnSelectTargetDone(const std::shared_ptr<EquipMatItem>& choosed_up_hunzhu) {
-    if (!choosed_up_hunzhu || !IsShown()) return;
+    // Only the chooser's gems, none at the top star, can be raised.
+    if (!choosed_up_hunzhu || !IsShown() || choosed_up_hunzhu->_star >= HunZhu::GemMaxStar) return;
     _up_hunzhu = choosed_up_hunzhu;
     OnCloseChooseUpHunZhu();
     for (const Ref<LianHunSelectType>& type : _target_types) {
@@ -221,7 +223,6 @@ void LianHunDlg::RefreshCurTarget() {
 }
 
 void LianHunDlg::ShowOutcome() {
-    _result_effect->SetActive(false);
     if (!IsUpgrade() || !_up_hunzhu) {
         _up_hunzhu_icon->SetPicture(GemPicture(kFirstGem));
         _up_hunzhu_icon->SetAlpha(0.6f);
@@ -280,6 +281,10 @@ int LianHunDlg::GetMoHunScore(const MoHun& mohun) {
     return row.points + (MoHun::IsBoss(mohun._type) ? row.boss_bonus : 0);
 }
 
+eEquipMatItemType LianHunDlg::DrawNewGemKind(Random& random) {
+    return eEquipMatItemType{random.Range(ToInt(kFirstGem), ToInt(kLastGem) + 1)};
+}
+
 void LianHunDlg::AddMat(const ItemBase& item, int /*count*/, bool /*show_slow_add*/) {
     const auto* stack = dynamic_cast<const EquipMatItem*>(&item);
     if (!stack) return;
@@ -332,8 +337,7 @@ void LianHunDlg::RefineNewGem() {
             SoulBag::Instance()->RemoveItem(*soul);
         }
     }
-    const int kind = Random::Shared().Range(ToInt(kFirstGem), ToInt(kLastGem) + 1);
-    Celebrate(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType{kind}, 1, 1));
+    Celebrate(EquipMatItem::GenerateEquipMatByType(DrawNewGemKind(Random::Shared()), 1, 1));
     _cur_progress = 0;
     RefreshCurTarget();
 }
@@ -352,6 +356,13 @@ void LianHunDlg::RefineUpgrade() {
 
 void LianHunDlg::Celebrate(const std::shared_ptr<EquipMatItem>& gem) {
     MapControl::Instance()->DropItem(gem, std::nullopt, 0, true);
+    Object& glow = *_result_effect;
+    glow.SetActive(true);
+    glow.alpha = 1;
+    tween::FadeTo(glow, 0, 1.2f).Then([&glow] { glow.SetActive(false); });
+    Object& icon = _up_hunzhu_icon->object();
+    icon.scale = Vec3(1.4f);
+    tween::ScaleTo(icon, Vec3(1), 0.5f, Ease::OutBack);
     SingleMatShow::Instance()->Show(gem, Role::ShowShine);
     SoundManager::Instance()->PlaySound("EquipFenJie");
 }

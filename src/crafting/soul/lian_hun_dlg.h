@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "items/materials/equip_mat_item_type.h"
 #include "platform/ui/view.h"
 
 class ButtonState;
@@ -15,6 +16,7 @@ class Label;
 class LianJinMat;
 class MoHun;
 class ProgressBar;
+class Random;
 class Sprite;
 
 // A tab of soul refining: making a new soul gem (HunZhu), or lifting a chosen one by a star.
@@ -55,6 +57,8 @@ public:
     void RefreshProgress(int change);
     static int GetMoHunScore(const MoHun& mohun);
     static int GetHunZhuScore(bool is_same) { return is_same ? 40 : 20; }
+    // The kind of a new gem: any of HunZhu0 to HunZhu20, alike.
+    static eEquipMatItemType DrawNewGemKind(Random& random);
     // One unit of the item, whatever `count` says.
     void AddMat(const ItemBase& item, int count, bool show_slow_add);
     void RemoveMat(const ItemBase& item, int count);

@@ -6,9 +6,9 @@
 #include "core/global_things.h"
 #include "core/utils.h"
 #include "crafting/alchemy/lian_jin_dlg.h"
+#include "crafting/book/tulu_dlg.h"
 #include "crafting/soul/lian_hun_dlg.h"
 #include "items/equipment/equipment.h"
-#include "items/equipment/equipment_define.h"
 #include "items/equipment/suit.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/souls/hun_zhu.h"
@@ -153,7 +153,7 @@ void LianJinMat::ShowEquipment(const Equipment& equip) {
     _lock->SetActive(equip._locked);
     ShowMarks(data);
     _tulu_sign->SetActive(data._quality >= EquipmentData::kLegendary &&
-                          EquipmentDefineAll::Instance()->IsUncollected(data._type, data._unique_id));
+                          TuLuDlg::CheckEquipmentCanAdd(data._type, data._unique_id));
     _equip_name->SetText(equip._descname);
     const Color frame = equip.GetFrameColor();
     _equip_bg->SetColor(frame);

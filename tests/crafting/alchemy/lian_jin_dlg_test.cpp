@@ -1,0 +1,282 @@
+#include <gmock/gmock.h>
+
+#include "core/data_control.h"
+#include "core/global_things.h"
+#include "core/widgets/button_state.h"
+#include "crafting/alchemy/lian_jin_dlg.h"
+#include "crafting/tiles/lianjin_mat.h"
+#include "items/equipment/equipment.h"
+#include "items/equipment/equipment_generator.h"
+#include "items/equipment/equipment_type.h"
+#include "items/equipment/gem.h"
+#include "items/storage/equipment_bag.h"
+#include "items/storage/material_bag.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+#include "support/battle_setup.h"
+#include "support/game_test.h"
+#include "world/drops/map_drop_item.h"
+#include "world/map/map_control.h"
+
+namespace {
+
+using enum eEquipMatItemType;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// The tabs of content/alchemy.yaml, by their store index.
+constexpr int kIronOre = 0, kObsidian = 1, kStarIron = 2, kJade = 3, kSeed = 4;
+
+struct Alchemy : GameTest {
+    void SetUp() override {
+        GameTest::SetUp();
+        SetTeam({0}, 10);
+        Step(2);
+    }
+
+    static LianJinDlg& dlg() { return *LianJinDlg::Instance(); }
+    static MaterialBag& bag() { return *MaterialBag::Instance(); }
+    static EquipmentBag& pieces() { return *EquipmentBag::Instance(); }
+    static std::shared_ptr<EquipMatItem> Stack(eEquipMatItemType type, int count, int star = 0) {
+        return EquipMatItem::GenerateEquipMatByType(type, count, star);
+    }
+    static std::shared_ptr<Equipment> Piece(int quality, int level, bool locked = false) {
+        auto piece =
+            EquipmentGenerator::GenerateEquipment(level, 0, 0, eEquipmentType::Weapon_Sword, -1, quality, 0, 0, 0);
+        piece->_locked = locked;
+        piece->_data._level = level;
+        piece->_data._yuangu = 0;
+        piece->_data._forge_level = 0;
+        piece->_data._gem_info = Gem::kNoSocket;
+        return piece;
+    }
+    static std::vector<std::shared_ptr<ItemBase>> Dropped() {
+        std::vector<std::shared_ptr<ItemBase>> items;
+        for (MapDropItem* drop : GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true)) {
+            if (!drop->_looted && drop->_item) items.push_back(drop->_item);
+        }
+        return items;
+    }
+    static LianJinMat* StackTile(eEquipMatItemType type) {
+        for (const Ref<LianJinMat>& tile : dlg()._lianjin_mats) {
+            if (tile->GetMat() && tile->GetMat()->_type == type) return tile.get();
+        }
+        return nullptr;
+    }
+    static LianJinMat* PieceTile(const Equipment& piece) {
+        for (const Ref<LianJinMat>& tile : dlg()._lianjin_mats) {
+            if (tile->GetEquip().get() == &piece) return tile.get();
+        }
+        return nullptr;
+    }
+    void Open(int tab) {
+        dlg().ShowLianJin();
+        dlg().OnSelectedTargetTypes(*dlg()._target_types.at(tab));
+        RunFor(0.3f);
+        TakeTips();
+    }
+    static void Tap(LianJinMat& tile, int times) {
+        for (int i = 0; i < times; ++i) tile.OnClickAddMat();
+    }
+};
+
+TEST_F(Alchemy, EachTabsBarIsOneUnitOfItsTargetAtStarTwo) {
+    const struct {
+        int tab, full;
+    } cases[] = {{kIronOre, 32}, {kObsidian, 128}, {kStarIron, 8000}, {kJade, 128000}, {kSeed, 5000}};
+    for (const auto& [tab, full] : cases) {
+        Open(tab);
+        EXPECT_EQ(dlg().CurTabIndex(), tab);
+        EXPECT_EQ(dlg()._score_full, full) << tab;
+    }
+}
+
+// A target that scores nothing would make a bar of no length, and a material that scores nothing fills none.
+TEST_F(Alchemy, EveryTabsTargetAndMaterialsScore) {
+    dlg().ShowLianJin();
+    Step();
+    ASSERT_EQ(dlg()._target_types.size(), 5u);
+    for (const Ref<LianJinSelectType>& tab : dlg()._target_types) {
+        const LianJinTarget& target = tab->target();
+        SCOPED_TRACE(EnumName(target._type));
+        EquipMatItem unit;
+        unit._type = target._type;
+        unit._star = LianJinDlg::kProductStar;
+        EXPECT_GT(ItemBase::GetItemScore(&unit, 1), 0);
+        EXPECT_FALSE(target._mat_types.empty());
+        for (const eEquipMatItemType type : target._mat_types) {
+            EquipMatItem material;
+            material._type = type;
+            EXPECT_GT(ItemBase::GetItemScore(&material, 1), 0) << EnumName(type);
+        }
+        EXPECT_TRUE(Picture("EquipMat/" + EquipMatItem::GetIconName(target._type, LianJinDlg::kProductStar)).Exists());
+    }
+    // Advancement spends these, and little else supplies them.
+    const auto made = [](eEquipMatItemType type) {
+        return std::ranges::any_of(dlg()._target_types, [type](const auto& tab) { return tab->type() == type; });
+    };
+    EXPECT_TRUE(made(YiShiYunTie));
+    EXPECT_TRUE(made(YuanGuYuShi));
+}
+
+TEST_F(Alchemy, WholeUnitsAreMadeAndTheRestWaitsForTheTabAfterARestart) {
+    bag().AddItem(Stack(ShouGu, 7, 1), false);
+    bag().AddItem(Stack(YuanMu, 2, 3), false);
+    bag().AddItem(Stack(HeiYaoShi, 4, 1), false);
+    Open(kIronOre);
+    EXPECT_FALSE(StackTile(HeiYaoShi));
+    Tap(*StackTile(ShouGu), 5);  // 5 x 4
+    EXPECT_EQ(dlg()._cur_score, 20);
+    EXPECT_EQ(dlg()._get_count_tip->text(), "");
+    StackTile(YuanMu)->OnClickAddAll();  // 2 x 32, in one report
+    EXPECT_EQ(dlg()._cur_score, 84);
+    RunFor(2);
+    EXPECT_EQ(dlg()._get_count_tip->text(),
+              text::Format("ui_lianjin_preview", EquipMatItem::GetName(TieKuangShi, 2)) + "2");
+    EXPECT_TRUE(dlg()._lianhua_btn->available());
+
+    dlg().OnClickLianHua();
+    const auto dropped = Dropped();
+    ASSERT_EQ(dropped.size(), 1u);
+    const auto* product = dynamic_cast<const EquipMatItem*>(dropped.front().get());
+    ASSERT_TRUE(product);
+    EXPECT_EQ(product->_type, TieKuangShi);
+    EXPECT_EQ(product->_star, 2);
+    EXPECT_EQ(product->_count, 2);
+    EXPECT_EQ(bag().GetItemCount(ShouGu), 2);
+    EXPECT_EQ(bag().GetItemCount(YuanMu), 0);
+    EXPECT_EQ(bag().GetItemCount(HeiYaoShi), 4);
+    EXPECT_EQ(DataControl::GetLianJinProgress(kIronOre), 20);
+    EXPECT_EQ(dlg()._cur_score, 20);
+    EXPECT_EQ(StackTile(ShouGu)->GetUseMatCount(), 0);
+    EXPECT_FALSE(dlg()._lianhua_btn->available());
+
+    MapControl::Instance()->GatherDrops();
+    Restart();
+    EXPECT_EQ(bag().GetItemCount(TieKuangShi, 2), 2);
+    Open(kIronOre);
+    EXPECT_EQ(dlg()._cur_score, 20);
+    Open(kObsidian);
+    EXPECT_EQ(dlg()._cur_score, 0);
+}
+
+TEST_F(Alchemy, ARefusedOrAbandonedRefineSpendsNothingAndKeepsTheStoredRest) {
+    DataControl::SetLianJinProgress(kIronOre, 10);
+    bag().AddItem(Stack(ShouGu, 4, 1), false);
+    Open(kIronOre);
+    Tap(*StackTile(ShouGu), 4);
+    EXPECT_EQ(dlg()._cur_score, 26);
+    dlg().OnClickLianHua();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_lianhua_not_full")));
+    dlg().OnClickClose();
+    EXPECT_FALSE(dlg().IsShown());
+    Open(kIronOre);
+    EXPECT_EQ(dlg()._cur_score, 10);
+    EXPECT_EQ(bag().GetItemCount(ShouGu), 4);
+    EXPECT_EQ(DataControl::GetLianJinProgress(kIronOre), 10);
+    // Switching tabs drops the placements too.
+    Tap(*StackTile(ShouGu), 2);
+    Open(kObsidian);
+    Open(kIronOre);
+    EXPECT_EQ(dlg()._cur_score, 10);
+    EXPECT_THAT(Dropped(), IsEmpty());
+}
+
+// The product lands at the hero and merges on pickup into the stack like it, which must have room for it: the later
+// kinds are made at the star that the generator gives them, not at star 2.
+TEST_F(Alchemy, TheRoomCheckCountsTheStackTheProductWillMergeInto) {
+    const int cap = EquipMatItem::GetItemMaxCount(HunZhuYuanPei);
+    const auto held = Stack(HunZhuYuanPei, cap, 2);
+    ASSERT_NE(held->_star, 2);
+    bag().AddItem(held, false);
+    bag().AddItem(Stack(Other_ExpBook, 60), false);
+    Open(kSeed);
+    Tap(*StackTile(Other_ExpBook), 50);
+    dlg().OnClickLianHua();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_lianhua_target_max")));
+    EXPECT_EQ(bag().GetItemCount(Other_ExpBook), 60);
+    EXPECT_EQ(dlg()._cur_score, 5000);
+    EXPECT_THAT(Dropped(), IsEmpty());
+
+    bag().RemoveItem(HunZhuYuanPei, 1);
+    dlg().OnClickLianHua();
+    EXPECT_THAT(TakeTips(), IsEmpty());
+    EXPECT_EQ(bag().GetItemCount(Other_ExpBook), 10);
+    MapControl::Instance()->GatherDrops();
+    EXPECT_EQ(bag().GetItemCount(HunZhuYuanPei), cap);
+
+    // Star iron counts every stack of it, whatever the star.
+    const int iron_cap = EquipMatItem::GetItemMaxCount(YiShiYunTie);
+    bag().AddItem(Stack(YiShiYunTie, iron_cap - 1, 0), false);
+    auto other = Stack(YiShiYunTie, 1, 0);
+    other->_star = 1;
+    bag().AddItem(other, false);
+    ASSERT_EQ(bag().GetItemCount(YiShiYunTie), iron_cap);
+    DataControl::SetLianJinProgress(kStarIron, 7999);
+    bag().AddItem(Stack(SkillRune_YeHuo, 2), false);
+    Open(kStarIron);
+    StackTile(SkillRune_YeHuo)->OnClickAddMat();
+    dlg().OnClickLianHua();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_lianhua_target_max")));
+    EXPECT_EQ(bag().GetItemCount(SkillRune_YeHuo), 2);
+}
+
+TEST_F(Alchemy, PiecesScoreByQualityGradeForgeAndLevelAndGiveBackTheirGems) {
+    const auto jewelled = Piece(4, 40), open = Piece(4, 40), ancient = Piece(5, 35);
+    jewelled->_data._gem_info = Gem::GetGemInfo(Gem_Blue, 3);
+    open->_data._gem_info = Gem::kEmptySocket;
+    ancient->_data._yuangu = 1;
+    ancient->_data._forge_level = 2;
+    for (const auto& piece : {jewelled, open, ancient}) {
+        pieces().AddItem(piece, false);
+        piece->_locked = false;
+    }
+    Open(kObsidian);
+    PieceTile(*jewelled)->OnClickAddMat();
+    EXPECT_EQ(dlg()._cur_score, 2400);
+    PieceTile(*ancient)->OnClickAddMat();
+    EXPECT_EQ(dlg()._cur_score, 2400 + 4400);
+    PieceTile(*ancient)->OnClickAddMat();
+    EXPECT_EQ(dlg()._cur_score, 2400);
+    PieceTile(*open)->OnClickAddMat();
+    EXPECT_EQ(dlg()._cur_score, 4800);
+
+    dlg().OnClickLianHua();
+    EXPECT_EQ(pieces().PosOf(*jewelled), -1);
+    EXPECT_EQ(pieces().PosOf(*open), -1);
+    EXPECT_GE(pieces().PosOf(*ancient), 0);
+    std::vector<std::pair<eEquipMatItemType, int>> dropped;
+    for (const auto& item : Dropped()) {
+        const auto* stack = dynamic_cast<const EquipMatItem*>(item.get());
+        ASSERT_TRUE(stack);
+        dropped.emplace_back(stack->_type, stack->_count);
+    }
+    EXPECT_THAT(dropped, ElementsAre(std::pair{Gem_Blue, 1}, std::pair{HeiYaoShi, 37}));
+    EXPECT_EQ(dlg()._cur_score, 4800 % 128);
+}
+
+TEST_F(Alchemy, AddingEveryUnlockedPieceLeavesLockedAndPrimevalOnes) {
+    const auto plain = Piece(4, 40), locked = Piece(4, 40, true), primeval = Piece(5, 40);
+    primeval->_data._yuangu = EquipmentData::kPrimordial;
+    for (const auto& piece : {plain, locked, primeval}) {
+        pieces().AddItem(piece, false);
+        piece->_locked = piece == locked;
+    }
+    Open(kObsidian);
+    dlg().OnClickAddAllUnlockedEquip();
+    RunFor(0.5f);
+    EXPECT_TRUE(PieceTile(*plain)->IsEquipAdded());
+    EXPECT_FALSE(PieceTile(*locked)->IsEquipAdded());
+    EXPECT_FALSE(PieceTile(*primeval)->IsEquipAdded());
+    EXPECT_EQ(dlg()._cur_score, 2400);
+    EXPECT_FALSE(dlg()._tip_lianjin_dlg->active());
+
+    // With nothing left to add, nothing is placed or taken back.
+    dlg().OnClickAddAllUnlockedEquip();
+    dlg().Start(dlg().AddMatList({}));
+    RunFor(0.5f);
+    EXPECT_TRUE(PieceTile(*plain)->IsEquipAdded());
+    EXPECT_EQ(dlg()._cur_score, 2400);
+}
+
+}  // namespace

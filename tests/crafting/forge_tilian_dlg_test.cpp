@@ -1,0 +1,360 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "core/global_things.h"
+#include "core/offline_manager.h"
+#include "core/widgets/button_state.h"
+#include "crafting/book/tulu_dlg.h"
+#include "crafting/refine/forge_tilian_dlg.h"
+#include "items/equipment/equipment_define.h"
+#include "items/equipment/equipment_generator.h"
+#include "items/equipment/gem.h"
+#include "items/materials/equip_mat_item.h"
+#include "items/storage/equipment_bag.h"
+#include "platform/text/text.h"
+#include "platform/ui/probe.h"
+#include "platform/ui/widgets/label.h"
+#include "support/game_test.h"
+#include "ui/inventory/chooser/choose_equipment_tilian_dlg.h"
+#include "world/drops/map_drop_item.h"
+
+namespace {
+
+using enum eEquipmentType;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int kSocketWithGem = 104, kHammer = 23;
+
+bool IsEpic(const EquipmentAttr& attr) {
+    return EquipmentAttr::GetQuality(attr._type) == eEquipmentAttrQuality::Epic;
+}
+
+std::vector<eEquipmentAttrType> Kinds(const Equipment& piece) {
+    std::vector<eEquipmentAttrType> kinds;
+    for (const EquipmentAttr& attr : piece._data._attrs) kinds.push_back(attr._type);
+    return kinds;
+}
+
+struct Refine : GameTest {
+    static ForgeTiLianDlg& refine() { return *ForgeTiLianDlg::Instance(); }
+    static EquipmentBag& bag() { return *EquipmentBag::Instance(); }
+    static ChooseEquipmentTiLianDlg& picker() { return *ChooseEquipmentTiLianDlg::Instance(); }
+
+    static std::shared_ptr<Equipment> Legendary(eEquipmentType type, int design, int level, int socket = 0) {
+        return EquipmentGenerator::GenerateFixedEquipment(level, type, design, 0, socket, eSuitType::None, 0);
+    }
+    static std::shared_ptr<Equipment> Orange(eEquipmentType type, int level) {
+        return EquipmentGenerator::GenerateEquipment(level, 0, 0, type, -1, 4, 0, 0, 0);
+    }
+    static std::shared_ptr<Equipment> Own(std::shared_ptr<Equipment> piece) {
+        EXPECT_TRUE(bag().AddItem(piece, false));
+        return piece;
+    }
+    static bool InBag(const std::shared_ptr<Equipment>& piece) { return bag().PosOf(*piece) >= 0; }
+    static std::vector<MapDropItem*> Drops() {
+        return GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true);
+    }
+    static const EquipmentAttr& LastEpic(const Equipment& piece) {
+        const auto& attrs = piece._data._attrs;
+        return *std::ranges::find_if(attrs.rbegin(), attrs.rend(), IsEpic);
+    }
+    static std::shared_ptr<Equipment> Result() { return refine()._result_equip->GetEquipment(); }
+
+    // Opens the dialog and chooses through the picker, as the slots' taps would.
+    void Choose(const std::shared_ptr<Equipment>& target, const std::shared_ptr<Equipment>& material,
+                bool from_bag = true) {
+        refine().OpenTiLian();
+        Step();
+        refine()._target_equip->OnClickSlot();
+        refine().OnClickSelectWeapon();
+        Step();
+        ASSERT_TRUE(picker().IsShown());
+        picker().NotifySelect(target);
+        if (!material) return;
+        refine()._mat_equip->OnClickSlot();
+        from_bag ? refine().OnClickSelectMatFromBag() : refine().OnClickSelectMatFromBook();
+        Step();
+        ASSERT_TRUE(picker().IsShown());
+        picker().NotifySelect(material);
+        Step();
+    }
+    static void Trust(const std::string& time) { OfflineManager::Instance()->SetCurTime(time); }
+};
+
+TEST_F(Refine, TheCostIsTheFormulaOfTheResultsLevelUnrounded) {
+    for (const int level : {1, 2, 31, 50}) {
+        const double expected = static_cast<double>(std::pow(1.13f, static_cast<float>(level - 1)) * 30.f) + 600;
+        EXPECT_NEAR(ForgeTiLianDlg::GetCost(level), expected, 1e-9) << level;
+    }
+    EXPECT_EQ(ForgeTiLianDlg::GetCost(1), 630);
+
+    const auto target = Own(Legendary(Weapon_Sword, 1, 30)), material = Own(Legendary(Weapon_Sword, 0, 40));
+    data().SetGold(5000);
+    Choose(target, material);
+    EXPECT_EQ(Result()->_data._level, 31);
+    EXPECT_EQ(refine()._cost_gold->text(), Utils::GetNumberStr(ForgeTiLianDlg::GetCost(31), 2));
+    refine().OnClickTiLian();
+    EXPECT_DOUBLE_EQ(data().GetGold(), 5000 - ForgeTiLianDlg::GetCost(31));
+}
+
+TEST_F(Refine, TheMaterialsLastEpicPowerReplacesTheTargetsOrIsAddedToAPieceWithout) {
+    const auto legendary = Own(Legendary(Weapon_Sword, 1, 30));
+    const auto orange = Own(Orange(Weapon_Bow, 30));
+    const auto material = Own(Legendary(Weapon_Sword, 0, 40));
+    ASSERT_FALSE(std::ranges::any_of(orange->_data._attrs, IsEpic));
+    const eEquipmentAttrType moved = LastEpic(*material)._type;
+
+    Choose(legendary, material);
+    std::vector<eEquipmentAttrType> expected = Kinds(*legendary);
+    std::ranges::replace_if(
+        expected, [](eEquipmentAttrType kind) { return IsEpic({kind}); }, moved);
+    EXPECT_EQ(Kinds(*Result()), expected);
+    EXPECT_EQ(refine()._attr_change_tip->text(), text::Get("ui_tilian_replace_attr"));
+    EXPECT_TRUE(refine()._result_remove_attr->active());
+    EXPECT_THAT(refine()._lb_remove_attr->text(), testing::StartsWith("[s]"));
+    EXPECT_THAT(refine()._lb_remove_attr->text(), testing::EndsWith("[/s]"));
+
+    Choose(orange, material);
+    expected = Kinds(*orange);
+    expected.push_back(moved);
+    EXPECT_EQ(Kinds(*Result()), expected);
+    EXPECT_EQ(refine()._attr_change_tip->text(), text::Get("ui_tilian_add_attr"));
+    EXPECT_FALSE(refine()._result_remove_attr->active());
+    // The target itself is untouched until the refining is done.
+    EXPECT_EQ(Kinds(*orange).size() + 1, Kinds(*Result()).size());
+}
+
+TEST_F(Refine, ATargetBelowTheMaterialGainsOneLevelAndTheHammerRaisesItToItsOwn) {
+    data().SetGold(1e7);
+    data()._maxEquipLevel = 50;
+    const struct {
+        int target_level, material_level;
+        bool hammer;
+        int result_level;
+        bool raised;
+    } cases[] = {{30, 40, false, 31, true}, {40, 40, false, 40, false}, {45, 40, false, 45, false},
+                 {30, 45, true, 45, true},  {44, 40, true, 45, true},   {50, 40, true, 50, true}};
+    for (const auto& [target_level, material_level, hammer, result_level, raised] : cases) {
+        const auto target = Own(Legendary(Weapon_Sword, 1, target_level));
+        const auto material =
+            Own(hammer ? Legendary(Weapon_Pike, kHammer, material_level) : Legendary(Weapon_Sword, 0, material_level));
+        Choose(target, material);
+        ASSERT_TRUE(Result());
+        EXPECT_EQ(Result()->_data._level, result_level) << target_level << " " << material_level;
+        EXPECT_EQ(refine()._result_equip->_lv->color() == Color(0, 1, 0), raised);
+        if (hammer) {
+            EXPECT_EQ(Kinds(*Result()), Kinds(*target));
+            EXPECT_FALSE(refine()._result_add_attr->active());
+            EXPECT_FALSE(refine()._result_remove_attr->active());
+        }
+        refine().OnClickTiLian();
+        EXPECT_FALSE(InBag(target));
+        EXPECT_FALSE(InBag(material));
+    }
+}
+
+TEST_F(Refine, RefiningSpendsTheGoldAndBothPiecesAndLocksTheResultInTheBag) {
+    const auto target = Own(Legendary(Weapon_Sword, 1, 30, kSocketWithGem + 1));
+    const auto material = Own(Legendary(Weapon_Sword, 0, 40, kSocketWithGem));
+    data().SetGold(2000);
+    Choose(target, material);
+    const auto result = Result();
+    refine().OnClickTiLian();
+    RunFor(0.2f);
+    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_tilian_success")));
+    EXPECT_FALSE(InBag(target));
+    EXPECT_FALSE(InBag(material));
+    ASSERT_TRUE(InBag(result));
+    EXPECT_TRUE(result->_locked);
+    EXPECT_EQ(result->_data._gem_info, kSocketWithGem + 1);  // the target's own gem stays
+    EXPECT_EQ(LastEpic(*result)._type, LastEpic(*material)._type);
+    const auto drops = Drops();
+    ASSERT_EQ(drops.size(), 1u);
+    const auto* gem = dynamic_cast<const EquipMatItem*>(drops[0]->_item.get());
+    ASSERT_TRUE(gem);
+    EXPECT_EQ(gem->_type, Gem::GetGemMatType(kSocketWithGem));
+    EXPECT_EQ(gem->_star, Gem::GetGemLv(kSocketWithGem));
+    // The slots are empty for the next.
+    EXPECT_FALSE(refine().GetTargetEquipment());
+    EXPECT_FALSE(Result());
+    Restart();
+    EXPECT_EQ(bag().GetBagItemCount(), 1);
+}
+
+TEST_F(Refine, ARefusalSpendsNothing) {
+    const auto target = Own(Legendary(Weapon_Sword, 1, 30)), material = Own(Legendary(Weapon_Sword, 0, 40));
+    const double cost = ForgeTiLianDlg::GetCost(31);
+    const auto untouched = [&](double gold) {
+        EXPECT_DOUBLE_EQ(data().GetGold(), gold);
+        EXPECT_TRUE(InBag(target));
+        EXPECT_TRUE(InBag(material));
+        EXPECT_THAT(Drops(), IsEmpty());
+    };
+
+    // Short of gold by a fraction.
+    data().SetGold(cost - 0.01);
+    Choose(target, material);
+    refine().OnClickTiLian();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_no_gold")));
+    untouched(cost - 0.01);
+
+    // Closed half-way: the next opening starts empty.
+    data().SetGold(cost);
+    Choose(target, material);
+    refine().OnClickClose();
+    refine().OpenTiLian();
+    EXPECT_FALSE(refine().GetTargetEquipment());
+    refine().OnClickTiLian();
+    untouched(cost);
+
+    // The material slot without a target.
+    refine()._mat_equip->OnClickSlot();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_tilian_no_target")));
+
+    // A chosen piece has left the bag since.
+    for (const bool target_gone : {true, false}) {
+        Choose(target, material);
+        const auto& gone = target_gone ? target : material;
+        ASSERT_TRUE(bag().RemoveItem(*gone));
+        refine().OnClickTiLian();
+        EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_tilian_piece_gone")));
+        EXPECT_DOUBLE_EQ(data().GetGold(), cost);
+        EXPECT_TRUE(InBag(target_gone ? material : target));
+        Own(gone);
+    }
+    untouched(cost);
+}
+
+TEST_F(Refine, AMaterialWithoutAnEpicPowerGivesNoResultButTheHammerNeedsNone) {
+    const auto target = Own(Legendary(Weapon_Sword, 1, 30));
+    const auto plain = Own(Legendary(Weapon_Sword, 0, 40));
+    std::erase_if(plain->_data._attrs, IsEpic);
+    data().SetGold(1e6);
+    Choose(target, plain);
+    EXPECT_FALSE(Result());
+    EXPECT_FALSE(refine()._tilian_btn->available());
+    EXPECT_FALSE(refine()._cost_group->active());
+    refine().OnClickTiLian();
+    EXPECT_EQ(data().GetGold(), 1e6);
+    EXPECT_TRUE(InBag(plain));
+    EXPECT_TRUE(InBag(target));
+
+    const auto hammer = Own(Legendary(Weapon_Pike, kHammer, 40));
+    std::erase_if(hammer->_data._attrs, IsEpic);
+    Choose(target, hammer);
+    ASSERT_TRUE(Result());
+    EXPECT_TRUE(refine()._tilian_btn->available());
+}
+
+TEST_F(Refine, TheSourceIsTheOneThePickerHandedTheMaterialFrom) {
+    Trust("2024-03-05 10:00:00");
+    Step(3);
+    EquipmentDefineAll& catalogue = *EquipmentDefineAll::Instance();
+    DataControl::SetEquipTuLuStateStr(ToInt(Weapon_Sword), "01" + std::string(48, '0'));
+    catalogue.LoadFixedEquipTuLuState();
+    const auto target = Own(Legendary(Weapon_Sword, 2, 30)), material = Own(Legendary(Weapon_Sword, 0, 40));
+    data().SetGold(1e6);
+
+    // From the bag; then the book's picker opened, and closed unchosen: the bag's piece is still the one spent.
+    Choose(target, material);
+    refine()._mat_equip->OnClickSlot();
+    refine().OnClickSelectMatFromBook();
+    Step();
+    ASSERT_TRUE(picker().IsShown());
+    picker().OnClickCloseDlg();
+    EXPECT_TRUE(refine()._mat_from_bag_or_book);
+    refine().OnClickTiLian();
+    EXPECT_FALSE(InBag(material));
+    EXPECT_EQ(DataControl::GetLastUseBookMatTime(), 0);
+
+    // From the book; then the bag's picker cancelled: nothing leaves the bag but the target, and the day is used.
+    const auto second = Own(Legendary(Weapon_Sword, 3, 30)), kept = Own(Legendary(Weapon_Sword, 4, 50));
+    const auto lent = TuLuDlg::GetEquipmentByType({Weapon_Sword}, true, true);
+    ASSERT_EQ(lent.size(), 1u);
+    Choose(second, lent[0], false);
+    EXPECT_EQ(Result()->_data._level, 31);
+    refine()._mat_equip->OnClickSlot();
+    refine().OnClickSelectMatFromBag();
+    Step();
+    picker().OnClickCloseDlg();
+    EXPECT_FALSE(refine()._mat_from_bag_or_book);
+    refine().OnClickTiLian();
+    EXPECT_TRUE(InBag(kept));
+    EXPECT_FALSE(InBag(second));
+    EXPECT_EQ(bag().GetBagItemCount(), 3);  // the first result, the second and the kept one
+    EXPECT_EQ(ForgeTiLianDlg::DayKey(DataControl::GetLastUseBookMatTime()), 2024'065);
+    EXPECT_FALSE(refine()._can_use_book);
+}
+
+TEST_F(Refine, TheBookIsFreeOnceATrustedDay) {
+    const auto target = Own(Legendary(Weapon_Sword, 2, 30));
+    DataControl::SetEquipTuLuStateStr(ToInt(Weapon_Sword), "01" + std::string(48, '0'));
+    EquipmentDefineAll::Instance()->LoadFixedEquipTuLuState();
+    data().SetGold(1e6);
+    const auto ask_book = [&] {
+        refine().OpenTiLian();
+        refine()._target_equip->Setup(target);
+        refine().ShowSelectMatSource();
+        refine().OnClickSelectMatFromBook();
+        Step();
+        const bool opened = picker().IsShown();
+        picker().OnClickCloseDlg();
+        return opened;
+    };
+
+    // Without a trusted clock it is never free.
+    EXPECT_FALSE(ask_book());
+    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("ui_cannot_use_yet")));
+    EXPECT_EQ(refine()._refresh_time, ForgeTiLianDlg::kDaySeconds);
+
+    Trust("2024-03-05 23:59:30");
+    Step(3);
+    EXPECT_TRUE(ask_book());
+    EXPECT_NEAR(refine()._refresh_time, 29, 1);
+    EXPECT_TRUE(refine()._can_use_book_tip->active());
+    DataControl::SetLastUseBookMatTime(OfflineManager::Instance()->GetTime());
+    EXPECT_FALSE(ask_book());
+    EXPECT_TRUE(refine()._waiting_book_tip->active());
+
+    // The countdown, while the source panel is shown, finds the new day.
+    refine().ShowSelectMatSource();
+    RunFor(32);
+    EXPECT_TRUE(refine()._can_use_book);
+    EXPECT_GT(refine()._refresh_time, 80'000);
+
+    // A stored time in the future is taken for now: not today, but tomorrow.
+    DataControl::SetLastUseBookMatTime(ForgeTiLianDlg::FarFuture());
+    EXPECT_FALSE(ask_book());
+    EXPECT_EQ(ForgeTiLianDlg::DayKey(DataControl::GetLastUseBookMatTime()), 2024'066);
+    Trust("2024-03-07 08:00:00");
+    Step(3);
+    EXPECT_TRUE(ask_book());
+}
+
+TEST_F(Refine, TheCountdownKeepsTimeEarlyInTheDay) {
+    Trust("2024-03-05 00:00:30");
+    Step(3);
+    refine().OpenTiLian();
+    refine().ShowSelectMatSource();
+    const double before = refine()._refresh_time;
+    EXPECT_GT(before, 86'000);
+    RunFor(10);
+    EXPECT_NEAR(before - refine()._refresh_time, 10, 0.05);
+    EXPECT_EQ(refine()._label_refresh_time->text(), Utils::SecondToTime(static_cast<int>(refine()._refresh_time)));
+}
+
+TEST_F(Refine, ADayKeyIsTheYearAndTheDayOfTheYear) {
+    const struct {
+        DateTime time;
+        int key;
+    } cases[] = {{{2024, 1, 1, 0, 0, 0}, 2024'001},
+                 {{2024, 3, 5, 23, 59, 59}, 2024'065},
+                 {{2024, 12, 31, 12, 0, 0}, 2024'366},
+                 {{2025, 1, 1, 0, 0, 0}, 2025'001}};
+    for (const auto& [time, key] : cases) EXPECT_EQ(ForgeTiLianDlg::DayKey(time.ToSeconds()), key);
+    EXPECT_LT(ForgeTiLianDlg::DayKey(0), 2024'001);
+}
+
+}  // namespace

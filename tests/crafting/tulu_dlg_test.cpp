@@ -1,0 +1,362 @@
+#include <gmock/gmock.h>
+
+#include <map>
+
+#include "core/global_things.h"
+#include "crafting/book/tulu_dlg.h"
+#include "items/equipment/equipment_define.h"
+#include "items/equipment/equipment_generator.h"
+#include "items/equipment/gem.h"
+#include "items/materials/equip_mat_item.h"
+#include "items/storage/equipment_bag.h"
+#include "platform/base/random.h"
+#include "platform/store/store.h"
+#include "platform/text/text.h"
+#include "platform/ui/probe.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/progress_bar.h"
+#include "story/even_ice_reward_manager.h"
+#include "support/game_test.h"
+#include "ui/inventory/equipment/single_item_show_control.h"
+#include "world/drops/map_drop_item.h"
+
+namespace {
+
+using enum eEquipmentType;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int kSocketWithGem = 104;
+
+struct CollectionBook : GameTest {
+    static TuLuDlg& book() { return *TuLuDlg::Instance(); }
+    static EquipmentBag& bag() { return *EquipmentBag::Instance(); }
+
+    static std::shared_ptr<Equipment> Legendary(eEquipmentType type, int design, int grade = 0, int socket = 0) {
+        return EquipmentGenerator::GenerateFixedEquipment(40, type, design, grade, socket, eSuitType::None, 0);
+    }
+    static std::shared_ptr<Equipment> Own(std::shared_ptr<Equipment> piece) {
+        EXPECT_TRUE(bag().AddItem(piece, false));
+        return piece;
+    }
+    // One digit a design, as the store keeps them.
+    static void Collect(eEquipmentType type, std::string digits) {
+        digits.resize(50, '0');
+        DataControl::SetEquipTuLuStateStr(ToInt(type), digits);
+        EquipmentDefineAll::Instance()->LoadFixedEquipTuLuState();
+    }
+    static std::string Digits(eEquipmentType type) { return DataControl::GetEquipTuLuState(ToInt(type)); }
+    static std::vector<MapDropItem*> Drops() {
+        return GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true);
+    }
+    static std::vector<std::pair<eEquipMatItemType, int>> DroppedStacks() {
+        std::vector<std::pair<eEquipMatItemType, int>> stacks;
+        for (const MapDropItem* drop : Drops()) {
+            if (const auto* stack = dynamic_cast<const EquipMatItem*>(drop->_item.get()))
+                stacks.emplace_back(stack->_type, stack->_count);
+        }
+        return stacks;
+    }
+    static TuLuEquipTab& Tab(eEquipmentType kind) {
+        for (TuLuEquipTab* tab : book()._tabs) {
+            if (tab->_equip_type == kind) return *tab;
+        }
+        throw std::runtime_error("no such tab");
+    }
+    static bool Shown(const char* name) {
+        Object* found = scene::Root().Find(name);
+        return found && probe::IsVisible(*found);
+    }
+};
+
+TEST_F(CollectionBook, ADesignCanBeAddedOnlyWhileTheCatalogueHasItAndTheBookLacksIt) {
+    Collect(Weapon_Sword, "01");
+    const struct {
+        eEquipmentType type;
+        int unique_id;
+        bool can_add;
+    } cases[] = {{Weapon_Sword, 100, true},  {Weapon_Sword, 101, false}, {Weapon_Sword, 123, true},
+                 {Weapon_Sword, 124, false}, {Weapon_Sword, 99, false},  {Weapon_Sword, 3, false},
+                 {None, 100, false},         {Head_Int, 110, true},      {Head_Int, 111, false}};
+    for (const auto& [type, unique_id, can_add] : cases) {
+        EXPECT_EQ(TuLuDlg::CheckEquipmentCanAdd(type, unique_id), can_add) << EnumName(type) << " " << unique_id;
+    }
+}
+
+TEST_F(CollectionBook, TheBookBuildsItsDesignsAtTheHighestLevelAndAnAncientEntryAsAncient) {
+    Collect(Weapon_Sword, "0120");
+    const auto got = TuLuDlg::GetEquipmentByType({Weapon_Sword}, true, false);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0]->_data._unique_id, 101);
+    EXPECT_EQ(got[0]->_data._yuangu, 0);
+    EXPECT_EQ(got[1]->_data._unique_id, 102);
+    EXPECT_EQ(got[1]->_data._yuangu, EquipmentData::kAncient);
+    for (const auto& piece : got) {
+        EXPECT_EQ(piece->_data._level, data()._maxEquipLevel);
+        EXPECT_EQ(piece->_data._quality, EquipmentData::kLegendary);
+        EXPECT_EQ(piece->_data._gem_info, 0);
+        EXPECT_EQ(piece->_data._suit_id, eSuitType::None);
+    }
+    const auto missing = TuLuDlg::GetEquipmentByType({Weapon_Sword}, false, false);
+    EXPECT_EQ(missing.size(), 22u);
+    EXPECT_EQ(TuLuDlg::GetEquipmentCountByType({Weapon_Sword, Weapon_Bow}, false), 48);
+    EXPECT_EQ(TuLuDlg::GetEquipmentCountByType({Weapon_Sword, Weapon_Bow}, true), 2);
+}
+
+TEST_F(CollectionBook, TheCollectedHammerJoinsAnyListThatLacksPikes) {
+    const auto ids = [](const TuLuDlg::Equipments& pieces) {
+        std::vector<std::pair<eEquipmentType, int>> found;
+        for (const auto& piece : pieces) found.emplace_back(piece->_data._type, piece->_data._unique_id);
+        return found;
+    };
+    EXPECT_THAT(TuLuDlg::GetEquipmentByType({Head}, true, true), IsEmpty());
+    Collect(Weapon_Pike, std::string(23, '0') + "2");
+    const auto armour = TuLuDlg::GetEquipmentByType({Head}, true, true);
+    EXPECT_THAT(ids(armour), ElementsAre(std::pair{Weapon_Pike, 123}));
+    EXPECT_EQ(armour[0]->_data._yuangu, EquipmentData::kAncient);
+    EXPECT_TRUE(Equipment::IsHammer(armour[0]->_data));
+    EXPECT_THAT(ids(TuLuDlg::GetEquipmentByType({Head}, true, false)), IsEmpty());
+    // Among the pikes it comes once, as one of them.
+    EXPECT_THAT(ids(TuLuDlg::GetEquipmentByType({Weapon_Sword, Weapon_Pike}, true, true)),
+                ElementsAre(std::pair{Weapon_Pike, 123}));
+}
+
+TEST_F(CollectionBook, TabsShowTheShareCollectedAndMarkAMissingDesignInTheBag) {
+    Collect(Weapon_Sword, "111111");
+    Collect(Head_Dex, "11111111111");
+    Own(Legendary(Weapon_Bow, 3));
+    Own(Legendary(Weapon_Sword, 0));  // collected already
+    Collect(Weapon_Sword, "111111");
+    book().Show();
+    RunFor(0.5f);
+    const struct {
+        eEquipmentType kind;
+        float fill;
+        const char* label;
+        bool marked;
+    } cases[] = {{Weapon_Sword, 0.25f, "25%", false},
+                 {Weapon_Bow, 0, "0%", true},
+                 {Head, 1 / 3.f, "33%", false},
+                 {Chest, 0, "0%", false}};
+    for (const auto& [kind, fill, label, marked] : cases) {
+        TuLuEquipTab& tab = Tab(kind);
+        EXPECT_FLOAT_EQ(tab._percent_fill->value(), fill) << EnumName(kind);
+        EXPECT_EQ(tab._percent->text(), label) << EnumName(kind);
+        EXPECT_EQ(tab._tip_new->active(), marked) << EnumName(kind);
+    }
+    EXPECT_THAT(probe::VisibleTexts(), Contains(text::Format("ui_tulu_got_count", 17)));
+    EXPECT_THAT(probe::Audit(), IsEmpty());
+}
+
+TEST_F(CollectionBook, AKindWithoutDesignsShowsAnEmptyBarAndNoPercent) {
+    auto& defines = EquipmentDefineAll::Instance()->_equips_defines;
+    std::erase_if(defines, [](const EquipmentDefine& define) { return define._type == eEquipmentType::Book; });
+    book().Show();
+    RunFor(0.5f);
+    TuLuEquipTab& tab = Tab(eEquipmentType::Book);
+    EXPECT_EQ(tab._percent_fill->value(), 0);
+    EXPECT_EQ(tab._percent->text(), "0%");
+    tab.OnClicked();
+    Step();
+    EXPECT_THAT(book()._items, IsEmpty());
+}
+
+TEST_F(CollectionBook, TheArmourTabsLayTheirThreeVariantsOutARowApart) {
+    book().Show();
+    RunFor(0.5f);
+    Tab(Chest).OnClicked();
+    Step();
+    ASSERT_EQ(book()._items.size(), 33u);
+    EXPECT_TRUE(Tab(Chest)._is_selected);
+    EXPECT_FALSE(Tab(Weapon_Sword)._is_selected);
+    const auto at = [](int cell) { return book()._items[cell]->object().position; };
+    EXPECT_EQ(book()._items[11]->_equipment->_data._type, Chest_Dex);
+    EXPECT_EQ(book()._items[22]->_equipment->_data._type, Chest_Int);
+    EXPECT_FLOAT_EQ(at(11).x, at(0).x);
+    EXPECT_FLOAT_EQ(at(0).y - at(11).y, TuLuDlg::kCellHeight);
+    EXPECT_FLOAT_EQ(at(0).y - at(22).y, 2 * TuLuDlg::kCellHeight);
+    EXPECT_FLOAT_EQ(at(10).x - at(0).x, 10 * TuLuDlg::kCellWidth);
+    // A weapon's 24 designs take two full rows and two cells of a third.
+    Tab(Weapon_Sword).OnClicked();
+    Step();
+    EXPECT_FLOAT_EQ(at(23).x - at(0).x, TuLuDlg::kCellWidth);
+    EXPECT_FLOAT_EQ(at(0).y - at(23).y, 2 * TuLuDlg::kCellHeight);
+}
+
+TEST_F(CollectionBook, AMissingDesignsCellOffersTheBagsPieceOrSaysThereIsNone) {
+    Collect(Weapon_Sword, "01");
+    const auto piece = Own(Legendary(Weapon_Sword, 0));
+    book().Show();
+    RunFor(0.5f);
+    TuLuEquipItem& missing = *book()._items[0];
+    TuLuEquipItem& collected = *book()._items[1];
+    TuLuEquipItem& absent = *book()._items[2];
+    EXPECT_TRUE(missing._add_tip->active());
+    EXPECT_TRUE(missing._bg_cover->active());
+    EXPECT_EQ(missing._name->text(), text::Get("ui_unknown"));
+    EXPECT_FALSE(collected._bg_cover->active());
+    EXPECT_FALSE(absent._add_tip->active());
+
+    absent.OnClickItem();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_tulu_no_equip")));
+    missing.OnClickItem();
+    Step();
+    EXPECT_EQ(SingleItemShowControl::Instance()->_equip_control->GetCurEquipment(), piece);
+    EXPECT_THAT(probe::VisibleTexts(), Contains(text::Get("ui_equipment_addtulu")));
+    collected.OnClickItem();
+    Step();
+    EXPECT_THAT(probe::VisibleTexts(), testing::Not(Contains(text::Get("ui_equipment_addtulu"))));
+}
+
+TEST_F(CollectionBook, CancellingTheQuestionKeepsThePieceAndConfirmingEntersItWithItsGemAndMaterials) {
+    const auto piece = Own(Legendary(Weapon_Sword, 0, 0, kSocketWithGem));
+    book().Show();
+    RunFor(0.5f);
+    book().AddEquipment(piece);
+    Step();
+    EXPECT_TRUE(Shown("tulu_confirm"));
+    book().OnClickCancelAddTuLu();
+    EXPECT_FALSE(Shown("tulu_confirm"));
+    EXPECT_GE(bag().PosOf(*piece), 0);
+    EXPECT_EQ(Digits(Weapon_Sword)[0], '0');
+    EXPECT_THAT(Drops(), IsEmpty());
+
+    book().AddEquipment(piece);
+    book().OnClickConfirmAddTuLu();
+    RunFor(0.2f);
+    EXPECT_LT(bag().PosOf(*piece), 0);
+    EXPECT_EQ(Digits(Weapon_Sword)[0], '1');
+    EXPECT_FALSE(TuLuDlg::CheckEquipmentCanAdd(Weapon_Sword, 100));
+    EXPECT_FALSE(DataControl::GetSkipAddTuLu());
+    const auto stacks = DroppedStacks();
+    ASSERT_EQ(stacks.size(), 2u);
+    EXPECT_EQ(stacks[0].first, piece->GetSellMatType());
+    EXPECT_EQ(stacks[1], std::pair(Gem::GetGemMatType(kSocketWithGem), 1));
+    EXPECT_EQ(book()._items[0]->_tulu_state, 1);
+    EXPECT_EQ(TuLuRewardManager::Instance()->_reward_list.size(), 27u);
+}
+
+TEST_F(CollectionBook, TheSkipMarkIsStoredOnlyWhenConfirmingWithItAndThenTheButtonActsAtOnce) {
+    const auto first = Own(Legendary(Weapon_Sword, 0)), second = Own(Legendary(Weapon_Sword, 1));
+    const auto third = Own(Legendary(Weapon_Sword, 2));
+    book().Show();
+    book().AddEquipment(first);
+    Step();
+    book().OnClickSkipAddTuLu();
+    book().OnClickSkipAddTuLu();
+    book().OnClickConfirmAddTuLu();
+    EXPECT_FALSE(DataControl::GetSkipAddTuLu());
+    book().AddEquipment(second);
+    Step();
+    book().OnClickSkipAddTuLu();
+    book().OnClickCancelAddTuLu();
+    EXPECT_FALSE(DataControl::GetSkipAddTuLu());
+    book().AddEquipment(second);
+    Step();
+    book().OnClickSkipAddTuLu();
+    book().OnClickConfirmAddTuLu();
+    Step();
+    EXPECT_TRUE(DataControl::GetSkipAddTuLu());
+    book().AddEquipment(third);
+    Step();
+    EXPECT_FALSE(Shown("tulu_confirm"));
+    EXPECT_EQ(Digits(Weapon_Sword).substr(0, 4), "1110");
+}
+
+TEST_F(CollectionBook, AnAncientPieceIsRecordedAsAncientAndComesBackAsOne) {
+    for (const int grade : {EquipmentData::kAncient, EquipmentData::kPrimordial}) {
+        const auto piece = Own(Legendary(Weapon_Bow, grade - 1, grade));
+        book().AddEquipment(piece);
+        book().OnClickConfirmAddTuLu();
+    }
+    EXPECT_EQ(Digits(Weapon_Bow).substr(0, 3), "220");
+    Restart();
+    const auto got = TuLuDlg::GetEquipmentByType({Weapon_Bow}, true, false);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0]->_data._yuangu, EquipmentData::kAncient);
+}
+
+TEST_F(CollectionBook, APieceThatLeftTheBagOrThatTheBookCannotHoldIsNeverTaken) {
+    const auto gone = Legendary(Weapon_Sword, 0);  // never in the bag
+    book().AddEquipment(gone);
+    book().OnClickConfirmAddTuLu();
+    EXPECT_EQ(Digits(Weapon_Sword)[0], '0');
+    EXPECT_THAT(Drops(), IsEmpty());
+
+    // A design past the fiftieth has no digit in the store: the piece stays in the bag rather than vanish.
+    EquipmentDefine& swords = const_cast<EquipmentDefine&>(*EquipmentDefineAll::Instance()->FindDefine(Weapon_Sword));
+    swords._fixed_equips_define.resize(51, swords._fixed_equips_define.back());
+    for (auto& design : swords._fixed_equips_define) design._tulu_state = 0;
+    const auto far = Own(Legendary(Weapon_Sword, 0));
+    far->_data._unique_id = 150;
+    book().AddEquipment(far);
+    book().OnClickConfirmAddTuLu();
+    EXPECT_GE(bag().PosOf(*far), 0);
+    EXPECT_THAT(Drops(), IsEmpty());
+    EXPECT_EQ(Digits(Weapon_Sword), std::string(50, '0'));
+
+    // A piece that is not legendary is not a design of the book.
+    const auto orange = Own(EquipmentGenerator::GenerateEquipment(40, 0, 0, Weapon_Sword, -1, 4, 0, 0, 0));
+    orange->_data._unique_id = 100;
+    book().AddEquipment(orange);
+    book().OnClickConfirmAddTuLu();
+    EXPECT_GE(bag().PosOf(*orange), 0);
+}
+
+TEST_F(CollectionBook, TheDismantledMaterialsAreTheirCountGiveOrTakeOneButNeverNone) {
+    std::map<int, int> seen;
+    for (int seed = 0; seed < 60; ++seed) {
+        Random::Shared().Seed(seed);
+        const auto piece =
+            Own(EquipmentGenerator::GenerateFixedEquipment(1, Weapon_Sword, seed % 24, 0, 0, eSuitType::None, 0));
+        const int count = piece->GetSellMatCount();
+        Collect(Weapon_Sword, "");
+        book().AddEquipment(piece);
+        book().OnClickConfirmAddTuLu();
+        const auto stacks = DroppedStacks();
+        ASSERT_FALSE(stacks.empty());
+        const int dropped = stacks.back().second;
+        EXPECT_GE(dropped, std::max(1, count - 1));
+        EXPECT_LE(dropped, count + 1);
+        ++seen[dropped - count];
+        Utils::ClearChildrenImmediate(*GlobalThings::Instance()->_map_drop_things_p);
+        Step();
+    }
+    EXPECT_GE(seen.size(), 2u);
+}
+
+TEST_F(CollectionBook, EveryTenthDesignIsAMilestoneOfMeteoricIronOrDiamonds) {
+    TuLuRewardManager& rewards = *TuLuRewardManager::Instance();
+    Collect(Weapon_Sword, std::string(10, '1'));
+    rewards.Init();
+    ASSERT_EQ(rewards._reward_list.size(), 27u);
+    const EvenIceRewardItem& tenth = *rewards._reward_list[0];
+    const EvenIceRewardItem& twentieth = *rewards._reward_list[1];
+    EXPECT_EQ(tenth._need_clear_lv, 10);
+    EXPECT_EQ(tenth._reward_type, eArchiveRewardType::yishiyuntie);
+    EXPECT_EQ(tenth._reward_count, 5);
+    EXPECT_TRUE(tenth.TipGet());
+    EXPECT_EQ(twentieth._reward_type, eArchiveRewardType::diamond);
+    EXPECT_EQ(twentieth._reward_count, 100);
+    EXPECT_FALSE(twentieth.TipGet());
+    EXPECT_EQ(rewards._reward_list.back()->_need_clear_lv, 270);
+    EXPECT_EQ(rewards.ClaimableCount(), 1);
+
+    rewards._reward_list[0]->OnClickGetReward();
+    Step();
+    EXPECT_TRUE(DataControl::GetTuLuRewardGot(10));
+    EXPECT_EQ(rewards.ClaimableCount(), 0);
+    ASSERT_EQ(rewards._reward_list.size(), 27u);
+    EXPECT_TRUE(rewards._reward_list[0]->_is_got);
+    EXPECT_THAT(DroppedStacks(), ElementsAre(std::pair(eEquipMatItemType::YiShiYunTie, 5)));
+
+    Collect(Head, std::string(10, '1'));
+    rewards.Init();
+    EXPECT_EQ(rewards.ClaimableCount(), 1);
+    const double diamonds = data().GetDiamond();
+    rewards._reward_list[1]->OnClickGetReward();
+    EXPECT_EQ(data().GetDiamond(), diamonds + 100);
+}
+
+}  // namespace
