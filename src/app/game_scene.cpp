@@ -3,6 +3,7 @@
 #include "app/battle_wiring.h"
 #include "app/dock_wiring.h"
 #include "app/even_ice_wiring.h"
+#include "app/forge_wiring.h"
 #include "app/hero_screen_wiring.h"
 #include "app/loot_wiring.h"
 #include "app/material_wiring.h"
@@ -13,6 +14,10 @@
 #include "app/world_wiring.h"
 #include "combat/battle_control.h"
 #include "combat/states/jie_jie_manager.h"
+#include "crafting/forge/forge_dlg.h"
+#include "crafting/forge/gem_forge_dlg.h"
+#include "crafting/forge/jin_jie_dlg.h"
+#include "crafting/forge/xi_lian_dlg.h"
 #include "core/data_control.h"
 #include "core/dlg_all.h"
 #include "core/game_time_manager.h"
@@ -96,9 +101,11 @@ void BuildGameScene(Object& root) {
     AddManagers<GameProgressManager, TitleControl>(root);
     AddManagers<OfflineXianRenZhang, MuZhuangDlg, MuZhuangTZDlg, FireLandResetDlg, MineResetDlg, FuBenDlg>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
+    AddManagers<ForgeDlg, ForgeAdvDlg, JinJieDlg, XiLianDlg, GemForgeDlg>(root);
     ConnectBattle();
     ConnectDocks();
     ConnectEvenIce();
+    ConnectForge();
     ConnectHeroScreen();
     ConnectLoot();
     ConnectMaterials();
