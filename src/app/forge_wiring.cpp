@@ -23,5 +23,6 @@ void ConnectForge() {
     JinJieDlg& advance = *JinJieDlg::Instance();
     XiLianDlg& reroll = *XiLianDlg::Instance();
     popup._advancing.Connect(advance, [&advance](EquipmentItemControl& piece) { advance.ShowJinJie(piece); });
-    popup._rerolling.Connect(reroll, [&reroll](bool worn, EquipmentLinks::Piece piece) { reroll.ShowXiLian(worn, piece); });
+    popup._rerolling.Connect(reroll,
+                             [&reroll](bool worn, EquipmentLinks::Piece piece) { reroll.ShowXiLian(worn, piece); });
 }

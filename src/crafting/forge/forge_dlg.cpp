@@ -47,14 +47,24 @@ using enum eEquipmentType;
 
 const std::vector<TabDefine>& TabDefines() {
     static const std::vector<TabDefine> tabs = {
-        {"forge_tab_weapon", "ui_forge_tab_weapon", "Equipments/Weapon_Sword0",
-         {Weapon_Sword, Weapon_2Sword, Weapon_Staff, Weapon_Pike, Weapon_Bow}, ForgeSelectType::kBaseMaterials},
-        {"forge_tab_offhand", "ui_forge_tab_offhand", "Equipments/Shield0", {Shield, Offhand, Book},
+        {"forge_tab_weapon",
+         "ui_forge_tab_weapon",
+         "Equipments/Weapon_Sword0",
+         {Weapon_Sword, Weapon_2Sword, Weapon_Staff, Weapon_Pike, Weapon_Bow},
          ForgeSelectType::kBaseMaterials},
-        {"forge_tab_armour", "ui_forge_tab_armour", "Equipments/Chest0",
+        {"forge_tab_offhand",
+         "ui_forge_tab_offhand",
+         "Equipments/Shield0",
+         {Shield, Offhand, Book},
+         ForgeSelectType::kBaseMaterials},
+        {"forge_tab_armour",
+         "ui_forge_tab_armour",
+         "Equipments/Chest0",
          {Head, Head_Dex, Head_Int, Chest, Chest_Dex, Chest_Int, Foot, Foot_Dex, Foot_Int},
          ForgeSelectType::kBaseMaterials},
-        {"forge_tab_ancient", "ui_forge_tab_ancient", "EquipMat/YuanGuSuiPian",
+        {"forge_tab_ancient",
+         "ui_forge_tab_ancient",
+         "EquipMat/YuanGuSuiPian",
          {Weapon_Sword, Weapon_2Sword, Weapon_Staff, Weapon_Pike, Weapon_Bow, Shield, Offhand, Book, Head, Head_Dex,
           Head_Int, Chest, Chest_Dex, Chest_Int, Foot, Foot_Dex, Foot_Int},
          ForgeSelectType::kAncientShards},
@@ -172,25 +182,19 @@ ForgeOdds ForgeOdds::Of(int quality_sum) {
 
 void ForgeDlg::OnCreate() {
     const auto slot = [this] { return View::Of<ForgeMatAdded>().Bind(_added_mats); };
-    const auto hammer = [this] {
-        return Icon(Picture("Forge/Hammer"), 96).Bind(_hammers);
-    };
+    const auto hammer = [this] { return Icon(Picture("Forge/Hammer"), 96).Bind(_hammers); };
     const View slots = Grid(4, slot(), slot(), slot(), slot(), slot(), slot(), slot(), slot()).Gap(theme::kSmallGap);
     const View hammers = Stack(Row(hammer(), hammer(), hammer(), hammer(), hammer()).Gap(theme::kGap),
                                theme::Caption().FontSize(30).Bind(_hammer_percent).Offset(0, -64));
     const View right = theme::Lines(
         slots.Name("forge_slots"),
-        Stack(theme::Bar(kFillingBar).Height(44).Bind(_progress),
-              theme::WorldText().FontSize(32).Bind(_progress_text)),
-        theme::Paragraph().Bind(_quality_text).Name("forge_odds"),
-        theme::Divider(),
+        Stack(theme::Bar(kFillingBar).Height(44).Bind(_progress), theme::WorldText().FontSize(32).Bind(_progress_text)),
+        theme::Paragraph().Bind(_quality_text).Name("forge_odds"), theme::Divider(),
         Row(hammers, theme::Paragraph().Bind(_forge_lv_text).Grow()).Gap(theme::kGap),
         Row(theme::Toggle("forge_auto_low", "ui_forge_auto_low", true, [this](bool) { OnChangeAutoAdd(); })
                 .Bind(_auto_low_inside),
             Spacer(), theme::QuietButton("forge_auto", "ui_forge_auto", [this] { OnClickAutoAddMat(); }),
-            theme::Button("forge_do", "ui_forge_do", [this] { OnClickForge(); })
-                .With<ButtonState>()
-                .Bind(_forge_btn))
+            theme::Button("forge_do", "ui_forge_do", [this] { OnClickForge(); }).With<ButtonState>().Bind(_forge_btn))
             .Gap(theme::kGap));
     _dlg = &theme::Dialog(
                 "forge", "ui_tiejiangpu", [this] { OnClickClose(); }, theme::Heading().Bind(_title),
@@ -370,8 +374,8 @@ std::shared_ptr<Equipment> ForgeDlg::MakePiece() {
             quality = r < q4 + q3 ? 3 : r < q4 + q3 + q2 ? 2 : r < q4 + q3 + q2 + q1 ? 1 : 0;
         }
     }
-    int level = std::min(random.Range(GetForgeLvMin(), GetForgeLvMax() + 1),
-                         DataControl::Instance()->GetHeroMaxLevel(true));
+    int level =
+        std::min(random.Range(GetForgeLvMin(), GetForgeLvMax() + 1), DataControl::Instance()->GetHeroMaxLevel(true));
     if (_mat_type == ForgeSelectType::kAncientShards) level = std::max(level, 15);
     const auto& types = _cur_type->_types;
     const eEquipmentType type = types[random.Range(0, static_cast<int>(types.size()))];

@@ -84,28 +84,27 @@ void GemForgeDlg::OnCreate() {
     const auto step = [](std::string name, const char* words, Ref<ButtonState>& state, Action click) {
         return theme::QuietButton(std::move(name), Verbatim(words), std::move(click)).With<ButtonState>().Bind(state);
     };
-    const View counts =
-        Row(step("gem_sub10", "-10", _sub10_btn, [this] { OnClickSubCount10(); }),
-            step("gem_sub", "-1", _sub_btn, [this] { OnClickSubCount(); }),
-            theme::Title().Bind(_cur_forge_count_lb).Width(220).Name("gem_count"),
-            step("gem_add", "+1", _add_btn, [this] { OnClickAddCount(); }),
-            step("gem_add10", "+10", _add10_btn, [this] { OnClickAddCount10(); }),
-            theme::QuietButton("gem_max", "ui_gem_max", [this] { OnClickMaxCount(); })
-                .With<ButtonState>()
-                .Bind(_max_btn))
-            .Gap(theme::kSmallGap)
-            .AlignItems(Align::Centre);
-    const View target = Row(Stack(Icon(Picture("Theme/Disc"), 200).Bind(_single_gem_bg),
-                                  Icon({}, 180).Bind(_single_gem_icon)),
-                            Column(theme::Heading().Bind(_single_gem_title), theme::Body().Bind(_single_gem_count)))
-                            .Gap(theme::kGap)
+    const View counts = Row(step("gem_sub10", "-10", _sub10_btn, [this] { OnClickSubCount10(); }),
+                            step("gem_sub", "-1", _sub_btn, [this] { OnClickSubCount(); }),
+                            theme::Title().Bind(_cur_forge_count_lb).Width(220).Name("gem_count"),
+                            step("gem_add", "+1", _add_btn, [this] { OnClickAddCount(); }),
+                            step("gem_add10", "+10", _add10_btn, [this] { OnClickAddCount10(); }),
+                            theme::QuietButton("gem_max", "ui_gem_max", [this] { OnClickMaxCount(); })
+                                .With<ButtonState>()
+                                .Bind(_max_btn))
+                            .Gap(theme::kSmallGap)
                             .AlignItems(Align::Centre);
-    const View needs = theme::Lines(
-        theme::Caption("ui_gem_needs"),
-        Row(Icon({}, 96).Bind(_single_gem_mat_icon), theme::Body().Bind(_single_gem_mat_title).Grow())
+    const View target =
+        Row(Stack(Icon(Picture("Theme/Disc"), 200).Bind(_single_gem_bg), Icon({}, 180).Bind(_single_gem_icon)),
+            Column(theme::Heading().Bind(_single_gem_title), theme::Body().Bind(_single_gem_count)))
             .Gap(theme::kGap)
-            .AlignItems(Align::Centre),
-        theme::Price(theme::GoldIcon(), theme::Value().Bind(_single_gem_gold_title)));
+            .AlignItems(Align::Centre);
+    const View needs =
+        theme::Lines(theme::Caption("ui_gem_needs"),
+                     Row(Icon({}, 96).Bind(_single_gem_mat_icon), theme::Body().Bind(_single_gem_mat_title).Grow())
+                         .Gap(theme::kGap)
+                         .AlignItems(Align::Centre),
+                     theme::Price(theme::GoldIcon(), theme::Value().Bind(_single_gem_gold_title)));
     _single_gem_forge_dlg =
         &theme::Dialog(
              "gem_combine", "ui_gem_combine", [this] { OnClickCloseSingleGemForgeDlg(); }, target, needs, counts,

@@ -44,8 +44,8 @@ void JinJieDlg::OnCreate() {
                             Icon(Picture("Forge/Arrow"), 120).AlignSelf(Align::Centre),
                             card(_equip_result, _shine_result, "ui_jinjie_after"))
                     .Justify(Align::Centre),
-                Row(theme::IconButton("advance_help", Picture("Forge/Help"), [this] { OnClickShowHelp(); }),
-                    Spacer(), theme::Caption("ui_jinjie_owned"), mat_icon(), theme::Value().Bind(_yushi_count),
+                Row(theme::IconButton("advance_help", Picture("Forge/Help"), [this] { OnClickShowHelp(); }), Spacer(),
+                    theme::Caption("ui_jinjie_owned"), mat_icon(), theme::Value().Bind(_yushi_count),
                     theme::Caption("ui_jinjie_cost"), mat_icon(), theme::Value().Bind(_jinjie_cost),
                     theme::Button("advance_do", {}, [this] { OnClickJinJie(); })
                         .With<ButtonState>()

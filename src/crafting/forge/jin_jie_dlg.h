@@ -16,8 +16,7 @@ class JinJieDlg : public Singleton<JinJieDlg> {
 public:
     // `equipment` is the card of the pop-up that asked, which is redrawn after each step.
     void ShowJinJie(EquipmentItemControl& equipment);
-    void ShowJinJie(std::shared_ptr<Equipment> equipment, EquipmentItemType from_type, int hero_index,
-                    int slot_index);
+    void ShowJinJie(std::shared_ptr<Equipment> equipment, EquipmentItemType from_type, int hero_index, int slot_index);
     static int GetJinJieCost(const EquipmentData& equip, bool lv_or_forge_lv);
     static std::shared_ptr<Equipment> GetJinJieEquipment(const Equipment& equip_orig);
     // The material that the next step takes.

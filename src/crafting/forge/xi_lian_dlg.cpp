@@ -42,16 +42,17 @@ void XiLianDlg::OnCreate() {
     const auto row = [](std::vector<Ref<EquipmentAttrXiLianShow>>& rows) {
         return View::Of<EquipmentAttrXiLianShow>().Bind(rows);
     };
-    const View attrs = Column(row(_attrs), row(_attrs), row(_attrs), row(_attrs), row(_attrs), row(_attrs))
-                           .Gap(theme::kSmallGap);
-    const View cost = Row(theme::Caption("ui_xilian_owned"), Icon(Picture("EquipMat/" + EquipMatItem::GetIconName(kUnit, 0)), 64),
-                          theme::Value().Bind(_lb_mat_count), theme::Caption("ui_xilian_cost"),
-                          theme::Value().Bind(_lb_mat_cost), Spacer(),
-                          theme::Button("reroll_do", "ui_xilian_do", [this] { OnClickConfirmXiLian(); })
-                              .With<ButtonState>()
-                              .Bind(_xilian_btn))
-                          .Gap(theme::kGap)
-                          .AlignItems(Align::Centre);
+    const View attrs =
+        Column(row(_attrs), row(_attrs), row(_attrs), row(_attrs), row(_attrs), row(_attrs)).Gap(theme::kSmallGap);
+    const View cost =
+        Row(theme::Caption("ui_xilian_owned"), Icon(Picture("EquipMat/" + EquipMatItem::GetIconName(kUnit, 0)), 64),
+            theme::Value().Bind(_lb_mat_count), theme::Caption("ui_xilian_cost"), theme::Value().Bind(_lb_mat_cost),
+            Spacer(),
+            theme::Button("reroll_do", "ui_xilian_do", [this] { OnClickConfirmXiLian(); })
+                .With<ButtonState>()
+                .Bind(_xilian_btn))
+            .Gap(theme::kGap)
+            .AlignItems(Align::Centre);
     const View candidates = theme::Lines(theme::Caption("ui_xilian_candidates"),
                                          theme::List(Column().Gap(theme::kSmallGap).Bind(_candidate_p)).Height(520));
     _dlg = &theme::Dialog(
@@ -155,7 +156,8 @@ void XiLianDlg::RefreshCandidate() {
     Utils::ClearChildrenImmediate(*_candidate_p);
     if (!_cur_attr) return;
     std::vector<eEquipmentAttrType> pool = PoolOf(_equipment->_data._type);
-    std::ranges::stable_sort(pool, {}, [](eEquipmentAttrType kind) { return EquipmentAttr::GetAttrSortPriority(kind); });
+    std::ranges::stable_sort(pool, {},
+                             [](eEquipmentAttrType kind) { return EquipmentAttr::GetAttrSortPriority(kind); });
     const std::vector<EquipmentAttr> present = OthersThan(AttrOf(*_cur_attr));
     const EquipmentData& data = _equipment->_data;
     for (const eEquipmentAttrType kind : pool) {

@@ -44,7 +44,8 @@ struct Forge : GameTest {
         Step();
     }
     int Placed() const {
-        return static_cast<int>(std::ranges::count_if(forge().slots(), [](const auto& slot) { return !slot->IsEmpty(); }));
+        return static_cast<int>(
+            std::ranges::count_if(forge().slots(), [](const auto& slot) { return !slot->IsEmpty(); }));
     }
     void ExpectTip(const char* key) { EXPECT_THAT(TakeTips(), ElementsAre(text::Get(key))); }
 
@@ -55,7 +56,7 @@ constexpr int kAncientTab = 3;
 
 TEST_F(Forge, TheOddsFollowTheQualitySum) {
     const std::pair<int, std::array<int, 5>> cases[] = {
-        {0, {100, 0, 0, 0, 0}},  {50, {50, 50, 0, 0, 0}},   {100, {0, 100, 0, 0, 0}}, {150, {0, 82, 17, 1, 0}},
+        {0, {100, 0, 0, 0, 0}},   {50, {50, 50, 0, 0, 0}},   {100, {0, 100, 0, 0, 0}},  {150, {0, 82, 17, 1, 0}},
         {200, {0, 61, 35, 3, 1}}, {250, {0, 34, 52, 12, 2}}, {280, {0, 15, 63, 18, 4}}, {300, {0, 4, 70, 22, 4}},
         {350, {0, 0, 62, 30, 8}}, {400, {0, 0, 47, 40, 13}}, {450, {0, 0, 35, 49, 16}}, {500, {0, 0, 20, 59, 21}},
         {900, {0, 0, 20, 59, 21}}};
