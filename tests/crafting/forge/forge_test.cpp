@@ -179,15 +179,17 @@ TEST_F(Forge, QualitiesComeAtTheShownOddsAndLevelsInTheBand) {
     std::array<int, 6> made{};
     constexpr int kForgings = 600;
     for (int i = 0; i < kForgings; ++i) {
-        if (materials().GetItemCount(ShouGu) < 8) {
-            Give(ShouGu, 900);
+        // The highest tier fills the bar at every forge level.
+        if (materials().GetItemCount(YuYanShi) < 8) {
+            Give(YuYanShi, 900);
             forge().SetupMat();
         }
         forge().OnClickAutoAddMat();
         ASSERT_EQ(Placed(), 8);
-        // Eight of the lowest give a quality sum of 200.
+        // Eight of star 0 give a quality sum of 200.
         ASSERT_EQ(forge().odds().q, (std::array{0, 61, 35, 3, 1}));
         forge().OnClickForge();
+        ASSERT_EQ(Pieces().size(), 1u) << testing::PrintToString(TakeTips());
         const auto piece = Pieces().back();
         ++made.at(piece->_data._quality);
         EXPECT_GE(piece->_data._level, 1);
