@@ -109,10 +109,10 @@ void ForgeSelectType::OnClicked() {
 // --- the slots ------------------------------------------------------------------------------------------------------
 
 void ForgeMatAdded::OnCreate() {
-    Stack(Icon(GlobalThings::Instance()->_general_bg_frame, 190).Bind(_icon_frame),
-          Icon(Picture("Theme/Disc"), 150).Bind(_icon_bg), Icon({}, 150).Bind(_icon),
-          theme::Title(Verbatim("+")).Bind(_plus))
-        .Size(190)
+    Stack(Icon(GlobalThings::Instance()->_general_bg_frame, 170).Bind(_icon_frame),
+          Icon(Picture("Theme/Disc"), 130).Bind(_icon_bg), Icon({}, 130).Bind(_icon),
+          Text(Verbatim("+")).FontSize(72).TextColor(theme::kInk).Bind(_plus))
+        .Size(170)
         .OnClick([this] { OnRemoveMat(); })
         .Name("forge_slot")
         .BuildInto(object());
@@ -182,25 +182,32 @@ ForgeOdds ForgeOdds::Of(int quality_sum) {
 
 void ForgeDlg::OnCreate() {
     const auto slot = [this] { return View::Of<ForgeMatAdded>().Bind(_added_mats); };
-    const auto hammer = [this] { return Icon(Picture("Forge/Hammer"), 96).Bind(_hammers); };
+    const auto hammer = [this] {
+        return Column(Stack(Icon(Picture("Forge/Hammer"), 80).Tint({0.25f, 0.25f, 0.25f}),
+                            Icon(Picture("Forge/Hammer"), 80).Bind(_hammers)),
+                      theme::Caption().FontSize(28).OneLine().Bind(_hammer_percents))
+            .AlignItems(Align::Centre)
+            .Width(110);
+    };
     const View slots = Grid(4, slot(), slot(), slot(), slot(), slot(), slot(), slot(), slot()).Gap(theme::kSmallGap);
-    const View hammers = Stack(Row(hammer(), hammer(), hammer(), hammer(), hammer()).Gap(theme::kGap),
-                               theme::Caption().FontSize(30).Bind(_hammer_percent).Offset(0, -64));
     const View right = theme::Lines(
         slots.Name("forge_slots"),
-        Stack(theme::Bar(kFillingBar).Height(44).Bind(_progress), theme::WorldText().FontSize(32).Bind(_progress_text)),
-        theme::Paragraph().Bind(_quality_text).Name("forge_odds"), theme::Divider(),
-        Row(hammers, theme::Paragraph().Bind(_forge_lv_text).Grow()).Gap(theme::kGap),
+        theme::Bar(kFillingBar).Height(48).Bind(_progress).Add(theme::WorldText().FontSize(32).Bind(_progress_text)),
+        theme::Caption().FontSize(34).Bind(_quality_text).Name("forge_odds"), theme::Divider(),
+        Row(hammer(), hammer(), hammer(), hammer(), hammer()).Justify(Align::Centre),
+        theme::Caption().FontSize(32).Bind(_forge_lv_text),
         Row(theme::Toggle("forge_auto_low", "ui_forge_auto_low", true, [this](bool) { OnChangeAutoAdd(); })
                 .Bind(_auto_low_inside),
             Spacer(), theme::QuietButton("forge_auto", "ui_forge_auto", [this] { OnClickAutoAddMat(); }),
             theme::Button("forge_do", "ui_forge_do", [this] { OnClickForge(); }).With<ButtonState>().Bind(_forge_btn))
-            .Gap(theme::kGap));
+            .Gap(theme::kGap)
+            .AlignItems(Align::Centre));
     _dlg = &theme::Dialog(
-                "forge", "ui_tiejiangpu", [this] { OnClickClose(); }, theme::Heading().Bind(_title),
-                Row().Gap(theme::kGap).Bind(_tabs_p),
-                theme::Line(theme::List(theme::TileGrid(3).Bind(_mat_p), "ui_forge_no_mats").Size(820, 700),
-                            right.Width(1000)))
+                "forge", "ui_tiejiangpu", [this] { OnClickClose(); },
+                Row(Row().Gap(theme::kGap).Bind(_tabs_p), Spacer(), theme::Heading().OneLine().Bind(_title))
+                    .AlignItems(Align::Centre),
+                theme::Line(theme::List(theme::TileGrid(3).Bind(_mat_p), "ui_forge_no_mats").Size(820, 860),
+                            right.Width(1050)))
                 .Build(Canvas::Layer(CanvasLayer::Dialogs));
     for (const TabDefine& define : TabDefines()) {
         Ref<Sprite> icon;
@@ -341,20 +348,17 @@ void ForgeDlg::RefreshForgeLvInfo() {
     _forge_lv_text->SetText(text::Format("ui_forge_lv_info", GetForgeLvMin(), GetForgeLvMax(),
                                          DataControl::Instance()->GetHeroMaxLevel(false)));
     const float ratio = static_cast<float>(_forge_exp) / static_cast<float>(GetForgeLevelUpExp(_forge_lv));
+    // The percentage stands under the first hammer that is not yet full.
     bool placed = false;
     for (int i = 0; i < std::ssize(_hammers); ++i) {
         Sprite& hammer = *_hammers[i];
         const bool full = ratio >= static_cast<float>(i + 1) * 0.2f;
         const float fill = full ? 1 : std::max(0.f, (ratio - 0.2f * static_cast<float>(i)) * 5);
         hammer.SetFill(fill);
-        hammer.SetColor(full ? kFullBar : kWhite);
-        if (full || placed) continue;
-        placed = true;
-        Object& label = _hammer_percent->object();
-        label.position.x = hammer.object().position.x;
-        _hammer_percent->SetText(Percent(fill));
+        Label& percent = *_hammer_percents[i];
+        percent.SetText(full || placed ? "" : Percent(fill));
+        placed = placed || !full;
     }
-    _hammer_percent->object().SetActive(placed);
 }
 
 std::shared_ptr<Equipment> ForgeDlg::MakePiece() {

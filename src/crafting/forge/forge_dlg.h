@@ -104,7 +104,8 @@ private:
     void GainExperience(int quality);
 
     Ref<Object> _dlg, _mat_p, _auto_low_inside, _tabs_p;
-    Ref<Label> _title, _progress_text, _quality_text, _hammer_percent, _forge_lv_text;
+    Ref<Label> _title, _progress_text, _quality_text, _forge_lv_text;
+    std::vector<Ref<Label>> _hammer_percents;  // only the first hammer that is not full shows its share
     Ref<ProgressBar> _progress;
     Ref<ButtonState> _forge_btn;
     std::vector<Ref<ForgeSelectType>> _sel_types;

@@ -38,11 +38,11 @@ constexpr Color kGreyBg{0.35f, 0.35f, 0.35f};
 
 void GemForgeTargetControl::OnCreate() {
     theme::Card("gem_cell", [this] { OnClicked(); })
-        .Add(Column(Stack(Icon(Picture("Theme/Disc"), 120).Bind(_bg), Icon({}, 110).Bind(_icon)),
+        .Add(Column(Stack(Icon(Picture("Theme/Disc"), 80).Bind(_bg), Icon({}, 74).Bind(_icon)),
                     theme::Caption().FontSize(32).TextAlign(Align::Centre).OneLine().Bind(_title))
                  .AlignItems(Align::Centre)
                  .Grow())
-        .Size(260, 210)
+        .Size(268, 170)
         .BuildInto(object());
 }
 
@@ -61,7 +61,7 @@ void GemForgeTargetControl::RefreshState() {
     if (owned > 2) {
         _icon->SetColor(kWhite);
         _bg->SetColor(EquipMatItem::GetGemColor(_type));
-        _title->SetText(fmt::format("{} [00ff00]({})[ffffff]", name, _can_forge_count));
+        _title->SetText(fmt::format("{}[00ff00]({})[ffffff]", name, _can_forge_count));
     } else {
         _icon->SetColor({0.1f, 0.1f, 0.1f});
         _bg->SetColor(kGreyBg);
@@ -76,7 +76,7 @@ void GemForgeTargetControl::OnClicked() {
 
 void GemForgeDlg::OnCreate() {
     Object& layer = Canvas::Layer(CanvasLayer::Dialogs);
-    const auto row = [this] { return Row().Gap(15).Bind(_gem_target_p); };
+    const auto row = [this] { return Row().Gap(6).Bind(_gem_target_p); };
     _dlg = &theme::Dialog(
                 "gem_forge", "ui_gem_forge", [this] { OnClickClose(); }, theme::Paragraph("ui_gem_forge_help"),
                 Column(row(), row(), row(), row(), row()).Gap(theme::kSmallGap))
