@@ -183,8 +183,8 @@ ForgeOdds ForgeOdds::Of(int quality_sum) {
 void ForgeDlg::OnCreate() {
     const auto slot = [this] { return View::Of<ForgeMatAdded>().Bind(_added_mats); };
     const auto hammer = [this] {
-        return Column(Stack(Icon(Picture("Forge/Hammer"), 80).Tint({0.25f, 0.25f, 0.25f}),
-                            Icon(Picture("Forge/Hammer"), 80).Bind(_hammers)),
+        return Column(Stack(Icon(Picture("Forge/Hammer"), 96).Tint({0.35f, 0.35f, 0.35f}),
+                            Icon(Picture("Forge/Hammer"), 96).Bind(_hammers)),
                       theme::Caption().FontSize(28).OneLine().Bind(_hammer_percents))
             .AlignItems(Align::Centre)
             .Width(110);
