@@ -3,6 +3,7 @@
 #include "app/battle_wiring.h"
 #include "app/dock_wiring.h"
 #include "app/even_ice_wiring.h"
+#include "app/forge_wiring.h"
 #include "app/hero_screen_wiring.h"
 #include "app/loot_wiring.h"
 #include "app/material_wiring.h"
@@ -32,6 +33,10 @@
 #include "crafting/refine/forge_tilian_dlg.h"
 #include "crafting/soul/lian_hun_dlg.h"
 #include "crafting/yinyang/yin_yang_combine_dlg.h"
+#include "crafting/forge/forge_dlg.h"
+#include "crafting/forge/gem_forge_dlg.h"
+#include "crafting/forge/jin_jie_dlg.h"
+#include "crafting/forge/xi_lian_dlg.h"
 #include "items/equipment/equipment_define.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
@@ -111,9 +116,11 @@ void BuildGameScene(Object& root) {
     AddManagers<OfflineXianRenZhang, MuZhuangDlg, MuZhuangTZDlg, FireLandResetDlg, MineResetDlg, FuBenDlg>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     AddManagers<YinYangCombineDlg, AddTianXinDlg, AddZhouYuDlg, AddPangTongDlg>(root);
+    AddManagers<ForgeDlg, ForgeAdvDlg, JinJieDlg, XiLianDlg, GemForgeDlg>(root);
     ConnectBattle();
     ConnectDocks();
     ConnectEvenIce();
+    ConnectForge();
     ConnectHeroScreen();
     ConnectLoot();
     ConnectMaterials();

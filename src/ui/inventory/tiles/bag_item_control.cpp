@@ -146,6 +146,7 @@ void BagItemControl::AddItemCount(int count) {
 }
 
 void BagItemControl::OnClickItem() {
+    if (_adds_to_forge) return OnClickAddMat();
     // First, for moving the item to the dock destroys this tile.
     OnShowInBag();
     if (const auto equip = std::dynamic_pointer_cast<Equipment>(_itemBase)) {

@@ -29,6 +29,7 @@ public:
     void OnClickAddMat();
 
     EquipmentItemBottomBtnType _btn_type = EquipmentItemBottomBtnType::None;
+    bool _adds_to_forge = false;  // a tap puts one unit into the forge instead of showing the stack
     Ref<Sprite> _draw, _bg;
     Ref<Label> _lv;
     Ref<Object> _new, _lock, _tulu_sign;

@@ -1,0 +1,305 @@
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "crafting/forge/jin_jie_dlg.h"
+#include "crafting/forge/xi_lian_dlg.h"
+#include "items/equipment/equipment_define.h"
+#include "items/equipment/equipment_generator.h"
+#include "items/storage/equipment_bag.h"
+#include "items/storage/material_bag.h"
+#include "platform/base/random.h"
+#include "platform/text/text.h"
+#include "support/game_test.h"
+#include "support/taps.h"
+#include "ui/heroes/screen/hero_info_control.h"
+#include "ui/inventory/equipment/equipment_rows.h"
+#include "ui/inventory/equipment/single_item_show_control.h"
+#include "units/char_control.h"
+
+namespace {
+
+using enum eEquipMatItemType;
+using testing::ElementsAre;
+
+struct Crafts : GameTest {
+    static MaterialBag& materials() { return *MaterialBag::Instance(); }
+    static EquipmentBag& bag() { return *EquipmentBag::Instance(); }
+    static JinJieDlg& advance() { return *JinJieDlg::Instance(); }
+    static XiLianDlg& reroll() { return *XiLianDlg::Instance(); }
+    static SingleItemShowControl& popup() { return *SingleItemShowControl::Instance(); }
+
+    static void Give(eEquipMatItemType type, int count, int star = 0) {
+        ASSERT_TRUE(materials().AddItem(EquipMatItem::GenerateEquipMatByType(type, count, star), false));
+    }
+    static std::shared_ptr<Equipment> Sword(int level, int quality = 4) {
+        return EquipmentGenerator::GenerateEquipment(level, 0, 0, eEquipmentType::Weapon_Sword, -1, quality, 0, 0, 0);
+    }
+    // In the bag, and shown in the pop-up, from which the strengthen menu leads on.
+    std::shared_ptr<Equipment> Own(std::shared_ptr<Equipment> piece) {
+        bag().AddItem(piece, false);
+        popup().Show(piece, EquipmentItemBottomBtnType::Sell, EquipmentItemType::Bag);
+        Step();
+        return piece;
+    }
+    void Tap(std::string_view name) {
+        ASSERT_TRUE(Click(name)) << name;
+        Step();
+    }
+    static std::shared_ptr<Equipment> Stored() { return bag().GetEquipmentOverQuality(0, false).at(0); }
+    void ExpectTip(const char* key) { EXPECT_THAT(TakeTips(), ElementsAre(text::Get(key))); }
+};
+
+// --- advancement ----------------------------------------------------------------------------------------------------
+
+TEST_F(Crafts, AdvancingTakesALevelThenForgeLevelsAtRisingCost) {
+    const int top = data()._maxEquipLevel;
+    const auto piece = Own(Sword(top - 1));
+    Tap("strengthen");
+    Tap("advance");
+    ASSERT_TRUE(Shown("advance"));
+    EXPECT_EQ(advance().preview()->_data._level, top);
+    advance().OnClickJinJie();
+    ExpectTip("tip_no_yushi");
+    EXPECT_EQ(piece->_data._level, top - 1);
+
+    Give(YiShiYunTie, 1);
+    Give(YuanGuYuShi, 3);
+    advance().OnClickJinJie();
+    ExpectTip("tip_jinjie_success");
+    EXPECT_EQ(piece->_data._level, top);
+    EXPECT_EQ(materials().GetItemCount(YiShiYunTie), 0);
+    // One unit for forge level 1, then two for level 2: three is just enough.
+    for (const int forge_level : {1, 2}) {
+        advance().OnClickJinJie();
+        EXPECT_EQ(piece->_data._forge_level, forge_level);
+    }
+    EXPECT_EQ(materials().GetItemCount(YuanGuYuShi), 0);
+    TakeTips();
+    advance().OnClickJinJie();
+    ExpectTip("tip_no_yushi");
+    Restart();
+    EXPECT_EQ(Stored()->_data._level, top);
+    EXPECT_EQ(Stored()->_data._forge_level, 2);
+}
+
+TEST_F(Crafts, AForgeStepCostsItsLevelPlusOneUpToThirty) {
+    const auto piece = Own(Sword(data()._maxEquipLevel));
+    for (const int forge_level : {0, 14, 29}) {
+        EXPECT_EQ(JinJieDlg::GetJinJieCost(EquipmentData{._forge_level = forge_level}, false), forge_level + 1);
+    }
+    piece->_data.SetForgeLv(29);
+    Give(YuanGuYuShi, 20, 0);
+    Give(YuanGuYuShi, 20, 3);
+    advance().ShowJinJie(piece, EquipmentItemType::Bag, -1, -1);
+    advance().OnClickJinJie();
+    EXPECT_EQ(piece->_data._forge_level, 30);
+    // The thirty were taken from both stacks, whatever their star.
+    EXPECT_EQ(materials().GetItemCount(YuanGuYuShi), 10);
+    TakeTips();
+    advance().OnClickJinJie();
+    ExpectTip("tip_jinjie_max");
+    EXPECT_EQ(materials().GetItemCount(YuanGuYuShi), 10);
+}
+
+TEST_F(Crafts, AWornPieceRisesNoHigherThanItsWearer) {
+    CharControl& hero = *data()._heros.at(0);
+    HeroInfoControl::Instance()->SetupHeroHead();
+    HeroInfoControl::Instance()->ShowHero(&hero);
+    Step();
+    ASSERT_EQ(HeroInfoControl::Instance()->GetCurrentHero(), &hero);
+    Give(YiShiYunTie, 5);
+    for (const auto& [hero_level, advanced] : {std::pair{20, false}, std::pair{21, true}}) {
+        hero._charState._level = hero_level;
+        const auto piece = Sword(20);
+        advance().ShowJinJie(piece, EquipmentItemType::Hero, 0, 3);
+        TakeTips();
+        advance().OnClickJinJie();
+        EXPECT_EQ(piece->_data._level, advanced ? 21 : 20) << hero_level;
+        if (!advanced) ExpectTip("tip_hero_lv_low");
+    }
+    EXPECT_EQ(materials().GetItemCount(YiShiYunTie), 4);
+    // With no level requirement, level 1 will do.
+    hero._charState._level = 1;
+    const auto free = Sword(20);
+    free->_data._attrs.push_back(EquipmentAttr{._type = eEquipmentAttrType::NotRequireLv});
+    advance().ShowJinJie(free, EquipmentItemType::Hero, 0, 3);
+    advance().OnClickJinJie();
+    EXPECT_EQ(free->_data._level, 21);
+}
+
+// --- rerolling ------------------------------------------------------------------------------------------------------
+
+std::vector<eEquipmentAttrType> Pool() {
+    return EquipmentDefineAll::Instance()->FindDefine(eEquipmentType::Weapon_Sword)->_random_attrs;
+}
+
+// A piece whose extra attributes are the first `count` kinds of the pool.
+std::shared_ptr<Equipment> WithKinds(int count) {
+    auto piece = Crafts::Sword(30);
+    piece->_data._attrs.resize(1);
+    std::vector<eEquipmentAttrType> kinds = Pool();
+    std::erase(kinds, piece->_data._attrs[0]._type);
+    for (int i = 0; i < count; ++i) {
+        piece->_data._attrs.push_back(EquipmentAttr{._type = kinds.at(i), ._value1 = 100, ._level = 30, ._quality = 4});
+    }
+    return piece;
+}
+
+int ShownRows(const std::vector<Ref<EquipmentAttrXiLianShow>>& rows) {
+    return static_cast<int>(std::ranges::count_if(rows, [](const auto& row) { return row->object().active(); }));
+}
+
+TEST_F(Crafts, ARerollIsPaidForAndTheFirstMarksTheAttributeForGood) {
+    Give(YiShiYunTie, 2);
+    const auto piece = Own(Sword(30));
+    Tap("strengthen");
+    Tap("reroll");
+    ASSERT_TRUE(Shown("reroll"));
+    reroll().OnClickConfirmXiLian();
+    ExpectTip("tip_choose_xilian_attr");
+    // Before any roll the player may change his mind.
+    Tap("reroll_attr_0");
+    Tap("reroll_attr_1");
+    EXPECT_TRUE(TakeTips().empty());
+    const EquipmentAttr before = piece->_data._attrs[2];
+    Tap("reroll_do");
+    ASSERT_TRUE(Shown("reroll_result"));
+    EXPECT_EQ(materials().GetItemCount(YiShiYunTie), 1);
+    reroll().ConfirmReplace();
+    ExpectTip("tip_replace_xilian_attr");
+    Tap("reroll_keep");
+    EXPECT_EQ(piece->_data._attrs[2], before);
+    EXPECT_EQ(piece->_data._xl_index, 2);
+    Tap("reroll_attr_0");
+    ExpectTip("tip_only_xl_one_attr");
+
+    Restart();
+    reroll().ShowXiLian(false, Stored());
+    Step();
+    EXPECT_TRUE(reroll().locked());
+    Tap("reroll_attr_0");
+    ExpectTip("tip_only_xl_one_attr");
+    Tap("reroll_do");
+    Tap("reroll_candidate_0");
+    const EquipmentAttr chosen = reroll().candidates().at(0)->GetAttr();
+    Tap("reroll_confirm");
+    Restart();
+    EXPECT_EQ(Stored()->_data._attrs[2], chosen);
+    EXPECT_EQ(Stored()->_data._xl_index, 2);
+    EXPECT_EQ(materials().GetItemCount(YiShiYunTie), 0);
+}
+
+TEST_F(Crafts, APrimordialPieceCostsTenUnitsARoll) {
+    Give(YiShiYunTie, 9);
+    const auto piece = Own(Sword(30));
+    piece->_data._yuangu = EquipmentData::kPrimordial;
+    reroll().ShowXiLian(false, piece);
+    Step();
+    Tap("reroll_attr_0");
+    Tap("reroll_do");
+    ExpectTip("tip_no_yuntie");
+    EXPECT_FALSE(Shown("reroll_result"));
+    EXPECT_EQ(materials().GetItemCount(YiShiYunTie), 9);
+    EXPECT_EQ(piece->_data._xl_index, 0);
+    Give(YiShiYunTie, 1, 2);
+    Tap("reroll_attr_0");
+    Tap("reroll_do");
+    EXPECT_TRUE(Shown("reroll_result"));
+    EXPECT_EQ(materials().GetItemCount(YiShiYunTie), 0);
+}
+
+TEST_F(Crafts, CandidatesAreNewKindsOfQualityFourAtThePiecesLevel) {
+    Random::Shared().Seed(5);
+    const auto piece = WithKinds(3);
+    piece->_data._level = 40;
+    piece->_data._forge_level = 3;
+    std::vector<EquipmentAttr> exist(piece->_data._attrs.begin(), piece->_data._attrs.end());
+    std::erase_if(exist, [&](const EquipmentAttr& attr) { return attr._type == piece->_data._attrs[2]._type; });
+    std::map<eEquipmentAttrType, int> kinds;
+    std::set<int> rolls;
+    for (int i = 0; i < 2000; ++i) {
+        const auto attr = XiLianDlg::GenerateRandomAttr(*piece, exist);
+        ASSERT_TRUE(attr);
+        EXPECT_FALSE(std::ranges::count(exist, attr->_type, &EquipmentAttr::_type));
+        EXPECT_EQ(attr->_quality, 4);
+        EXPECT_EQ(attr->_level, 43);
+        ++kinds[attr->_type];
+        rolls.insert(attr->_value1);
+    }
+    // The selected attribute's own kind may come back; the rest of the pool is drawn evenly.
+    EXPECT_TRUE(kinds.contains(piece->_data._attrs[2]._type));
+    const int left = static_cast<int>(kinds.size());
+    for (const auto& [kind, count] : kinds) EXPECT_NEAR(count, 2000.0 / left, 2000.0 / left * 0.4) << EnumName(kind);
+    EXPECT_EQ(*rolls.begin(), 85);
+    EXPECT_EQ(*rolls.rbegin(), 115);
+    EXPECT_EQ(rolls.size(), 31u);
+}
+
+// The kinds of the pool, each once, without the piece's main kind.
+std::vector<eEquipmentAttrType> OtherKinds(const Equipment& piece) {
+    std::vector<eEquipmentAttrType> kinds;
+    for (const auto kind : Pool()) {
+        if (kind != piece._data._attrs[0]._type && !std::ranges::count(kinds, kind)) kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+EquipmentAttr Extra(eEquipmentAttrType kind) {
+    return EquipmentAttr{._type = kind, ._value1 = 100, ._level = 30, ._quality = 4};
+}
+
+TEST_F(Crafts, AnExhaustedPoolOffersFewerCandidates) {
+    Give(YiShiYunTie, 5);
+    const auto piece = Sword(30);
+    piece->_data._attrs.resize(1);
+    const auto kinds = OtherKinds(*piece);
+    // The first attribute is to be rerolled; of the rest of the pool, all but one are on the piece.
+    piece->_data._attrs.push_back(Extra(kinds[0]));
+    for (size_t i = 2; i < kinds.size(); ++i) piece->_data._attrs.push_back(Extra(kinds[i]));
+    Own(piece);
+    reroll().ShowXiLian(false, piece);
+    Step();
+    Tap("reroll_attr_0");
+    Tap("reroll_do");
+    ASSERT_TRUE(Shown("reroll_result"));
+    ASSERT_EQ(ShownRows(reroll().candidates()), 2);
+    std::set<eEquipmentAttrType> offered;
+    for (int i = 0; i < 2; ++i) offered.insert(reroll().candidates()[i]->GetAttr()._type);
+    EXPECT_EQ(offered, (std::set{kinds[0], kinds[1]}));
+    EXPECT_EQ(materials().GetItemCount(YiShiYunTie), 4);
+}
+
+TEST_F(Crafts, ARerollWithNoCandidateAtAllIsRefusedFree) {
+    Give(YiShiYunTie, 5);
+    const auto piece = Sword(30);
+    piece->_data._attrs.resize(1);
+    // A legendary's own kind, which no pool holds, and after it every kind of the pool.
+    piece->_data._attrs.push_back(Extra(eEquipmentAttrType::IgnoreArmor40));
+    for (const auto kind : OtherKinds(*piece)) piece->_data._attrs.push_back(Extra(kind));
+    std::vector<EquipmentAttr> exist(piece->_data._attrs.begin() + 2, piece->_data._attrs.end());
+    exist.push_back(piece->_data._attrs[0]);
+    EXPECT_FALSE(XiLianDlg::GenerateRandomAttr(*piece, exist));
+
+    reroll().ShowXiLian(false, piece);
+    Step();
+    Tap("reroll_attr_0");
+    TakeTips();
+    Tap("reroll_do");
+    ExpectTip("tip_xilian_no_candidate");
+    EXPECT_FALSE(Shown("reroll_result"));
+    EXPECT_EQ(materials().GetItemCount(YiShiYunTie), 5);
+    EXPECT_EQ(piece->_data._xl_index, 0);
+}
+
+TEST_F(Crafts, RowsOfAnEarlierPieceAreNotLeftBehind) {
+    reroll().ShowXiLian(false, WithKinds(5));
+    Step();
+    EXPECT_EQ(ShownRows(reroll().rows()), 5);
+    reroll().ShowXiLian(false, WithKinds(2));
+    Step();
+    EXPECT_EQ(ShownRows(reroll().rows()), 2);
+    EXPECT_FALSE(Shown("reroll_attr_2"));
+}
+
+}  // namespace

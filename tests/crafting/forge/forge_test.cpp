@@ -1,0 +1,229 @@
+#include <gmock/gmock.h>
+
+#include "core/sound_manager.h"
+#include "crafting/forge/forge_dlg.h"
+#include "items/equipment/equipment_generator.h"
+#include "items/storage/equipment_bag.h"
+#include "items/storage/material_bag.h"
+#include "platform/base/random.h"
+#include "platform/text/text.h"
+#include "story/talk_manager.h"
+#include "support/game_test.h"
+#include "support/taps.h"
+#include "ui/inventory/tiles/bag_item_control.h"
+#include "ui/theme/parts.h"
+
+namespace {
+
+using enum eEquipMatItemType;
+using testing::ElementsAre;
+
+struct Forge : GameTest {
+    Forge() {
+        SoundManager::SoundAsked().Connect(*this, [this](const std::string& sound) { _sounds.push_back(sound); });
+    }
+    static ForgeDlg& forge() { return *ForgeDlg::Instance(); }
+    static MaterialBag& materials() { return *MaterialBag::Instance(); }
+    static EquipmentBag& bag() { return *EquipmentBag::Instance(); }
+    static auto Pieces() { return bag().GetEquipmentOverQuality(0, false); }
+
+    static void Give(eEquipMatItemType type, int count, int star = 0) {
+        ASSERT_TRUE(materials().AddItem(EquipMatItem::GenerateEquipMatByType(type, count, star), false));
+    }
+    void Open() {
+        TalkManager::Instance()->_facility_asked.Emit(eFacility::Forge);
+        Step();
+    }
+    void Tab(int index) {
+        forge().tabs().at(index)->OnClicked();
+        Step();
+    }
+    // Taps the material tile at `index` of the list, as the player would.
+    void TapTile(int index, int times = 1) {
+        for (int i = 0; i < times; ++i) forge().tiles().at(index)->OnClickItem();
+        Step();
+    }
+    int Placed() const {
+        return static_cast<int>(
+            std::ranges::count_if(forge().slots(), [](const auto& slot) { return !slot->IsEmpty(); }));
+    }
+    void ExpectTip(const char* key) { EXPECT_THAT(TakeTips(), ElementsAre(text::Get(key))); }
+
+    std::vector<std::string> _sounds;
+};
+
+constexpr int kAncientTab = 3;
+
+TEST_F(Forge, TheOddsFollowTheQualitySum) {
+    const std::pair<int, std::array<int, 5>> cases[] = {
+        {0, {100, 0, 0, 0, 0}},   {50, {50, 50, 0, 0, 0}},   {100, {0, 100, 0, 0, 0}},  {150, {0, 82, 17, 1, 0}},
+        {200, {0, 61, 35, 3, 1}}, {250, {0, 34, 52, 12, 2}}, {280, {0, 15, 63, 18, 4}}, {300, {0, 4, 70, 22, 4}},
+        {350, {0, 0, 62, 30, 8}}, {400, {0, 0, 47, 40, 13}}, {450, {0, 0, 35, 49, 16}}, {500, {0, 0, 20, 59, 21}},
+        {900, {0, 0, 20, 59, 21}}};
+    for (const auto& [sum, odds] : cases) EXPECT_EQ(ForgeOdds::Of(sum).q, odds) << sum;
+}
+
+TEST_F(Forge, EachLevelNeedsMoreExperience) {
+    const int needed[] = {5, 10, 15, 20, 25, 30, 52, 60, 67, 75, 123, 135, 145};
+    for (int level = 0; level < std::ssize(needed); ++level)
+        EXPECT_EQ(ForgeDlg::GetForgeLevelUpExp(level), needed[level]) << level;
+}
+
+TEST_F(Forge, AncientShardsNeedAllEightSlotsAndAlwaysMakeAnAncientPieceOfLevelFifteen) {
+    Give(YuanGuSuiPian, 8);
+    Open();
+    Tab(kAncientTab);
+    ASSERT_EQ(forge().tiles().size(), 1u);
+    TapTile(0, 7);
+    EXPECT_EQ(forge().progress(), 91);
+    forge().OnClickForge();
+    ExpectTip("tip_no_full_progress");
+    EXPECT_EQ(materials().GetItemCount(YuanGuSuiPian), 8);
+
+    TapTile(0);
+    EXPECT_EQ(forge().progress(), 100);
+    EXPECT_EQ(forge().tiles().at(0)->GetItemCount(), 0);
+    _sounds.clear();
+    forge().OnClickForge();
+    Step();
+    ASSERT_EQ(Pieces().size(), 1u);
+    const EquipmentData& made = Pieces().front()->_data;
+    EXPECT_GE(made._quality, 4);
+    EXPECT_GE(made._yuangu, 1);
+    // The team is far below, and yet.
+    EXPECT_GE(made._level, 15);
+    EXPECT_EQ(materials().GetItemCount(YuanGuSuiPian), 0);
+    EXPECT_THAT(_sounds, testing::Contains("DropEquipEpic"));
+    EXPECT_TRUE(Shown("equipment_popup"));
+    EXPECT_EQ(Placed(), 0);
+}
+
+TEST_F(Forge, SlotsHoldEightUnitsAndGiveThemBackToTheirTile) {
+    Give(ShouGu, 20);
+    Give(ShouGu, 5, 2);
+    Open();
+    ASSERT_EQ(forge().tiles().size(), 2u);
+    TapTile(0, 8);
+    EXPECT_EQ(Placed(), 8);
+    TakeTips();
+    TapTile(1);
+    ExpectTip("tip_mat_max");
+    EXPECT_EQ(forge().tiles().at(1)->GetItemCount(), 5);
+
+    forge().slots().at(3)->OnRemoveMat();
+    EXPECT_EQ(Placed(), 7);
+    EXPECT_EQ(forge().tiles().at(0)->GetItemCount(), 13);
+    // A tab of the same class keeps them, one of the other class empties them.
+    Tab(1);
+    EXPECT_EQ(Placed(), 7);
+    Tab(kAncientTab);
+    EXPECT_EQ(Placed(), 0);
+    Tab(0);
+    EXPECT_EQ(forge().tiles().at(0)->GetItemCount(), 20);
+    EXPECT_EQ(materials().GetItemCount(ShouGu), 25);
+}
+
+TEST_F(Forge, RefusalsAndClosingSpendNothing) {
+    Give(ShouGu, 20);
+    Open();
+    TapTile(0, 4);
+    ASSERT_EQ(forge().progress(), 60);
+    forge().OnClickClose();
+    Open();
+    EXPECT_EQ(Placed(), 0);
+    EXPECT_EQ(forge().tiles().at(0)->GetItemCount(), 20);
+
+    TapTile(0, 4);
+    while (!bag().IsFull())
+        bag().AddItem(EquipmentGenerator::GenerateEquipment(5, 0, 0, eEquipmentType::Weapon_Sword, -1, 0, 0, 0, 0),
+                      false);
+    const size_t owned = Pieces().size();
+    TakeTips();
+    forge().OnClickForge();
+    ExpectTip("tip_max_bag");
+    EXPECT_EQ(Placed(), 4);
+    EXPECT_EQ(materials().GetItemCount(ShouGu), 20);
+    EXPECT_EQ(Pieces().size(), owned);
+    EXPECT_EQ(forge().forge_exp(), 0);
+
+    // Units that have left the bag meanwhile cannot be forged.
+    materials().RemoveItem(ShouGu, 18);
+    bag().RemoveItem(*Pieces().front());
+    forge().OnClickForge();
+    ExpectTip("tip_forge_mat_gone");
+    EXPECT_EQ(materials().GetItemCount(ShouGu), 2);
+    EXPECT_EQ(Pieces().size(), owned - 1);
+}
+
+TEST_F(Forge, ExperienceRaisesTheLevelAndIsHeldAtTheHighest) {
+    for (const auto& [level, exp, new_level, new_exp] : {std::array{0, 4, 1, 0}, std::array{11, 134, 11, 135}}) {
+        DataControl::SetForgeLv(level);
+        DataControl::SetForgeExp(exp);
+        Restart();
+        Give(YuanGuSuiPian, 8);
+        Open();
+        Tab(kAncientTab);
+        TapTile(0, 8);
+        forge().OnClickForge();
+        Restart();
+        EXPECT_EQ(forge().forge_lv(), new_level) << level;
+        EXPECT_EQ(forge().forge_exp(), new_exp) << level;
+        for (const auto& piece : Pieces()) bag().RemoveItem(*piece);
+    }
+}
+
+TEST_F(Forge, QualitiesComeAtTheShownOddsAndLevelsInTheBand) {
+    Random::Shared().Seed(11);
+    Open();
+    ASSERT_FALSE(forge().auto_add_low());
+    std::array<int, 6> made{};
+    constexpr int kForgings = 600;
+    for (int i = 0; i < kForgings; ++i) {
+        // The highest tier fills the bar at every forge level.
+        if (materials().GetItemCount(YuYanShi) < 8) {
+            Give(YuYanShi, 900);
+            forge().SetupMat();
+        }
+        forge().OnClickAutoAddMat();
+        ASSERT_EQ(Placed(), 8);
+        // Eight of star 0 give a quality sum of 200.
+        ASSERT_EQ(forge().odds().q, (std::array{0, 61, 35, 3, 1}));
+        forge().OnClickForge();
+        ASSERT_EQ(Pieces().size(), 1u) << testing::PrintToString(TakeTips());
+        const auto piece = Pieces().back();
+        ++made.at(piece->_data._quality);
+        EXPECT_GE(piece->_data._level, 1);
+        EXPECT_LE(piece->_data._level, forge().GetForgeLvMax());
+        bag().RemoveItem(*piece);
+    }
+    EXPECT_EQ(made[0], 0);
+    EXPECT_NEAR(made[1], 0.61 * kForgings, 40);
+    EXPECT_NEAR(made[2], 0.35 * kForgings, 40);
+    EXPECT_NEAR(made[3] + made[4] + made[5], 0.04 * kForgings, 15);
+}
+
+TEST_F(Forge, AutoFillStopsWhenTheBarIsFullOnlyIfAsked) {
+    Give(ShouGu, 3);
+    Give(ShouGu, 10, 1);
+    Open();
+    forge().OnChangeAutoAdd();
+    forge().OnClickAutoAddMat();
+    // The lowest first: three of star 0 (45) and one of star 1 (65) fill the 60.
+    EXPECT_EQ(Placed(), 4);
+    EXPECT_EQ(forge().tiles().at(0)->GetItemCount(), 0);
+    forge().OnChangeAutoAdd();
+    forge().OnClickAutoAddMat();
+    EXPECT_EQ(Placed(), 8);
+    forge().OnChangeAutoAdd();
+    Restart();
+    EXPECT_TRUE(forge().auto_add_low());
+}
+
+TEST_F(Forge, TheMasterOpensAnEmptyHall) {
+    TalkManager::Instance()->_facility_asked.Emit(eFacility::ForgeAdv);
+    Step();
+    EXPECT_TRUE(Shown("forge_adv"));
+    EXPECT_FALSE(Shown("forge"));
+}
+
+}  // namespace
