@@ -106,7 +106,8 @@ constexpr Place kPlaces[] = {
     {"0_0", "ShowMuZhuang3"},      {"0_0", "RecoverHPMPAll"},
     {"0_0", "GoToMine"},           {"0_0", "ShowGoToEvenIce"},
     {"0_0", "GoToFireLand"},       {"0_0", "OpenLianJin"},
-    {"0_0", "OpenLianHun"},  {"0_0", "OpenForgeDlg"}, {"0_0", "OpenForgeAdvDlg"}, {"0_0", "OpenGemForge"},
+    {"0_0", "OpenLianHun"},        {"0_0", "OpenForgeDlg"},
+    {"0_0", "OpenForgeAdvDlg"},    {"0_0", "OpenGemForge"},
 };
 
 std::string Read(const std::filesystem::path& path) {
