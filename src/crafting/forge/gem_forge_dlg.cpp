@@ -12,6 +12,7 @@
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
+#include "ui/inventory/shine.h"
 #include "ui/theme/theme.h"
 
 namespace {
@@ -38,9 +39,10 @@ constexpr Color kGreyBg{0.35f, 0.35f, 0.35f};
 
 void GemForgeTargetControl::OnCreate() {
     theme::Card("gem_cell", [this] { OnClicked(); })
-        .Add(Column(Stack(Icon(Picture("Theme/Disc"), 80).Bind(_bg), Icon({}, 74).Bind(_icon)),
-                    theme::Caption().FontSize(32).TextAlign(Align::Centre).OneLine().Bind(_title))
-                 .AlignItems(Align::Centre)
+        .Add(Stack(Column(Stack(Icon(Picture("Theme/Disc"), 80).Bind(_bg), Icon({}, 74).Bind(_icon)),
+                          theme::Caption().FontSize(32).TextAlign(Align::Centre).OneLine().Bind(_title))
+                       .AlignItems(Align::Centre),
+                   Icon(Picture("Theme/Glow")).Cover().Hidden().Bind(_shine))
                  .Grow())
         .Size(268, 170)
         .BuildInto(object());
@@ -215,6 +217,9 @@ void GemForgeDlg::OnClickCombine() {
     SoundManager::Instance()->PlaySound("Forge");
     OnClickCloseSingleGemForgeDlg();
     RefreshAll();
+    for (const auto& cell : _gem_target_list) {
+        if (cell->_type == type && cell->_star == star) Start(ShowShineAsyc(cell->_shine));
+    }
 }
 
 void GemForgeDlg::OnClickCloseSingleGemForgeDlg() {

@@ -18,6 +18,7 @@ public:
     void OnClicked();
 
     Ref<Sprite> _icon, _bg;
+    Ref<Object> _shine;  // flashes when gems of this cell have been cut
     Ref<Label> _title;
     eEquipMatItemType _type{};
     int _star = 1;

@@ -190,6 +190,30 @@ TEST_F(Crafts, ARerollIsPaidForAndTheFirstMarksTheAttributeForGood) {
     EXPECT_EQ(materials().GetItemCount(YiShiYunTie), 0);
 }
 
+TEST_F(Crafts, ARerollOfAWornPieceIsStoredWithItsWearer) {
+    constexpr int kWeaponSlot = 3;
+    CharControl& hero = *data()._heros.at(0);
+    const auto piece =
+        EquipmentGenerator::GenerateEquipment(30, 0, 0, hero._canuse_weapon_types.front(), -1, 4, 0, 0, 0);
+    hero.SetEquipment(kWeaponSlot, piece);
+    HeroInfoControl::Instance()->SetupHeroHead();
+    HeroInfoControl::Instance()->ShowHero(&hero);
+    Step();
+    Give(YiShiYunTie, 1);
+    reroll().ShowXiLian(true, piece);
+    Step();
+    Tap("reroll_attr_0");
+    Tap("reroll_do");
+    Tap("reroll_candidate_1");
+    const EquipmentAttr chosen = reroll().candidates().at(1)->GetAttr();
+    Tap("reroll_confirm");
+    Restart();
+    const auto& worn = data()._heros.at(0)->_charState._equipments0;
+    ASSERT_TRUE(worn.contains(kWeaponSlot));
+    EXPECT_EQ(worn.at(kWeaponSlot)->_data._attrs.at(1), chosen);
+    EXPECT_EQ(worn.at(kWeaponSlot)->_data._xl_index, 1);
+}
+
 TEST_F(Crafts, APrimordialPieceCostsTenUnitsARoll) {
     Give(YiShiYunTie, 9);
     const auto piece = Own(Sword(30));
