@@ -37,6 +37,7 @@ constexpr int kMostLosses = 60;
 constexpr int kMostLossesToOneGroup = 8;
 constexpr int kLossesBeforeGrinding = 2;
 constexpr int kMostRematches = 4;
+constexpr int kMostWaitsForTheWay = 2;
 // While fewer cells than this are free, the pieces of the lowest qualities are dismantled, up to the rare ones.
 constexpr int kRoomKept = 12;
 constexpr int kQualityKeptFirst = 1, kQualityKeptLast = 3;
@@ -152,11 +153,11 @@ private:
     double _fight_began = 0, _fight_seconds = 0, _longest_fight = 0, _map_fight_seconds = 0, _ordinary_seconds = 0;
     int _ordinary_fights = 0;
     bool _fighting_boss = false;
-    std::map<std::string, int> _losses_to;       // by group
-    std::set<std::string> _done, _no_way;        // of this visit
-    std::set<std::string> _beaten;               // groups, by id
-    std::map<std::string, int> _boss_rematches;  // by map
-    std::string _furthest;                       // the furthest map entered
+    std::map<std::string, int> _losses_to;                   // by group
+    std::set<std::string> _done, _no_way;                    // of this visit
+    std::set<std::string> _beaten;                           // groups, by id
+    std::map<std::string, int> _boss_rematches, _way_waits;  // by map
+    std::string _furthest;                                   // the furthest map entered
     bool _grinding = false;
 };
 
@@ -579,6 +580,8 @@ void Player::Advance() {
         if (PutOutFire()) return;
         // What puts the fire out did not drop: its keeper stands again, and is fought for it once more.
         if (ForgetReturningBosses()) return;
+        // A gate that the last fight released may still be swinging open.
+        if (++_way_waits[here] <= kMostWaitsForTheWay) return _driver.Wait(3);
         throw Stuck("the way on from {} cannot be walked to", here);
     } catch (const Beaten&) {
         return Lost(OnTheWay("the way on"));
