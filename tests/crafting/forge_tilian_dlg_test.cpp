@@ -80,9 +80,7 @@ struct Refine : GameTest {
         picker().NotifySelect(material);
         Step();
     }
-    static void Trust(const std::string& time) {
-        OfflineManager::Instance()->SetCurTime(time);
-    }
+    static void Trust(const std::string& time) { OfflineManager::Instance()->SetCurTime(time); }
 };
 
 TEST_F(Refine, TheCostIsTheFormulaOfTheResultsLevelUnrounded) {
@@ -110,7 +108,8 @@ TEST_F(Refine, TheMaterialsLastEpicPowerReplacesTheTargetsOrIsAddedToAPieceWitho
 
     Choose(legendary, material);
     std::vector<eEquipmentAttrType> expected = Kinds(*legendary);
-    std::ranges::replace_if(expected, [](eEquipmentAttrType kind) { return IsEpic({kind}); }, moved);
+    std::ranges::replace_if(
+        expected, [](eEquipmentAttrType kind) { return IsEpic({kind}); }, moved);
     EXPECT_EQ(Kinds(*Result()), expected);
     EXPECT_EQ(refine()._attr_change_tip->text(), text::Get("ui_tilian_replace_attr"));
     EXPECT_TRUE(refine()._result_remove_attr->active());
@@ -135,8 +134,8 @@ TEST_F(Refine, ATargetBelowTheMaterialGainsOneLevelAndTheHammerRaisesItToItsOwn)
         bool hammer;
         int result_level;
         bool raised;
-    } cases[] = {{30, 40, false, 31, true},  {40, 40, false, 40, false}, {45, 40, false, 45, false},
-                 {30, 45, true, 45, true},   {44, 40, true, 45, true},   {50, 40, true, 50, true}};
+    } cases[] = {{30, 40, false, 31, true}, {40, 40, false, 40, false}, {45, 40, false, 45, false},
+                 {30, 45, true, 45, true},  {44, 40, true, 45, true},   {50, 40, true, 50, true}};
     for (const auto& [target_level, material_level, hammer, result_level, raised] : cases) {
         const auto target = Own(Legendary(Weapon_Sword, 1, target_level));
         const auto material =
