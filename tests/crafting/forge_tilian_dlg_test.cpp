@@ -12,6 +12,7 @@
 #include "items/equipment/gem.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/equipment_bag.h"
+#include "platform/audio/audio.h"
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
@@ -156,6 +157,9 @@ TEST_F(Refine, ATargetBelowTheMaterialGainsOneLevelAndTheHammerRaisesItToItsOwn)
 }
 
 TEST_F(Refine, RefiningSpendsTheGoldAndBothPiecesAndLocksTheResultInTheBag) {
+    std::vector<std::string> heard;
+    audio::Played().Connect(*this, [&heard](int, std::string_view path) { heard.emplace_back(path); });
+    RunFor(3);  // effects are quiet while the game starts
     const auto target = Own(Legendary(Weapon_Sword, 1, 30, kSocketWithGem + 1));
     const auto material = Own(Legendary(Weapon_Sword, 0, 40, kSocketWithGem));
     data().SetGold(2000);
@@ -164,6 +168,7 @@ TEST_F(Refine, RefiningSpendsTheGoldAndBothPiecesAndLocksTheResultInTheBag) {
     refine().OnClickTiLian();
     RunFor(0.2f);
     EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_tilian_success")));
+    EXPECT_THAT(heard, testing::Contains("sounds/Forge"));
     EXPECT_FALSE(InBag(target));
     EXPECT_FALSE(InBag(material));
     ASSERT_TRUE(InBag(result));

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <ranges>
 
 #include "core/global_things.h"
 #include "crafting/book/tulu_dlg.h"
@@ -9,6 +10,7 @@
 #include "items/equipment/gem.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/equipment_bag.h"
+#include "platform/audio/audio.h"
 #include "platform/base/random.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
@@ -69,6 +71,29 @@ struct CollectionBook : GameTest {
         return found && probe::IsVisible(*found);
     }
 };
+
+// Every milestone can be reached, every design can be refined from, and the hammer is where refining looks for it.
+TEST_F(CollectionBook, TheCatalogueFillsTheBookAndEachDesignEndsWithAnEpicPower) {
+    int designs = 0;
+    for (const eEquipmentType type :
+         TuLuDlg::Instance()->_tabs | std::views::transform([](TuLuEquipTab* tab) { return tab->_equip_type; })) {
+        for (const eEquipmentType kind : TuLuEquipTab::TypesOf(type)) {
+            const auto pieces = TuLuDlg::GetEquipmentByType({kind}, false, false);
+            EXPECT_LE(pieces.size(), TuLuEquipTab::TypesOf(type).size() == 1 ? TuLuDlg::kMaxDesigns : 11)
+                << EnumName(kind);
+            for (const auto& piece : pieces) {
+                EXPECT_EQ(EquipmentAttr::GetQuality(piece->_data._attrs.back()._type), eEquipmentAttrQuality::Epic)
+                    << piece->_descname;
+            }
+            designs += static_cast<int>(pieces.size());
+        }
+    }
+    EXPECT_GE(designs, TuLuRewardManager::kMilestones * TuLuRewardManager::kStep);
+    EXPECT_EQ(TuLuDlg::Instance()->_tabs.size(), 11u);
+    const auto pikes = TuLuDlg::GetEquipmentByType({Weapon_Pike}, false, false);
+    ASSERT_GT(pikes.size(), 23u);
+    EXPECT_TRUE(Equipment::IsHammer(pikes[23]->_data));
+}
 
 TEST_F(CollectionBook, ADesignCanBeAddedOnlyWhileTheCatalogueHasItAndTheBookLacksIt) {
     Collect(Weapon_Sword, "01");
@@ -210,6 +235,9 @@ TEST_F(CollectionBook, AMissingDesignsCellOffersTheBagsPieceOrSaysThereIsNone) {
 }
 
 TEST_F(CollectionBook, CancellingTheQuestionKeepsThePieceAndConfirmingEntersItWithItsGemAndMaterials) {
+    std::vector<std::string> heard;
+    audio::Played().Connect(*this, [&heard](int, std::string_view path) { heard.emplace_back(path); });
+    RunFor(3);  // effects are quiet while the game starts
     const auto piece = Own(Legendary(Weapon_Sword, 0, 0, kSocketWithGem));
     book().Show();
     RunFor(0.5f);
@@ -226,6 +254,7 @@ TEST_F(CollectionBook, CancellingTheQuestionKeepsThePieceAndConfirmingEntersItWi
     book().OnClickConfirmAddTuLu();
     RunFor(0.2f);
     EXPECT_LT(bag().PosOf(*piece), 0);
+    EXPECT_THAT(heard, Contains("sounds/EquipWeapon"));
     EXPECT_EQ(Digits(Weapon_Sword)[0], '1');
     EXPECT_FALSE(TuLuDlg::CheckEquipmentCanAdd(Weapon_Sword, 100));
     EXPECT_FALSE(DataControl::GetSkipAddTuLu());
