@@ -232,6 +232,20 @@ TEST_F(Refine, ARefusalSpendsNothing) {
     untouched(cost);
 }
 
+// The result takes the target's place, so a full bag still holds it.
+TEST_F(Refine, AFullBagStillTakesTheResult) {
+    const auto target = Own(Legendary(Weapon_Sword, 1, 30)), material = Own(Legendary(Weapon_Sword, 0, 40));
+    while (!bag().IsFull()) Own(Orange(Weapon_Bow, 10));
+    data().SetGold(1e6);
+    Choose(target, material);
+    const auto result = Result();
+    refine().OnClickTiLian();
+    EXPECT_TRUE(InBag(result));
+    EXPECT_FALSE(InBag(target));
+    EXPECT_FALSE(InBag(material));
+    EXPECT_THAT(Drops(), IsEmpty());
+}
+
 TEST_F(Refine, AMaterialWithoutAnEpicPowerGivesNoResultButTheHammerNeedsNone) {
     const auto target = Own(Legendary(Weapon_Sword, 1, 30));
     const auto plain = Own(Legendary(Weapon_Sword, 0, 40));

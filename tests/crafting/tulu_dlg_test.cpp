@@ -333,26 +333,27 @@ TEST_F(CollectionBook, APieceThatLeftTheBagOrThatTheBookCannotHoldIsNeverTaken) 
     EXPECT_GE(bag().PosOf(*orange), 0);
 }
 
-TEST_F(CollectionBook, TheDismantledMaterialsAreTheirCountGiveOrTakeOneButNeverNone) {
-    std::map<int, int> seen;
-    for (int seed = 0; seed < 60; ++seed) {
-        Random::Shared().Seed(seed);
-        const auto piece =
-            Own(EquipmentGenerator::GenerateFixedEquipment(1, Weapon_Sword, seed % 24, 0, 0, eSuitType::None, 0));
+// Each of one fewer, as many and one more comes about a third of the time.
+TEST_F(CollectionBook, TheDismantledMaterialsAreTheirCountGiveOrTakeOne) {
+    constexpr int kDraws = 300;
+    std::map<int, int> offsets;
+    Random::Shared().Seed(7);
+    for (int draw = 0; draw < kDraws; ++draw) {
+        const auto piece = Own(Legendary(Weapon_Sword, draw % 24));
         const int count = piece->GetSellMatCount();
+        ASSERT_GE(count, 2);
         Collect(Weapon_Sword, "");
         book().AddEquipment(piece);
         book().OnClickConfirmAddTuLu();
         const auto stacks = DroppedStacks();
-        ASSERT_FALSE(stacks.empty());
-        const int dropped = stacks.back().second;
-        EXPECT_GE(dropped, std::max(1, count - 1));
-        EXPECT_LE(dropped, count + 1);
-        ++seen[dropped - count];
+        ASSERT_EQ(stacks.size(), 1u);
+        ++offsets[stacks[0].second - count];
         Utils::ClearChildrenImmediate(*GlobalThings::Instance()->_map_drop_things_p);
-        Step();
     }
-    EXPECT_GE(seen.size(), 2u);
+    ASSERT_EQ(offsets.size(), 3u);
+    for (const int offset : {-1, 0, 1}) {
+        EXPECT_NEAR(offsets[offset], kDraws / 3.0, kDraws * 0.1) << offset;
+    }
 }
 
 TEST_F(CollectionBook, EveryTenthDesignIsAMilestoneOfMeteoricIronOrDiamonds) {

@@ -385,7 +385,7 @@ void TuLuDlg::DoAddTuLu() {
     if (!EquipmentBag::Instance()->RemoveItem(*piece)) return;
     SingleItemShowControl::Instance()->OnClickClose();
 
-    const int count = std::max(1, piece->GetSellMatCount() + Random::Shared().Range(-1, 1));
+    const int count = std::max(1, piece->GetSellMatCount() + Random::Shared().Range(-1, 2));
     DropAtHero(EquipMatItem::GenerateEquipMatByType(piece->GetSellMatType(), count, piece->GetSellMatStar()));
 
     DataControl::SetEquipTuLuState(ToInt(data._type), data._unique_id - kFirstId, data._yuangu > 0 ? 2 : 1);
