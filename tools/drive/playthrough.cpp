@@ -368,6 +368,8 @@ void Player::DrinkPotions() {
     Tap("open_potions");
     for (int drinks = 0; drinks < 5 && Hurt() && bag.GetItemCount(eEquipMatItemType::Other_ShengMingYaoShui) > 0;
          ++drinks) {
+        // A fight that comes on meanwhile puts the bar away.
+        if (!Shown(_driver, "potion_bar")) return;
         const int before = bag.GetItemCount(eEquipMatItemType::Other_ShengMingYaoShui);
         Tap("life_potion", 1);
         if (bag.GetItemCount(eEquipMatItemType::Other_ShengMingYaoShui) == before) break;
