@@ -119,7 +119,8 @@ private:
     // Home by a stone, to be healed, hire and get ready, and back.
     void Rest();
     void AtHome();
-    void Travel(const std::string& map_index, const std::string& stone);
+    // False when the stones' dialog went away first, as when a roaming group came upon the team.
+    bool Travel(const std::string& map_index, const std::string& stone);
     void Hire();
     void GetReady();
     void SpendPoints(CharControl& hero);
@@ -389,16 +390,25 @@ void Player::Rest() {
     const auto lit = std::ranges::find_if(stones, &TransportControl::IsAvailable);
     if (lit == stones.end()) return GetReady();
     const std::string stone = (*lit)->_id;
-    try {
-        WalkTo((*lit)->object().name);
-    } catch (const NoWay&) {
-        // Come in by the far end, the stone lies beyond what still stands.
-        return GetReady();
+    for (int tries = 0;; ++tries) {
+        try {
+            WalkTo((*lit)->object().name);
+        } catch (const NoWay&) {
+            // Come in by the far end, the stone lies beyond what still stands.
+            return GetReady();
+        }
+        if (Travel(MapIndex::kHome, "p000")) break;
+        if (tries == 3) throw Stuck("the stone on {} keeps closing", here);
+        CloseDialogs();
+        Settle(_driver);
     }
-    Travel(MapIndex::kHome, "p000");
     AtHome();
     WalkTo("p000");
-    Travel(here, stone);
+    for (int tries = 0; !Travel(here, stone); ++tries) {
+        if (tries == 3) throw Stuck("the stone at home keeps closing");
+        CloseDialogs();
+        WalkTo("p000");
+    }
 }
 
 void Player::AtHome() {
@@ -410,9 +420,10 @@ void Player::AtHome() {
     GetReady();
 }
 
-void Player::Travel(const std::string& map_index, const std::string& stone) {
+bool Player::Travel(const std::string& map_index, const std::string& stone) {
     _driver.WaitUntil([&] { return Shown(_driver, "transport_dlg"); }, "the stones");
     _driver.Wait(0.6f);
+    if (!Shown(_driver, "transport_dlg")) return false;
     const MapIndex where = *MapIndex::Parse(map_index);
     const std::string area = fmt::format("tab_area_{}", where.main), tab = "tab_map_" + map_index;
     // A tab scrolled out of the list is still there: tapping its area then would fold it away.
@@ -425,6 +436,7 @@ void Player::Travel(const std::string& map_index, const std::string& stone) {
     _driver.WaitUntil([&] { return Map()._cur_map_index == map_index && IsScreenClear(); }, map_index, 60);
     _driver.Wait(1);
     Settle(_driver);
+    return true;
 }
 
 void Player::Hire() {
