@@ -238,7 +238,7 @@ void TuLuDlg::OnCreate() {
         Row(check, theme::Body("ui_tulu_skip_confirm")).Gap(20).MinSize(88, 88).Name("tulu_skip").OnClick([this] {
             OnClickSkipAddTuLu();
         }),
-        theme::Buttons(theme::QuietButton("tulu_cancel", "ui_cancel", [this] { OnClickCancelAddTuLu(); }),
+        theme::Buttons(theme::QuietButton("tulu_cancel", "ui_tulu_cancel", [this] { OnClickCancelAddTuLu(); }),
                        theme::Button("tulu_confirm_add", "ui_tulu_add", [this] { OnClickConfirmAddTuLu(); })))
         .Bind(_confirm_add_dlg)
         .Build(Canvas::Layer(CanvasLayer::Popups));
@@ -257,10 +257,13 @@ void TuLuDlg::RefreshTabs() {
         const int all = GetEquipmentCountByType(types, false);
         // A kind without designs shows an empty bar rather than 0 / 0.
         const float percent = all > 0 ? static_cast<float>(GetEquipmentCountByType(types, true)) / all : 0.f;
+        // A missing design of these kinds that lies in the bag; the designs need not be built to ask.
         bool tip_new = false;
-        for (const auto& missing : GetEquipmentByType(types, false, false)) {
-            tip_new = tip_new || EquipmentBag::Instance()->GetFixedEquipment(missing->_data._type,
-                                                                             missing->_data._unique_id) != nullptr;
+        for (const EquipmentDefine& define : EquipmentDefineAll::Instance()->_equips_defines) {
+            if (!std::ranges::count(types, define._type)) continue;
+            for (int i = 0; i < std::ssize(define._fixed_equips_define) && !tip_new; ++i) {
+                tip_new = define._fixed_equips_define[i]._tulu_state == 0 && InBag(define._type, i);
+            }
         }
         tab->SetPercent(percent, tip_new);
     }
