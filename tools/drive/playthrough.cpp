@@ -245,6 +245,12 @@ void Player::ClearMap() {
     }
 }
 
+// A craftsman's dialog moves no story on, and the run does not craft.
+bool IsCraftsman(const NPCActionControl& npc) {
+    static const std::set<std::string, std::less<>> kCrafts = {"OpenTiLianDlg", "ShowTuLu"};
+    return kCrafts.contains(npc._send_msg);
+}
+
 std::optional<std::string> Player::NextThing() const {
     const MapThingDefine& map = *Map()._map_define;
     std::vector<std::pair<std::string, Vec3>> things;
@@ -266,7 +272,7 @@ std::optional<std::string> Player::NextThing() const {
         if (!stone->IsAvailable() && stone->object().active_in_scene()) add(stone->object());
     }
     for (const NPCActionControl* npc : Present(map._npcs)) {
-        if (npc->object().active_in_scene()) add(npc->object());
+        if (npc->object().active_in_scene() && !IsCraftsman(*npc)) add(npc->object());
     }
 
     const MapWays ways;

@@ -50,6 +50,15 @@ std::shared_ptr<Equipment> BuildDesign(eEquipmentType type, int index, int tulu_
                                                       0);
 }
 
+// The grid only shows its pieces, so building them leaves the game's own rolls where they were.
+std::shared_ptr<Equipment> BuildForShow(eEquipmentType type, int index, int tulu_state) {
+    Random& shared = Random::Shared();
+    const Random::State before = shared.state();
+    auto piece = BuildDesign(type, index, tulu_state);
+    shared.Restore(before);
+    return piece;
+}
+
 bool InBag(eEquipmentType type, int index) {
     return EquipmentBag::Instance()->GetFixedEquipment(type, kFirstId + index) != nullptr;
 }
@@ -305,7 +314,7 @@ void TuLuDlg::AddEquipType(eEquipmentType type, int offset) {
         const int state = define->_fixed_equips_define[i]._tulu_state;
         Object& cell = Utils::QuickInstantiate(_item_obj, *_item_p);
         TuLuEquipItem& item = *cell.Get<TuLuEquipItem>();
-        item.Setup(BuildDesign(type, i, state), state);
+        item.Setup(BuildForShow(type, i, state), state);
         cell.position = {((i + offset) % kCellsPerRow) * kCellWidth, -((i + offset) / kCellsPerRow) * kCellHeight, 0};
         _rows = std::max(_rows, (i + offset) / kCellsPerRow + 1);
         _items.push_back(&item);
