@@ -187,6 +187,16 @@ TEST_F(CollectionBook, AKindWithoutDesignsShowsAnEmptyBarAndNoPercent) {
     EXPECT_THAT(book()._items, IsEmpty());
 }
 
+// Browsing the book shows pieces, and leaves the rolls of the game where they were.
+TEST_F(CollectionBook, BrowsingTheBookDrawsNothingFromTheGamesRolls) {
+    Random::Shared().Seed(11);
+    const Random::State before = Random::Shared().state();
+    book().Show();
+    Tab(Head).OnClicked();
+    EXPECT_EQ(Random::Shared().state(), before);
+    EXPECT_EQ(book()._items.size(), 33u);
+}
+
 TEST_F(CollectionBook, TheArmourTabsLayTheirThreeVariantsOutARowApart) {
     book().Show();
     RunFor(0.5f);
