@@ -108,6 +108,7 @@ constexpr Place kPlaces[] = {
     {"0_0", "GoToFireLand"},       {"0_0", "OpenLianJin"},
     {"0_0", "OpenLianHun"},        {"0_0", "OpenForgeDlg"},
     {"0_0", "OpenForgeAdvDlg"},    {"0_0", "OpenGemForge"},
+    {"0_0", "OpenTiLianDlg"},      {"0_0", "ShowTuLu"},
 };
 
 std::string Read(const std::filesystem::path& path) {

@@ -12,6 +12,7 @@
 #include "items/equipment/gem.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/equipment_bag.h"
+#include "platform/audio/audio.h"
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
@@ -156,6 +157,9 @@ TEST_F(Refine, ATargetBelowTheMaterialGainsOneLevelAndTheHammerRaisesItToItsOwn)
 }
 
 TEST_F(Refine, RefiningSpendsTheGoldAndBothPiecesAndLocksTheResultInTheBag) {
+    std::vector<std::string> heard;
+    audio::Played().Connect(*this, [&heard](int, std::string_view path) { heard.emplace_back(path); });
+    RunFor(3);  // effects are quiet while the game starts
     const auto target = Own(Legendary(Weapon_Sword, 1, 30, kSocketWithGem + 1));
     const auto material = Own(Legendary(Weapon_Sword, 0, 40, kSocketWithGem));
     data().SetGold(2000);
@@ -164,6 +168,7 @@ TEST_F(Refine, RefiningSpendsTheGoldAndBothPiecesAndLocksTheResultInTheBag) {
     refine().OnClickTiLian();
     RunFor(0.2f);
     EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_tilian_success")));
+    EXPECT_THAT(heard, testing::Contains("sounds/Forge"));
     EXPECT_FALSE(InBag(target));
     EXPECT_FALSE(InBag(material));
     ASSERT_TRUE(InBag(result));
@@ -225,6 +230,20 @@ TEST_F(Refine, ARefusalSpendsNothing) {
         Own(gone);
     }
     untouched(cost);
+}
+
+// The result takes the target's place, so a full bag still holds it.
+TEST_F(Refine, AFullBagStillTakesTheResult) {
+    const auto target = Own(Legendary(Weapon_Sword, 1, 30)), material = Own(Legendary(Weapon_Sword, 0, 40));
+    while (!bag().IsFull()) Own(Orange(Weapon_Bow, 10));
+    data().SetGold(1e6);
+    Choose(target, material);
+    const auto result = Result();
+    refine().OnClickTiLian();
+    EXPECT_TRUE(InBag(result));
+    EXPECT_FALSE(InBag(target));
+    EXPECT_FALSE(InBag(material));
+    EXPECT_THAT(Drops(), IsEmpty());
 }
 
 TEST_F(Refine, AMaterialWithoutAnEpicPowerGivesNoResultButTheHammerNeedsNone) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <ranges>
 
 #include "core/global_things.h"
 #include "crafting/book/tulu_dlg.h"
@@ -9,6 +10,7 @@
 #include "items/equipment/gem.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/equipment_bag.h"
+#include "platform/audio/audio.h"
 #include "platform/base/random.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
@@ -69,6 +71,29 @@ struct CollectionBook : GameTest {
         return found && probe::IsVisible(*found);
     }
 };
+
+// Every milestone can be reached, every design can be refined from, and the hammer is where refining looks for it.
+TEST_F(CollectionBook, TheCatalogueFillsTheBookAndEachDesignEndsWithAnEpicPower) {
+    int designs = 0;
+    for (const eEquipmentType type :
+         TuLuDlg::Instance()->_tabs | std::views::transform([](TuLuEquipTab* tab) { return tab->_equip_type; })) {
+        for (const eEquipmentType kind : TuLuEquipTab::TypesOf(type)) {
+            const auto pieces = TuLuDlg::GetEquipmentByType({kind}, false, false);
+            EXPECT_LE(pieces.size(), TuLuEquipTab::TypesOf(type).size() == 1 ? TuLuDlg::kMaxDesigns : 11)
+                << EnumName(kind);
+            for (const auto& piece : pieces) {
+                EXPECT_EQ(EquipmentAttr::GetQuality(piece->_data._attrs.back()._type), eEquipmentAttrQuality::Epic)
+                    << piece->_descname;
+            }
+            designs += static_cast<int>(pieces.size());
+        }
+    }
+    EXPECT_GE(designs, TuLuRewardManager::kMilestones * TuLuRewardManager::kStep);
+    EXPECT_EQ(TuLuDlg::Instance()->_tabs.size(), 11u);
+    const auto pikes = TuLuDlg::GetEquipmentByType({Weapon_Pike}, false, false);
+    ASSERT_GT(pikes.size(), 23u);
+    EXPECT_TRUE(Equipment::IsHammer(pikes[23]->_data));
+}
 
 TEST_F(CollectionBook, ADesignCanBeAddedOnlyWhileTheCatalogueHasItAndTheBookLacksIt) {
     Collect(Weapon_Sword, "01");
@@ -162,6 +187,16 @@ TEST_F(CollectionBook, AKindWithoutDesignsShowsAnEmptyBarAndNoPercent) {
     EXPECT_THAT(book()._items, IsEmpty());
 }
 
+// Browsing the book shows pieces, and leaves the rolls of the game where they were.
+TEST_F(CollectionBook, BrowsingTheBookDrawsNothingFromTheGamesRolls) {
+    Random::Shared().Seed(11);
+    const Random::State before = Random::Shared().state();
+    book().Show();
+    Tab(Head).OnClicked();
+    EXPECT_EQ(Random::Shared().state(), before);
+    EXPECT_EQ(book()._items.size(), 33u);
+}
+
 TEST_F(CollectionBook, TheArmourTabsLayTheirThreeVariantsOutARowApart) {
     book().Show();
     RunFor(0.5f);
@@ -210,6 +245,9 @@ TEST_F(CollectionBook, AMissingDesignsCellOffersTheBagsPieceOrSaysThereIsNone) {
 }
 
 TEST_F(CollectionBook, CancellingTheQuestionKeepsThePieceAndConfirmingEntersItWithItsGemAndMaterials) {
+    std::vector<std::string> heard;
+    audio::Played().Connect(*this, [&heard](int, std::string_view path) { heard.emplace_back(path); });
+    RunFor(3);  // effects are quiet while the game starts
     const auto piece = Own(Legendary(Weapon_Sword, 0, 0, kSocketWithGem));
     book().Show();
     RunFor(0.5f);
@@ -226,6 +264,7 @@ TEST_F(CollectionBook, CancellingTheQuestionKeepsThePieceAndConfirmingEntersItWi
     book().OnClickConfirmAddTuLu();
     RunFor(0.2f);
     EXPECT_LT(bag().PosOf(*piece), 0);
+    EXPECT_THAT(heard, Contains("sounds/EquipWeapon"));
     EXPECT_EQ(Digits(Weapon_Sword)[0], '1');
     EXPECT_FALSE(TuLuDlg::CheckEquipmentCanAdd(Weapon_Sword, 100));
     EXPECT_FALSE(DataControl::GetSkipAddTuLu());
@@ -304,26 +343,27 @@ TEST_F(CollectionBook, APieceThatLeftTheBagOrThatTheBookCannotHoldIsNeverTaken) 
     EXPECT_GE(bag().PosOf(*orange), 0);
 }
 
-TEST_F(CollectionBook, TheDismantledMaterialsAreTheirCountGiveOrTakeOneButNeverNone) {
-    std::map<int, int> seen;
-    for (int seed = 0; seed < 60; ++seed) {
-        Random::Shared().Seed(seed);
-        const auto piece =
-            Own(EquipmentGenerator::GenerateFixedEquipment(1, Weapon_Sword, seed % 24, 0, 0, eSuitType::None, 0));
+// Each of one fewer, as many and one more comes about a third of the time.
+TEST_F(CollectionBook, TheDismantledMaterialsAreTheirCountGiveOrTakeOne) {
+    constexpr int kDraws = 300;
+    std::map<int, int> offsets;
+    Random::Shared().Seed(7);
+    for (int draw = 0; draw < kDraws; ++draw) {
+        const auto piece = Own(Legendary(Weapon_Sword, draw % 24));
         const int count = piece->GetSellMatCount();
+        ASSERT_GE(count, 2);
         Collect(Weapon_Sword, "");
         book().AddEquipment(piece);
         book().OnClickConfirmAddTuLu();
         const auto stacks = DroppedStacks();
-        ASSERT_FALSE(stacks.empty());
-        const int dropped = stacks.back().second;
-        EXPECT_GE(dropped, std::max(1, count - 1));
-        EXPECT_LE(dropped, count + 1);
-        ++seen[dropped - count];
+        ASSERT_EQ(stacks.size(), 1u);
+        ++offsets[stacks[0].second - count];
         Utils::ClearChildrenImmediate(*GlobalThings::Instance()->_map_drop_things_p);
-        Step();
     }
-    EXPECT_GE(seen.size(), 2u);
+    ASSERT_EQ(offsets.size(), 3u);
+    for (const int offset : {-1, 0, 1}) {
+        EXPECT_NEAR(offsets[offset], kDraws / 3.0, kDraws * 0.1) << offset;
+    }
 }
 
 TEST_F(CollectionBook, EveryTenthDesignIsAMilestoneOfMeteoricIronOrDiamonds) {

@@ -267,6 +267,14 @@ void Player::ClearMap() {
     }
 }
 
+// A craftsman's dialog moves no story on, and the run does not craft.
+bool IsCraftsman(const NPCActionControl& npc) {
+    static const std::set<std::string, std::less<>> kCrafts = {"OpenForgeDlg",  "OpenForgeAdvDlg", "OpenGemForge",
+                                                               "OpenTiLianDlg", "ShowTuLu",        "OpenLianJin",
+                                                               "OpenLianHun",   "OpenHuoYuanShi"};
+    return kCrafts.contains(npc._send_msg);
+}
+
 std::optional<std::string> Player::NextThing() const {
     const MapThingDefine& map = *Map()._map_define;
     std::vector<std::pair<std::string, Vec3>> things;
@@ -291,7 +299,7 @@ std::optional<std::string> Player::NextThing() const {
         if (!stone->IsAvailable() && stone->object().active_in_scene()) add(stone->object());
     }
     for (const NPCActionControl* npc : Present(map._npcs)) {
-        if (npc->object().active_in_scene()) add(npc->object());
+        if (npc->object().active_in_scene() && !IsCraftsman(*npc)) add(npc->object());
     }
 
     const MapWays ways;
@@ -394,6 +402,8 @@ void Player::DrinkPotions() {
     Tap("open_potions");
     for (int drinks = 0; drinks < 5 && Hurt() && bag.GetItemCount(eEquipMatItemType::Other_ShengMingYaoShui) > 0;
          ++drinks) {
+        // A fight that comes on meanwhile puts the bar away.
+        if (!Shown(_driver, "potion_bar")) return;
         const int before = bag.GetItemCount(eEquipMatItemType::Other_ShengMingYaoShui);
         Tap("life_potion", 1);
         if (bag.GetItemCount(eEquipMatItemType::Other_ShengMingYaoShui) == before) break;

@@ -50,6 +50,15 @@ std::shared_ptr<Equipment> BuildDesign(eEquipmentType type, int index, int tulu_
                                                       0);
 }
 
+// The grid only shows its pieces, so building them leaves the game's own rolls where they were.
+std::shared_ptr<Equipment> BuildForShow(eEquipmentType type, int index, int tulu_state) {
+    Random& shared = Random::Shared();
+    const Random::State before = shared.state();
+    auto piece = BuildDesign(type, index, tulu_state);
+    shared.Restore(before);
+    return piece;
+}
+
 bool InBag(eEquipmentType type, int index) {
     return EquipmentBag::Instance()->GetFixedEquipment(type, kFirstId + index) != nullptr;
 }
@@ -238,7 +247,7 @@ void TuLuDlg::OnCreate() {
         Row(check, theme::Body("ui_tulu_skip_confirm")).Gap(20).MinSize(88, 88).Name("tulu_skip").OnClick([this] {
             OnClickSkipAddTuLu();
         }),
-        theme::Buttons(theme::QuietButton("tulu_cancel", "ui_cancel", [this] { OnClickCancelAddTuLu(); }),
+        theme::Buttons(theme::QuietButton("tulu_cancel", "ui_tulu_cancel", [this] { OnClickCancelAddTuLu(); }),
                        theme::Button("tulu_confirm_add", "ui_tulu_add", [this] { OnClickConfirmAddTuLu(); })))
         .Bind(_confirm_add_dlg)
         .Build(Canvas::Layer(CanvasLayer::Popups));
@@ -257,10 +266,13 @@ void TuLuDlg::RefreshTabs() {
         const int all = GetEquipmentCountByType(types, false);
         // A kind without designs shows an empty bar rather than 0 / 0.
         const float percent = all > 0 ? static_cast<float>(GetEquipmentCountByType(types, true)) / all : 0.f;
+        // A missing design of these kinds that lies in the bag; the designs need not be built to ask.
         bool tip_new = false;
-        for (const auto& missing : GetEquipmentByType(types, false, false)) {
-            tip_new = tip_new || EquipmentBag::Instance()->GetFixedEquipment(missing->_data._type,
-                                                                             missing->_data._unique_id) != nullptr;
+        for (const EquipmentDefine& define : EquipmentDefineAll::Instance()->_equips_defines) {
+            if (!std::ranges::count(types, define._type)) continue;
+            for (int i = 0; i < std::ssize(define._fixed_equips_define) && !tip_new; ++i) {
+                tip_new = define._fixed_equips_define[i]._tulu_state == 0 && InBag(define._type, i);
+            }
         }
         tab->SetPercent(percent, tip_new);
     }
@@ -302,7 +314,7 @@ void TuLuDlg::AddEquipType(eEquipmentType type, int offset) {
         const int state = define->_fixed_equips_define[i]._tulu_state;
         Object& cell = Utils::QuickInstantiate(_item_obj, *_item_p);
         TuLuEquipItem& item = *cell.Get<TuLuEquipItem>();
-        item.Setup(BuildDesign(type, i, state), state);
+        item.Setup(BuildForShow(type, i, state), state);
         cell.position = {((i + offset) % kCellsPerRow) * kCellWidth, -((i + offset) / kCellsPerRow) * kCellHeight, 0};
         _rows = std::max(_rows, (i + offset) / kCellsPerRow + 1);
         _items.push_back(&item);
@@ -385,7 +397,7 @@ void TuLuDlg::DoAddTuLu() {
     if (!EquipmentBag::Instance()->RemoveItem(*piece)) return;
     SingleItemShowControl::Instance()->OnClickClose();
 
-    const int count = std::max(1, piece->GetSellMatCount() + Random::Shared().Range(-1, 1));
+    const int count = std::max(1, piece->GetSellMatCount() + Random::Shared().Range(-1, 2));
     DropAtHero(EquipMatItem::GenerateEquipMatByType(piece->GetSellMatType(), count, piece->GetSellMatStar()));
 
     DataControl::SetEquipTuLuState(ToInt(data._type), data._unique_id - kFirstId, data._yuangu > 0 ? 2 : 1);

@@ -77,7 +77,7 @@ const std::vector<eEquipmentType>& ForgeTiLianDlg::FamilyOf(eEquipmentType type)
 int ForgeTiLianDlg::DayKey(int64_t seconds) {
     const DateTime day = DateTime::FromSeconds(seconds);
     const int64_t new_year = DateTime{day.year, 1, 1}.ToSeconds();
-    return day.year * 1000 + static_cast<int>((DateTime::FromSeconds(seconds).ToSeconds() - new_year) / 86'400) + 1;
+    return day.year * 1000 + static_cast<int>((seconds - new_year) / 86'400) + 1;
 }
 
 int64_t ForgeTiLianDlg::FarFuture() {

@@ -188,13 +188,12 @@ void ChooseEquipmentLvup::OnCreate() {
                             .Depth(3)
                             .Hidden()
                             .Bind(_remove_btn);
-    const View frame = Stack(Icon(Picture("Theme/Rounded")).Cover().Bind(_icon_bg), Icon({}, 200).Bind(_draw),
-                             ancient.Bind(_yuangu_sign), marks,
-                             theme::WorldText().FontSize(40).Anchor(kBottomRight).Offset(-12, 6).Hidden().Bind(_lv),
-                             Icon(Picture("Theme/Glow")).Cover().Depth(4).Hidden().Bind(_shine))
-                           .Background(GlobalThings::Instance()->_general_bg_frame)
-                           .Size(260)
+    const View frame = Icon(GlobalThings::Instance()->_general_bg_frame, 260)
                            .Bind(_bg)
+                           .Add(Icon(Picture("Theme/Rounded")).Cover().Bind(_icon_bg), Icon({}, 200).Bind(_draw),
+                                ancient.Bind(_yuangu_sign), marks,
+                                theme::WorldText().FontSize(40).Anchor(kBottomRight).Offset(-12, 6).Hidden().Bind(_lv),
+                                Icon(Picture("Theme/Glow")).Cover().Depth(4).Hidden().Bind(_shine))
                            .Name("tilian_slot_" + role)
                            .OnClick([this] { OnClickSlot(); });
     Stack(Column(frame, theme::Body().TextAlign(Align::Centre).Width(360).Height(110).Bind(_name))
@@ -314,14 +313,18 @@ void ChooseEquipmentLvup::OnClickRemove() {
 // The gem cells
 
 void ChooseGemControl::OnCreate() {
+    // The card would take its own name; the cell keeps the one that it was made with.
+    const std::string name = object().name;
     const View button =
-        theme::Button("gem_button", {}, [this] { OnClickSelected(); }).Bind(_right_btn_lb).Bind(_button);
-    theme::Card({})
-        .Add(Stack(Icon({}, 104).Bind(_icon)).Background(Picture("Theme/Rounded")).Size(128).Bind(_bg),
-             Column(theme::Body().OneLine().Bind(_name), theme::Caption().Bind(_desc)).Grow(),
-             theme::Value().Bind(_count_lb), button)
+        theme::Button("gem_button", {}, [this] { OnClickSelected(); }).Width(220).Bind(_right_btn_lb).Bind(_button);
+    const View count = theme::WorldText().FontSize(34).Anchor(kBottomRight).Offset(-2, 0).Depth(2).Bind(_count_lb);
+    theme::Card({}, [this] { OnClickSelected(); })
+        .Add(Icon(Picture("Theme/Rounded"), 104).Bind(_bg).Add(Icon({}, 84).Bind(_icon), count),
+             Column(theme::Body().Bind(_name), theme::Caption().Bind(_desc)).Grow(), button)
+        .Gap(theme::kSmallGap)
         .AlignItems(Align::Centre)
         .BuildInto(object());
+    object().name = name;
 }
 
 void ChooseGemControl::Setup(std::shared_ptr<EquipMatItem> gem, int count, bool drop_or_plug,

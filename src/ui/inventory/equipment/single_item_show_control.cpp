@@ -1,5 +1,7 @@
 #include "ui/inventory/equipment/single_item_show_control.h"
 
+#include "ui/inventory/chooser/choose_equipment_tilian_dlg.h"
+
 #include "core/data_control.h"
 #include "core/sound_manager.h"
 #include "core/utils.h"
@@ -33,15 +35,6 @@ int Cutters() {
 
 std::shared_ptr<EquipMatItem> GemOf(int gem_info) {
     return EquipMatItem::GenerateEquipMatByType(Gem::GetGemMatType(gem_info), 1, Gem::GetGemLv(gem_info));
-}
-
-View GemCell(std::string name, const EquipMatItem& gem, eEquipmentType socket, Action click) {
-    const auto attr = Gem::GetGemAttr(Gem::GetGemInfo(gem._type, gem._star), socket);
-    return theme::Card(std::move(name), std::move(click))
-        .Add(theme::Tile(gem.GetIconTexture(), gem.GetFrameColor(), std::to_string(gem._count)),
-             Column(theme::Body(Verbatim(gem._descname)).OneLine(),
-                    theme::Caption(Verbatim(attr ? GemAttr::GetGemAttrDesc(attr->_type, attr->_value) : "")))
-                 .Grow());
 }
 
 // Builds a dialog into `dlg` that its close button hides.
@@ -199,8 +192,10 @@ void SingleItemShowControl::ShowPlugGem() {
     _equip_control->_gem_attr->SetShowingPlugGem(true);
     const EquipmentData& data = piece()._data;
     Utils::ClearChildrenImmediate(*_plug_cur_gem);
-    if (Gem::IsSocketed(data._gem_info))
-        GemCell("socketed_gem", *GemOf(data._gem_info), data._type, [this] { DropGem(); }).Build(*_plug_cur_gem);
+    const bool socketed = Gem::IsSocketed(data._gem_info);
+    _plug_cur_gem->AddChild(socketed ? "socketed_gem" : "empty_socket")
+        .Add<ChooseGemControl>()
+        .Setup(socketed ? GemOf(data._gem_info) : nullptr, 1, true, data._type);
 
     auto stacks = MaterialBag::Instance()->GetAllGem();
     std::ranges::stable_sort(stacks, std::greater(),
@@ -208,7 +203,7 @@ void SingleItemShowControl::ShowPlugGem() {
     Utils::ClearChildrenImmediate(*_choose_gem_p);
     for (const auto& stack : stacks) {
         const std::string name = fmt::format("gem_{}", Gem::GetGemInfo(stack->_type, stack->_star));
-        GemCell(name, *stack, data._type, [this, stack] { PlugGem(stack); }).Build(*_choose_gem_p);
+        _choose_gem_p->AddChild(name).Add<ChooseGemControl>().Setup(stack, stack->_count, false, data._type);
     }
     Utils::RefreshUIGrid(*_choose_gem_p);
 }
