@@ -244,6 +244,19 @@ TEST_F(MapTest, AnEnemyGivesChaseButGoesHomeWhileBattlesAreForbidden) {
     EXPECT_TRUE(BattleControl::Instance()->InBattle());
 }
 
+// A chaser that has caught the hero stands while the battle begins, and does not push him on.
+TEST_F(MapTest, AChaserStandsOnceTheBattleHasBegun) {
+    map().MoveToMap("0_1", false);
+    StandBy("e010", {-0.8f, 0, 0});
+    for (int frames = 0; frames < 600 && !BattleControl::Instance()->InBattle(); ++frames) Step(1);
+    ASSERT_TRUE(BattleControl::Instance()->InBattle());
+    const Vec3 hero_at = hero().object().WorldPosition();
+    const Vec3 chaser_at = Group("e010").GetSubModel()->object().WorldPosition();
+    RunFor(0.5f);
+    EXPECT_LT(glm::distance(hero().object().WorldPosition(), hero_at), 0.01f);
+    EXPECT_LT(glm::distance(Group("e010").GetSubModel()->object().WorldPosition(), chaser_at), 0.01f);
+}
+
 // The mimic of the hollow of dreams stands among the chests, and is known only once it is touched.
 TEST_F(MapTest, AMimicWaitsUnmarkedLikeAChestUntilItIsTouched) {
     DataControl::SetReachMapIndex("5_6");

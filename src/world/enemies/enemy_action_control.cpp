@@ -1,5 +1,6 @@
 #include "world/enemies/enemy_action_control.h"
 
+#include "combat/battle_control.h"
 #include "core/data_control.h"
 #include "platform/render/effects/particles.h"
 #include "story/map_buff_manager.h"
@@ -32,11 +33,16 @@ void EnemyActionControl::HideRangeShow() {
 void EnemyActionControl::OnFrame() {
     const MapControl& map = *MapControl::Instance();
     if (!map._main_hero || object().GetAbove<EnemyGroupDefine>()->_is_dead) return;
+    PlayerControl& mover = *object().Get<PlayerControl>();
+    // Once a battle has begun, whoever gave chase stands: walking on, it would shove the hero through a wall.
+    if (BattleControl::Instance()->InBattle()) {
+        if (std::exchange(_tracking, false)) mover.StopWalk(true);
+        return;
+    }
     const bool forbidden = map.IsForbidBattle();
     const bool near = glm::distance(object().WorldPosition(), map._main_hero->object().WorldPosition()) <= _scan_range;
     if (_tracking == (near && !forbidden) || (!forbidden && TeamGoesUnseen())) return;
 
-    PlayerControl& mover = *object().Get<PlayerControl>();
     _tracking = !_tracking;
     _tracking ? mover.FollowTarget(map._main_hero, 0.25f) : mover.StopWalk(true);
     mover._move_speed_scale = _tracking ? 1 : 0.5f;
