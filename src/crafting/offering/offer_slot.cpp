@@ -1,6 +1,7 @@
 #include "crafting/offering/offer_slot.h"
 
 #include "core/global_things.h"
+#include "crafting/offering/offer_tile.h"
 #include "items/equipment/suit.h"
 #include "ui/inventory/tiles/tile_marks.h"
 #include "ui/theme/theme.h"
@@ -73,16 +74,7 @@ void TianXinGemSlot::ShowEmpty() {
 YinYangSlot::YinYangSlot() : OfferSlot(Picture("EquipMat/YinYangShenShi")) {}
 
 View YinYangSlot::Extra() {
-    return Text()
-        .FontSize(30)
-        .TextAlign(Align::Centre)
-        .Tint(theme::kPaper)
-        .Background(Picture::Solid(), kBlack.WithAlpha(0.7f))
-        .MaxWidth(theme::kTileSize - 8)
-        .Anchor(kTop)
-        .Offset(0, -6)
-        .Hidden()
-        .Bind(_yinyang_name);
+    return SuitBadge(_yinyang_name);
 }
 
 void YinYangSlot::ShowFilled(const EquipMatItem& mat) {

@@ -13,6 +13,19 @@ constexpr Color kNone{1, 0, 0};
 
 }  // namespace
 
+View SuitBadge(Ref<Label>& bind) {
+    return Text()
+        .FontSize(30)
+        .TextAlign(Align::Centre)
+        .Tint(theme::kPaper)
+        .Background(Picture::Solid(), kBlack.WithAlpha(0.7f))
+        .MaxWidth(theme::kTileSize - 8)
+        .Anchor(kTop)
+        .Offset(0, -6)
+        .Hidden()
+        .Bind(bind);
+}
+
 std::string PlacedCountText(int left, int placed) {
     std::string text = left > 0 ? fmt::format("x{}", left) : "";
     if (placed > 0) text += fmt::format("[ff0000](-{})[ffffff]", placed);

@@ -8,6 +8,9 @@
 class Label;
 class Sprite;
 
+// The suit of a yin-yang stone, written across the top of its tile or slot; hidden until there is a stone.
+View SuitBadge(Ref<Label>& bind);
+
 // A tile of one stack that a crafting or offering dialog lists. It shows a copy of the bag's stack: units are placed
 // from it, and leave the bag only when the dialog's craft or hire is confirmed.
 class OfferTile : public Component {

@@ -13,16 +13,7 @@ void YinYangMat::OnClicked() {
 }
 
 View YinYangMat::Extra() {
-    return Text()
-        .FontSize(30)
-        .TextAlign(Align::Centre)
-        .Tint(theme::kPaper)
-        .Background(Picture::Solid(), kBlack.WithAlpha(0.7f))
-        .MaxWidth(theme::kTileSize - 8)
-        .Anchor(kTop)
-        .Offset(0, -6)
-        .Hidden()
-        .Bind(_yinyang_name);
+    return SuitBadge(_yinyang_name);
 }
 
 void YinYangMat::ShowExtra(const EquipMatItem& stack) {
