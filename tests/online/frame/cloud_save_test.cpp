@@ -6,7 +6,6 @@
 
 #include "core/offline_manager.h"
 #include "core/test_bed.h"
-#include "online/frame/server_process.h"
 #include "online/server_time/faq_dlg.h"
 #include "platform/base/log.h"
 #include "platform/crypto/crypto.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/widgets/label.h"
 #include "story/title_control.h"
 #include "support/game_test.h"
+#include "support/local_server.h"
 #include "support/loopback.h"
 
 namespace {

@@ -15,7 +15,8 @@
 
 #include "support/process.h"
 
-// The local game server, started on a free port with its data in `folder`, and stopped with this.
+// The local game server, started on a free port with its data in `folder`, and stopped with this. It signs with its
+// own test key, which the game must be given as "game_server_sign_key".
 class ServerProcess {
 public:
     static constexpr const char* kKey = "t3stK3y!";
