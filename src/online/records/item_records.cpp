@@ -138,9 +138,9 @@ bool IsHero(int hero) {
 }  // namespace
 
 int32_t CloudRecords::ToEpochSeconds(int64_t trusted_seconds, bool clamp) {
-    int64_t seconds = trusted_seconds - kSaveEpoch;
-    if (clamp && seconds < 0) seconds = 0;
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(seconds)));
+    // In unsigned arithmetic, so that even a damaged stored time cannot overflow.
+    if (clamp && trusted_seconds < kSaveEpoch) return 0;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(trusted_seconds) - uint64_t{kSaveEpoch}));
 }
 
 int CloudRecords::PageCount(eCloudBag bag) {

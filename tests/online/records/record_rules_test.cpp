@@ -38,6 +38,8 @@ TEST_F(RecordRulesTest, TimesTravelAsSecondsAfterTheEpoch) {
     EXPECT_EQ(R::ToEpochSeconds(R::kSaveEpoch + 5, true), 5);
     EXPECT_EQ(R::ToEpochSeconds(R::kSaveEpoch - 5, false), -5);
     EXPECT_EQ(R::FromEpochSeconds(-5), R::kSaveEpoch - 5);
+    EXPECT_EQ(R::ToEpochSeconds(INT64_MIN, true), 0) << "a damaged time";
+    EXPECT_EQ(R::ToEpochSeconds(INT64_MIN, false), static_cast<int32_t>(uint32_t{0} - uint32_t(R::kSaveEpoch)));
 
     const auto fresh = R::UserInfoFields(0, {});
     EXPECT_EQ(Field(fresh, "yueka_day"), "0");
