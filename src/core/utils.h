@@ -13,6 +13,8 @@
 #include "platform/render/picture.h"
 
 class Camera;
+class Equipment;
+class MoHun;
 class Sprite;
 enum class eEquipmentType : int;
 
@@ -136,6 +138,15 @@ public:
 
     // The type of equipment that fits a slot of the hero at `hero_index` in the roster.
     static eEquipmentType GetEquipmentTypeBySlotIndex(int slot_index, int hero_index);
+
+    // Account power (online/power/utils_power.cpp)
+
+    // One number for the wealth of the save, which the cloud's user record carries for the server's eyes only. The
+    // sums wrap as 32-bit integers do; nothing is changed.
+    static int CalcPower();
+    static int GetPower_Gem(int gem_star);
+    static int GetPower_MoHun(const MoHun& mohun);
+    static int GetPower_Equip(const Equipment& equip);
 
 private:
     static constexpr float kFullBlur = 10;

@@ -1,0 +1,189 @@
+#include <gmock/gmock.h>
+
+#include "core/utils.h"
+#include "online/records/cloud_records.h"
+#include "platform/base/strings.h"
+#include "platform/store/store.h"
+#include "support/game_test.h"
+
+namespace {
+
+using D = DataControl;
+using R = CloudRecords;
+using testing::ElementsAre;
+using testing::Pair;
+using RecordRulesTest = GameTest;
+
+std::vector<std::string> Names(const CloudForm& form) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : form) names.push_back(name);
+    return names;
+}
+
+std::string Field(const CloudForm& form, std::string_view name) {
+    for (const auto& [field, value] : form) {
+        if (field == name) return value;
+    }
+    return "absent";
+}
+
+int Position(const CloudForm& form, std::string_view name) {
+    const auto names = Names(form);
+    return static_cast<int>(std::ranges::find(names, name) - names.begin());
+}
+
+TEST_F(RecordRulesTest, TimesTravelAsSecondsAfterTheEpoch) {
+    EXPECT_EQ(R::ToEpochSeconds(0, false), 711'072'179) << "never set: the low 32 bits";
+    EXPECT_EQ(R::ToEpochSeconds(0, true), 0);
+    EXPECT_EQ(R::ToEpochSeconds(R::kSaveEpoch + 5, true), 5);
+    EXPECT_EQ(R::ToEpochSeconds(R::kSaveEpoch - 5, false), -5);
+    EXPECT_EQ(R::FromEpochSeconds(-5), R::kSaveEpoch - 5);
+    EXPECT_EQ(R::ToEpochSeconds(INT64_MIN, true), 0) << "a damaged time";
+    EXPECT_EQ(R::ToEpochSeconds(INT64_MIN, false), static_cast<int32_t>(uint32_t{0} - uint32_t(R::kSaveEpoch)));
+
+    const auto fresh = R::UserInfoFields(0, {});
+    EXPECT_EQ(Field(fresh, "yueka_day"), "0");
+    EXPECT_EQ(Field(fresh, "yueka_got"), "0");
+    EXPECT_EQ(Field(R::DayInfoFields(), "lastrefreshshop"), "711072179");
+
+    ASSERT_TRUE(R::ApplyUserInfo(R"({"code":0,"yueka_day":0,"yueka_got":150000001})"));
+    EXPECT_EQ(D::GetYueKa(), R::kSaveEpoch) << "long past";
+    EXPECT_EQ(D::GetYueKaRewardGot(), R::kSaveEpoch + 150'000'000) << "through a float";
+}
+
+TEST_F(RecordRulesTest, TheUserRecordKeepsItsOrder) {
+    const auto form = R::UserInfoFields(1, {});
+    EXPECT_EQ(Names(form).size(), 50u);
+    const auto names = Names(form);
+    EXPECT_THAT(std::vector(names.begin(), names.begin() + 4), ElementsAre("save_type", "gold", "diamond", "buyfirst"));
+    EXPECT_LT(Position(form, "ei_chest_opened"), Position(form, "ei_sr"));
+    EXPECT_EQ(Field(form, "platform"), "absent");
+    EXPECT_EQ(Field(form, "buyhd"), "0|0|0|0|0|0|0|0|0");
+    EXPECT_EQ(Split(Field(form, "v_gift_state"), '|').size(), 20u);
+    EXPECT_EQ(Split(Field(form, "ei_reward"), '|').size(), 40u);
+    EXPECT_EQ(Split(Field(form, "tl_reward"), '|').size(), 50u);
+
+    const auto android = R::UserInfoFields(1, 4);
+    EXPECT_EQ(Position(android, "platform"), Position(android, "save_v") + 1);
+    EXPECT_EQ(Field(android, "platform"), "4");
+    EXPECT_EQ(Position(android, "payreward_state"), Position(android, "platform") + 1);
+
+    // Gold goes whole, as a 64-bit number, and the power after it.
+    data().SetGold(123'456'789'012'345.75);
+    data().SetDiamond(16'777'217);
+    EXPECT_EQ(Field(R::UserInfoFields(0, {}), "gold"), "123456789012345");
+    EXPECT_EQ(Field(R::UserInfoFields(0, {}), "diamond"), "16777217");
+    EXPECT_EQ(Field(R::UserInfoFields(0, {}), "userp"), std::to_string(Utils::CalcPower()));
+}
+
+TEST_F(RecordRulesTest, BalancesComeDownExactlyAndOtherNumbersThroughAFloat) {
+    for (const char* reply :
+         {R"({"code":0,"gold":123456789012,"diamond":16777217,"ysj_refreshtime":16777217})",
+          R"({"code":"0","gold":"123456789012","diamond":"16777217","ysj_refreshtime":"16777217"})"}) {
+        data().SetGold(0);
+        ASSERT_TRUE(R::ApplyUserInfo(reply)) << reply;
+        EXPECT_EQ(data().GetGold(), 123'456'789'012.0);
+        EXPECT_EQ(data().GetDiamond(), 16'777'217);
+        EXPECT_EQ(D::GetYSJRefreshTime(), 16'777'216);
+    }
+    ASSERT_TRUE(R::ApplyUserInfo(R"({"code":0,"gold":2500.9})"));
+    EXPECT_EQ(data().GetGold(), 2500);
+}
+
+TEST_F(RecordRulesTest, ShortListsSetOnlyWhatTheyHold) {
+    const auto apply = [](std::string fields) {
+        D::Instance()->ClearAllServerData();
+        ASSERT_TRUE(R::ApplyUserInfo(R"({"code":0,)" + fields + "}")) << fields;
+    };
+    apply(R"("buyfirst":"1|1")");
+    EXPECT_FALSE(D::GetBuyFirst("6"));
+    apply(R"("buyfirst":"1|0|1")");
+    EXPECT_TRUE(D::GetBuyFirst("6") && !D::GetBuyFirst("68") && D::GetBuyFirst("328") && !D::GetBuyFirst("328_2"));
+    EXPECT_FALSE(store::Has("buyfirst328_4"));
+    apply(R"("buyfirst":"0|0|0|1|7")");
+    EXPECT_TRUE(D::GetBuyFirst("328_2"));
+    EXPECT_EQ(D::GetBuyFirstTime("328_4"), 7);
+
+    apply(R"("buyhd":"9|9|9|1|2|3|4|5")");
+    EXPECT_EQ(D::GetBuyHD("HD68_0") * 10000 + D::GetBuyHD("HD68_4"), 10005);
+    EXPECT_FALSE(store::Has("buy1_HD68_5"));
+    apply(R"("buyhd":"9|9|9|1|2|3|4")");
+    EXPECT_FALSE(store::Has("buy1_HD68_0"));
+
+    apply(R"("fb_difficulty":"2|3||4|5|1","lianjin_p":"4||6")");
+    EXPECT_EQ(D::GetFuBenDifficulty("1_10"), 3);
+    EXPECT_EQ(store::Get<int>("fb_difficulty2_10"), 1) << "an empty part gives 1";
+    EXPECT_EQ(store::Get<int>("lianjin1_p", -1), 0);
+    EXPECT_EQ(D::GetLianJinProgress(2), 6);
+
+    apply(R"("game_progress_done":1,"reviewed":0,"v_gift_state":"0|1|0","ei_reward":"0|1","tl_reward":"1")");
+    EXPECT_FALSE(store::Has("game_progress"));
+    EXPECT_FALSE(D::GetReviewed());
+    EXPECT_TRUE(D::GetVersionGiftState("v1") && D::GetEvenIceRewardGot(10) && D::GetTuLuRewardGot(10));
+    apply(R"("game_progress":3)");
+    EXPECT_EQ(D::Instance()->_game_progress, eGameProgress::Map20Clear);
+    EXPECT_FALSE(D::Instance()->_game_progress_done);
+
+    // A longer list plants no flag that the clearing would not remove.
+    apply(R"("payreward_state":")" + std::string(40, '1') + R"(")");
+    EXPECT_FALSE(store::Has("payreward_0"));
+    apply(R"("payreward_state":"1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1")");
+    EXPECT_TRUE(D::IsTotalPayRewardGot(19));
+    EXPECT_FALSE(store::Has("payreward_20"));
+}
+
+TEST_F(RecordRulesTest, TheIdNumberIsCheckedAfterTheRest) {
+    std::vector<bool> seen;
+    R::_check_sfz = [&](const std::string& sfz) {
+        seen.push_back(sfz == "440300199001011234" && D::GetEventState("DayEnemyOpen"));
+    };
+    ASSERT_TRUE(R::ApplyUserInfo(R"({"code":0,"sfz":"440300199001011234","DayEnemyOpen":1,"door_opened":"d\"1"})"));
+    R::_check_sfz = [](const std::string&) {};
+    EXPECT_THAT(seen, ElementsAre(true));
+    EXPECT_EQ(D::GetDoorOpenStr(), R"(d\"1)") << "the user record's texts are taken as they came";
+    EXPECT_FALSE(store::Has("sfz")) << "kept with the secrets";
+}
+
+TEST_F(RecordRulesTest, NestedTextsLoseTheirBackslashes) {
+    ASSERT_TRUE(R::ApplyHero(0, R"({"code":0,"mohun":"{\"mh_type\":3}","equipsindex":1})"));
+    EXPECT_EQ(D::GetHeroMoHunStr(0, ""), R"({"mh_type":3})");
+    EXPECT_EQ(D::GetHeroEquipIndex(0), 1);
+
+    // The day record's reply loses its escaped breaks before it is read.
+    ASSERT_TRUE(R::ApplyDayInfo(R"({"code":0,\n"mistshop_state":"1|2\t"})"));
+    EXPECT_EQ(D::GetMistShopStateStr(), "1|2");
+}
+
+TEST_F(RecordRulesTest, ASoulPageIsPartedByCarets) {
+    for (int slot = 32; slot < 40; ++slot) D::SetMoHunBagItem(slot, R"({"old":1})");
+    ASSERT_TRUE(R::ApplyBagPage(eCloudBag::Soul, 1, R"({"code":0,"item0":"^^^","item1":"{\"a\":\"x|y\"}^{}"})"));
+    EXPECT_EQ(D::GetMoHunBagPageStr(36, 4), R"({"a":"x|y"}^{}^{"old":1}^{"old":1})");
+    EXPECT_EQ(D::GetMoHunBagPageStr(32, 4), "^^^");
+    // Without a caret, an old soul text is parted by bars: here the inner bar breaks the first soul, which is refused.
+    EXPECT_FALSE(R::ApplyBagPage(eCloudBag::Soul, 1, R"({"code":0,"item1":"{\"a\":\"x|y\"}|{}"})"));
+    ASSERT_TRUE(R::ApplyBagPage(eCloudBag::Soul, 1, R"({"code":0,"item1":"{\"a\":1}|{}"})"));
+    EXPECT_EQ(D::GetMoHunBagPageStr(36, 4), R"({"a":1}^{}^{"old":1}^{"old":1})");
+}
+
+TEST_F(RecordRulesTest, EachRecordNamesItsAccountFirst) {
+    const std::string uuid = D::GetUUID();
+    EXPECT_THAT(R::Identity(eCloudPiece::UserInfo, true), ElementsAre(Pair("uuid", uuid)));
+    EXPECT_FALSE(R::CanDownload(eCloudPiece::UserInfo));
+    D::SetEmail("a@b.c");
+    D::SetPassword("secret");
+    D::SetUID(42);
+    EXPECT_THAT(Names(R::Identity(eCloudPiece::UserInfo, true)), ElementsAre("uuid", "email", "password"));
+    EXPECT_THAT(R::Identity(eCloudPiece::DayInfo, true),
+                ElementsAre(Pair("uid", "42"), Pair("email", "a@b.c"), Pair("password", "secret")));
+    EXPECT_THAT(Names(R::Identity(eCloudPiece::Hero, true, 3)), ElementsAre("uid", "email", "password", "heroindex"));
+    EXPECT_THAT(R::Identity(eCloudPiece::BagPage, false, 5, eCloudBag::Soul),
+                ElementsAre(Pair("uuid", uuid), Pair("email", "a@b.c"), Pair("password", "secret"), Pair("pid", "5"),
+                            Pair("bagtype", "2")));
+    EXPECT_THAT(Names(R::Identity(eCloudPiece::Dock, true, 3)), ElementsAre("uid", "email", "password", "dockid"));
+    EXPECT_TRUE(R::CanDownload(eCloudPiece::DayInfo));
+    D::SetUID(0);
+    EXPECT_FALSE(R::CanDownload(eCloudPiece::DayInfo));
+    EXPECT_TRUE(R::CanDownload(eCloudPiece::UserInfo));
+}
+
+}  // namespace
