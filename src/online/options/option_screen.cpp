@@ -57,8 +57,13 @@ void OptionControl::BuildScreen() {
                                           &OptionControl::OnChangeRightJoystick, self, _right_joystick_inside))
                           .Grow();
 
-    const View net = Stack(Icon(Picture("Options/Online"), 56).Name("net_online").Bind(_netstates),
-                           Icon(Picture("Options/Offline"), 56).Name("net_offline").Bind(_netstates));
+    const auto state = [](std::string name, Picture icon, Words words) {
+        return theme::Line(Icon(std::move(icon), 52), theme::Caption(std::move(words)).OneLine())
+            .AlignItems(Align::Centre)
+            .Name(std::move(name));
+    };
+    const View net = Stack(state("net_online", Picture("Options/Online"), "ui_net_online").Bind(_netstates),
+                           state("net_offline", Picture("Options/Offline"), "ui_net_offline").Bind(_netstates));
     const View upload = theme::Button("manual_save", "ui_manual_save", [this] { OnClickManualUploadSave(); })
                             .With<ButtonState>()
                             .Bind(_manual_save_btn);
