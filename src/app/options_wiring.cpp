@@ -11,9 +11,8 @@
 void ConnectOptions() {
     OptionControl& options = *OptionControl::Instance();
     JoyStickControl::Instance()->_control_set = [&options] { return options.GetControlSetIndex(); };
-    OfflineManager::Instance()->_network_state.Connect(options, [&options](bool valid) {
-        options.SetNetworkState(valid);
-    });
+    OfflineManager::Instance()->_network_state.Connect(options,
+                                                       [&options](bool valid) { options.SetNetworkState(valid); });
 
     ReviewDlg& review = *ReviewDlg::Instance();
     TitleControl::Instance()->_play_began.Connect(options, [&options, &review] {

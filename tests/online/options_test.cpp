@@ -49,8 +49,8 @@ const Switch kSwitches[] = {
      &OptionControl::_right_joystick_inside, false},
     {"powersave", &OptionControl::OnChangePowerSave, &OptionControl::_powersave, &OptionControl::_powersave_inside,
      false},
-    {"autofenjie", &OptionControl::OnChangeAutoFenJie, &OptionControl::_autofenjie,
-     &OptionControl::_autofenjie_inside, false},
+    {"autofenjie", &OptionControl::OnChangeAutoFenJie, &OptionControl::_autofenjie, &OptionControl::_autofenjie_inside,
+     false},
     {"autolock", &OptionControl::OnChangeAutoLock, &OptionControl::_autolock, &OptionControl::_autolock_inside, true},
 };
 

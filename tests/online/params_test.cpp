@@ -17,12 +17,11 @@ TEST(RemoteParams, OnlyShenHeOneOrTwoMeansReviewModeAndAReplyWithoutItChangesNot
         const char* reply;
         std::optional<bool> shenhe;
     };
-    for (const auto& [reply, shenhe] : {Case{R"({"shenhe": 2})", true}, Case{R"({"shenhe":1,"other":"x"})", true},
-                                        Case{R"({"shenhe": 0})", false}, Case{R"({"shenhe": 3})", false},
-                                        Case{R"({"shenhe": 1.5})", false}, Case{R"({"shenhe": "1"})", false},
-                                        Case{"{}", std::nullopt}, Case{"[1]", std::nullopt},
-                                        Case{"shenhe: 1", std::nullopt}, Case{"", std::nullopt},
-                                        Case{R"({"shenhe": 1)", std::nullopt}}) {
+    for (const auto& [reply, shenhe] :
+         {Case{R"({"shenhe": 2})", true}, Case{R"({"shenhe":1,"other":"x"})", true}, Case{R"({"shenhe": 0})", false},
+          Case{R"({"shenhe": 3})", false}, Case{R"({"shenhe": 1.5})", false}, Case{R"({"shenhe": "1"})", false},
+          Case{"{}", std::nullopt}, Case{"[1]", std::nullopt}, Case{"shenhe: 1", std::nullopt}, Case{"", std::nullopt},
+          Case{R"({"shenhe": 1)", std::nullopt}}) {
         EXPECT_EQ(WWWOnline::ReadShenHe(reply), shenhe) << reply;
     }
 }
@@ -80,9 +79,9 @@ TEST_F(ParamServer, TheStatisticsFormCarriesTheKeyFiguresInTheServersOrder) {
     data().AddDiamond(20);
     const std::string form = WWWOnline::UserStatsForm();
     const std::string id = application::DeviceIdentifier();
-    EXPECT_EQ(form, "id=" + id + "&diamond=" + std::to_string(data().GetDiamond()) + "&hero_unlock_count=" +
-                        std::to_string(data().GetUnlockedHeroCount()) + "&max_block_lv=" +
-                        std::to_string(data()._reached_map_difficulty) + "&hero_power_all=0");
+    EXPECT_EQ(form, "id=" + id + "&diamond=" + std::to_string(data().GetDiamond()) +
+                        "&hero_unlock_count=" + std::to_string(data().GetUnlockedHeroCount()) +
+                        "&max_block_lv=" + std::to_string(data()._reached_map_difficulty) + "&hero_power_all=0");
 }
 
 }  // namespace

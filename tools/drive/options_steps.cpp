@@ -1,3 +1,4 @@
+#include "combat/battle_control.h"
 #include "core/widgets/panel_effects.h"
 #include "online/options/option_control.h"
 #include "online/params/www_online.h"
@@ -36,11 +37,14 @@ void ExpectReviewMode(Driver&, Arguments& arguments) {
     if (WWWOnline::Instance()->_shenhe != wanted) throw DriveFailure("the parameter server's flag differs");
 }
 
+// As if a boss of a late enough map had been beaten.
+void ReviewDue(Driver&, Arguments& arguments) {
+    BattleControl::Instance()->_review_due.Emit(arguments.Number());
+}
+
 const TourSteps kSteps = {
-    {"expect-frame-rate", ExpectFrameRate},
-    {"expect-music", ExpectMusic},
-    {"expect-joystick", ExpectJoystick},
-    {"expect-review-mode", ExpectReviewMode},
+    {"review-due", ReviewDue},           {"expect-frame-rate", ExpectFrameRate},   {"expect-music", ExpectMusic},
+    {"expect-joystick", ExpectJoystick}, {"expect-review-mode", ExpectReviewMode},
 };
 
 }  // namespace

@@ -38,18 +38,22 @@ void OptionControl::OnCreate() {
 bool OptionControl::IsChannelBuild() {
     const TestBed& build = *TestBed::Instance();
     const RunningPlatform platform = application::Platform();
-    const bool android = platform == RunningPlatform::Android ||
-                         (platform == RunningPlatform::Editor && build._android_editor);
+    const bool android =
+        platform == RunningPlatform::Android || (platform == RunningPlatform::Editor && build._android_editor);
     return android && build._android_platform != eAndroidPlatform::Tap;
 }
 
 // Brings the screen in line with the store, writing nothing back.
 void OptionControl::OnStart() {
     if (JoyStickControl* joystick = JoyStickControl::Instance()) _control = joystick->_joystick_p;
-    for (auto [mark, on] : {std::pair{&_sound_inside, _sound_open}, {&_music_inside, _music_open},
-                            {&_hidepeizhuang_inside, _hidepeizhuang}, {&_jianhuatexiao_inside, _jianhuatexiao},
-                            {&_hidedamageshow_inside, _hidedamageshow}, {&_right_joystick_inside, _right_joystick},
-                            {&_powersave_inside, _powersave}, {&_autofenjie_inside, _autofenjie},
+    for (auto [mark, on] : {std::pair{&_sound_inside, _sound_open},
+                            {&_music_inside, _music_open},
+                            {&_hidepeizhuang_inside, _hidepeizhuang},
+                            {&_jianhuatexiao_inside, _jianhuatexiao},
+                            {&_hidedamageshow_inside, _hidedamageshow},
+                            {&_right_joystick_inside, _right_joystick},
+                            {&_powersave_inside, _powersave},
+                            {&_autofenjie_inside, _autofenjie},
                             {&_autolock_inside, _autolock}}) {
         Show(*mark, on);
     }

@@ -18,22 +18,22 @@ View DiamondLine(Words words) {
 
 void ReviewDlg::OnCreate() {
     Object& dialogs = Canvas::Layer(CanvasLayer::Dialogs);
-    _dlg = &theme::Dialog("review", "ui_review_title", [this] { OnClickClose(); },
-                          theme::Paragraph("ui_review_text"), DiamondLine("ui_review_reward"),
-                          theme::Buttons(theme::QuietButton("review_later", "ui_review_later", [this] { OnClickClose(); }),
-                                         theme::Button("review_go", "ui_review_go", [this] { OnClickGoToReview(); })))
+    _dlg = &theme::Dialog(
+                "review", "ui_review_title", [this] { OnClickClose(); }, theme::Paragraph("ui_review_text"),
+                DiamondLine("ui_review_reward"),
+                theme::Buttons(theme::QuietButton("review_later", "ui_review_later", [this] { OnClickClose(); }),
+                               theme::Button("review_go", "ui_review_go", [this] { OnClickGoToReview(); })))
                 .Build(dialogs);
-    _v2_gift = &theme::Dialog("review_gift", "ui_review_gift_title", [this] { CloseGift(); },
-                              theme::Paragraph("ui_review_gift_text"), DiamondLine("ui_review_reward"),
-                              theme::Buttons(theme::Button("review_gift_go", "ui_review_go",
-                                                           [this] { OnClickGiftReview(); })))
-                   .Build(dialogs);
+    _v2_gift = &theme::Dialog(
+                    "review_gift", "ui_review_gift_title", [this] { CloseGift(); },
+                    theme::Paragraph("ui_review_gift_text"), DiamondLine("ui_review_reward"),
+                    theme::Buttons(theme::Button("review_gift_go", "ui_review_go", [this] { OnClickGiftReview(); })))
+                    .Build(dialogs);
     _req_comment_dlg =
-        &theme::Dialog("comment", "ui_comment_title", [this] { OnCloseReqComment(); },
-                       theme::Paragraph("ui_comment_text"),
-                       theme::Buttons(theme::QuietButton("comment_later", "ui_review_later",
-                                                         [this] { OnCloseReqComment(); }),
-                                      theme::Button("comment_go", "ui_comment_go", [this] { OnConfirmReqComment(); })))
+        &theme::Dialog(
+             "comment", "ui_comment_title", [this] { OnCloseReqComment(); }, theme::Paragraph("ui_comment_text"),
+             theme::Buttons(theme::QuietButton("comment_later", "ui_review_later", [this] { OnCloseReqComment(); }),
+                            theme::Button("comment_go", "ui_comment_go", [this] { OnConfirmReqComment(); })))
              .Build(dialogs);
 }
 
