@@ -10,6 +10,7 @@
 #include "app/material_wiring.h"
 #include "app/mode_wiring.h"
 #include "app/offer_wiring.h"
+#include "app/options_wiring.h"
 #include "app/refine_wiring.h"
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
@@ -44,6 +45,9 @@
 #include "items/storage/soul_bag.h"
 #include "online/frame/cloud_save.h"
 #include "online/server_time/faq_dlg.h"
+#include "online/options/option_control.h"
+#include "online/params/www_online.h"
+#include "online/review/review_dlg.h"
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
 #include "story/game_progress_manager.h"
@@ -121,6 +125,7 @@ void BuildGameScene(Object& root) {
     AddManagers<CloudSave, FAQDlg>(root);
     AddManagers<YinYangCombineDlg, AddTianXinDlg, AddZhouYuDlg, AddPangTongDlg>(root);
     AddManagers<ForgeDlg, ForgeAdvDlg, JinJieDlg, XiLianDlg, GemForgeDlg>(root);
+    AddManagers<WWWOnline, ReviewDlg, OptionControl>(root);
     ConnectBattle();
     ConnectCloud();
     ConnectDocks();
@@ -131,6 +136,7 @@ void BuildGameScene(Object& root) {
     ConnectMaterials();
     ConnectModes();
     ConnectOffer();
+    ConnectOptions();
     ConnectRefine();
     ConnectStory();
     ConnectTavern();

@@ -70,9 +70,14 @@ void TalkManager::OnCreate() {
     Stack(Stack().Bind(_bottom_left_p), Stack().Bind(_bottom_right_p))
         .Anchor(kBottom)
         .Build(*MapControl::Instance()->_map_ui);
+    PlaceBottomBlocks();
+    BuildMieHuoDlg();
+}
+
+void TalkManager::PlaceBottomBlocks() {
+    for (Object* block : {_bottom_left_p.get(), _bottom_right_p.get()}) tween::Stop(*block);
     _bottom_left_p->position.x = -Handedness() * EdgeShift();
     _bottom_right_p->position.x = Handedness() * (kRightBlockRest + EdgeShift());
-    BuildMieHuoDlg();
 }
 
 void TalkManager::OnFixedStep() {

@@ -41,6 +41,8 @@ public:
     // The map screen's two bottom blocks, which make way for a talk, and the map's camera.
     Ref<Object> _bottom_left_p, _bottom_right_p;
     Ref<FixedFollow> _main_cam_follow;
+    // Puts the bottom blocks on the sides that the joystick option asks for.
+    void PlaceBottomBlocks();
 
     // Story actions (story/story_actions.cpp)
 

@@ -19,6 +19,14 @@ bool CanWalk() {
            !Map().IsAbortMapProcess() && !JoyStickControl::Instance()->IsStopControl();
 }
 
+// The review prompt after a late boss, which a player puts off; it waits for a popped-in dialog to settle.
+void AnswerPrompts(Driver& driver) {
+    if (!driver.Find("review")) return;
+    driver.Wait(0.5f);
+    driver.Tap(driver.Reach("review_later"));
+    driver.Wait(0.2f);
+}
+
 }  // namespace
 
 MapControl& Map() {
@@ -31,9 +39,11 @@ Vec3 HeroPosition() {
 
 void Settle(Driver& driver) {
     const BattleControl& battle = *BattleControl::Instance();
+    AnswerPrompts(driver);
     for (int waits = 0; !CanWalk() || battle.InBattle(); ++waits) {
         if (waits > 1500) throw DriveFailure("the team never gets to walk");
         if (driver.Find("transport_dlg")) return;
+        AnswerPrompts(driver);
         const bool talking = TalkManager::Instance()->IsTalking(), turn = battle._hero_action_dlg->active_in_scene();
         driver.Wait(talking || turn ? 0.6f : 0.2f);
         if (!IsScreenClear()) continue;
@@ -56,6 +66,7 @@ void GoTo(Driver& driver, std::string_view name, bool may_be_gone) {
     bool waited = false;
     int close_taps = 0;
     for (int taps = 0; taps < 400; ++taps) {
+        AnswerPrompts(driver);
         const auto* group = goal ? goal->Get<EnemyGroupDefine>() : nullptr;
         if (!goal || (group && group->_is_dead) || driver.Find("transport_dlg")) return;
         const Vec3 there = (group ? group->GetSubModel()->object() : *goal).WorldPosition();

@@ -1,0 +1,115 @@
+#include "online/review/review_dlg.h"
+
+#include "combat/battle_control.h"
+#include "core/data_control.h"
+#include "core/sound_manager.h"
+#include "online/params/www_online.h"
+#include "platform/base/random.h"
+#include "platform/store/store.h"
+#include "support/game_test.h"
+
+namespace {
+
+class Review : public GameTest {
+protected:
+    static ReviewDlg& review() { return *ReviewDlg::Instance(); }
+    static bool Open() { return review()._dlg->active(); }
+    // The review dialog's pop-ups seen since the last ask.
+    int TakePopups() { return std::exchange(_popups, 0); }
+
+    void SetUp() override {
+        GameTest::SetUp();
+        SoundManager::SoundAsked().Connect(*this, [this](const std::string& sound) {
+            if (sound == "PopWindow") ++_popups;
+        });
+    }
+
+private:
+    int _popups = 0;
+};
+
+TEST_F(Review, SeveralTriggersOpenTheDialogOnceAfterTheirWait) {
+    BattleControl::Instance()->_review_due.Emit(5);
+    review().ShowReview(5);
+    RunFor(4.5f);
+    EXPECT_FALSE(Open());
+    RunFor(1);
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(TakePopups(), 1);
+    EXPECT_TRUE(DataControl::GetReviewed());
+
+    review().OnClickClose();
+    review().ShowReview(0);
+    RunFor(1);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(TakePopups(), 0);
+}
+
+TEST_F(Review, EitherButtonPaysThreeHundredDiamondsOnceHoweverOftenItIsPressed) {
+    for (const bool go_to_store : {false, true}) {
+        SCOPED_TRACE(go_to_store);
+        store::Delete("review_diamond");
+        const int before = data().GetDiamond();
+        review().ShowReview(0);
+        RunFor(0.5f);
+        go_to_store ? review().OnClickGoToReview() : review().OnClickClose();
+        EXPECT_EQ(DataControl::GetReviewDiamondState(), ReviewDlg::kPending);
+        RunFor(2.5f);
+        EXPECT_EQ(data().GetDiamond(), before);
+        RunFor(1);
+        EXPECT_EQ(data().GetDiamond(), before + 300);
+        // A press after the payment, as a second trigger's dialog would allow, pays nothing more.
+        review().OnClickClose();
+        RunFor(4);
+        EXPECT_EQ(data().GetDiamond(), before + 300);
+        EXPECT_EQ(DataControl::GetReviewDiamondState(), ReviewDlg::kPaid);
+        store::Delete("reviewed");
+    }
+}
+
+TEST_F(Review, AReviewCutShortIsPaidAtTheNextStartAndOnlyThen) {
+    review().ShowReview(0);
+    RunFor(0.5f);
+    review().OnClickClose();
+    const int before = data().GetDiamond();
+    Restart();
+    EXPECT_EQ(data().GetDiamond(), before);
+    Play();
+    EXPECT_EQ(data().GetDiamond(), before + 300);
+    Restart();
+    Play();
+    EXPECT_EQ(data().GetDiamond(), before + 300);
+}
+
+TEST_F(Review, TheGiftDialogPaysAtEveryPress) {
+    const int before = data().GetDiamond();
+    review().ShowGift();
+    review().CloseGift();
+    review().ShowGift();
+    review().OnClickGiftReview();
+    EXPECT_EQ(data().GetDiamond(), before + 600);
+    EXPECT_FALSE(review()._v2_gift->active());
+}
+
+TEST_F(Review, TheCommentRequestComesOnceAtMostAndNeverInReviewMode) {
+    WWWOnline::Instance()->_shenhe = true;
+    for (int i = 0; i < 50; ++i) review().ReqComment();
+    RunFor(1.5f);
+    EXPECT_FALSE(review()._req_comment_dlg->active());
+    EXPECT_FALSE(DataControl::HasShowCommentGift());
+
+    WWWOnline::Instance()->_shenhe = false;
+    for (int i = 0; i < 50 && !DataControl::HasShowCommentGift(); ++i) {
+        review().ReqComment();
+        RunFor(1.1f);
+    }
+    EXPECT_TRUE(review()._req_comment_dlg->active());
+    const int diamonds = data().GetDiamond();
+    review().OnCloseReqComment();
+    for (int i = 0; i < 50; ++i) review().ReqComment();
+    RunFor(1.5f);
+    EXPECT_FALSE(review()._req_comment_dlg->active());
+    EXPECT_EQ(data().GetDiamond(), diamonds);
+}
+
+}  // namespace
