@@ -9,6 +9,7 @@
 #include "app/material_wiring.h"
 #include "app/mode_wiring.h"
 #include "app/offer_wiring.h"
+#include "app/realname_wiring.h"
 #include "app/refine_wiring.h"
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
@@ -41,6 +42,9 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "online/realname/buy_forbid.h"
+#include "online/realname/chen_mi_ui.h"
+#include "online/realname/chenmi.h"
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
 #include "story/game_progress_manager.h"
@@ -117,6 +121,7 @@ void BuildGameScene(Object& root) {
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     AddManagers<YinYangCombineDlg, AddTianXinDlg, AddZhouYuDlg, AddPangTongDlg>(root);
     AddManagers<ForgeDlg, ForgeAdvDlg, JinJieDlg, XiLianDlg, GemForgeDlg>(root);
+    AddManagers<Chenmi, ChenMiUI, BuyForbidTip>(root);
     ConnectBattle();
     ConnectDocks();
     ConnectEvenIce();
@@ -126,6 +131,7 @@ void BuildGameScene(Object& root) {
     ConnectMaterials();
     ConnectModes();
     ConnectOffer();
+    ConnectRealName();
     ConnectRefine();
     ConnectStory();
     ConnectTavern();
