@@ -12,7 +12,7 @@ void BuyForbidTip::OnCreate() {
     _dlg = &theme::Dialog(
                 "buyforbid", "ui_buyforbid_title", [this] { OnClickClose(); }, theme::Message().Bind(_desc),
                 theme::Buttons(theme::Button("buyforbid_ok", "ui_buyforbid_ok", [this] { OnClickClose(); })))
-                .Build(Canvas::Layer(CanvasLayer::Dialogs));
+                .Build(Canvas::Layer(CanvasLayer::Popups));
 }
 
 void BuyForbidTip::ShowBuyForbidTip(int index) {

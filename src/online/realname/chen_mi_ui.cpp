@@ -28,7 +28,7 @@ void ChenMiUI::OnCreate() {
         theme::Button("realname_confirm", "ui_realname_confirm", [this] { OnClickConfirmEditInfo(); }));
     _editinfo_dlg = &theme::Dialog(
                          "realname", "ui_realname_title", [this] { CloseEditInfo(); }, form, buttons)
-                         .Build(Canvas::Layer(CanvasLayer::Dialogs));
+                         .Build(Canvas::Layer(CanvasLayer::Popups));
 }
 
 void ChenMiUI::ShowEditInfo() {

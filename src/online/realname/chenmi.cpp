@@ -25,8 +25,9 @@ void Chenmi::OnCreate() {
     const View buttons = theme::Buttons(
         theme::QuietButton("chenmi_confirm", "ui_realname_close", [this] { OnConfirmClicked(); }).Bind(_confirm_text),
         theme::Button("chenmi_edit", "ui_realname_fill", [] { ChenMiUI::Instance()->ShowEditInfo(); }).Bind(_edit_btn));
+    // Over the talks too, which sit in front of the dialogs.
     _dlg = &theme::Dialog("chenmi", "ui_realname_title", {}, theme::Message().Bind(_desc), buttons)
-                .Build(Canvas::Layer(CanvasLayer::Dialogs));
+                .Build(Canvas::Layer(CanvasLayer::Popups));
 }
 
 void Chenmi::OnStart() {
