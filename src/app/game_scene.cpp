@@ -40,14 +40,15 @@
 #include "crafting/soul/lian_hun_dlg.h"
 #include "crafting/yinyang/yin_yang_combine_dlg.h"
 #include "items/equipment/equipment_define.h"
-#include "online/frame/cloud_save.h"
-#include "online/server_time/faq_dlg.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "online/frame/cloud_save.h"
 #include "online/realname/buy_forbid.h"
 #include "online/realname/chen_mi_ui.h"
 #include "online/realname/chenmi.h"
+#include "online/realname/real_name_requests.h"
+#include "online/server_time/faq_dlg.h"
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
 #include "story/game_progress_manager.h"
@@ -125,7 +126,7 @@ void BuildGameScene(Object& root) {
     AddManagers<CloudSave, FAQDlg>(root);
     AddManagers<YinYangCombineDlg, AddTianXinDlg, AddZhouYuDlg, AddPangTongDlg>(root);
     AddManagers<ForgeDlg, ForgeAdvDlg, JinJieDlg, XiLianDlg, GemForgeDlg>(root);
-    AddManagers<Chenmi, ChenMiUI, BuyForbidTip>(root);
+    AddManagers<Chenmi, ChenMiUI, BuyForbidTip, RealNameRequests>(root);
     ConnectBattle();
     ConnectCloud();
     ConnectDocks();

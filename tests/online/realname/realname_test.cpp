@@ -11,6 +11,7 @@
 #include "platform/store/store.h"
 #include "platform/system/application.h"
 #include "platform/system/settings.h"
+#include "platform/text/text.h"
 #include "platform/ui/widgets/input_field.h"
 #include "story/title_control.h"
 #include "support/game_test.h"
