@@ -48,6 +48,7 @@
 #include "online/realname/chen_mi_ui.h"
 #include "online/realname/chenmi.h"
 #include "online/realname/real_name_requests.h"
+#include "online/realname/shiming.h"
 #include "online/server_time/faq_dlg.h"
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
@@ -126,7 +127,7 @@ void BuildGameScene(Object& root) {
     AddManagers<CloudSave, FAQDlg>(root);
     AddManagers<YinYangCombineDlg, AddTianXinDlg, AddZhouYuDlg, AddPangTongDlg>(root);
     AddManagers<ForgeDlg, ForgeAdvDlg, JinJieDlg, XiLianDlg, GemForgeDlg>(root);
-    AddManagers<Chenmi, ChenMiUI, BuyForbidTip, RealNameRequests>(root);
+    AddManagers<Chenmi, ChenMiUI, BuyForbidTip, RealNameRequests, Shiming>(root);
     ConnectBattle();
     ConnectCloud();
     ConnectDocks();

@@ -54,11 +54,12 @@ void Chenmi::OnFixedStep() {
         _closetip = true;
         Show();
     } else if (_age < 18) {
-        // Every step: the stop notice cannot stay closed, and a minor is stopped at any hour.
+        // Looked at every step: the stop notice cannot stay closed, and a minor is stopped at any hour.
+        _closetip = false;
+        if (showing()) return;
         _desc->Say("realname_stop");
         _confirm_text->Say("ui_realname_quit");
         _edit_btn->SetActive(false);
-        _closetip = false;
         Show();
     }
 }

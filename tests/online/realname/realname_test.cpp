@@ -6,6 +6,7 @@
 #include "online/realname/chen_mi_data_manager.h"
 #include "online/realname/chen_mi_ui.h"
 #include "online/realname/chenmi.h"
+#include "online/realname/shiming.h"
 #include "platform/store/files.h"
 #include "platform/store/secrets.h"
 #include "platform/store/store.h"
@@ -275,6 +276,40 @@ TEST_F(RealNameTest, AnOlderSavesPlainPairMovesToTheSecrets) {
     EXPECT_FALSE(store::Find("realname"));
     EXPECT_FALSE(store::Find("sfz"));
     EXPECT_EQ(secrets::Get("sfz"), "990000198001010012");
+}
+
+TEST_F(RealNameTest, TheOlderPanelChecksTheNamesFormAndKeepsABirthdayOnlyOnAPass) {
+    const struct {
+        const char* name;
+        bool valid;
+    } names[] = {{"张三", true},   {"欧阳娜娜娜", true}, {"张", false}, {"欧阳娜娜娜娜", false},
+                 {"Zhang", false}, {"张3", false},       {"", false}};
+    for (const auto& n : names) EXPECT_EQ(Shiming::CheckName(n.name), n.valid) << n.name;
+
+    Shiming& panel = *Shiming::Instance();
+    const auto confirm = [&](const char* name, const char* sfz) {
+        panel.Show();
+        Step();
+        panel._name_input->SetText(name);
+        panel._code_input->SetText(sfz);
+        panel.OnConfirmClicked();
+        Step();
+        EXPECT_TRUE(panel.result_showing());
+        const std::string said = panel._confirm_state->text();
+        panel.OnClosePanelClicked();
+        return said;
+    };
+    EXPECT_EQ(confirm("Zhang", "990000198001010012"), text::Get("shiming_fail"));
+    EXPECT_FALSE(Id::HasBirthDay()) << "a refused name keeps the number's birthday out";
+    EXPECT_TRUE(panel.showing());
+    EXPECT_EQ(confirm("张三", "990000198001010013"), text::Get("shiming_fail"));
+    EXPECT_FALSE(Id::IsShenfenPass());
+    EXPECT_FALSE(Id::HasBirthDay());
+    EXPECT_EQ(confirm("张三", "990000198001010012"), text::Get("shiming_pass"));
+    EXPECT_TRUE(Id::IsShenfenPass());
+    EXPECT_EQ(Id::GetBirthDay(), Day(1980, 1, 1));
+    EXPECT_FALSE(panel.showing()) << "a pass closes the whole panel";
+    EXPECT_TRUE(Id::GetShenFenZheng().empty()) << "it registers nobody";
 }
 
 class SpendingGateTest : public RealNameTest {
