@@ -11,6 +11,7 @@
 #include "app/mode_wiring.h"
 #include "app/offer_wiring.h"
 #include "app/options_wiring.h"
+#include "app/realname_wiring.h"
 #include "app/refine_wiring.h"
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
@@ -44,10 +45,15 @@
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
 #include "online/frame/cloud_save.h"
-#include "online/server_time/faq_dlg.h"
 #include "online/options/option_control.h"
 #include "online/params/www_online.h"
+#include "online/realname/buy_forbid.h"
+#include "online/realname/chen_mi_ui.h"
+#include "online/realname/chenmi.h"
+#include "online/realname/real_name_requests.h"
+#include "online/realname/shiming.h"
 #include "online/review/review_dlg.h"
+#include "online/server_time/faq_dlg.h"
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
 #include "story/game_progress_manager.h"
@@ -126,6 +132,7 @@ void BuildGameScene(Object& root) {
     AddManagers<YinYangCombineDlg, AddTianXinDlg, AddZhouYuDlg, AddPangTongDlg>(root);
     AddManagers<ForgeDlg, ForgeAdvDlg, JinJieDlg, XiLianDlg, GemForgeDlg>(root);
     AddManagers<WWWOnline, ReviewDlg, OptionControl>(root);
+    AddManagers<Chenmi, ChenMiUI, BuyForbidTip, RealNameRequests, Shiming>(root);
     ConnectBattle();
     ConnectCloud();
     ConnectDocks();
@@ -137,6 +144,7 @@ void BuildGameScene(Object& root) {
     ConnectModes();
     ConnectOffer();
     ConnectOptions();
+    ConnectRealName();
     ConnectRefine();
     ConnectStory();
     ConnectTavern();

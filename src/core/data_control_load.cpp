@@ -3,6 +3,7 @@
 #include "core/test_bed.h"
 #include "items/equipment/equipment_define.h"
 #include "platform/base/date_time.h"
+#include "platform/store/secrets.h"
 #include "platform/system/application.h"
 
 void DataControl::LoadAllData() {
@@ -62,6 +63,9 @@ void DataControl::ClearAllServerData() {
     DeleteFamily("tl_reward_", {.first = 10, .last = 500, .step = 10});
     DeleteFamily("payreward_", {0, 19});
     DeleteKeys({"realname", "sfz", "yueka_day", "yueka_got"});
+    // The real-name pair is kept with the secrets.
+    secrets::Delete("realname");
+    secrets::Delete("sfz");
 
     for (int h = 0; h < std::ssize(_heros); ++h) {
         const std::string hero = Key("hero", h, "_");

@@ -32,6 +32,9 @@ public:
 
     // Asked of the title screen.
     std::function<bool()> _showing_title = [] { return false; };
+    // The spending gate of the rules for minors, which every real-money purchase passes first: true stops it.
+    std::function<bool(int buy_price)> _buy_forbidden = [](int) { return false; };
+    static bool CheckBuyForbid(int buy_price) { return Instance()->_buy_forbidden(buy_price); }
 
     // Floating tips and pop-ups (core/utils_popups.cpp)
 

@@ -1,0 +1,79 @@
+#include "online/realname/chen_mi_ui.h"
+
+#include "core/utils.h"
+#include "online/realname/chen_mi_data_manager.h"
+#include "online/realname/chenmi.h"
+#include "platform/system/settings.h"
+#include "platform/text/text.h"
+#include "story/title_control.h"
+#include "ui/theme/theme.h"
+
+namespace {
+
+void Tip(std::string_view key) {
+    Utils::ShowTip(text::Get(key));
+}
+
+}  // namespace
+
+void ChenMiUI::OnCreate() {
+    const View form =
+        theme::Lines(theme::Paragraph("ui_realname_help"),
+                     theme::StatRow({}, "ui_realname_name",
+                                    theme::Input("realname_name", "ui_realname_name_hint", 20).Bind(_realname)),
+                     theme::StatRow({}, "ui_realname_id",
+                                    theme::Input("realname_id", "ui_realname_id_hint", 18).Bind(_shenfenzheng)));
+    const View buttons = theme::Buttons(
+        theme::QuietButton("realname_outside", "ui_realname_outside", [this] { OnClickNotMainLandInfo(); }),
+        theme::Button("realname_confirm", "ui_realname_confirm", [this] { OnClickConfirmEditInfo(); }));
+    _editinfo_dlg = &theme::Dialog(
+                         "realname", "ui_realname_title", [this] { CloseEditInfo(); }, form, buttons)
+                         .Build(Canvas::Layer(CanvasLayer::Popups));
+}
+
+void ChenMiUI::ShowEditInfo() {
+    Utils::PopupDialog(*_editinfo_dlg);
+    _realname->SetText(ChenMiDataManager::GetRealName());
+    _shenfenzheng->SetText(ChenMiDataManager::GetShenFenZheng());
+}
+
+void ChenMiUI::CloseEditInfo() {
+    _editinfo_dlg->SetActive(false);
+}
+
+bool ChenMiUI::showing() const {
+    return _editinfo_dlg && _editinfo_dlg->active();
+}
+
+void ChenMiUI::OnClickConfirmEditInfo() {
+    const std::string realname = _realname->text(), sfz = _shenfenzheng->text();
+    if (realname.empty() || sfz.empty()) return Tip("tip_realname_empty");
+    if (!ChenMiDataManager::Validate(sfz)) return Tip("tip_realname_invalid");
+    if (_check_sfz) _check_sfz(realname, sfz);
+}
+
+void ChenMiUI::OnCheckedSfz(bool is_suc, const std::string& realname, const std::string& sfz) {
+    // The birthday is stored only now, once the server has accepted the pair.
+    if (!is_suc || !ChenMiDataManager::Check(sfz)) return Tip("tip_realname_refused");
+    ChenMiDataManager::SetRealName(realname);
+    ChenMiDataManager::SetShenFenZheng(sfz);
+    Chenmi::Instance()->SetAge();
+    Tip("tip_realname_done");
+    CloseEditInfo();
+    if (_chenmi_dlg && _chenmi_dlg->active()) _chenmi_dlg->SetActive(false);
+    TitleControl& title = *TitleControl::Instance();
+    if (title.WaitingRealPlayGame()) title.RealPlayGame();
+}
+
+void ChenMiUI::OnClickNotMainLandInfo() {
+    // An adult's number from the installation's settings: it is not built into the game.
+    const std::string sfz = settings::Get("realname_outside_mainland_id");
+    if (ChenMiDataManager::Check(sfz)) {
+        ChenMiDataManager::SetRealName(ChenMiDataManager::kNotMainLand);
+        ChenMiDataManager::SetShenFenZheng(sfz);
+        Chenmi::Instance()->SetAge();
+        Tip("tip_realname_thanks");
+        CloseEditInfo();
+    }
+    if (_chenmi_dlg && _chenmi_dlg->active()) _chenmi_dlg->SetActive(false);
+}

@@ -1,0 +1,174 @@
+#include "online/realname/real_name_requests.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "core/test_bed.h"
+#include "online/frame/cloud_save.h"
+#include "online/realname/chen_mi_data_manager.h"
+#include "online/realname/chen_mi_ui.h"
+#include "platform/base/log.h"
+#include "platform/store/store.h"
+#include "platform/system/settings.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/input_field.h"
+#include "support/game_test.h"
+#include "support/loopback.h"
+
+namespace {
+
+constexpr char kBase[] = "/rpgServer/public/index.php/index/";
+constexpr char kAdult[] = "990000198001010012";
+
+// A game server on loopback that answers the two real-name addresses as told, and keeps what it was sent.
+class RealNameRequestsTest : public GameTest {
+protected:
+    struct Received {
+        std::string path, body, verify;
+    };
+
+    RealNameRequestsTest() {
+        for (const char* path : {"sfzauth/checksfz_u8", "sfzauth/dataUpload_u8"}) {
+            _server.Post(std::string(kBase) + path,
+                         [this](const httplib::Request& request, httplib::Response& response) {
+                             std::scoped_lock lock(_mutex);
+                             _received.push_back({request.path, request.body, request.get_header_value("verify")});
+                             response.status = _status;
+                             response.set_content(_answer, "application/json");
+                         });
+        }
+        settings::Set("game_server", _serving.Url(""));
+        setenv("LC_ALL", "zh_CN.UTF-8", 1);
+        settings::Set("language", "zh");
+        logging::Written().Connect(*this, [this](logging::Level, const std::string& line) { _log += line + "\n"; });
+    }
+    ~RealNameRequestsTest() override { unsetenv("LC_ALL"); }
+
+    static RealNameRequests& requests() { return *RealNameRequests::Instance(); }
+    static ChenMiUI& entry() { return *ChenMiUI::Instance(); }
+
+    void Answer(int status, std::string body) {
+        std::scoped_lock lock(_mutex);
+        _status = status;
+        _answer = std::move(body);
+    }
+    std::vector<Received> TakeReceived() {
+        std::scoped_lock lock(_mutex);
+        return std::exchange(_received, {});
+    }
+    void Settle() {
+        AwaitNetwork(*_engine);
+        Step(3);
+    }
+
+    // Types into the entry dialog and confirms, as the player does.
+    void Confirm(const std::string& name, const std::string& sfz) {
+        entry().ShowEditInfo();
+        Step();
+        entry()._realname->SetText(name);
+        entry()._shenfenzheng->SetText(sfz);
+        entry().OnClickConfirmEditInfo();
+        Settle();
+    }
+
+    httplib::Server _server;
+    Serving _serving{_server};
+    std::mutex _mutex;
+    std::vector<Received> _received;
+    int _status = 200;
+    std::string _answer = R"({"code":0})";
+    std::string _log;
+};
+
+TEST_F(RealNameRequestsTest, TheCheckSendsTheTypedPairSignedAndAnAcceptanceRegisters) {
+    Confirm("张三", kAdult);
+    const auto received = TakeReceived();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].path, std::string(kBase) + "sfzauth/checksfz_u8");
+    EXPECT_EQ(received[0].body, "uuid=" + DataControl::GetUUID() + "&realname=%E5%BC%A0%E4%B8%89&sfz=" + kAdult);
+    EXPECT_EQ(received[0].verify, CloudSave::Verify(received[0].body, settings::Get("game_server_sign_key")));
+
+    EXPECT_EQ(ChenMiDataManager::GetShenFenZheng(), kAdult);
+    EXPECT_EQ(ChenMiDataManager::GetRealName(), "张三");
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_realname_done")});
+    EXPECT_FALSE(entry().showing());
+    EXPECT_EQ(_log.find(kAdult), std::string::npos) << _log;
+    EXPECT_EQ(_log.find("张三"), std::string::npos) << _log;
+}
+
+TEST_F(RealNameRequestsTest, AnyOtherAnswerIsARefusalAndATransferErrorAnswersNothing) {
+    const struct {
+        int status;
+        const char* body;
+        bool tip;  // the refusal's
+    } cases[] = {
+        {200, R"({"code":1})", true}, {200, R"({"code":"0"})", true}, {200, R"({"info":"ok"})", true},
+        {200, "<html>garbage", true}, {500, R"({"code":0})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        Answer(c.status, c.body);
+        Confirm("张三", kAdult);
+        EXPECT_EQ(TakeReceived().size(), 1u);
+        EXPECT_EQ(TakeTips(), c.tip ? std::vector{text::Get("tip_realname_refused")} : std::vector<std::string>{});
+        EXPECT_TRUE(ChenMiDataManager::GetShenFenZheng().empty());
+        EXPECT_FALSE(ChenMiDataManager::HasBirthDay());
+        EXPECT_TRUE(entry().showing()) << "the player may try again";
+        EXPECT_FALSE(Utils::Instance()->_wait_dlg->active());
+        entry().CloseEditInfo();
+    }
+    EXPECT_EQ(_log.find(kAdult), std::string::npos) << _log;
+}
+
+TEST_F(RealNameRequestsTest, SessionReportsCarryOneIdForTheRun) {
+    CloudSave& cloud = *CloudSave::Instance();
+    cloud._session_report_due.Emit(true);
+    Settle();
+    cloud._session_report_due.Emit(true);
+    cloud._session_report_due.Emit(false);
+    Settle();
+    const auto received = TakeReceived();
+    ASSERT_EQ(received.size(), 3u);
+    const std::string id = requests().GetSessionId();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_TRUE(std::ranges::all_of(id, [](char c) { return std::isdigit(c) || std::isupper(c); })) << id;
+    const std::string prefix = "uuid=" + DataControl::GetUUID() + "&sessionID=" + id + "&actionType=";
+    EXPECT_EQ(received[0].body, prefix + "0");
+    EXPECT_EQ(received[1].body, prefix + "0");
+    EXPECT_EQ(received[2].body, prefix + "1");
+    EXPECT_EQ(_log.find(id), std::string::npos) << "the session id is not logged";
+
+    Restart();
+    EXPECT_NE(requests().GetSessionId(), id) << "a new run, a new id";
+}
+
+TEST_F(RealNameRequestsTest, OnlyThePlainAndroidBuildAndIOSReport) {
+    const struct {
+        const char* platform;
+        eAndroidPlatform channel;
+        bool sends;
+    } cases[] = {
+        {"Android", eAndroidPlatform::Tap, true},
+        {"Android", eAndroidPlatform::XiaoMi, false},
+        {"IPhone", eAndroidPlatform::Tap, true},
+        {"Editor", eAndroidPlatform::Tap, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform);
+        settings::Set("platform", c.platform);
+        TestBed::Instance()->_android_platform = c.channel;
+        requests().UploadDataU8(true);
+        Settle();
+        EXPECT_EQ(TakeReceived().size(), c.sends ? 1u : 0u);
+    }
+}
+
+TEST_F(RealNameRequestsTest, RandomTextsAreDigitsAndCapitals) {
+    EXPECT_EQ(RealNameRequests::getRandomString(0), "");
+    EXPECT_EQ(RealNameRequests::getRandomString(-3), "");
+    const std::string a = RealNameRequests::getRandomString(32), b = RealNameRequests::getRandomString(32);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
+}
+
+}  // namespace
