@@ -9,6 +9,7 @@
 #include "app/material_wiring.h"
 #include "app/mode_wiring.h"
 #include "app/offer_wiring.h"
+#include "app/promo_wiring.h"
 #include "app/refine_wiring.h"
 #include "app/save_notices.h"
 #include "app/story_wiring.h"
@@ -41,6 +42,7 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "online/promo/more_game_controller.h"
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
 #include "story/game_progress_manager.h"
@@ -112,7 +114,7 @@ void BuildGameScene(Object& root) {
     AddManagers<LianJinDlg, LianHunDlg>(root);
     AddManagers<EvenIceMapManager, EvenIceRewardManager, HeavenMapManager, LianHunJJ>(root);
     AddManagers<TuLuRewardManager, TuLuDlg, ForgeTiLianDlg, ChooseEquipmentTiLianDlg, ChooseEquipmentLvupDlg>(root);
-    AddManagers<GameProgressManager, TitleControl>(root);
+    AddManagers<GameProgressManager, TitleControl, MoreGameController>(root);
     AddManagers<OfflineXianRenZhang, MuZhuangDlg, MuZhuangTZDlg, FireLandResetDlg, MineResetDlg, FuBenDlg>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     AddManagers<YinYangCombineDlg, AddTianXinDlg, AddZhouYuDlg, AddPangTongDlg>(root);
@@ -126,6 +128,7 @@ void BuildGameScene(Object& root) {
     ConnectMaterials();
     ConnectModes();
     ConnectOffer();
+    ConnectPromo();
     ConnectRefine();
     ConnectStory();
     ConnectTavern();
