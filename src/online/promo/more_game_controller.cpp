@@ -6,7 +6,6 @@
 #include "core/sound_manager.h"
 #include "core/utils.h"
 #include "platform/base/log.h"
-#include "platform/net/background.h"
 #include "platform/net/http.h"
 #include "platform/render/image.h"
 #include "platform/render/picture.h"
@@ -21,27 +20,12 @@ constexpr size_t kMaxPictureBytes = 4 << 20;
 constexpr int kMaxPictureSide = 2048;
 constexpr float kPictureSide = 300;
 
-// What a picture's bytes became off the main thread: the picture, and its PNG for the cache.
-struct Decoded {
-    bool done = false;
-    std::optional<Image> image;
-    std::string png;
-};
-
-// Decodes on a thread of its own; `wanted_png` also encodes it again for the cache.
-std::shared_ptr<Decoded> DecodeAway(std::string bytes, bool wanted_png) {
-    auto result = std::make_shared<Decoded>();
-    background::Run([result, bytes = std::move(bytes), wanted_png]() -> background::Result {
-        std::optional<Image> image = Image::Decode(bytes);
-        if (image && (image->width > kMaxPictureSide || image->height > kMaxPictureSide)) image.reset();
-        std::string png = image && wanted_png ? image->EncodePng() : std::string();
-        return [result, image = std::move(image), png = std::move(png)]() mutable {
-            result->image = std::move(image);
-            result->png = std::move(png);
-            result->done = true;
-        };
-    });
-    return result;
+// A PNG or JPEG of sensible size, or nothing. The picture library keeps state of its own, so this stays on the main
+// thread.
+std::optional<Image> DecodePicture(std::string_view bytes) {
+    std::optional<Image> image = Image::Decode(bytes);
+    if (image && (image->width > kMaxPictureSide || image->height > kMaxPictureSide)) image.reset();
+    return image;
 }
 
 std::string CacheFolder() {
@@ -56,17 +40,19 @@ std::string MoreGameItem::CachePath(const std::string& url) {
 
 void MoreGameItem::OnCreate() {
     _cachePath = CacheFolder();
-    const View picture =
-        Stack(Icon(Picture("Promo/NoPicture")).Size(kPictureSide * 0.6f),
-              Icon().Size(kPictureSide).Name("moregame_picture").Hidden().Bind(_image),
-              Row(Icon(Picture("Promo/Hot"), 44), theme::Caption("ui_moregame_hot").TextColor(theme::kGold))
-                  .Gap(6)
-                  .Anchor(kTopLeft)
-                  .Offset(8, -8)
-                  .Name("moregame_hot")
-                  .Hidden()
-                  .Bind(_hot))
-            .Size(kPictureSide);
+    const View hot = Row(Icon(Picture("Promo/Hot"), 40), theme::Caption("ui_moregame_hot").TextColor(theme::kPaper))
+                         .Background(Picture("Theme/Capsule"), theme::kLacquer)
+                         .Padding(16, 4)
+                         .Gap(4)
+                         .Anchor(kTopLeft)
+                         .Offset(10, -10)
+                         .Name("moregame_hot")
+                         .Hidden()
+                         .Bind(_hot);
+    const View picture = Stack(Icon(Picture("Promo/NoPicture")).Size(kPictureSide * 0.6f),
+                               Icon().Size(kPictureSide).Name("moregame_picture").Hidden().Bind(_image), hot)
+                             .Background(Picture("Theme/Well"))
+                             .Size(kPictureSide);
     theme::Well()
         .Add(picture, theme::Heading().OneLine().Bind(_nameLabel), theme::Caption().Height(150).Bind(_descLabel),
              theme::Button("moregame_get", "ui_moregame_get", [this] { OnDownLoadClicked(); }))
@@ -105,30 +91,28 @@ Routine MoreGameItem::DownloadImage(std::string url) {
         LogWarning("more games: a picture: {}", reply.error);
         co_return;
     }
-    const std::shared_ptr<Decoded> decoded = DecodeAway(reply.body, true);
-    co_await Until([decoded] { return decoded->done; });
-    if (!decoded->image) {
+    std::optional<Image> image = DecodePicture(reply.body);
+    if (!image) {
         LogWarning("more games: a picture that is no PNG or JPEG of at most {} pixels a side", kMaxPictureSide);
         co_return;
     }
-    files::Write(CachePath(url), decoded->png);
-    _image->SetPicture(Picture(std::move(*decoded->image)));
+    files::Write(CachePath(url), image->EncodePng());
+    _image->SetPicture(Picture(std::move(*image)));
     _image->object().SetActive(true);
 }
 
 Routine MoreGameItem::LoadLocalImage(std::string url) {
     const std::string path = CachePath(url);
     LogDebug("getting local image: {}", path);
-    std::optional<std::string> bytes = files::Read(path);
-    const std::shared_ptr<Decoded> decoded = DecodeAway(bytes ? std::move(*bytes) : std::string(), false);
-    co_await Until([decoded] { return decoded->done; });
-    if (!decoded->image) {
+    const std::optional<std::string> bytes = files::Read(path);
+    std::optional<Image> image = bytes ? DecodePicture(*bytes) : std::nullopt;
+    if (!image) {
         // Only a damaged file gets here: it is fetched again, and replaced.
         LogWarning("more games: the cached picture {} is damaged", path);
         Start(DownloadImage(std::move(url)));
         co_return;
     }
-    _image->SetPicture(Picture(std::move(*decoded->image)));
+    _image->SetPicture(Picture(std::move(*image)));
     _image->object().SetActive(true);
 }
 
@@ -140,8 +124,10 @@ void MoreGameController::OnCreate() {
     _item_template = View::Of<MoreGameItem>();
     theme::Dialog(
         "moregame", "ui_title_more", [this] { OnCloseClicked(); }, theme::Heading().Bind(_titleLabel),
-        theme::Paragraph().Bind(_descLabel),
-        theme::List(theme::TileGrid(4).Bind(_grid), "ui_moregame_empty").Width(2000).MaxHeight(760))
+        theme::Body().Bind(_descLabel),
+        theme::List(theme::TileGrid().Justify(Align::Centre).Bind(_grid), "ui_moregame_empty")
+            .Width(1500)
+            .MaxHeight(760))
         .Bind(_panel)
         .Build(Canvas::Layer(CanvasLayer::Dialogs));
 }
