@@ -4,6 +4,7 @@
 #include <map>
 
 #include "online/promo/more_game_controller.h"
+#include "platform/base/random.h"
 #include "platform/render/image.h"
 #include "platform/store/files.h"
 #include "platform/system/application.h"
@@ -101,6 +102,38 @@ TEST(MoreGameList, OnlyWebAddressesAreKept) {
     EXPECT_EQ(list._gameList[2]._downloadUrl, "http://x.example/c");
 }
 
+TEST(MoreGameList, MutatedRepliesNeverBreakTheList) {
+    const std::string good = R"({"count":2,"title":"T","desc":"D","games":[{"name":"a","desc":"x","image":)"
+                             R"("http://h/a.png","url":"https://h/a","hot":true},{"name":"vellmoor"}]})";
+    const std::string noise = "{}[]\",:0-e.\\ \x00\xff\xc3";
+    Random random(7);
+    MoreGameManager list;
+    for (int round = 0; round < 3000; ++round) {
+        std::string body = good;
+        for (int edits = random.Range(1, 6); edits > 0; --edits) {
+            const int at = random.Range(0, static_cast<int>(body.size()));
+            const char c = noise[random.Range(0, static_cast<int>(noise.size()))];
+            switch (random.Range(0, 3)) {
+                case 0:
+                    body[at] = c;
+                    break;
+                case 1:
+                    body.insert(body.begin() + at, c);
+                    break;
+                default:
+                    body.erase(at, 1);
+            }
+        }
+        list.ReadList(body, "vellmoor");
+        for (const MoreGameManager::Game& game : list._gameList) {
+            EXPECT_NE(game._name, "vellmoor");
+            for (const std::string& url : {game._imageUrl, game._downloadUrl}) {
+                EXPECT_TRUE(url.empty() || url.starts_with("http://") || url.starts_with("https://")) << body;
+            }
+        }
+    }
+}
+
 // The real title and panel against a list service on loopback.
 class MoreGameTest : public GameTest {
 protected:
@@ -117,8 +150,10 @@ protected:
         _server.Get(R"(/pictures/(\w+)\.png)", [this](const auto& in, auto& out) {
             const std::string name = in.matches[1];
             ++_pictures[name];
-            out.set_content(name == "broken" ? std::string("not a picture") : Image(8, 8, kWhite).EncodePng(),
-                            "image/png");
+            const std::string picture = name == "broken" ? std::string("not a picture")
+                                        : name == "wide" ? Image(2049, 1, kWhite).EncodePng()
+                                                         : Image(8, 8, kWhite).EncodePng();
+            out.set_content(picture, "image/png");
         });
     }
     ~MoreGameTest() override { MoreGameManager::Instance() = MoreGameManager(); }
@@ -216,15 +251,19 @@ TEST_F(MoreGameTest, EachLanguageAsksForItsOwnList) {
 TEST_F(MoreGameTest, AFailedOrBadReplyKeepsTheListAndTheButtonFollowsIt) {
     const Serving serving(_server);
     UseService(serving);
-    _list_en = R"({"count":1,"games":[{"name":"Far Road","image":")" + Picture(serving, "broken") + R"("}]})";
+    _list_en = R"({"count":1,"games":[{"name":"Far Road","image":")" + Picture(serving, "broken") +
+               R"("},{"name":"Wide Road","image":")" + Picture(serving, "wide") + R"("}]})";
     ShowTitle();
     ASSERT_TRUE(Shown("title_more"));
 
-    // A damaged picture leaves its row without one, and is not cached.
+    // A damaged or monstrous picture leaves its row without one, and is not cached.
     OpenPanel();
-    ASSERT_EQ(Rows().size(), 1u);
-    EXPECT_FALSE(Rows()[0]->_image->object().active());
-    EXPECT_FALSE(files::Exists(MoreGameItem::CachePath(Picture(serving, "broken"))));
+    ASSERT_EQ(Rows().size(), 2u);
+    for (const std::string name : {"broken", "wide"}) {
+        EXPECT_EQ(_pictures[name], 1);
+        EXPECT_FALSE(files::Exists(MoreGameItem::CachePath(Picture(serving, name)))) << name;
+    }
+    for (MoreGameItem* row : Rows()) EXPECT_FALSE(row->_image->object().active());
     panel().OnCloseClicked();
 
     for (const std::string& reply :
@@ -232,7 +271,7 @@ TEST_F(MoreGameTest, AFailedOrBadReplyKeepsTheListAndTheButtonFollowsIt) {
         _list_en = reply;
         Restart();
         ShowTitle();
-        EXPECT_THAT(Names(list()), ElementsAre("Far Road"));
+        EXPECT_THAT(Names(list()), ElementsAre("Far Road", "Wide Road"));
         EXPECT_TRUE(Shown("title_more"));
     }
     _list_en = R"({"count":1,"games":[{"name":"vellmoor"}]})";
