@@ -1,6 +1,7 @@
 #include "app/game_scene.h"
 
 #include "app/battle_wiring.h"
+#include "app/cloud_wiring.h"
 #include "app/dock_wiring.h"
 #include "app/even_ice_wiring.h"
 #include "app/forge_wiring.h"
@@ -39,6 +40,8 @@
 #include "crafting/soul/lian_hun_dlg.h"
 #include "crafting/yinyang/yin_yang_combine_dlg.h"
 #include "items/equipment/equipment_define.h"
+#include "online/frame/cloud_save.h"
+#include "online/server_time/faq_dlg.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
@@ -117,9 +120,11 @@ void BuildGameScene(Object& root) {
     AddManagers<GameProgressManager, TitleControl, MoreGameController>(root);
     AddManagers<OfflineXianRenZhang, MuZhuangDlg, MuZhuangTZDlg, FireLandResetDlg, MineResetDlg, FuBenDlg>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
+    AddManagers<CloudSave, FAQDlg>(root);
     AddManagers<YinYangCombineDlg, AddTianXinDlg, AddZhouYuDlg, AddPangTongDlg>(root);
     AddManagers<ForgeDlg, ForgeAdvDlg, JinJieDlg, XiLianDlg, GemForgeDlg>(root);
     ConnectBattle();
+    ConnectCloud();
     ConnectDocks();
     ConnectEvenIce();
     ConnectForge();

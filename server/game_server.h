@@ -1,0 +1,73 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/text/json.h"
+#include "store.h"
+
+// A url-encoded form as the game sends it, its fields in order.
+struct Form {
+    std::vector<std::pair<std::string, std::string>> fields;
+
+    static Form Parse(std::string_view body);
+    bool Has(std::string_view name) const;
+    std::string Get(std::string_view name) const;  // "" when absent
+};
+
+// What a handler answers.
+struct Answer {
+    int status = 200;
+    std::string body;
+    std::string content_type = "application/json; charset=utf-8";
+
+    // JSON with raw UTF-8 and no escaped "/".
+    static Answer Of(const Json& reply);
+    static Answer Text(std::string text);
+    static Answer Code(int code) { return Of(Json::MakeObject().Set("code", code)); }
+};
+
+using Handler = std::function<Answer(const Form&)>;
+
+// The local game server: loopback only, its data in one folder, its log without bodies. Each group of endpoints
+// adds its routes before `Listen`.
+class GameServer {
+public:
+    static constexpr std::string_view kBasePath = "/rpgServer/public/index.php/index/";
+
+    GameServer(const std::string& data_folder, std::string sign_key);
+
+    // A name with a "/" lies under the base path as it is ("gettime/curTime"); a bare one under both service
+    // segments ("usergameinfo/Bind", "usergameinfodev/Bind"). Signed ones refuse a body whose "verify" is wrong.
+    void Signed(const std::string& name, Handler handler);
+    void Unsigned(const std::string& name, Handler handler);
+
+    // 0 picks a free port. Returns the port, or -1.
+    int Bind(int port);
+    void Listen();
+    void Stop();
+
+    Store& store() { return _store; }
+    // The signature of a body under this server's key.
+    std::string Verify(std::string_view body) const;
+
+    // The time of UTC+8 as "yyyy-MM-dd HH:mm:ss".
+    static std::string NowText();
+
+private:
+    void Route(const std::string& name, Handler handler, bool is_signed);
+
+    std::string _sign_key;
+    Store _store;
+    httplib::Server _http;
+};
+
+// The groups of endpoints.
+void AddServerServices(GameServer& server);
+void AddReceipts(GameServer& server);

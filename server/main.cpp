@@ -1,0 +1,77 @@
+// The local game server. It binds loopback only and keeps its data in the folder it is given.
+//
+//     vellmoor-server --data DIR --settings content/settings.yaml [--port N] [--port-file FILE]
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+#include <yaml-cpp/yaml.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "game_server.h"
+
+namespace {
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App program("The local game server of Vellmoor", "vellmoor-server");
+    std::string data_folder, settings_file, port_file;
+    int port = 0;
+    program.add_option("--data", data_folder, "Where the server keeps its data")->required();
+    program.add_option("--settings", settings_file, "The game's settings, for the signing key")
+        ->required()
+        ->check(CLI::ExistingFile);
+    program.add_option("--port", port, "0 for any free one")->check(CLI::Range(0, 65535));
+    program.add_option("--port-file", port_file, "Written with the port once the server listens");
+    CLI11_PARSE(program, argc, argv);
+
+    std::string key;
+    try {
+        key = YAML::LoadFile(settings_file)["game_server_sign_key"].as<std::string>("");
+    } catch (const YAML::Exception& error) {
+        std::fprintf(stderr, "vellmoor-server: %s: %s\n", settings_file.c_str(), error.what());
+        return 2;
+    }
+    if (key.size() != 8) {
+        std::fprintf(stderr, "vellmoor-server: the setting game_server_sign_key must be 8 characters\n");
+        return 2;
+    }
+
+    // It goes when whoever started it goes, and stops in order on a signal.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    sigaddset(&stopping, SIGTERM);
+    sigaddset(&stopping, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
+    try {
+        GameServer server(data_folder, key);
+        AddServerServices(server);
+        AddReceipts(server);
+        const int bound = server.Bind(port);
+        if (bound <= 0) {
+            std::fprintf(stderr, "vellmoor-server: cannot listen on 127.0.0.1:%d\n", port);
+            return 1;
+        }
+        std::thread([&server, stopping] {
+            int signal_number = 0;
+            sigwait(&stopping, &signal_number);
+            server.Stop();
+        }).detach();
+        if (!port_file.empty()) {
+            const std::string partial = port_file + ".part";
+            std::ofstream(partial) << bound << "\n";
+            std::rename(partial.c_str(), port_file.c_str());
+        }
+        std::fprintf(stderr, "vellmoor-server: listening on 127.0.0.1:%d\n", bound);
+        server.Listen();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vellmoor-server: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
