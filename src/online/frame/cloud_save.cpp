@@ -4,9 +4,9 @@
 
 #include "core/data_control.h"
 #include "core/test_bed.h"
+#include "platform/base/date_time.h"
 #include "platform/base/log.h"
 #include "platform/base/numbers.h"
-#include "platform/base/date_time.h"
 #include "platform/crypto/crypto.h"
 #include "platform/scene/timing.h"
 #include "platform/system/application.h"
@@ -209,14 +209,14 @@ std::string CloudSave::GetUrlBase(bool back_up_svr) const {
         return switches._android_platform == eAndroidPlatform::Tap ? _url_base_android : _url_base_android_hw;
     };
     switch (application::Platform()) {
-    case RunningPlatform::Editor:
-        if (switches._svr_backup) return _url_base_bu;
-        if (switches._android_editor) return channel_rule();
-        return _url_base;
-    case RunningPlatform::Android:
-        return channel_rule();
-    default:
-        return _url_base;
+        case RunningPlatform::Editor:
+            if (switches._svr_backup) return _url_base_bu;
+            if (switches._android_editor) return channel_rule();
+            return _url_base;
+        case RunningPlatform::Android:
+            return channel_rule();
+        default:
+            return _url_base;
     }
 }
 

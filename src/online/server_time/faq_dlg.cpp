@@ -18,9 +18,10 @@ void FAQItem::Setup(const std::string& q, const std::string& a) {
 }
 
 void FAQDlg::OnCreate() {
-    theme::Dialog("faq", "ui_faq_title", [this] { OnClickCloseFAQ(); },
-                  theme::List(Column().Bind(_faq_p), "ui_faq_none").Width(1400).MaxHeight(880),
-                  theme::Buttons(theme::Button("faq_ok", "ui_faq_ok", [this] { OnClickCloseFAQ(); })))
+    theme::Dialog(
+        "faq", "ui_faq_title", [this] { OnClickCloseFAQ(); },
+        theme::List(Column().Bind(_faq_p), "ui_faq_none").Width(1400).MaxHeight(880),
+        theme::Buttons(theme::Button("faq_ok", "ui_faq_ok", [this] { OnClickCloseFAQ(); })))
         .Bind(_dlg)
         .Build(Canvas::Layer(CanvasLayer::Dialogs));
 }

@@ -50,8 +50,8 @@ void CloudSave::GetNotice() {
 Routine CloudSave::GetNoticeAsyc() {
     co_await Seconds(2);
     const bool ios_notice = OnIos() || application::Platform() == RunningPlatform::Editor;
-    const ServerReply reply =
-        co_await Post(AccountUrl(ios_notice ? "GetNoticeIOS" : "GetNoticeAndroid"), SignedFormPost(), eSigning::Unsigned);
+    const ServerReply reply = co_await Post(AccountUrl(ios_notice ? "GetNoticeIOS" : "GetNoticeAndroid"),
+                                            SignedFormPost(), eSigning::Unsigned);
     if (reply.ok() && _notice_lb) _notice_lb->SetText(reply.text);
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <map>
 
+#include "online/frame/cloud_save.h"
 #include "online/promo/more_game_controller.h"
 #include "platform/base/random.h"
 #include "platform/render/image.h"
@@ -302,7 +303,7 @@ TEST_F(MoreGameTest, InReviewNothingIsAskedAndThePanelHides) {
     const Serving serving(_server);
     UseService(serving);
     _list_en = R"({"count":1,"games":[{"name":"Far Road"}]})";
-    title()._in_review = [] { return true; };
+    CloudSave::Instance()->_sh = true;
     int events = 0;
     list()._CheckEvent.Connect(*this, [&] { ++events; });
     ShowTitle();
@@ -310,8 +311,8 @@ TEST_F(MoreGameTest, InReviewNothingIsAskedAndThePanelHides) {
     EXPECT_EQ(events, 0);
     EXPECT_FALSE(Shown("title_more"));
 
-    title()._in_review = [] { return false; };
     Restart();
+    ASSERT_FALSE(CloudSave::Instance()->_sh);
     ShowTitle();
     OpenPanel();
     ASSERT_TRUE(Shown("moregame"));
