@@ -28,7 +28,7 @@ target_precompile_headers(vellmoor-bench PRIVATE ${common_headers})
 
 find_sources(drive_sources tools/drive)
 add_executable(vellmoor-drive ${drive_sources})
-target_link_libraries(vellmoor-drive PRIVATE support)
+target_link_libraries(vellmoor-drive PRIVATE support PkgConfig::httplib)
 target_precompile_headers(vellmoor-drive REUSE_FROM support)
 add_dependencies(vellmoor-tests vellmoor vellmoor-drive)
 

@@ -134,6 +134,14 @@ void GameServer::Unsigned(const std::string& name, Handler handler) {
     Route(name, std::move(handler), false);
 }
 
+void GameServer::Page(const std::string& pattern, std::function<Answer(const httplib::Request&)> handler) {
+    _http.Get(pattern, [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+        const Answer answer = handler(request);
+        response.status = answer.status;
+        response.set_content(answer.body, answer.content_type);
+    });
+}
+
 int GameServer::Bind(int port) {
     if (port == 0) return _http.bind_to_any_port("127.0.0.1");
     return _http.bind_to_port("127.0.0.1", port) ? port : -1;

@@ -47,6 +47,8 @@ public:
     // segments ("usergameinfo/Bind", "usergameinfodev/Bind"). Signed ones refuse a body whose "verify" is wrong.
     void Signed(const std::string& name, Handler handler);
     void Unsigned(const std::string& name, Handler handler);
+    // A plain GET outside the base path; `pattern` is a regular expression of the whole path.
+    void Page(const std::string& pattern, std::function<Answer(const httplib::Request&)> handler);
 
     // 0 picks a free port. Returns the port, or -1.
     int Bind(int port);
@@ -71,3 +73,4 @@ private:
 // The groups of endpoints.
 void AddServerServices(GameServer& server);
 void AddReceipts(GameServer& server);
+void AddMoreGames(GameServer& server, const std::string& data_folder);

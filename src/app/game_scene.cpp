@@ -11,6 +11,7 @@
 #include "app/mode_wiring.h"
 #include "app/offer_wiring.h"
 #include "app/options_wiring.h"
+#include "app/promo_wiring.h"
 #include "app/realname_wiring.h"
 #include "app/refine_wiring.h"
 #include "app/save_notices.h"
@@ -47,6 +48,7 @@
 #include "online/frame/cloud_save.h"
 #include "online/options/option_control.h"
 #include "online/params/www_online.h"
+#include "online/promo/more_game_controller.h"
 #include "online/realname/buy_forbid.h"
 #include "online/realname/chen_mi_ui.h"
 #include "online/realname/chenmi.h"
@@ -125,7 +127,7 @@ void BuildGameScene(Object& root) {
     AddManagers<LianJinDlg, LianHunDlg>(root);
     AddManagers<EvenIceMapManager, EvenIceRewardManager, HeavenMapManager, LianHunJJ>(root);
     AddManagers<TuLuRewardManager, TuLuDlg, ForgeTiLianDlg, ChooseEquipmentTiLianDlg, ChooseEquipmentLvupDlg>(root);
-    AddManagers<GameProgressManager, TitleControl>(root);
+    AddManagers<GameProgressManager, TitleControl, MoreGameController>(root);
     AddManagers<OfflineXianRenZhang, MuZhuangDlg, MuZhuangTZDlg, FireLandResetDlg, MineResetDlg, FuBenDlg>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
     AddManagers<CloudSave, FAQDlg>(root);
@@ -145,6 +147,7 @@ void BuildGameScene(Object& root) {
     ConnectOffer();
     ConnectOptions();
     ConnectRealName();
+    ConnectPromo();
     ConnectRefine();
     ConnectStory();
     ConnectTavern();

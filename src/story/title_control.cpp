@@ -7,6 +7,7 @@
 #include "platform/base/random.h"
 #include "platform/render/effects/particles.h"
 #include "platform/system/application.h"
+#include "platform/system/settings.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/widgets/label.h"
 #include "story/game_progress_manager.h"
@@ -50,7 +51,7 @@ void TitleControl::OnStart() {
     _lb_version->SetText("v " + ShortestText(data._game_version));
     TalkManager::Instance()->SetShowingUI(true);
     _showing_title = true;
-    _more_games_wanted.Emit(_thisgame_name);
+    _more_games_wanted.Emit(settings::Get("more_games_own_name"));
     for (Object* part : {_cn_title, _cn_bottom_lb, _top_btns}) part->SetActive(data.CnOrEn());
     _en_title->SetActive(!data.CnOrEn());
     if (IsChannelBuild()) {

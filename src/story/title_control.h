@@ -92,6 +92,5 @@ private:
     Ref<Object> _cn_title, _en_title, _cn_bottom_lb, _top_btns, _zhonggao;
     Ref<Object> _gonggao_btn, _moregame_btn;
     Ref<Object> _gonggao_dlg, _yinsi_dlg, _yonghuxieyi_dlg;
-    std::string _thisgame_name = "vellmoor";
     bool _waiting_playgame = false;
 };
