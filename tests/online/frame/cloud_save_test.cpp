@@ -273,6 +273,42 @@ TEST_F(CloudFrame, TheTrustedTimeComesFromTheLocalServerWithinFifteenSeconds) {
     EXPECT_THAT(server.Log(), HasSubstr("gettime/curTime 200"));
 }
 
+TEST_F(CloudFrame, TheTimersFollowRealTimeAndATimeSyncBringsTheCheckInForward) {
+    CloudSave& c = cloud();
+    int check_ins = 0;
+    std::vector<bool> reports;
+    c._check_in_due.Connect(*this, [&check_ins] { ++check_ins; });
+    c._session_report_due.Connect(*this, [&reports](bool login) { reports.push_back(login); });
+
+    c._check_update_cd = 250;
+    c.CheckUpdate(3);
+    EXPECT_EQ(c._check_update_cd, 1);
+    RunFor(1.1f);
+    EXPECT_EQ(check_ins, 1);
+    EXPECT_EQ(reports, std::vector<bool>{true});
+    EXPECT_GT(c._check_update_cd, 299);
+
+    // Once a reply carried "update", the countdown stands.
+    c._is_checked_update = true;
+    c.CheckUpdate(3);
+    RunFor(2);
+    EXPECT_EQ(check_ins, 1);
+
+    c._check_pay_cd = 1;
+    c._refresh_svr_offline_cd = 0.5f;
+    RunFor(0.6f);
+    EXPECT_LT(c._check_pay_cd, 0.5f);
+    EXPECT_GT(c._refresh_svr_offline_cd, 299);
+
+    // The logout report goes once in a run.
+    _engine->SetPaused(true);
+    _engine->SetPaused(false);
+    _engine->SetPaused(true);
+    Step();
+    EXPECT_EQ(reports, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(c._is_uploaddata_logout);
+}
+
 // ---- a server that fails in every way
 
 struct FailingServer : CloudFrame {
