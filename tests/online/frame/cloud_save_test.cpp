@@ -585,3 +585,25 @@ TEST_F(LocalServer, MutatedRequestsAreAnsweredAndLeaveItServing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The form signed by the openssl command and sent by the curl command: the server takes it, and refuses it signed
+// under another key.
+TEST_F(LocalServer, TakesAFormSignedAndSentByTheCommonTools) {
+    ASSERT_GT(server.port(), 0);
+    const std::string body = SignedFormPost().Add("uuid", "c-1").Add("receipt", "x y").Body();
+    const auto post = [&](const std::string& key) {
+        return RunProcess({"sh", "-c",
+                           "v=$(printf %s \"$(printf %s \"$1\" | md5sum | cut -c1-32)\" | openssl enc -des-ecb -K "
+                           "\"$(printf %s \"$2\" | od -An -tx1 | tr -d ' \\n')\" -provider legacy -provider default | "
+                           "base64 -w0) && curl -s --noproxy '*' -H \"verify: $v\" --data-binary \"$1\" \"$3\"",
+                           "post", body, key, server.Url("usergameinfo/AddReceipt")});
+    };
+    const ProcessResult taken = post(ServerProcess::kKey);
+    if (taken.exit_code != 0) GTEST_SKIP() << "no openssl or curl command: " << taken.output;
+    EXPECT_EQ(taken.output, R"({"code":0})");
+    EXPECT_THAT(post("wrongkey").output, HasSubstr("bad signature"));
+}
+
+}  // namespace
