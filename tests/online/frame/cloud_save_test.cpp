@@ -273,6 +273,42 @@ TEST_F(CloudFrame, TheTrustedTimeComesFromTheLocalServerWithinFifteenSeconds) {
     EXPECT_THAT(server.Log(), HasSubstr("gettime/curTime 200"));
 }
 
+TEST_F(CloudFrame, TheTimersFollowRealTimeAndATimeSyncBringsTheCheckInForward) {
+    CloudSave& c = cloud();
+    int check_ins = 0;
+    std::vector<bool> reports;
+    c._check_in_due.Connect(*this, [&check_ins] { ++check_ins; });
+    c._session_report_due.Connect(*this, [&reports](bool login) { reports.push_back(login); });
+
+    c._check_update_cd = 250;
+    c.CheckUpdate(3);
+    EXPECT_EQ(c._check_update_cd, 1);
+    RunFor(1.1f);
+    EXPECT_EQ(check_ins, 1);
+    EXPECT_EQ(reports, std::vector<bool>{true});
+    EXPECT_GT(c._check_update_cd, 299);
+
+    // Once a reply carried "update", the countdown stands.
+    c._is_checked_update = true;
+    c.CheckUpdate(3);
+    RunFor(2);
+    EXPECT_EQ(check_ins, 1);
+
+    c._check_pay_cd = 1;
+    c._refresh_svr_offline_cd = 0.5f;
+    RunFor(0.6f);
+    EXPECT_LT(c._check_pay_cd, 0.5f);
+    EXPECT_GT(c._refresh_svr_offline_cd, 299);
+
+    // The logout report goes once in a run.
+    _engine->SetPaused(true);
+    _engine->SetPaused(false);
+    _engine->SetPaused(true);
+    Step();
+    EXPECT_EQ(reports, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(c._is_uploaddata_logout);
+}
+
 // ---- a server that fails in every way
 
 struct FailingServer : CloudFrame {
@@ -365,8 +401,9 @@ struct ScriptedServer : CloudFrame {
         http_server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
             const std::lock_guard lock(mutex);
             asked.push_back(request.path);
-            bodies.push_back(request.body);
-            response.set_content(replies[request.path.substr(request.path.rfind('/') + 1)], "text/plain");
+            const std::string name = request.path.substr(request.path.rfind('/') + 1);
+            bodies[name] = request.body;
+            response.set_content(replies[name], "text/plain");
         });
         serving.emplace(http_server);
         settings::Set("game_server", serving->Url(""));
@@ -381,7 +418,14 @@ struct ScriptedServer : CloudFrame {
 
     std::mutex mutex;
     std::map<std::string, std::string> replies;
-    std::vector<std::string> asked, bodies;
+    // The last body that came to each name.
+    std::string Body(const std::string& name) {
+        const std::lock_guard lock(mutex);
+        return bodies[name];
+    }
+
+    std::vector<std::string> asked;
+    std::map<std::string, std::string> bodies;
     httplib::Server http_server;
     std::optional<Serving> serving;
 };
@@ -395,7 +439,7 @@ TEST_F(ScriptedServer, TheOfflineFlagIsOnlineOnlyForAPlainZero) {
         Run(cloud().RefreshSvrOfflineAsyc());
         EXPECT_EQ(cloud()._svr_offline, offline) << "[" << text << "]";
     }
-    EXPECT_THAT(Asked().back(), HasSubstr("/getsvroffline/IsOffAndroid"));
+    EXPECT_THAT(Asked(), testing::Contains(HasSubstr("/getsvroffline/IsOffAndroid")));
 }
 
 TEST_F(ScriptedServer, TheReviewFlagAndItsTime) {
@@ -404,7 +448,7 @@ TEST_F(ScriptedServer, TheReviewFlagAndItsTime) {
     replies["GetSH"] = R"({"sh":1})";
     Run(cloud().GetSHAsyc());
     EXPECT_TRUE(cloud()._sh);
-    EXPECT_EQ(bodies.back(), "ver=1.7");
+    EXPECT_EQ(Body("GetSH"), "ver=1.7");
     replies["GetSH"] = R"({"cur_time":"2024-03-05 12:00:00"})";
     Run(cloud().GetSHAsyc());
     EXPECT_TRUE(cloud()._sh);
@@ -430,7 +474,7 @@ TEST_F(ScriptedServer, TheServerTimeAndTheNoticeAreTakenAsTheyCome) {
     Run(cloud().RefreshCurTimeAsyc());
     EXPECT_TRUE(OfflineManager::Instance()->ServerValid());
     EXPECT_EQ(OfflineManager::Instance()->GetCurDay(), (DateTime{2024, 3, 5, 12, 0, 0}));
-    EXPECT_THAT(bodies.back(), HasSubstr("uuid="));
+    EXPECT_THAT(Body("curTime"), HasSubstr("uuid="));
 
     replies["GetNoticeIOS"] = "维护公告 [ff0000]today[-]";
     Run(cloud().GetNoticeAsyc());
@@ -465,6 +509,101 @@ TEST_F(ScriptedServer, TheQuestionsSkipGapsAndStopAtTheirBound) {
     EXPECT_TRUE(dlg._dlg->active());
     dlg.OnClickCloseFAQ();
     EXPECT_FALSE(dlg._dlg->active());
+}
+
+}  // namespace
+
+namespace {
+
+// Every byte of a good reply changed in turn, cut short, doubled: the reader never fails and never finds a code
+// that the text does not hold.
+TEST(ServerForm, MutatedRepliesReadSafely) {
+    const std::string good = R"({"code":0,"count":2,"q1":"a\"b","a1":"c\\d","q2":"é","a2":"{\"x\":[1,2]}"})";
+    std::vector<std::string> mutated;
+    for (size_t i = 0; i < good.size(); ++i) {
+        for (const char c : {'\0', '"', '\\', '{', '}', ':', ',', '9', '\xff'}) {
+            std::string text = good;
+            text[i] = c;
+            mutated.push_back(text);
+        }
+        mutated.push_back(good.substr(0, i));
+        mutated.push_back(good.substr(0, i) + good);
+    }
+    for (const std::string& text : mutated) {
+        for (const eReplyForm form : {eReplyForm::AsReceived, eReplyForm::NoEscapedBreaks}) {
+            const Json read = ServerReply::Read(text, form);
+            EXPECT_TRUE(read.is_object());
+            for (const auto& [key, value] : read.fields()) (void)ServerReply::Unescape(value.AsString());
+        }
+    }
+}
+
+struct LocalServer : testing::Test {
+    TempFolder folder;
+    ServerProcess server{folder.path()};
+};
+
+TEST_F(LocalServer, MutatedRequestsAreAnsweredAndLeaveItServing) {
+    ASSERT_GT(server.port(), 0);
+    httplib::Client client(server.host());
+    client.set_read_timeout(5);
+    const std::string base = "/rpgServer/public/index.php/index/";
+    const std::string body = SignedFormPost().Add("uuid", "u").Add("receipt", "r").Body();
+    const std::string verify = CloudSave::Verify(body, ServerProcess::kKey);
+    const std::vector<std::pair<std::string, std::string>> bodies = {
+        {body, verify},
+        {"%", verify},
+        {"%G1=%4", verify},
+        {"&&&==&=", verify},
+        {std::string(300000, 'a'), verify},
+        {std::string("uuid=\0\xff", 7), verify},
+        {body, verify.substr(1)},
+        {body, std::string(56, '=')},
+        {body, "not base64 at all"},
+        {body, ""},
+    };
+    for (const std::string name : {"usergameinfo/AddReceipt", "usergameinfodev/AddReceiptData", "sfzauth/dataUpload_u8",
+                                   "gettime/curTime", "getstatic/GetFAQ", "nothing/Here"}) {
+        for (const auto& [text, signature] : bodies) {
+            const auto reply =
+                client.Post(base + name, {{"verify", signature}}, text, "application/x-www-form-urlencoded");
+            ASSERT_TRUE(reply) << name;
+            const bool signed_name =
+                name.find("Receipt") != std::string::npos || name.find("sfzauth") != std::string::npos;
+            if (signed_name && signature != verify) {
+                EXPECT_EQ(reply->status, 403) << name;
+            }
+            if (signed_name && text != body) {
+                EXPECT_NE(reply->status, 200) << name;
+            }
+        }
+    }
+    const auto time = client.Post(base + "gettime/curTime", "uuid=u", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(time);
+    EXPECT_TRUE(Utils::IsValidTimeString(time->body));
+    EXPECT_EQ(client.Get(base + "gettime/curTime")->status, 404);
+}
+
+}  // namespace
+
+namespace {
+
+// The form signed by the openssl command and sent by the curl command: the server takes it, and refuses it signed
+// under another key.
+TEST_F(LocalServer, TakesAFormSignedAndSentByTheCommonTools) {
+    ASSERT_GT(server.port(), 0);
+    const std::string body = SignedFormPost().Add("uuid", "c-1").Add("receipt", "x y").Body();
+    const auto post = [&](const std::string& key) {
+        return RunProcess({"sh", "-c",
+                           "v=$(printf %s \"$(printf %s \"$1\" | md5sum | cut -c1-32)\" | openssl enc -des-ecb -K "
+                           "\"$(printf %s \"$2\" | od -An -tx1 | tr -d ' \\n')\" -provider legacy -provider default | "
+                           "base64 -w0) && curl -s --noproxy '*' -H \"verify: $v\" --data-binary \"$1\" \"$3\"",
+                           "post", body, key, server.Url("usergameinfo/AddReceipt")});
+    };
+    const ProcessResult taken = post(ServerProcess::kKey);
+    if (taken.exit_code != 0) GTEST_SKIP() << "no openssl or curl command: " << taken.output;
+    EXPECT_EQ(taken.output, R"({"code":0})");
+    EXPECT_THAT(post("wrongkey").output, HasSubstr("bad signature"));
 }
 
 }  // namespace
