@@ -138,6 +138,15 @@ TEST_F(RealNameTest, AnUnregisteredPlayerIsAskedOnceAfterTenSeconds) {
     EXPECT_TRUE(watchdog().showing()) << "again after the next start";
 }
 
+TEST_F(RealNameTest, TheTitleIsLeftInPeace) {
+    BringBackTitle();
+    RunFor(15);
+    EXPECT_FALSE(watchdog().showing());
+    Play();
+    RunFor(0.5f);
+    EXPECT_TRUE(watchdog().showing());
+}
+
 TEST_F(RealNameTest, ANewDayResetsTheDaysPlayRecord) {
     EXPECT_EQ(Id::GetLastGameDay(), Day(2026, 6, 1));
     Id::SetGameSecond(50);
