@@ -68,6 +68,7 @@ private:
     httplib::Server _http;
 };
 
-// The groups of endpoints.
+// The groups of endpoints, each in a file of its own and added by main.cpp: a group makes its tables in the store
+// and then registers its names with `Signed` or `Unsigned`.
 void AddServerServices(GameServer& server);
 void AddReceipts(GameServer& server);

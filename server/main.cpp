@@ -13,9 +13,7 @@
 
 #include "game_server.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App program("The local game server of Vellmoor", "vellmoor-server");

@@ -22,8 +22,9 @@ const std::vector<std::pair<std::string, std::string>> kQuestions = {
 
 void Seed(Store& store) {
     store.Execute("CREATE TABLE IF NOT EXISTS notices (platform TEXT PRIMARY KEY, text TEXT NOT NULL)");
-    store.Execute("CREATE TABLE IF NOT EXISTS faq (position INTEGER PRIMARY KEY, question TEXT NOT NULL, "
-                  "answer TEXT NOT NULL)");
+    store.Execute(
+        "CREATE TABLE IF NOT EXISTS faq (position INTEGER PRIMARY KEY, question TEXT NOT NULL, "
+        "answer TEXT NOT NULL)");
     store.Execute("CREATE TABLE IF NOT EXISTS flags (name TEXT PRIMARY KEY, value INTEGER NOT NULL)");
     for (const char* platform : {"android", "ios"}) {
         store.Execute("INSERT OR IGNORE INTO notices (platform, text) VALUES (?, ?)",
@@ -32,7 +33,8 @@ void Seed(Store& store) {
     if (store.Query("SELECT 1 FROM faq LIMIT 1").empty()) {
         int64_t position = 1;
         for (const auto& [question, answer] : kQuestions) {
-            store.Execute("INSERT INTO faq (position, question, answer) VALUES (?, ?, ?)", {position++, question, answer});
+            store.Execute("INSERT INTO faq (position, question, answer) VALUES (?, ?, ?)",
+                          {position++, question, answer});
         }
     }
     store.Execute("INSERT OR IGNORE INTO flags (name, value) VALUES ('offline', 0), ('sh', 0)");
@@ -55,9 +57,7 @@ void AddServerServices(GameServer& server) {
     Seed(store);
     server.Unsigned("gettime/curTime", [](const Form&) { return Answer::Text(GameServer::NowText()); });
     for (const char* name : {"getsvroffline/IsOffAndroid", "getsvroffline/IsOffIOS"}) {
-        server.Unsigned(name, [&store](const Form&) {
-            return Answer::Text(Flag(store, "offline") ? "1" : "0");
-        });
+        server.Unsigned(name, [&store](const Form&) { return Answer::Text(Flag(store, "offline") ? "1" : "0"); });
     }
     server.Unsigned("GetNoticeAndroid", [&store](const Form&) { return Notice(store, "android"); });
     server.Unsigned("GetNoticeIOS", [&store](const Form&) { return Notice(store, "ios"); });
@@ -79,8 +79,9 @@ void AddServerServices(GameServer& server) {
 
 void AddReceipts(GameServer& server) {
     Store& store = server.store();
-    store.Execute("CREATE TABLE IF NOT EXISTS receipts (id INTEGER PRIMARY KEY, kind TEXT NOT NULL, uuid TEXT NOT NULL, "
-                  "fields TEXT NOT NULL)");
+    store.Execute(
+        "CREATE TABLE IF NOT EXISTS receipts (id INTEGER PRIMARY KEY, kind TEXT NOT NULL, uuid TEXT NOT NULL, "
+        "fields TEXT NOT NULL)");
     for (const char* kind : {"AddReceipt", "AddReceiptData"}) {
         server.Signed(kind, [&store, kind = std::string(kind)](const Form& form) {
             Json fields = Json::MakeObject();

@@ -61,13 +61,19 @@ std::vector<Store::Row> Store::Query(const std::string& sql, const std::vector<V
         Row row;
         for (int column = 0; column < sqlite3_column_count(statement.statement); ++column) {
             switch (sqlite3_column_type(statement.statement, column)) {
-            case SQLITE_INTEGER: row.emplace_back(int64_t{sqlite3_column_int64(statement.statement, column)}); break;
-            case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(statement.statement, column)); break;
-            case SQLITE_NULL: row.emplace_back(nullptr); break;
-            default: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.statement, column));
-                row.emplace_back(std::string(text, sqlite3_column_bytes(statement.statement, column)));
-            }
+                case SQLITE_INTEGER:
+                    row.emplace_back(int64_t{sqlite3_column_int64(statement.statement, column)});
+                    break;
+                case SQLITE_FLOAT:
+                    row.emplace_back(sqlite3_column_double(statement.statement, column));
+                    break;
+                case SQLITE_NULL:
+                    row.emplace_back(nullptr);
+                    break;
+                default: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.statement, column));
+                    row.emplace_back(std::string(text, sqlite3_column_bytes(statement.statement, column)));
+                }
             }
         }
         rows.push_back(std::move(row));

@@ -7,8 +7,8 @@
 #include "ui/theme/theme.h"
 
 void FAQItem::OnCreate() {
-    theme::Lines(theme::Heading().Bind(_question), theme::Paragraph().Bind(_answer))
-        .Height(FAQDlg::kRowSpacing)
+    theme::Lines(theme::Heading().Bind(_question), theme::Paragraph().Bind(_answer), Spacer().MinSize(0, theme::kGap))
+        .MinSize(0, FAQDlg::kRowSpacing)
         .BuildInto(object());
 }
 

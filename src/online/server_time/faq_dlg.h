@@ -32,6 +32,7 @@ private:
 // The questions players ask most, as the game server lists them. Its button lies on the title.
 class FAQDlg : public Singleton<FAQDlg> {
 public:
+    // Rows stand this far apart, or further when an answer needs the room.
     static constexpr float kRowSpacing = 290;
 
     void InitFAQ(const std::vector<FAQData>& faq_list);

@@ -1,0 +1,609 @@
+#include "online/frame/cloud_save.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+
+#include "core/offline_manager.h"
+#include "core/test_bed.h"
+#include "online/server_time/faq_dlg.h"
+#include "platform/base/log.h"
+#include "platform/crypto/crypto.h"
+#include "platform/system/settings.h"
+#include "platform/ui/widgets/label.h"
+#include "story/title_control.h"
+#include "support/game_test.h"
+#include "support/local_server.h"
+#include "support/loopback.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// ---- the form and its signature, without a scene
+
+TEST(ServerForm, KeepsItsOrderAndEncodesEveryValue) {
+    SignedFormPost form;
+    form.Add("uuid", "a b").Add("diamond", -12).Add("empty", "").Add("big", int64_t{9000000000});
+    form.Add("name", "赵云&x=1").Add("safe", "A-z_0.9~");
+    EXPECT_EQ(form.Body(), "uuid=a+b&diamond=-12&empty=&big=9000000000&name=%E8%B5%B5%E4%BA%91%26x%3D1&safe=A-z_0.9~");
+    EXPECT_TRUE(SignedFormPost().empty());
+}
+
+TEST(ServerForm, SignsTheBodyAsAnIndependentComputationDoes) {
+    // Worked out with md5sum and the openssl command.
+    EXPECT_EQ(CloudSave::Verify("uuid=a&x=1", "vM7q2Lpx"), "txlTgyyQ3kRnbW8Ri5uIF3TrV7ghJuDnpzNR7127VCdKscJk9VCz+Q==");
+
+    const std::string body = SignedFormPost().Add("uuid", "d1e2").Add("email", "wu@example.com").Body();
+    const ProcessResult openssl = RunProcess(
+        {"sh", "-c",
+         "printf %s \"$(printf %s \"$1\" | md5sum | cut -c1-32)\" | openssl enc -des-ecb -K \"$(printf %s \"$2\" | "
+         "od -An -tx1 | tr -d ' \\n')\" -provider legacy -provider default | base64 -w0",
+         "sign", body, ServerProcess::kKey});
+    if (openssl.exit_code != 0) GTEST_SKIP() << "no openssl command: " << openssl.output;
+    EXPECT_EQ(CloudSave::Verify(body, ServerProcess::kKey), openssl.output);
+    EXPECT_EQ(openssl.output.size(), 56u);
+}
+
+TEST(ServerForm, TimesTravelAsSecondsAfterTheEpoch) {
+    EXPECT_EQ(ToSaveEpoch(0), 711072179);
+    EXPECT_EQ(ToSaveEpoch(kSaveEpoch + 5), 5);
+    EXPECT_EQ(ToSaveEpoch(kSaveEpoch - 5), -5);
+    EXPECT_EQ(FromSaveEpoch(150000001.f), kSaveEpoch + 150000000);
+    EXPECT_EQ(FromSaveEpoch(-1.9f), kSaveEpoch - 1);
+    EXPECT_EQ(CloudSave::GetPHPDateTime(DateTime{987, 3, 4, 5, 6, 7}.ToSeconds()), "987-03-04 05:06:07");
+}
+
+TEST(ServerForm, OnlyHttpsOrALoopbackHostMayCarryAccounts) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"https://game.example.com/rpgServer/", true},
+        {"HTTPS://game.example.com", true},
+        {"http://127.0.0.1:8080/rpgServer/", true},
+        {"http://localhost/x", true},
+        {"http://[::1]:9/x", true},
+        {"http://game.example.com/rpgServer/", false},
+        {"http://127.0.0.1.example.com/", false},
+        {"http://127.0.0.1@example.com/", false},
+        {"http://localhost.example.com:80/", false},
+        {"ftp://127.0.0.1/", false},
+        {"file:///etc/passwd", false},
+        {"127.0.0.1:80/x", false},
+        {"", false},
+    };
+    for (const auto& [url, safe] : cases) EXPECT_EQ(IsSafeServerAddress(url), safe) << url;
+}
+
+TEST(ServerForm, RepliesKeepRawStringsAndFloatNumbers) {
+    const Json reply = ServerReply::Read(R"({"code":0,"name":"a\"b\u4e2d","big":150000001,"hero":"{\"lv\":3}"})");
+    EXPECT_EQ(reply["name"].AsString(), R"(a\"b\u4e2d)");
+    EXPECT_EQ(reply["big"].AsInt(), 150000000);
+    EXPECT_EQ(ServerReply::Unescape(reply["hero"].AsString()), R"({"lv":3})");
+    EXPECT_EQ(ServerReply::Read(R"({"list":"a\nb\tc"})", eReplyForm::NoEscapedBreaks)["list"].AsString(), "abc");
+    EXPECT_EQ(ServerReply::Read(R"({"list":"a\nb"})")["list"].AsString(), R"(a\nb)");
+    for (const char* garbage : {"", "0", "[1,2]", "{\"code\":", "<html>500</html>", "\"code\""}) {
+        const Json read = ServerReply::Read(garbage);
+        EXPECT_TRUE(read.is_object()) << garbage;
+        EXPECT_FALSE(read.Has("code")) << garbage;
+    }
+}
+
+// ---- the client in the game's scene
+
+Routine Capture(ServerCall call, std::optional<ServerReply>* out) {
+    *out = co_await call;
+}
+
+struct CloudFrame : GameTest {
+    CloudFrame() { settings::Set("game_server_sign_key", ServerProcess::kKey); }
+
+    static CloudSave& cloud() { return *CloudSave::Instance(); }
+
+    std::vector<std::string> log;
+
+    // Lets routines and replies run until the condition holds, for at most that much game time.
+    bool Settle(const std::function<bool()>& done, float game_seconds = 10) {
+        for (int frames = static_cast<int>(game_seconds / kFrame); frames > 0 && !done(); --frames) {
+            AwaitNetwork(*_engine);
+            Step();
+        }
+        return done();
+    }
+
+    ServerReply Exchange(ServerCall call) {
+        std::optional<ServerReply> reply;
+        cloud().Start(Capture(std::move(call), &reply));
+        EXPECT_TRUE(Settle([&] { return reply.has_value(); }));
+        return reply.value_or(ServerReply{.error = "never answered"});
+    }
+
+    void Run(Routine routine) {
+        bool ended = false;
+        const RoutineHandle handle = cloud().Start(std::move(routine));
+        EXPECT_TRUE(Settle([&] { return !handle.running(); }));
+        (void)ended;
+    }
+};
+
+TEST_F(CloudFrame, HeadersCarryTheSignatureAndTheVersionWithTwoDecimals) {
+    data()._game_version = 1.7f;
+    const SignedFormPost form = SignedFormPost().Add("uuid", "u-1");
+    const http::Headers headers = cloud().GenWWWHeader(form);
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_EQ(headers[0].first, "verify");
+    EXPECT_EQ(headers[0].second, CloudSave::Verify(form.Body(), ServerProcess::kKey));
+    EXPECT_EQ(headers[0].second.size(), 56u);
+    EXPECT_TRUE(headers[0].second.ends_with("=="));
+    EXPECT_EQ(headers[1], (std::pair<std::string, std::string>("v", "1.70")));
+}
+
+TEST_F(CloudFrame, TheBaseFollowsPlatformChannelAndSwitches) {
+    CloudSave& c = cloud();
+    c._url_base = "main/", c._url_base_bu = "bu/", c._url_base_android = "tap/", c._url_base_android_hw = "hw/";
+    c._url_base_backup = "backup/";
+    TestBed& bed = *TestBed::Instance();
+    struct Case {
+        const char* platform;
+        bool android_editor, svr_backup;
+        eAndroidPlatform channel;
+        const char* base;
+    };
+    const std::vector<Case> cases = {
+        {"Editor", true, false, eAndroidPlatform::XiaoMi, "hw/"},
+        {"Editor", true, false, eAndroidPlatform::Tap, "tap/"},
+        {"Editor", false, false, eAndroidPlatform::XiaoMi, "main/"},
+        {"Editor", true, true, eAndroidPlatform::Tap, "bu/"},
+        {"IPhone", true, true, eAndroidPlatform::HuaWei, "main/"},
+        {"Android", false, true, eAndroidPlatform::Tap, "tap/"},
+        {"Android", false, false, eAndroidPlatform::YingYongBao, "hw/"},
+    };
+    for (const Case& test : cases) {
+        settings::Set("platform", test.platform);
+        bed._android_editor = test.android_editor, bed._svr_backup = test.svr_backup,
+        bed._android_platform = test.channel;
+        EXPECT_EQ(c.GetUrlBase(false), test.base) << test.platform << " " << test.base;
+        EXPECT_EQ(c.GetUrlBase(true), "backup/");
+    }
+    bed._svr_dev = true;
+    EXPECT_EQ(c.AccountUrl("SaveHero"), "hw/usergameinfodev/SaveHero");
+    bed._svr_dev = false;
+    EXPECT_EQ(c.ServiceUrl("wxpay2/prepay2", true), "backup/wxpay2/prepay2");
+    const std::vector<std::pair<eAndroidPlatform, int>> indices = {
+        {eAndroidPlatform::Tap, 0},        {eAndroidPlatform::HuaWei, 1}, {eAndroidPlatform::XiaoMi, 2},
+        {eAndroidPlatform::Oppo, 3},       {eAndroidPlatform::Vivo, 4},   {eAndroidPlatform::Bilibili, 5},
+        {eAndroidPlatform::YingYongBao, 0}};
+    for (const auto& [channel, index] : indices) {
+        bed._android_platform = channel;
+        EXPECT_EQ(CloudSave::GetPlatformIndex(), index);
+    }
+}
+
+TEST_F(CloudFrame, APlainAddressToAnotherHostFailsAsATransferErrorAndSendsNothing) {
+    for (const char* host : {"http://192.0.2.1:9", "ftp://127.0.0.1"}) {
+        settings::Set("game_server", host);
+        settings::Set("game_server_backup", "");
+        Restart();
+        ServerCall call =
+            cloud().Post(cloud().AccountUrl("Login"), SignedFormPost().Add("password", "p"), eSigning::Signed);
+        EXPECT_FALSE(call.await_ready());
+        const ServerReply reply = Exchange(std::move(call));
+        EXPECT_FALSE(reply.ok());
+        EXPECT_EQ(reply.status, 0);
+        EXPECT_THAT(reply.error, HasSubstr("https"));
+        EXPECT_FALSE(reply.Succeeded());
+    }
+    EXPECT_FALSE(http::Busy());
+}
+
+TEST_F(CloudFrame, TheLocalServerAnswersThePlainRequestsAsTheGameReadsThem) {
+    const ServerProcess server(_folder.path());
+    ASSERT_GT(server.port(), 0);
+    settings::Set("game_server", server.host());
+    settings::Set("platform", "Editor");
+    Restart();
+
+    const ServerReply time = Exchange(
+        cloud().Post(cloud().ServiceUrl("gettime/curTime"), SignedFormPost().Add("uuid", "u"), eSigning::Unsigned));
+    ASSERT_TRUE(time.ok()) << time.error;
+    EXPECT_TRUE(Utils::IsValidTimeString(time.text)) << time.text;
+    EXPECT_EQ(time.text.size(), 19u);
+
+    for (const char* name : {"getsvroffline/IsOffAndroid", "getsvroffline/IsOffIOS"}) {
+        EXPECT_EQ(Exchange(cloud().Post(cloud().ServiceUrl(name, true), {}, eSigning::Unsigned)).text, "0");
+    }
+    const ServerReply sh = Exchange(cloud().Post(cloud().AccountUrl("GetSH"), {}, eSigning::Unsigned));
+    EXPECT_EQ(sh.Number("sh", -1), 0);
+    EXPECT_TRUE(Utils::IsValidTimeString(sh.Text("cur_time")));
+    const ServerReply faq = Exchange(cloud().Post(cloud().ServiceUrl("getstatic/GetFAQ"), {}, eSigning::Unsigned));
+    EXPECT_GE(faq.Number("count"), 1);
+    EXPECT_FALSE(faq.Text("q1").empty());
+    EXPECT_THAT(faq.text, Not(HasSubstr("\\u")));
+    const ServerReply notice = Exchange(cloud().Post(cloud().AccountUrl("GetNoticeIOS"), {}, eSigning::Unsigned));
+    EXPECT_THAT(notice.text, HasSubstr("Vellmoor"));
+    EXPECT_EQ(Exchange(cloud().Post(cloud().ServiceUrl("receipt/GetSvrValid"), {}, eSigning::Unsigned)).text,
+              R"({"s":1})");
+}
+
+TEST_F(CloudFrame, TheServerTakesASignedPostAndRefusesABadSignature) {
+    const ServerProcess server(_folder.path());
+    ASSERT_GT(server.port(), 0);
+    settings::Set("game_server", server.host());
+    Restart();
+    logging::Written().Connect(*this, [this](logging::Level, const std::string& line) { log.push_back(line); });
+
+    const SignedFormPost form = SignedFormPost().Add("uuid", "u-7").Add("receipt", "secret-receipt-77");
+    const ServerReply taken = Exchange(cloud().Post(cloud().AccountUrl("AddReceipt"), form, eSigning::Signed));
+    EXPECT_TRUE(taken.Succeeded()) << taken.error << taken.text;
+
+    // The same form with no signature, or under another key.
+    EXPECT_EQ(Exchange(cloud().Post(cloud().AccountUrl("AddReceipt"), form, eSigning::Unsigned)).status, 403);
+    settings::Set("game_server_sign_key", "otherkey");
+    const ServerReply refused = Exchange(cloud().Post(cloud().AccountUrl("AddReceiptData"), form, eSigning::Signed));
+    EXPECT_EQ(refused.status, 403);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.Succeeded());
+
+    // A body changed after signing.
+    httplib::Client client(server.host());
+    const std::string verify = CloudSave::Verify(form.Body(), ServerProcess::kKey);
+    const auto good = client.Post("/rpgServer/public/index.php/index/usergameinfo/AddReceipt", {{"verify", verify}},
+                                  form.Body(), "application/x-www-form-urlencoded");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->status, 200);
+    const auto changed = client.Post("/rpgServer/public/index.php/index/usergameinfo/AddReceipt", {{"verify", verify}},
+                                     form.Body() + "&diamond=9", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->status, 403);
+    EXPECT_THAT(changed->body, Not(HasSubstr("\"code\":0")));
+
+    for (const std::string& line : log) EXPECT_THAT(line, Not(HasSubstr("secret-receipt")));
+    EXPECT_THAT(server.Log(), Not(HasSubstr("secret-receipt")));
+    EXPECT_THAT(server.Log(), HasSubstr("usergameinfo/AddReceipt 403"));
+}
+
+TEST_F(CloudFrame, TheTrustedTimeComesFromTheLocalServerWithinFifteenSeconds) {
+    const ServerProcess server(_folder.path());
+    ASSERT_GT(server.port(), 0);
+    settings::Set("game_server", server.host());
+    settings::Set("time_hosts", "");
+    settings::Set("time_page", "");
+    Restart();
+    EXPECT_FALSE(OfflineManager::Instance()->ServerValid());
+    EXPECT_TRUE(Settle([] { return OfflineManager::Instance()->ServerValid(); }, 15));
+    EXPECT_THAT(server.Log(), HasSubstr("gettime/curTime 200"));
+}
+
+TEST_F(CloudFrame, TheTimersFollowRealTimeAndATimeSyncBringsTheCheckInForward) {
+    CloudSave& c = cloud();
+    int check_ins = 0;
+    std::vector<bool> reports;
+    c._check_in_due.Connect(*this, [&check_ins] { ++check_ins; });
+    c._session_report_due.Connect(*this, [&reports](bool login) { reports.push_back(login); });
+
+    c._check_update_cd = 250;
+    c.CheckUpdate(3);
+    EXPECT_EQ(c._check_update_cd, 1);
+    RunFor(1.1f);
+    EXPECT_EQ(check_ins, 1);
+    EXPECT_EQ(reports, std::vector<bool>{true});
+    EXPECT_GT(c._check_update_cd, 299);
+
+    // Once a reply carried "update", the countdown stands.
+    c._is_checked_update = true;
+    c.CheckUpdate(3);
+    RunFor(2);
+    EXPECT_EQ(check_ins, 1);
+
+    c._check_pay_cd = 1;
+    c._refresh_svr_offline_cd = 0.5f;
+    RunFor(0.6f);
+    EXPECT_LT(c._check_pay_cd, 0.5f);
+    EXPECT_GT(c._refresh_svr_offline_cd, 299);
+
+    // The logout report goes once in a run.
+    _engine->SetPaused(true);
+    _engine->SetPaused(false);
+    _engine->SetPaused(true);
+    Step();
+    EXPECT_EQ(reports, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(c._is_uploaddata_logout);
+}
+
+// ---- a server that fails in every way
+
+struct FailingServer : CloudFrame {
+    enum class Way { Down, Hangs, Error500, Garbage };
+
+    void StartFailing(Way way) {
+        http_server.emplace();
+        const auto answer = [this, way](const httplib::Request&, httplib::Response& response) {
+            inside = true;
+            if (way == Way::Hangs) {
+                while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (way == Way::Error500) response.status = 500;
+            response.set_content(way == Way::Garbage ? "<html>\x01\xff{\"code\":0" : R"({"code":0})", "text/html");
+        };
+        http_server->Post(".*", answer);
+        serving.emplace(*http_server);
+        std::string host = serving->Url("");
+        if (way == Way::Down) host = "http://127.0.0.1:9";
+        settings::Set("game_server", host);
+        settings::Set("game_server_timeout", "1");
+        settings::Set("platform", "IPhone");
+        Restart();
+    }
+
+    void TearDown() override {
+        released = true;
+        CloudFrame::TearDown();
+        serving.reset();
+    }
+
+    std::atomic<bool> inside = false, released = false;
+    std::optional<httplib::Server> http_server;
+    std::optional<Serving> serving;
+};
+
+TEST_F(FailingServer, NoAnswerIsTakenForSuccessAndNothingWaitsForEver) {
+    for (const Way way : {Way::Down, Way::Hangs, Way::Error500, Way::Garbage}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        inside = released = false;
+        StartFailing(way);
+        CloudSave& c = cloud();
+        Step();
+        c._sh = true;
+        const std::string notice_before = c._notice_lb ? c._notice_lb->text() : "";
+
+        const ServerReply reply =
+            Exchange(c.Post(c.AccountUrl("SaveHero"), SignedFormPost().Add("uuid", "u"), eSigning::Signed));
+        EXPECT_FALSE(reply.Succeeded());
+        EXPECT_FALSE(reply.HasCode());
+
+        Run(c.RefreshSvrOfflineAsyc());
+        EXPECT_TRUE(c._svr_offline);
+        Run(c.RefreshCurTimeAsyc());
+        Run(c.GetSHAsyc());
+        Run(c.GetFAQAsyc());
+        Run(c.GetNoticeAsyc());
+        EXPECT_FALSE(OfflineManager::Instance()->ServerValid());
+        EXPECT_TRUE(c._sh);
+        EXPECT_EQ(FAQDlg::Instance()->_faq_p->children().size(), 0u);
+        if (way != Way::Garbage && c._notice_lb) {
+            EXPECT_EQ(c._notice_lb->text(), notice_before);
+        }
+        released = true;
+        serving.reset();
+    }
+}
+
+TEST_F(FailingServer, AFrameNeverWaitsForTheNetwork) {
+    StartFailing(Way::Hangs);
+    settings::Set("game_server_timeout", "30");
+    std::optional<ServerReply> reply;
+    cloud().Start(Capture(cloud().Post(cloud().AccountUrl("SaveHero"), {}, eSigning::Signed), &reply));
+    while (!inside) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step();
+    }
+    // The server holds the request while the game goes on.
+    Step(50);
+    EXPECT_FALSE(reply.has_value());
+    released = true;
+    EXPECT_TRUE(Settle([&] { return reply.has_value(); }));
+    EXPECT_TRUE(reply->Succeeded());
+}
+
+// ---- what the plain requests change
+
+struct ScriptedServer : CloudFrame {
+    void Serve(std::string platform = "IPhone") {
+        http_server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            const std::lock_guard lock(mutex);
+            asked.push_back(request.path);
+            const std::string name = request.path.substr(request.path.rfind('/') + 1);
+            bodies[name] = request.body;
+            response.set_content(replies[name], "text/plain");
+        });
+        serving.emplace(http_server);
+        settings::Set("game_server", serving->Url(""));
+        settings::Set("platform", platform);
+        Restart();
+    }
+
+    std::vector<std::string> Asked() {
+        const std::lock_guard lock(mutex);
+        return asked;
+    }
+
+    std::mutex mutex;
+    std::map<std::string, std::string> replies;
+    // The last body that came to each name.
+    std::string Body(const std::string& name) {
+        const std::lock_guard lock(mutex);
+        return bodies[name];
+    }
+
+    std::vector<std::string> asked;
+    std::map<std::string, std::string> bodies;
+    httplib::Server http_server;
+    std::optional<Serving> serving;
+};
+
+TEST_F(ScriptedServer, TheOfflineFlagIsOnlineOnlyForAPlainZero) {
+    Serve("Android");
+    for (const auto& [text, offline] : std::vector<std::pair<std::string, bool>>{
+             {"0", false}, {"0\n", true}, {"1", true}, {"online", true}, {"", true}, {"0 ", true}}) {
+        replies["IsOffAndroid"] = text;
+        cloud()._svr_offline = !offline;
+        Run(cloud().RefreshSvrOfflineAsyc());
+        EXPECT_EQ(cloud()._svr_offline, offline) << "[" << text << "]";
+    }
+    EXPECT_THAT(Asked(), testing::Contains(HasSubstr("/getsvroffline/IsOffAndroid")));
+}
+
+TEST_F(ScriptedServer, TheReviewFlagAndItsTime) {
+    Serve("IPhone");
+    data()._game_version = 1.7f;
+    replies["GetSH"] = R"({"sh":1})";
+    Run(cloud().GetSHAsyc());
+    EXPECT_TRUE(cloud()._sh);
+    EXPECT_EQ(Body("GetSH"), "ver=1.7");
+    replies["GetSH"] = R"({"cur_time":"2024-03-05 12:00:00"})";
+    Run(cloud().GetSHAsyc());
+    EXPECT_TRUE(cloud()._sh);
+    EXPECT_TRUE(OfflineManager::Instance()->ServerValid());
+    replies["GetSH"] = R"({"sh":2})";
+    Run(cloud().GetSHAsyc());
+    EXPECT_FALSE(cloud()._sh);
+
+    settings::Set("platform", "Android");
+    cloud()._sh = true;
+    const size_t before = Asked().size();
+    Run(cloud().GetSHAsyc());
+    EXPECT_FALSE(cloud()._sh);
+    EXPECT_EQ(Asked().size(), before);
+}
+
+TEST_F(ScriptedServer, TheServerTimeAndTheNoticeAreTakenAsTheyCome) {
+    Serve("IPhone");
+    replies["curTime"] = "maintenance";
+    Run(cloud().RefreshCurTimeAsyc());
+    EXPECT_FALSE(OfflineManager::Instance()->ServerValid());
+    replies["curTime"] = "2024-03-05 12:00:00";
+    Run(cloud().RefreshCurTimeAsyc());
+    EXPECT_TRUE(OfflineManager::Instance()->ServerValid());
+    EXPECT_EQ(OfflineManager::Instance()->GetCurDay(), (DateTime{2024, 3, 5, 12, 0, 0}));
+    EXPECT_THAT(Body("curTime"), HasSubstr("uuid="));
+
+    replies["GetNoticeIOS"] = "维护公告 [ff0000]today[-]";
+    Run(cloud().GetNoticeAsyc());
+    ASSERT_TRUE(cloud()._notice_lb);
+    EXPECT_EQ(cloud()._notice_lb->text(), "维护公告 [ff0000]today[-]");
+}
+
+TEST_F(ScriptedServer, TheQuestionsSkipGapsAndStopAtTheirBound) {
+    Serve();
+    FAQDlg& dlg = *FAQDlg::Instance();
+    replies["GetFAQ"] = R"({"count":3,"q1":"Where?","a1":"Here.","a2":"lost","q3":"When?","a3":"Now."})";
+    Run(cloud().GetFAQAsyc());
+    dlg.OnClickShowFAQ();
+    Step(20);
+    const auto rows = dlg._faq_p->children();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->Get<FAQItem>()->_question->text(), "Where?");
+    EXPECT_EQ(rows[1]->Get<FAQItem>()->_answer->text(), "Now.");
+    EXPECT_FLOAT_EQ(rows[0]->position.y - rows[1]->position.y, FAQDlg::kRowSpacing);
+
+    // A count of zero, or one far beyond the bound, leaves the rows or fills them from the first thousand.
+    replies["GetFAQ"] = R"({"count":0,"q1":"x","a1":"y"})";
+    Run(cloud().GetFAQAsyc());
+    Step();
+    EXPECT_EQ(dlg._faq_p->children().size(), 2u);
+    replies["GetFAQ"] = R"({"count":2000000000,"q1":"One?","a1":"Yes.","q1001":"Too far","a1001":"No."})";
+    Run(cloud().GetFAQAsyc());
+    Step();
+    ASSERT_EQ(dlg._faq_p->children().size(), 1u);
+    EXPECT_EQ(dlg._faq_p->children()[0]->Get<FAQItem>()->_question->text(), "One?");
+
+    EXPECT_TRUE(dlg._dlg->active());
+    dlg.OnClickCloseFAQ();
+    EXPECT_FALSE(dlg._dlg->active());
+}
+
+}  // namespace
+
+namespace {
+
+// Every byte of a good reply changed in turn, cut short, doubled: the reader never fails and never finds a code
+// that the text does not hold.
+TEST(ServerForm, MutatedRepliesReadSafely) {
+    const std::string good = R"({"code":0,"count":2,"q1":"a\"b","a1":"c\\d","q2":"é","a2":"{\"x\":[1,2]}"})";
+    std::vector<std::string> mutated;
+    for (size_t i = 0; i < good.size(); ++i) {
+        for (const char c : {'\0', '"', '\\', '{', '}', ':', ',', '9', '\xff'}) {
+            std::string text = good;
+            text[i] = c;
+            mutated.push_back(text);
+        }
+        mutated.push_back(good.substr(0, i));
+        mutated.push_back(good.substr(0, i) + good);
+    }
+    for (const std::string& text : mutated) {
+        for (const eReplyForm form : {eReplyForm::AsReceived, eReplyForm::NoEscapedBreaks}) {
+            const Json read = ServerReply::Read(text, form);
+            EXPECT_TRUE(read.is_object());
+            for (const auto& [key, value] : read.fields()) (void)ServerReply::Unescape(value.AsString());
+        }
+    }
+}
+
+struct LocalServer : testing::Test {
+    TempFolder folder;
+    ServerProcess server{folder.path()};
+};
+
+TEST_F(LocalServer, MutatedRequestsAreAnsweredAndLeaveItServing) {
+    ASSERT_GT(server.port(), 0);
+    httplib::Client client(server.host());
+    client.set_read_timeout(5);
+    const std::string base = "/rpgServer/public/index.php/index/";
+    const std::string body = SignedFormPost().Add("uuid", "u").Add("receipt", "r").Body();
+    const std::string verify = CloudSave::Verify(body, ServerProcess::kKey);
+    const std::vector<std::pair<std::string, std::string>> bodies = {
+        {body, verify},
+        {"%", verify},
+        {"%G1=%4", verify},
+        {"&&&==&=", verify},
+        {std::string(300000, 'a'), verify},
+        {std::string("uuid=\0\xff", 7), verify},
+        {body, verify.substr(1)},
+        {body, std::string(56, '=')},
+        {body, "not base64 at all"},
+        {body, ""},
+    };
+    for (const std::string name : {"usergameinfo/AddReceipt", "usergameinfodev/AddReceiptData", "sfzauth/dataUpload_u8",
+                                   "gettime/curTime", "getstatic/GetFAQ", "nothing/Here"}) {
+        for (const auto& [text, signature] : bodies) {
+            const auto reply =
+                client.Post(base + name, {{"verify", signature}}, text, "application/x-www-form-urlencoded");
+            ASSERT_TRUE(reply) << name;
+            const bool signed_name =
+                name.find("Receipt") != std::string::npos || name.find("sfzauth") != std::string::npos;
+            if (signed_name && signature != verify) {
+                EXPECT_EQ(reply->status, 403) << name;
+            }
+            if (signed_name && text != body) {
+                EXPECT_NE(reply->status, 200) << name;
+            }
+        }
+    }
+    const auto time = client.Post(base + "gettime/curTime", "uuid=u", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(time);
+    EXPECT_TRUE(Utils::IsValidTimeString(time->body));
+    EXPECT_EQ(client.Get(base + "gettime/curTime")->status, 404);
+}
+
+}  // namespace
+
+namespace {
+
+// The form signed by the openssl command and sent by the curl command: the server takes it, and refuses it signed
+// under another key.
+TEST_F(LocalServer, TakesAFormSignedAndSentByTheCommonTools) {
+    ASSERT_GT(server.port(), 0);
+    const std::string body = SignedFormPost().Add("uuid", "c-1").Add("receipt", "x y").Body();
+    const auto post = [&](const std::string& key) {
+        return RunProcess({"sh", "-c",
+                           "v=$(printf %s \"$(printf %s \"$1\" | md5sum | cut -c1-32)\" | openssl enc -des-ecb -K "
+                           "\"$(printf %s \"$2\" | od -An -tx1 | tr -d ' \\n')\" -provider legacy -provider default | "
+                           "base64 -w0) && curl -s --noproxy '*' -H \"verify: $v\" --data-binary \"$1\" \"$3\"",
+                           "post", body, key, server.Url("usergameinfo/AddReceipt")});
+    };
+    const ProcessResult taken = post(ServerProcess::kKey);
+    if (taken.exit_code != 0) GTEST_SKIP() << "no openssl or curl command: " << taken.output;
+    EXPECT_EQ(taken.output, R"({"code":0})");
+    EXPECT_THAT(post("wrongkey").output, HasSubstr("bad signature"));
+}
+
+}  // namespace
