@@ -3,6 +3,7 @@
 #include "core/utils.h"
 #include "online/realname/chen_mi_data_manager.h"
 #include "online/realname/chenmi.h"
+#include "platform/base/log.h"
 #include "platform/system/settings.h"
 #include "platform/text/text.h"
 #include "story/title_control.h"
@@ -74,6 +75,8 @@ void ChenMiUI::OnClickNotMainLandInfo() {
         Chenmi::Instance()->SetAge();
         Tip("tip_realname_thanks");
         CloseEditInfo();
+    } else {
+        LogWarning("the setting realname_outside_mainland_id is no valid ID number, so nobody can register with it");
     }
     if (_chenmi_dlg && _chenmi_dlg->active()) _chenmi_dlg->SetActive(false);
 }

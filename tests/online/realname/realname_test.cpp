@@ -138,6 +138,26 @@ TEST_F(RealNameTest, AnUnregisteredPlayerIsAskedOnceAfterTenSeconds) {
     EXPECT_TRUE(watchdog().showing()) << "again after the next start";
 }
 
+TEST_F(RealNameTest, TheTitleIsLeftInPeace) {
+    BringBackTitle();
+    RunFor(15);
+    EXPECT_FALSE(watchdog().showing());
+    Play();
+    RunFor(0.5f);
+    EXPECT_TRUE(watchdog().showing());
+}
+
+TEST_F(RealNameTest, ANewDayResetsTheDaysPlayRecord) {
+    EXPECT_EQ(Id::GetLastGameDay(), Day(2026, 6, 1));
+    Id::SetGameSecond(50);
+    Restart();
+    EXPECT_EQ(Id::GetGameSecond(), 50) << "the same day";
+    device_clock::Replace({.year = 2026, .month = 6, .day = 2, .hour = 0, .minute = 1});
+    Restart();
+    EXPECT_EQ(Id::GetLastGameDay(), Day(2026, 6, 2));
+    EXPECT_EQ(Id::GetGameSecond(), 0);
+}
+
 TEST_F(RealNameTest, AMinorCanOnlyQuitAndAdultsAreLeftAlone) {
     Register("990000201001010041");  // 16 on this day
     Restart();
