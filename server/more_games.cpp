@@ -34,7 +34,8 @@ bool IsBareName(const std::string& name) {
 Answer List(const std::filesystem::path& folder, const char* language, const httplib::Request& request) {
     const std::optional<std::string> text = ReadFile(folder / (std::string("list_") + language + ".json"));
     std::optional<Json> list = text ? Json::Parse(*text) : std::nullopt;
-    if (text && (!list || !list->is_object())) std::fprintf(stderr, "more games: list_%s.json is no JSON object\n", language);
+    if (text && (!list || !list->is_object()))
+        std::fprintf(stderr, "more games: list_%s.json is no JSON object\n", language);
     if (!list || !list->is_object()) return Answer::Of(Json::MakeObject({{"count", 0}, {"games", Json::MakeArray()}}));
 
     // Pictures of this folder are named by address on the port that the game reached.
