@@ -10,6 +10,7 @@
 #include "platform/store/store.h"
 #include "platform/system/application.h"
 #include "platform/text/text.h"
+#include "story/talk_manager.h"
 #include "support/game_test.h"
 #include "ui/theme/theme.h"
 
@@ -267,6 +268,35 @@ TEST_F(Options, LogoutWipesTheStoreAndQuits) {
     EXPECT_TRUE(application::Quitting());
     EXPECT_FALSE(store::Has("email"));
     EXPECT_EQ(DataControl::GetPassword(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Each button of the map's right-hand block, by its x on the canvas.
+std::vector<float> RightBlockXs() {
+    std::vector<float> xs;
+    for (const Object* button : TalkManager::Instance()->_bottom_right_p->children())
+        xs.push_back(button->WorldPosition().x);
+    return xs;
+}
+
+TEST_F(Options, TheMapButtonsChangeSidesInMirrorImageAndStayOnTheScreen) {
+    const float edge = Canvas::Bounds().size().x / 2;
+    const std::vector<float> right = RightBlockXs();
+    ASSERT_GE(right.size(), 3u);
+    options().OnChangeRightJoystick();
+    Step();
+    for (const std::vector<float>& xs : {RightBlockXs(), (Restart(), RightBlockXs())}) {
+        ASSERT_EQ(xs.size(), right.size());
+        for (size_t i = 0; i < xs.size(); ++i) {
+            EXPECT_FLOAT_EQ(xs[i], -right[i]);
+            EXPECT_LT(std::abs(xs[i]), edge);
+        }
+    }
+    options().OnChangeRightJoystick();
+    EXPECT_EQ(RightBlockXs(), right);
 }
 
 }  // namespace
