@@ -70,7 +70,9 @@ void TalkManager::OnCreate() {
     Stack(Stack().Bind(_bottom_left_p), Stack().Bind(_bottom_right_p))
         .Anchor(kBottom)
         .Build(*MapControl::Instance()->_map_ui);
-    PlaceBottomBlocks();
+    // Their buttons come later, and `OnStart` turns them to the joystick's side.
+    _bottom_left_p->position.x = -Handedness() * EdgeShift();
+    _bottom_right_p->position.x = Handedness() * (kRightBlockRest + EdgeShift());
     BuildMieHuoDlg();
 }
 
@@ -78,6 +80,10 @@ void TalkManager::PlaceBottomBlocks() {
     for (Object* block : {_bottom_left_p.get(), _bottom_right_p.get()}) tween::Stop(*block);
     _bottom_left_p->position.x = -Handedness() * EdgeShift();
     _bottom_right_p->position.x = Handedness() * (kRightBlockRest + EdgeShift());
+    // The block's buttons are placed for the right-hand side: on the left they keep to the screen in mirror image.
+    const bool mirrored = Handedness() < 0;
+    if (mirrored == std::exchange(_right_block_mirrored, mirrored)) return;
+    for (Object* button : _bottom_right_p->children()) button->position.x = -button->position.x;
 }
 
 void TalkManager::OnFixedStep() {

@@ -135,6 +135,7 @@ public:
     Signal<> _lianhun_close_asked;
 
 private:
+    void OnStart() override { PlaceBottomBlocks(); }
     void OnCreate() override;
     void OnFixedStep() override;
 
@@ -168,4 +169,5 @@ private:
     Ref<NPCActionControl> _npc;  // of the open talk, or waiting for a battle's end
     bool _is_after = false;
     bool _is_showing_ui = false;
+    bool _right_block_mirrored = false;  // its buttons stand in mirror image, on the left
 };

@@ -3,13 +3,16 @@
 #include <gmock/gmock.h>
 
 #include "core/data_control.h"
+#include "core/offline_manager.h"
 #include "core/utils.h"
 #include "core/widgets/button_state.h"
 #include "core/widgets/panel_effects.h"
 #include "platform/base/log.h"
 #include "platform/store/store.h"
 #include "platform/system/application.h"
+#include "platform/system/settings.h"
 #include "platform/text/text.h"
+#include "story/talk_manager.h"
 #include "support/game_test.h"
 #include "ui/theme/theme.h"
 
@@ -267,6 +270,65 @@ TEST_F(Options, LogoutWipesTheStoreAndQuits) {
     EXPECT_TRUE(application::Quitting());
     EXPECT_FALSE(store::Has("email"));
     EXPECT_EQ(DataControl::GetPassword(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Each button of the map's right-hand block, by its x on the canvas.
+std::vector<float> RightBlockXs() {
+    std::vector<float> xs;
+    for (const Object* button : TalkManager::Instance()->_bottom_right_p->children())
+        xs.push_back(button->WorldPosition().x);
+    return xs;
+}
+
+TEST_F(Options, TheMapButtonsChangeSidesInMirrorImageAndStayOnTheScreen) {
+    const float edge = Canvas::Bounds().size().x / 2;
+    const std::vector<float> right = RightBlockXs();
+    ASSERT_GE(right.size(), 3u);
+    options().OnChangeRightJoystick();
+    Step();
+    for (const std::vector<float>& xs : {RightBlockXs(), (Restart(), RightBlockXs())}) {
+        ASSERT_EQ(xs.size(), right.size());
+        for (size_t i = 0; i < xs.size(); ++i) {
+            EXPECT_FLOAT_EQ(xs[i], -right[i]);
+            EXPECT_LT(std::abs(xs[i]), edge);
+        }
+    }
+    options().OnChangeRightJoystick();
+    EXPECT_EQ(RightBlockXs(), right);
+}
+
+}  // namespace
+
+namespace {
+
+class ChannelOptions : public Options {
+protected:
+    ChannelOptions() { settings::Set("application_id", "com.torvane.quillfen.mi"); }
+};
+
+TEST_F(ChannelOptions, AChannelBuildHidesTheStoreLinksAndTheAccountPanelAndGreysTheUpload) {
+    EXPECT_FALSE(options()._review_btn->active());
+    EXPECT_FALSE(options()._editinfo_btn->active());
+    EXPECT_FALSE(options()._manual_save_btn->available());
+    DataControl::SetEmail("10086");
+    options().SetOptionUUID();
+    EXPECT_FALSE(options()._bind_btn->active());
+    EXPECT_FALSE(options()._account_option_btn->active());
+}
+
+TEST_F(Options, TheNetworkIconTurnsOnlineWhenTheClockAcceptsAServerTime) {
+    EXPECT_FALSE(options()._netstates[0]->active());
+    EXPECT_TRUE(options()._netstates[1]->active());
+    OfflineManager::Instance()->SetCurTime("2024-03-05 07:08:09");
+    Step();
+    EXPECT_TRUE(options()._netstates[0]->active());
+    EXPECT_FALSE(options()._netstates[1]->active());
+    // The real-name button belongs to the Chinese edition.
+    EXPECT_FALSE(options()._sfz_btn->active());
 }
 
 }  // namespace
