@@ -75,6 +75,8 @@ void AddServerServices(GameServer& server) {
         return Answer::Of(reply);
     });
     server.Unsigned("receipt/GetSvrValid", [](const Form&) { return Answer::Of(Json::MakeObject().Set("s", 1)); });
+    // The parameter server's one question: no store is reviewing this game.
+    server.Page("/getparams", [](const httplib::Request&) { return Answer::Of(Json::MakeObject().Set("shenhe", 0)); });
 }
 
 void AddReceipts(GameServer& server) {

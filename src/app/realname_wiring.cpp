@@ -2,12 +2,12 @@
 
 #include "core/utils.h"
 #include "online/frame/cloud_save.h"
-#include "online/records/cloud_records.h"
 #include "online/realname/buy_forbid.h"
-#include "online/realname/chen_mi_ui.h"
 #include "online/realname/chen_mi_data_manager.h"
+#include "online/realname/chen_mi_ui.h"
 #include "online/realname/chenmi.h"
 #include "online/realname/real_name_requests.h"
+#include "online/records/cloud_records.h"
 
 void ConnectRealName() {
     ChenMiUI::Instance()->_chenmi_dlg = Chenmi::Instance()->_dlg;

@@ -6,6 +6,7 @@
 #include "online/params/www_online.h"
 #include "platform/base/random.h"
 #include "platform/store/store.h"
+#include "support/battle_setup.h"
 #include "support/game_test.h"
 
 namespace {
@@ -43,6 +44,19 @@ TEST_F(Review, SeveralTriggersOpenTheDialogOnceAfterTheirWait) {
     RunFor(1);
     EXPECT_FALSE(Open());
     EXPECT_EQ(TakePopups(), 0);
+}
+
+TEST_F(Review, ItWaitsForABattleThatBeganMeanwhileToEnd) {
+    SetTeam({0}, 30);
+    review().ShowReview(1);
+    StartBattle(MakeGroup({"skeletons/footman"}), 1);
+    RunFor(3);
+    ASSERT_TRUE(BattleControl::Instance()->InBattle());
+    EXPECT_FALSE(Open());
+    BattleControl::Instance()->Win(false, true);
+    RunFor(5);
+    ASSERT_FALSE(BattleControl::Instance()->InBattle());
+    EXPECT_TRUE(Open());
 }
 
 TEST_F(Review, EitherButtonPaysThreeHundredDiamondsOnceHoweverOftenItIsPressed) {

@@ -1,5 +1,7 @@
 #include "online/review/review_dlg.h"
 
+#include "combat/battle_control.h"
+
 #include "core/data_control.h"
 #include "core/sound_manager.h"
 #include "core/utils.h"
@@ -49,6 +51,8 @@ void ReviewDlg::ShowReview(float delay) {
 
 Routine ReviewDlg::ShowReviewAsyc(float delay) {
     co_await Seconds(delay);
+    // Nor does it open over a battle that has begun meanwhile: it waits for the map.
+    while (BattleControl::Instance()->InBattle()) co_await Seconds(0.5f);
     // Another trigger may have opened it meanwhile.
     if (DataControl::GetReviewed()) co_return;
     DataControl::SetReviewed();

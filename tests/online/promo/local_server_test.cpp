@@ -91,6 +91,8 @@ TEST_F(MoreGamesOnTheLocalServer, ItServesTheListsAndPicturesOfItsFolder) {
         ASSERT_GT(empty.port(), 0);
         // With nothing laid out, the list is empty, and the title shows no button.
         EXPECT_EQ(Fetch(empty.Url("/checkmore_en_a.php")), R"({"count":0,"games":[]})");
+        // It answers for the parameter server too: no store is reviewing the game.
+        EXPECT_EQ(Fetch(empty.Url("/getparams")), R"({"shenhe":0})");
     }
     Lay("list_en.json", R"({"count":2,"title":"More","games":[{"name":"vellmoor"},)"
                         R"({"name":"Far Hills","image":"hills.png","url":"https://store.example/hills","hot":true},)"
