@@ -74,4 +74,5 @@ private:
 // and then registers its names with `Signed` or `Unsigned`.
 void AddServerServices(GameServer& server);
 void AddReceipts(GameServer& server);
+void AddSaves(GameServer& server);
 void AddMoreGames(GameServer& server, const std::string& data_folder);

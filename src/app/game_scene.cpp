@@ -1,6 +1,7 @@
 #include "app/game_scene.h"
 
 #include "app/battle_wiring.h"
+#include "app/cloud_sync_wiring.h"
 #include "app/cloud_wiring.h"
 #include "app/dock_wiring.h"
 #include "app/even_ice_wiring.h"
@@ -45,6 +46,7 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "online/cloud/cloud_sync.h"
 #include "online/frame/cloud_save.h"
 #include "online/options/option_control.h"
 #include "online/params/www_online.h"
@@ -130,13 +132,14 @@ void BuildGameScene(Object& root) {
     AddManagers<GameProgressManager, TitleControl, MoreGameController>(root);
     AddManagers<OfflineXianRenZhang, MuZhuangDlg, MuZhuangTZDlg, FireLandResetDlg, MineResetDlg, FuBenDlg>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
-    AddManagers<CloudSave, FAQDlg>(root);
+    AddManagers<CloudSave, FAQDlg, CloudSync>(root);
     AddManagers<YinYangCombineDlg, AddTianXinDlg, AddZhouYuDlg, AddPangTongDlg>(root);
     AddManagers<ForgeDlg, ForgeAdvDlg, JinJieDlg, XiLianDlg, GemForgeDlg>(root);
     AddManagers<WWWOnline, ReviewDlg, OptionControl>(root);
     AddManagers<Chenmi, ChenMiUI, BuyForbidTip, RealNameRequests, Shiming>(root);
     ConnectBattle();
     ConnectCloud();
+    ConnectCloudSync();
     ConnectDocks();
     ConnectEvenIce();
     ConnectForge();

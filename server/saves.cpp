@@ -1,0 +1,227 @@
+// The cloud save: the user record with its version check and manual-upload allowance, the day record, and one record
+// per hero, bag page and dock. A record's fields are kept as the game sent them and given back the same way. Every
+// value reaches SQLite bound.
+#include <sodium.h>
+
+#include <set>
+#include <stdexcept>
+
+#include "game_server.h"
+#include "platform/base/numbers.h"
+
+namespace {
+
+// Manual uploads allowed each day (UTC+8).
+constexpr int64_t kManualUploadsPerDay = 2;
+
+// The fields that name the account or the place of a record, which are not stored with it.
+const std::set<std::string> kIdentity = {"uuid",   "uid",    "email", "password",
+                                         "heroindex", "pid", "dockid", "bagtype"};
+// Texts that may look like numbers.
+const std::set<std::string> kTexts = {"realname", "sfz", "email", "info"};
+
+void Seed(Store& store) {
+    // The same table as the account endpoints keep; whichever group starts first makes it.
+    store.Execute("CREATE TABLE IF NOT EXISTS accounts (email TEXT, salt TEXT, hash TEXT, uid INTEGER, uuid TEXT)");
+    store.Execute(
+        "CREATE TABLE IF NOT EXISTS cloud_users (uid INTEGER PRIMARY KEY AUTOINCREMENT, uuid TEXT UNIQUE NOT NULL, "
+        "save_v INTEGER NOT NULL DEFAULT 0, save_time TEXT NOT NULL DEFAULT '', manual_day TEXT NOT NULL DEFAULT '', "
+        "manual_used INTEGER NOT NULL DEFAULT 0, fields TEXT)");
+    store.Execute(
+        "CREATE TABLE IF NOT EXISTS cloud_pieces (uid INTEGER NOT NULL, kind TEXT NOT NULL, place TEXT NOT NULL, "
+        "fields TEXT NOT NULL, PRIMARY KEY (uid, kind, place))");
+}
+
+std::string Stored(const Form& form) {
+    Json fields = Json::MakeObject();
+    for (const auto& [name, value] : form.fields) {
+        if (!kIdentity.contains(name)) fields.Set(name, value);
+    }
+    return fields.Dump();
+}
+
+// "code" 0 and the stored fields: a whole number in its plain decimal form as a JSON number, all else as text.
+Answer Reply(const std::string& stored) {
+    Json reply = Json::MakeObject().Set("code", 0);
+    const auto fields = Json::Parse(stored);
+    if (!fields) return Answer::Of(reply);
+    for (const auto& [name, value] : fields->fields()) {
+        const std::string text = value.AsString();
+        const auto number = ParseNumber<int64_t>(text);
+        if (number && std::to_string(*number) == text && !kTexts.contains(name)) {
+            reply.Set(name, *number);
+        } else {
+            reply.Set(name, text);
+        }
+    }
+    return Answer::Of(reply);
+}
+
+int64_t FormNumber(const Form& form, const std::string& name, int64_t fallback = -1) {
+    return ParseNumber<int64_t>(form.Get(name)).value_or(fallback);
+}
+
+// The account table's salted hash of a password, in hex; "" when the salt is not one.
+std::string PasswordHash(const std::string& password, const std::string& salt_hex) {
+    unsigned char salt[crypto_pwhash_SALTBYTES];
+    size_t size = 0;
+    if (sodium_hex2bin(salt, sizeof salt, salt_hex.data(), salt_hex.size(), nullptr, &size, nullptr) != 0 ||
+        size != sizeof salt) {
+        return {};
+    }
+    unsigned char out[32];
+    if (crypto_pwhash(out, sizeof out, password.data(), password.size(), salt, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                      crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_DEFAULT) != 0) {
+        return {};
+    }
+    std::string text(sizeof out * 2 + 1, '\0');
+    sodium_bin2hex(text.data(), text.size(), out, sizeof out);
+    text.pop_back();
+    return text;
+}
+
+// Once an account is bound to a save, its e-mail and password must come with every save and load.
+bool MayUse(Store& store, int64_t uid, const std::string& uuid, const Form& form) {
+    const auto rows = store.Query("SELECT email, salt, hash FROM accounts WHERE uid = ? OR (uuid = ? AND uuid <> '')",
+                                  {uid, uuid});
+    if (rows.empty()) return true;
+    for (const auto& row : rows) {
+        const std::string salt = Store::Text(row[1]);
+        if (Store::Text(row[0]) == form.Get("email") &&
+            PasswordHash(form.Get("password"), salt) == Store::Text(row[2])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<int64_t> UidOfUuid(Store& store, const std::string& uuid) {
+    const auto rows = store.Query("SELECT uid FROM cloud_users WHERE uuid = ?", {uuid});
+    if (rows.empty()) return std::nullopt;
+    return Store::Number(rows[0][0]);
+}
+
+std::string Day() {
+    return GameServer::NowText().substr(0, 10);
+}
+
+Answer SaveUserInfo(Store& store, const Form& form) {
+    const std::string uuid = form.Get("uuid");
+    if (uuid.empty()) return Answer::Code(1);
+    auto uid = UidOfUuid(store, uuid);
+    if (!uid) {
+        store.Execute("INSERT INTO cloud_users (uuid) VALUES (?)", {uuid});
+        uid = UidOfUuid(store, uuid);
+    }
+    if (!MayUse(store, *uid, uuid, form)) return Answer::Code(3);
+    const auto row = store.Query("SELECT save_v, save_time, manual_day, manual_used FROM cloud_users WHERE uid = ?",
+                                 {*uid})[0];
+    const int64_t save_v = FormNumber(form, "save_v", 0);
+    if (save_v < Store::Number(row[0])) {
+        return Answer::Of(Json::MakeObject()
+                              .Set("code", 10001)
+                              .Set("svr_save_v", Store::Number(row[0]))
+                              .Set("svr_save_time", Store::Text(row[1])));
+    }
+    int64_t used = Store::Text(row[2]) == Day() ? Store::Number(row[3]) : 0;
+    if (FormNumber(form, "save_type") == 2) {
+        if (used >= kManualUploadsPerDay) {
+            return Answer::Of(Json::MakeObject()
+                                  .Set("code", 10002)
+                                  .Set("info", "今天的手动上传次数已用完 / No manual uploads are left today")
+                                  .Set("save_count", int64_t{0}));
+        }
+        ++used;
+    }
+    store.Execute(
+        "UPDATE cloud_users SET save_v = ?, save_time = ?, manual_day = ?, manual_used = ?, fields = ? WHERE uid = ?",
+        {save_v, GameServer::NowText(), Day(), used, Stored(form), *uid});
+    return Answer::Of(Json::MakeObject()
+                          .Set("code", 0)
+                          .Set("uid", *uid)
+                          .Set("save_count", kManualUploadsPerDay - used));
+}
+
+// The place of a record within the save: a hero, a page of a bag, a dock, or the one day record.
+using PlaceOf = std::function<std::string(const Form&)>;
+
+PlaceOf Field(const std::string& name, const std::string& prefix = {}) {
+    return [name, prefix](const Form& form) {
+        const auto number = ParseNumber<int64_t>(form.Get(name));
+        return number && *number >= 0 && *number < 1000 ? prefix + std::to_string(*number) : std::string();
+    };
+}
+
+Answer SavePiece(Store& store, const Form& form, const std::string& kind, const PlaceOf& place_of) {
+    const int64_t uid = FormNumber(form, "uid", 0);
+    const std::string place = place_of(form);
+    if (uid <= 0 || place.empty()) return Answer::Code(1);
+    const auto rows = store.Query("SELECT uuid FROM cloud_users WHERE uid = ?", {uid});
+    if (rows.empty()) return Answer::Code(1);
+    if (!MayUse(store, uid, Store::Text(rows[0][0]), form)) return Answer::Code(3);
+    store.Execute("INSERT OR REPLACE INTO cloud_pieces (uid, kind, place, fields) VALUES (?, ?, ?, ?)",
+                  {uid, kind, place, Stored(form)});
+    return Answer::Code(0);
+}
+
+Answer LoadPiece(Store& store, const Form& form, std::optional<int64_t> uid, const std::string& kind,
+                 const std::string& place) {
+    if (place.empty()) return Answer::Code(1);
+    if (!uid) return Answer::Code(0);  // never uploaded
+    const auto users = store.Query("SELECT uuid, fields FROM cloud_users WHERE uid = ?", {*uid});
+    if (users.empty()) return Answer::Code(0);
+    if (!MayUse(store, *uid, Store::Text(users[0][0]), form)) return Answer::Code(3);
+    if (kind == "user") {
+        const std::string fields = Store::Text(users[0][1]);
+        return fields.empty() ? Answer::Code(0) : Reply(fields);
+    }
+    const auto rows =
+        store.Query("SELECT fields FROM cloud_pieces WHERE uid = ? AND kind = ? AND place = ?", {*uid, kind, place});
+    return rows.empty() ? Answer::Code(0) : Reply(Store::Text(rows[0][0]));
+}
+
+}  // namespace
+
+void AddSaves(GameServer& server) {
+    if (sodium_init() < 0) throw std::runtime_error("the password hashes cannot be checked");
+    Store& store = server.store();
+    Seed(store);
+    server.Signed("SaveUserInfo", [&store](const Form& form) { return SaveUserInfo(store, form); });
+    const PlaceOf day = [](const Form&) { return std::string("day"); };
+    const struct {
+        const char* name;
+        const char* kind;
+        PlaceOf place;
+    } saves[] = {
+        {"SaveDayInfo", "day", day},
+        {"SaveHero", "hero", Field("heroindex")},
+        {"SaveEquipBag", "bag", Field("pid", "0.")},
+        {"SaveItemBag", "bag", Field("pid", "1.")},
+        {"SaveMoHunBag", "bag", Field("pid", "2.")},
+        {"SaveDock", "dock", Field("dockid")},
+    };
+    for (const auto& save : saves) {
+        server.Signed(save.name, [&store, kind = std::string(save.kind), place = save.place](const Form& form) {
+            return SavePiece(store, form, kind, place);
+        });
+    }
+    const auto by_uuid = [&store](const Form& form) { return UidOfUuid(store, form.Get("uuid")); };
+    server.Signed("LoadUserInfo", [&store, by_uuid](const Form& form) {
+        return LoadPiece(store, form, by_uuid(form), "user", "user");
+    });
+    server.Signed("LoadHeroInfo", [&store, by_uuid](const Form& form) {
+        return LoadPiece(store, form, by_uuid(form), "hero", Field("heroindex")(form));
+    });
+    server.Signed("LoadBag", [&store, by_uuid](const Form& form) {
+        const int64_t type = FormNumber(form, "bagtype");
+        const std::string place = type >= 0 && type <= 2 ? Field("pid", std::to_string(type) + ".")(form) : "";
+        return LoadPiece(store, form, by_uuid(form), "bag", place);
+    });
+    server.Signed("LoadDock", [&store, by_uuid](const Form& form) {
+        return LoadPiece(store, form, by_uuid(form), "dock", Field("dockid")(form));
+    });
+    server.Signed("LoadDayInfo", [&store](const Form& form) {
+        const int64_t uid = FormNumber(form, "uid", 0);
+        return LoadPiece(store, form, uid > 0 ? std::optional<int64_t>(uid) : std::nullopt, "day", "day");
+    });
+}
