@@ -40,6 +40,8 @@ using Handler = std::function<Answer(const Form&)>;
 class GameServer {
 public:
     static constexpr std::string_view kBasePath = "/rpgServer/public/index.php/index/";
+    // The largest request body taken.
+    static constexpr size_t kMaxBody = 4 << 20;
 
     GameServer(const std::string& data_folder, std::string sign_key);
 
@@ -74,5 +76,5 @@ private:
 // and then registers its names with `Signed` or `Unsigned`.
 void AddServerServices(GameServer& server);
 void AddReceipts(GameServer& server);
-void AddSaves(GameServer& server);
+void AddSaves(GameServer& server, int manual_uploads_per_day);
 void AddMoreGames(GameServer& server, const std::string& data_folder);

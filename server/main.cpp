@@ -28,8 +28,12 @@ int main(int argc, char** argv) {
     CLI11_PARSE(program, argc, argv);
 
     std::string key;
+    int manual_uploads = 2;
     try {
-        key = YAML::LoadFile(settings_file)["game_server_sign_key"].as<std::string>("");
+        const YAML::Node settings = YAML::LoadFile(settings_file);
+        key = settings["game_server_sign_key"].as<std::string>("");
+        // How many manual cloud uploads an account may make each day.
+        manual_uploads = settings["manual_uploads_per_day"].as<int>(2);
     } catch (const YAML::Exception& error) {
         std::fprintf(stderr, "vellmoor-server: %s: %s\n", settings_file.c_str(), error.what());
         return 2;
@@ -50,7 +54,7 @@ int main(int argc, char** argv) {
         GameServer server(data_folder, key);
         AddServerServices(server);
         AddReceipts(server);
-        AddSaves(server);
+        AddSaves(server, manual_uploads);
         AddMoreGames(server, data_folder);
         const int bound = server.Bind(port);
         if (bound <= 0) {

@@ -11,8 +11,6 @@
 
 namespace {
 
-// Manual uploads allowed each day (UTC+8).
-constexpr int64_t kManualUploadsPerDay = 2;
 
 // The fields that name the account or the place of a record, which are not stored with it.
 const std::set<std::string> kIdentity = {"uuid",   "uid",    "email", "password",
@@ -41,8 +39,9 @@ std::string Stored(const Form& form) {
 }
 
 // "code" 0 and the stored fields: a whole number in its plain decimal form as a JSON number, all else as text.
-Answer Reply(const std::string& stored) {
+Answer Reply(const std::string& stored, std::optional<int64_t> uid = std::nullopt) {
     Json reply = Json::MakeObject().Set("code", 0);
+    if (uid) reply.Set("uid", *uid);
     const auto fields = Json::Parse(stored);
     if (!fields) return Answer::Of(reply);
     for (const auto& [name, value] : fields->fields()) {
@@ -105,7 +104,7 @@ std::string Day() {
     return GameServer::NowText().substr(0, 10);
 }
 
-Answer SaveUserInfo(Store& store, const Form& form) {
+Answer SaveUserInfo(Store& store, const Form& form, int64_t per_day) {
     const std::string uuid = form.Get("uuid");
     if (uuid.empty()) return Answer::Code(1);
     auto uid = UidOfUuid(store, uuid);
@@ -125,7 +124,7 @@ Answer SaveUserInfo(Store& store, const Form& form) {
     }
     int64_t used = Store::Text(row[2]) == Day() ? Store::Number(row[3]) : 0;
     if (FormNumber(form, "save_type") == 2) {
-        if (used >= kManualUploadsPerDay) {
+        if (used >= per_day) {
             return Answer::Of(Json::MakeObject()
                                   .Set("code", 10002)
                                   .Set("info", "今天的手动上传次数已用完 / No manual uploads are left today")
@@ -139,7 +138,7 @@ Answer SaveUserInfo(Store& store, const Form& form) {
     return Answer::Of(Json::MakeObject()
                           .Set("code", 0)
                           .Set("uid", *uid)
-                          .Set("save_count", kManualUploadsPerDay - used));
+                          .Set("save_count", per_day - used));
 }
 
 // The place of a record within the save: a hero, a page of a bag, a dock, or the one day record.
@@ -173,7 +172,7 @@ Answer LoadPiece(Store& store, const Form& form, std::optional<int64_t> uid, con
     if (!MayUse(store, *uid, Store::Text(users[0][0]), form)) return Answer::Code(3);
     if (kind == "user") {
         const std::string fields = Store::Text(users[0][1]);
-        return fields.empty() ? Answer::Code(0) : Reply(fields);
+        return fields.empty() ? Answer::Code(0) : Reply(fields, *uid);
     }
     const auto rows =
         store.Query("SELECT fields FROM cloud_pieces WHERE uid = ? AND kind = ? AND place = ?", {*uid, kind, place});
@@ -182,11 +181,12 @@ Answer LoadPiece(Store& store, const Form& form, std::optional<int64_t> uid, con
 
 }  // namespace
 
-void AddSaves(GameServer& server) {
+void AddSaves(GameServer& server, int manual_uploads_per_day) {
     if (sodium_init() < 0) throw std::runtime_error("the password hashes cannot be checked");
     Store& store = server.store();
     Seed(store);
-    server.Signed("SaveUserInfo", [&store](const Form& form) { return SaveUserInfo(store, form); });
+    const int64_t per_day = manual_uploads_per_day;
+    server.Signed("SaveUserInfo", [&store, per_day](const Form& form) { return SaveUserInfo(store, form, per_day); });
     const PlaceOf day = [](const Form&) { return std::string("day"); };
     const struct {
         const char* name;

@@ -199,7 +199,10 @@ Routine CloudSync::SendPiece(eCloudPiece piece, int index, eCloudBag bag, Run* r
         OnUserInfoReply(reply, run);
         co_return;
     }
-    if (!reply.Succeeded()) run->all_accepted = false;
+    if (!reply.Succeeded()) {
+        LogDebug("{} {}: {} code {}", UploadName(piece, bag), index, reply.error, reply.Code());
+        run->all_accepted = false;
+    }
 }
 
 void CloudSync::OnUserInfoReply(const ServerReply& reply, Run* run) {
@@ -304,5 +307,8 @@ Routine CloudSync::LoadPiece(eCloudPiece piece, int index, eCloudBag bag, bool* 
     if (!applied) {
         LogWarning("{}: {}", DownloadName(piece), applied.error);
         *whole = false;
+        co_return;
     }
+    // The account's user id, for the day record that follows.
+    if (piece == eCloudPiece::UserInfo && reply.Has("uid")) DataControl::SetUID(Truncate<int>(reply.Number("uid")));
 }
