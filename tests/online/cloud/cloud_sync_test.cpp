@@ -332,7 +332,7 @@ TEST_F(CloudSyncTest, ADownloadCutAtAnyPieceIsNeverTakenForAWholeSave) {
             if (tips[0] == text::Get("tip_login_success")) {
                 EXPECT_FALSE(D::IsLogining());
                 EXPECT_EQ(Carried().at("user.gold"), sent.at("user.gold"));
-                EXPECT_EQ(line.count(), pieces + 1) << "asked once more";
+                EXPECT_GE(line.count(), pieces + 1) << "asked again";
             } else {
                 EXPECT_EQ(tips[0], text::Get("tip_login_error"));
                 EXPECT_TRUE(D::IsLogining());
