@@ -11,10 +11,8 @@
 
 namespace {
 
-
 // The fields that name the account or the place of a record, which are not stored with it.
-const std::set<std::string> kIdentity = {"uuid",   "uid",    "email", "password",
-                                         "heroindex", "pid", "dockid", "bagtype"};
+const std::set<std::string> kIdentity = {"uuid", "uid", "email", "password", "heroindex", "pid", "dockid", "bagtype"};
 // Texts that may look like numbers.
 const std::set<std::string> kTexts = {"realname", "sfz", "email", "info"};
 
@@ -81,8 +79,8 @@ std::string PasswordHash(const std::string& password, const std::string& salt_he
 
 // Once an account is bound to a save, its e-mail and password must come with every save and load.
 bool MayUse(Store& store, int64_t uid, const std::string& uuid, const Form& form) {
-    const auto rows = store.Query("SELECT email, salt, hash FROM accounts WHERE uid = ? OR (uuid = ? AND uuid <> '')",
-                                  {uid, uuid});
+    const auto rows =
+        store.Query("SELECT email, salt, hash FROM accounts WHERE uid = ? OR (uuid = ? AND uuid <> '')", {uid, uuid});
     if (rows.empty()) return true;
     for (const auto& row : rows) {
         const std::string salt = Store::Text(row[1]);
@@ -113,8 +111,8 @@ Answer SaveUserInfo(Store& store, const Form& form, int64_t per_day) {
         uid = UidOfUuid(store, uuid);
     }
     if (!MayUse(store, *uid, uuid, form)) return Answer::Code(3);
-    const auto row = store.Query("SELECT save_v, save_time, manual_day, manual_used FROM cloud_users WHERE uid = ?",
-                                 {*uid})[0];
+    const auto row =
+        store.Query("SELECT save_v, save_time, manual_day, manual_used FROM cloud_users WHERE uid = ?", {*uid})[0];
     const int64_t save_v = FormNumber(form, "save_v", 0);
     if (save_v < Store::Number(row[0])) {
         return Answer::Of(Json::MakeObject()
@@ -135,10 +133,7 @@ Answer SaveUserInfo(Store& store, const Form& form, int64_t per_day) {
     store.Execute(
         "UPDATE cloud_users SET save_v = ?, save_time = ?, manual_day = ?, manual_used = ?, fields = ? WHERE uid = ?",
         {save_v, GameServer::NowText(), Day(), used, Stored(form), *uid});
-    return Answer::Of(Json::MakeObject()
-                          .Set("code", 0)
-                          .Set("uid", *uid)
-                          .Set("save_count", per_day - used));
+    return Answer::Of(Json::MakeObject().Set("code", 0).Set("uid", *uid).Set("save_count", per_day - used));
 }
 
 // The place of a record within the save: a hero, a page of a bag, a dock, or the one day record.

@@ -7,7 +7,6 @@
 void ConnectCloudSync() {
     CloudSync& sync = *CloudSync::Instance();
     OptionControl::Instance()->_start_manual_upload = [&sync] { return sync.SaveAll(CloudSync::kManual); };
-    MapControl::Instance()->_map_built.Connect(sync, [&sync](const std::string&, int) {
-        sync.SaveAll(CloudSync::kPeriodic);
-    });
+    MapControl::Instance()->_map_built.Connect(
+        sync, [&sync](const std::string&, int) { sync.SaveAll(CloudSync::kPeriodic); });
 }

@@ -29,7 +29,7 @@ std::string_view UploadName(eCloudPiece piece, eCloudBag bag) {
         case eCloudPiece::Hero:
             return "SaveHero";
         case eCloudPiece::BagPage:
-            return bag == eCloudBag::Equipment ? "SaveEquipBag"
+            return bag == eCloudBag::Equipment  ? "SaveEquipBag"
                    : bag == eCloudBag::Material ? "SaveItemBag"
                                                 : "SaveMoHunBag";
         case eCloudPiece::Dock:
@@ -192,8 +192,8 @@ Routine CloudSync::SendPiece(eCloudPiece piece, int index, eCloudBag bag, Run* r
     for (auto& field : UploadFields(piece, run->save_type, index, bag)) form.push_back(std::move(field));
     CloudSave& cloud = *CloudSave::Instance();
     ++_pieces_sent;
-    const ServerReply reply = co_await cloud.Post(cloud.AccountUrl(UploadName(piece, bag)), ToPost(form),
-                                                  eSigning::Signed);
+    const ServerReply reply =
+        co_await cloud.Post(cloud.AccountUrl(UploadName(piece, bag)), ToPost(form), eSigning::Signed);
     if (reply.Succeeded()) ++_pieces_accepted;
     if (piece == eCloudPiece::UserInfo) {
         OnUserInfoReply(reply, run);
@@ -219,7 +219,8 @@ void CloudSync::OnUserInfoReply(const ServerReply& reply, Run* run) {
             _newer_save_on_server.Emit(reply.Text("svr_save_time"));
         } else if (reply.ok() && reply.Code() == 10002 && save_type == kManual) {
             EndManual(save_type, reply.Has("info") ? reply.Text("info") : text::Get("tip_unknown_error"));
-            if (reply.Has("save_count") && options) options->SetManualUploadCount(Truncate<int>(reply.Number("save_count")));
+            if (reply.Has("save_count") && options)
+                options->SetManualUploadCount(Truncate<int>(reply.Number("save_count")));
         } else {
             EndManual(save_type, text::Get("tip_unknown_error"));
         }
@@ -234,8 +235,8 @@ void CloudSync::OnUserInfoReply(const ServerReply& reply, Run* run) {
 
 bool CloudSync::StartLoad(bool need_password, bool skip_title) {
     if (_downloading) return false;
-    if (need_password && (DataControl::GetUUID().empty() || DataControl::GetEmail().empty() ||
-                          DataControl::GetPassword().empty())) {
+    if (need_password &&
+        (DataControl::GetUUID().empty() || DataControl::GetEmail().empty() || DataControl::GetPassword().empty())) {
         return false;
     }
     _downloading = true;
@@ -244,8 +245,8 @@ bool CloudSync::StartLoad(bool need_password, bool skip_title) {
 }
 
 Routine CloudSync::LoadAllAsyc(bool need_password, bool skip_title) {
-    if (need_password && (DataControl::GetUUID().empty() || DataControl::GetEmail().empty() ||
-                          DataControl::GetPassword().empty())) {
+    if (need_password &&
+        (DataControl::GetUUID().empty() || DataControl::GetEmail().empty() || DataControl::GetPassword().empty())) {
         _downloading = false;
         co_return;
     }
@@ -254,11 +255,13 @@ Routine CloudSync::LoadAllAsyc(bool need_password, bool skip_title) {
     DataControl::SetLogining(true);
     bool whole = true;
     co_await LoadPiece(eCloudPiece::UserInfo, 0, eCloudBag::Equipment, &whole);
-    for (int h = 0; whole && h < HeroCount(); ++h) co_await LoadPiece(eCloudPiece::Hero, h, eCloudBag::Equipment, &whole);
+    for (int h = 0; whole && h < HeroCount(); ++h)
+        co_await LoadPiece(eCloudPiece::Hero, h, eCloudBag::Equipment, &whole);
     for (const eCloudBag bag : {eCloudBag::Equipment, eCloudBag::Material, eCloudBag::Soul}) {
         for (int p = 0; whole && p < R::PageCount(bag); ++p) co_await LoadPiece(eCloudPiece::BagPage, p, bag, &whole);
     }
-    for (int d = 0; whole && d < R::kDockCount; ++d) co_await LoadPiece(eCloudPiece::Dock, d, eCloudBag::Equipment, &whole);
+    for (int d = 0; whole && d < R::kDockCount; ++d)
+        co_await LoadPiece(eCloudPiece::Dock, d, eCloudBag::Equipment, &whole);
     if (whole) co_await LoadPiece(eCloudPiece::DayInfo, 0, eCloudBag::Equipment, &whole);
 
     if (!whole) {
@@ -288,8 +291,8 @@ Routine CloudSync::LoadPiece(eCloudPiece piece, int index, eCloudBag bag, bool* 
     const eReplyForm form = piece == eCloudPiece::UserInfo ? eReplyForm::AsReceived : eReplyForm::NoEscapedBreaks;
     ServerReply reply;
     for (int tries = 1;; ++tries) {
-        reply = co_await cloud.Post(cloud.AccountUrl(DownloadName(piece)), ToPost(R::Identity(piece, false, index, bag)),
-                                    eSigning::Signed, form);
+        reply = co_await cloud.Post(cloud.AccountUrl(DownloadName(piece)),
+                                    ToPost(R::Identity(piece, false, index, bag)), eSigning::Signed, form);
         // Only a server that could not be reached is asked again; one that answered has said what it has.
         if (reply.ok() || reply.status != 0 || tries >= kMaxTries) break;
         co_await Seconds(kRetryDelay);
