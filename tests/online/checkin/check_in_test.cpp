@@ -394,3 +394,75 @@ TEST_F(CheckInScene, AFailingServerChangesNothingAndNothingWaitsForEver) {
 }
 
 }  // namespace
+
+namespace {
+
+// The server's side alone: a bad signature is refused, mutated forms leave it serving, and what the local command
+// is given goes into the store as data, never as SQL.
+struct CheckInServer : testing::Test {
+    TempFolder folder;
+    ServerProcess server{folder.path()};
+
+    httplib::Result Post(httplib::Client& client, const std::string& name, const std::string& body,
+                         const std::string& verify) {
+        return client.Post("/rpgServer/public/index.php/index/" + name, {{"verify", verify}}, body,
+                           "application/x-www-form-urlencoded");
+    }
+    ProcessResult Queue(const std::vector<std::string>& words) {
+        std::vector<std::string> command{BuiltProgram("vellmoor-server"), "--data", folder.path() + "/server",
+                                         "--settings", folder.path() + "/server/settings.yaml"};
+        command.insert(command.end(), words.begin(), words.end());
+        return RunProcess(command);
+    }
+};
+
+TEST_F(CheckInServer, RefusesBadSignaturesAndSurvivesMutatedForms) {
+    ASSERT_GT(server.port(), 0);
+    httplib::Client client(server.host());
+    client.set_read_timeout(5);
+    const std::string body = SignedFormPost().Add("uuid", "m-1").Add("buy_id", "Vellmoor_Buy6").Body();
+    const std::string verify = CloudSave::Verify(body, ServerProcess::kKey);
+    for (const std::string name :
+         {"usergameinfo/UserPrepareData", "usergameinfodev/UserPrepareData", "wxpay2/prepay2", "wxpay2/checkpay"}) {
+        SCOPED_TRACE(name);
+        const auto refused = Post(client, name, body, verify.substr(2));
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 403);
+        for (const std::string& text : {std::string("%"), std::string("&&=&"), std::string(200000, 'u'),
+                                        std::string("uuid=\0\xff&price=-9e99", 20), std::string("uuid=&buy_id=")}) {
+            const auto reply = Post(client, name, text, CloudSave::Verify(text, ServerProcess::kKey));
+            ASSERT_TRUE(reply);
+            EXPECT_NE(reply->status, 500);
+        }
+        const auto taken = Post(client, name, body, verify);
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->status, 200);
+        EXPECT_EQ(ServerReply::Read(taken->body)["code"].AsInt(-1), 0) << taken->body;
+        EXPECT_EQ(taken->body.find("diamond"), std::string::npos);
+    }
+    // Without a device account id the check-in still answers, and ends the run's check-ins.
+    const auto anonymous =
+        Post(client, "usergameinfo/UserPrepareData", "diamond=0", CloudSave::Verify("diamond=0", ServerProcess::kKey));
+    ASSERT_TRUE(anonymous);
+    EXPECT_EQ(anonymous->body, R"({"code":0,"update":0,"totalpay":0})");
+}
+
+TEST_F(CheckInServer, TheLocalCommandStoresWhatItIsGivenAsData) {
+    ASSERT_GT(server.port(), 0);
+    const std::string uuid = "x'); DROP TABLE players; --";
+    ASSERT_EQ(
+        Queue({"--player", uuid, "--gift", "c-3-1'|Buy6", "--purchase", "Vellmoor_Buy6", "--price", "6"}).exit_code, 0);
+    EXPECT_NE(Queue({"--player", uuid, "--price", "-5"}).exit_code, 0);
+    httplib::Client client(server.host());
+    const std::string body = SignedFormPost().Add("uuid", uuid).Body();
+    const auto reply = Post(client, "usergameinfo/UserPrepareData", body, CloudSave::Verify(body, ServerProcess::kKey));
+    ASSERT_TRUE(reply);
+    const Json json = ServerReply::Read(reply->body);
+    EXPECT_EQ(json["gift"].AsString(), "c-3-1'|Buy6");
+    EXPECT_EQ(json["save_count"].AsInt(), 2);
+    const auto paid = Post(client, "wxpay2/checkpay", body, CloudSave::Verify(body, ServerProcess::kKey));
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(paid->body, R"({"code":0,"buy_item":"Vellmoor_Buy6","totalpay":6})");
+}
+
+}  // namespace
