@@ -80,7 +80,7 @@ void CheckInCall::OnCreate() {
              .Build(dialogs);
     _tip_update_dlg =
         &theme::Dialog(
-             "tip_update", "ui_update_title", [this] { OnClickCloseUpdate(); }, theme::Paragraph("ui_update_text"),
+             "update_notice", "ui_update_title", [this] { OnClickCloseUpdate(); }, theme::Paragraph("ui_update_text"),
              theme::Buttons(theme::QuietButton("update_later", "ui_update_later", [this] { OnClickCloseUpdate(); }),
                             theme::Button("update_go", "ui_update_go", [this] { OnClickGoToUpdate(); })))
              .Build(dialogs);
