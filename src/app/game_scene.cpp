@@ -1,6 +1,7 @@
 #include "app/game_scene.h"
 
 #include "app/battle_wiring.h"
+#include "app/checkin_wiring.h"
 #include "app/cloud_wiring.h"
 #include "app/dock_wiring.h"
 #include "app/even_ice_wiring.h"
@@ -45,6 +46,8 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "online/checkin/check_in_call.h"
+#include "online/checkin/pay_check.h"
 #include "online/frame/cloud_save.h"
 #include "online/options/option_control.h"
 #include "online/params/www_online.h"
@@ -135,7 +138,9 @@ void BuildGameScene(Object& root) {
     AddManagers<ForgeDlg, ForgeAdvDlg, JinJieDlg, XiLianDlg, GemForgeDlg>(root);
     AddManagers<WWWOnline, ReviewDlg, OptionControl>(root);
     AddManagers<Chenmi, ChenMiUI, BuyForbidTip, RealNameRequests, Shiming>(root);
+    AddManagers<CheckInCall, PayCheck>(root);
     ConnectBattle();
+    ConnectCheckIn();
     ConnectCloud();
     ConnectDocks();
     ConnectEvenIce();
