@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
         GameServer server(data_folder, key);
         AddServerServices(server);
         AddReceipts(server);
+        AddAccounts(server);
         AddMoreGames(server, data_folder);
         const int bound = server.Bind(port);
         if (bound <= 0) {
