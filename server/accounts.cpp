@@ -25,7 +25,9 @@ std::string NewSalt() {
 }
 
 // The slow salted hash of a secret, in hex; "" when the salt is not one of ours.
-std::string Hash(const std::string& secret, const std::string& salt_hex) {
+// Passwords take the interactive cost; ID numbers, checked in the middle of the real-name dialog, the least one.
+enum class Cost { Password, IdNumber };
+std::string Hash(const std::string& secret, const std::string& salt_hex, Cost cost = Cost::Password) {
     unsigned char salt[crypto_pwhash_SALTBYTES];
     size_t size = 0;
     if (sodium_hex2bin(salt, sizeof salt, salt_hex.data(), salt_hex.size(), nullptr, &size, nullptr) != 0 ||
@@ -33,8 +35,10 @@ std::string Hash(const std::string& secret, const std::string& salt_hex) {
         return {};
     }
     unsigned char out[32];
-    if (crypto_pwhash(out, sizeof out, secret.data(), secret.size(), salt, crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                      crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_DEFAULT) != 0) {
+    if (crypto_pwhash(out, sizeof out, secret.data(), secret.size(), salt,
+                      cost == Cost::Password ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN,
+                      cost == Cost::Password ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MIN,
+                      crypto_pwhash_ALG_DEFAULT) != 0) {
         return {};
     }
     return Hex(out, sizeof out);
@@ -106,15 +110,16 @@ public:
     void RememberIdNumber(const std::string& uuid, const std::string& sfz) {
         if (uuid.empty() || sfz.size() < 8) return;
         const std::string salt = NewSalt();
-        _store.Execute("INSERT OR REPLACE INTO id_numbers (uuid, salt, whole, last8) VALUES (?, ?, ?, ?)",
-                       {uuid, salt, Hash(sfz, salt), Hash(sfz.substr(sfz.size() - 8), salt)});
+        _store.Execute(
+            "INSERT OR REPLACE INTO id_numbers (uuid, salt, whole, last8) VALUES (?, ?, ?, ?)",
+            {uuid, salt, Hash(sfz, salt, Cost::IdNumber), Hash(sfz.substr(sfz.size() - 8), salt, Cost::IdNumber)});
     }
 
     // Whether the device's remembered ID number ends in `last8` (`whole` false) or is `sfz` (`whole` true).
     bool IdNumberMatches(const std::string& uuid, const std::string& given, bool whole) {
         const auto rows = _store.Query("SELECT salt, whole, last8 FROM id_numbers WHERE uuid = ?", {uuid});
         if (rows.empty() || given.empty()) return false;
-        return SameHash(Hash(given, Store::Text(rows[0][0])), Store::Text(rows[0][whole ? 1 : 2]));
+        return SameHash(Hash(given, Store::Text(rows[0][0]), Cost::IdNumber), Store::Text(rows[0][whole ? 1 : 2]));
     }
 
     std::optional<std::string> UuidOfOrder(const std::string& order) {

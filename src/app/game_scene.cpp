@@ -1,5 +1,6 @@
 #include "app/game_scene.h"
 
+#include "app/account_wiring.h"
 #include "app/battle_wiring.h"
 #include "app/cloud_wiring.h"
 #include "app/dock_wiring.h"
@@ -45,6 +46,7 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "online/account/account_manager.h"
 #include "online/frame/cloud_save.h"
 #include "online/options/option_control.h"
 #include "online/params/www_online.h"
@@ -135,6 +137,8 @@ void BuildGameScene(Object& root) {
     AddManagers<ForgeDlg, ForgeAdvDlg, JinJieDlg, XiLianDlg, GemForgeDlg>(root);
     AddManagers<WWWOnline, ReviewDlg, OptionControl>(root);
     AddManagers<Chenmi, ChenMiUI, BuyForbidTip, RealNameRequests, Shiming>(root);
+    AddManagers<AccountManager>(root);
+    ConnectAccount();
     ConnectBattle();
     ConnectCloud();
     ConnectDocks();

@@ -130,8 +130,7 @@ TEST_F(AccountServer, ResetTakesTheLastEightCharactersOfTheAccountsOwnIdNumber) 
     RealName("dev-1", kSfz);
     RealName("dev-2", "110105194912310037");
     const auto reset = [&](const std::string& email, const std::string& sfz, const std::string& password) {
-        return Code("ResetPassword",
-                    SignedFormPost().Add("email", email).Add("sfz", sfz).Add("newpassword", password));
+        return Code("ResetPassword", SignedFormPost().Add("email", email).Add("sfz", sfz).Add("newpassword", password));
     };
     struct Case {
         const char *email, *sfz, *password;
