@@ -74,6 +74,8 @@ private:
 // and then registers its names with `Signed` or `Unsigned`.
 void AddServerServices(GameServer& server);
 void AddReceipts(GameServer& server);
+// Also the real-name check, which remembers the accepted ID number for the password reset and the deletion.
+void AddAccounts(GameServer& server);
 void AddMoreGames(GameServer& server, const std::string& data_folder);
 // The check-in ("UserPrepareData") and the sandbox payments ("wxpay2/prepay2", "wxpay2/checkpay").
 void AddCheckIn(GameServer& server);

@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
         GameServer server(data_folder, key);
         AddServerServices(server);
         AddReceipts(server);
+        AddAccounts(server);
         AddMoreGames(server, data_folder);
         AddCheckIn(server);
         const int bound = server.Bind(port);

@@ -1,5 +1,6 @@
 #include "app/game_scene.h"
 
+#include "app/account_wiring.h"
 #include "app/battle_wiring.h"
 #include "app/checkin_wiring.h"
 #include "app/cloud_wiring.h"
@@ -46,6 +47,7 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "online/account/account_manager.h"
 #include "online/checkin/check_in_call.h"
 #include "online/checkin/pay_check.h"
 #include "online/frame/cloud_save.h"
@@ -139,6 +141,8 @@ void BuildGameScene(Object& root) {
     AddManagers<WWWOnline, ReviewDlg, OptionControl>(root);
     AddManagers<Chenmi, ChenMiUI, BuyForbidTip, RealNameRequests, Shiming>(root);
     AddManagers<CheckInCall, PayCheck>(root);
+    AddManagers<AccountManager>(root);
+    ConnectAccount();
     ConnectBattle();
     ConnectCheckIn();
     ConnectCloud();
