@@ -77,4 +77,17 @@ private:
 void AddServerServices(GameServer& server);
 void AddReceipts(GameServer& server);
 void AddSaves(GameServer& server, int manual_uploads_per_day);
+// Also the real-name check, which remembers the accepted ID number for the password reset and the deletion.
+void AddAccounts(GameServer& server);
 void AddMoreGames(GameServer& server, const std::string& data_folder);
+// The check-in ("UserPrepareData") and the sandbox payments ("wxpay2/prepay2", "wxpay2/checkpay").
+void AddCheckIn(GameServer& server);
+
+// What the local command puts in for one player: a gift entry for the next check-in, a purchase (with its price in
+// yuan) for the next pay check, the version and upload count of the save that the server holds. Empty texts and
+// negative numbers leave their part alone.
+struct QueuedThing {
+    std::string uuid, gift, purchase;
+    int64_t price = 0, save_v = -1, save_count = -1;
+};
+void QueueForPlayer(Store& store, const QueuedThing& thing);

@@ -1,6 +1,11 @@
 // The local game server. It binds loopback only and keeps its data in the folder it is given.
 //
 //     vellmoor-server --data DIR --settings content/settings.yaml [--port N] [--port-file FILE]
+//
+// The same folder takes gifts and purchases for a player, and the state of the player's cloud save, without serving:
+//
+//     vellmoor-server --data DIR --settings FILE --player UUID [--gift ENTRY] [--purchase ITEM --price YUAN]
+//                     [--save-version N] [--save-count N]
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -25,6 +30,15 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     program.add_option("--port", port, "0 for any free one")->check(CLI::Range(0, 65535));
     program.add_option("--port-file", port_file, "Written with the port once the server listens");
+    QueuedThing queued;
+    program.add_option("--player", queued.uuid, "Queue for this device account id, and do not serve");
+    program.add_option("--gift", queued.gift, "A gift entry for the next check-in: a purchase name or c-TYPE-COUNT");
+    program.add_option("--purchase", queued.purchase, "A product id for the next pay check");
+    program.add_option("--price", queued.price, "The purchase's price in yuan, added to the paid total")
+        ->check(CLI::Range(int64_t{0}, int64_t{1000000}));
+    program.add_option("--save-version", queued.save_v, "The version of the save that the server holds")
+        ->check(CLI::NonNegativeNumber);
+    program.add_option("--save-count", queued.save_count, "Manual uploads left")->check(CLI::NonNegativeNumber);
     CLI11_PARSE(program, argc, argv);
 
     std::string key;
@@ -43,6 +57,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!queued.uuid.empty()) {
+        try {
+            GameServer server(data_folder, key);
+            QueueForPlayer(server.store(), queued);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "vellmoor-server: %s\n", error.what());
+            return 1;
+        }
+        return 0;
+    }
+
     // It goes when whoever started it goes, and stops in order on a signal.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     sigset_t stopping;
@@ -55,7 +80,9 @@ int main(int argc, char** argv) {
         AddServerServices(server);
         AddReceipts(server);
         AddSaves(server, manual_uploads);
+        AddAccounts(server);
         AddMoreGames(server, data_folder);
+        AddCheckIn(server);
         const int bound = server.Bind(port);
         if (bound <= 0) {
             std::fprintf(stderr, "vellmoor-server: cannot listen on 127.0.0.1:%d\n", port);

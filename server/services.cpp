@@ -94,6 +94,4 @@ void AddReceipts(GameServer& server) {
         });
     }
     server.Signed("sfzauth/dataUpload_u8", [](const Form&) { return Answer::Code(0); });
-    // The real-name check: the client has checked the number's form already; this server accepts every pair.
-    server.Signed("sfzauth/checksfz_u8", [](const Form&) { return Answer::Code(0); });
 }

@@ -1,7 +1,9 @@
 #include "app/game_scene.h"
 
+#include "app/account_wiring.h"
 #include "app/battle_wiring.h"
 #include "app/cloud_sync_wiring.h"
+#include "app/checkin_wiring.h"
 #include "app/cloud_wiring.h"
 #include "app/dock_wiring.h"
 #include "app/even_ice_wiring.h"
@@ -47,6 +49,9 @@
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
 #include "online/cloud/cloud_sync.h"
+#include "online/account/account_manager.h"
+#include "online/checkin/check_in_call.h"
+#include "online/checkin/pay_check.h"
 #include "online/frame/cloud_save.h"
 #include "online/options/option_control.h"
 #include "online/params/www_online.h"
@@ -137,7 +142,11 @@ void BuildGameScene(Object& root) {
     AddManagers<ForgeDlg, ForgeAdvDlg, JinJieDlg, XiLianDlg, GemForgeDlg>(root);
     AddManagers<WWWOnline, ReviewDlg, OptionControl>(root);
     AddManagers<Chenmi, ChenMiUI, BuyForbidTip, RealNameRequests, Shiming>(root);
+    AddManagers<CheckInCall, PayCheck>(root);
+    AddManagers<AccountManager>(root);
+    ConnectAccount();
     ConnectBattle();
+    ConnectCheckIn();
     ConnectCloud();
     ConnectCloudSync();
     ConnectDocks();

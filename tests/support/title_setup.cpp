@@ -2,6 +2,7 @@
 
 #include "app/game_scene.h"
 #include "core/utils.h"
+#include "online/account/account_manager.h"
 #include "story/title_control.h"
 
 namespace {
@@ -37,5 +38,10 @@ bool PassTitle(const std::function<void()>& step) {
     BringBackTitle();
     if (!wait_until_clear()) return false;
     TitleControl::Instance()->OnClickTitle();
+    // With no account yet, the gate offers the bind dialog; play starts without one, as a player's "play now" does.
+    if (AccountManager* accounts = AccountManager::Instance();
+        accounts && TitleControl::Instance()->WaitingRealPlayGame()) {
+        accounts->CancelBind();
+    }
     return wait_until_clear() && !TitleControl::Instance()->_showing_title;
 }

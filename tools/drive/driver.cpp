@@ -6,6 +6,7 @@
 #include "app/game_scene.h"
 #include "platform/base/log.h"
 #include "platform/base/strings.h"
+#include "platform/net/http.h"
 #include "platform/render/image.h"
 #include "platform/store/files.h"
 #include "platform/ui/probe.h"
@@ -58,6 +59,9 @@ void Driver::Finish() {
 }
 
 void Driver::Step() {
+    // While a reply is still to come the stepped clock runs no faster than the wall clock, so that a wait in a
+    // tour gives the server the time it says.
+    if (http::Busy()) std::this_thread::sleep_for(std::chrono::duration<float>(kFrame));
     _engine->Step(kFrame, false);
     ++_frames;
     RefuseErrors();

@@ -221,6 +221,14 @@ void Player::Begin() {
     });
     _driver.WaitUntil(IsScreenClear, "the title");
     Tap("title");
+    // Without an account the bind dialog comes first; "play now" starts play without one.
+    const auto gate = [&] {
+        return _driver.Find("regist_quickgame") ? "regist_quickgame"
+               : _driver.Find("regist_cancel")  ? "regist_cancel"
+                                                : "";
+    };
+    _driver.WaitUntil([&] { return *gate() || (!_driver.Find("title") && IsScreenClear()); }, "the account gate");
+    if (const std::string button = gate(); !button.empty()) Tap(button);
     _driver.WaitUntil([&] { return !_driver.Find("title") && IsScreenClear(); }, "play to begin");
 }
 

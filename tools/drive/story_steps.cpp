@@ -8,6 +8,14 @@ namespace {
 void Play(Driver& driver, Arguments&) {
     driver.WaitUntil(IsScreenClear, "the title");
     driver.Tap(driver.Reach("title"));
+    // Without an account the bind dialog comes first; its "play now" (or cancel) starts play without one.
+    const auto bind_button = [&] {
+        return driver.Find("regist_quickgame") ? "regist_quickgame"
+               : driver.Find("regist_cancel")  ? "regist_cancel"
+                                               : "";
+    };
+    driver.WaitUntil([&] { return *bind_button() || (!driver.Find("title") && IsScreenClear()); }, "the account gate");
+    if (const std::string button = bind_button(); !button.empty()) driver.Tap(driver.Reach(button));
     driver.WaitUntil([&] { return !driver.Find("title") && IsScreenClear(); }, "play to begin");
 }
 

@@ -76,16 +76,7 @@ std::string PercentText(float percent) {
 // The tabs
 
 std::vector<eEquipmentType> TuLuEquipTab::TypesOf(eEquipmentType equip_type) {
-    switch (equip_type) {
-        case Head:
-            return {Head, Head_Dex, Head_Int};
-        case Chest:
-            return {Chest, Chest_Dex, Chest_Int};
-        case Foot:
-            return {Foot, Foot_Dex, Foot_Int};
-        default:
-            return {equip_type};
-    }
+    return WithVariants(equip_type);
 }
 
 void TuLuEquipTab::OnCreate() {

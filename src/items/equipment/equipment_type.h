@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/base/named_enum.h"
 
 // `Offhand` is a quiver or a hidden blade, `Acce` an accessory and `HunHe` a soul box.
@@ -28,6 +30,21 @@ constexpr bool IsChestType(eEquipmentType type) {
 
 constexpr bool IsFootType(eEquipmentType type) {
     return type >= eEquipmentType::Foot && type <= eEquipmentType::Foot_Int;
+}
+
+// A head, chest or foot piece stands for its strength, dexterity and intellect variants; any other type for itself.
+inline std::vector<eEquipmentType> WithVariants(eEquipmentType type) {
+    using enum eEquipmentType;
+    switch (type) {
+        case Head:
+            return {Head, Head_Dex, Head_Int};
+        case Chest:
+            return {Chest, Chest_Dex, Chest_Int};
+        case Foot:
+            return {Foot, Foot_Dex, Foot_Int};
+        default:
+            return {type};
+    }
 }
 
 // What the automatic choice of equipment looks for. YuanGuTaiGu is the ancient grade, and XiXue life drain.

@@ -33,23 +33,9 @@ constexpr Color kEmptyGreen{0, 1, 0}, kGrey{0.5f, 0.5f, 0.5f};
 
 // The kinds that a chip stands for: heads, chests and feet gather their three variants; the variants make none.
 std::vector<eEquipmentType> ChipTypes(eEquipmentType type) {
-    switch (type) {
-        case Head:
-            return {Head, Head_Dex, Head_Int};
-        case Chest:
-            return {Chest, Chest_Dex, Chest_Int};
-        case Foot:
-            return {Foot, Foot_Dex, Foot_Int};
-        case Head_Dex:
-        case Head_Int:
-        case Chest_Dex:
-        case Chest_Int:
-        case Foot_Dex:
-        case Foot_Int:
-            return {};
-        default:
-            return {type};
-    }
+    const bool variant = (IsHeadType(type) && type != Head) || (IsChestType(type) && type != Chest) ||
+                         (IsFootType(type) && type != Foot);
+    return variant ? std::vector<eEquipmentType>{} : WithVariants(type);
 }
 
 }  // namespace

@@ -22,13 +22,13 @@ struct Task {
     void (*deed)(CharControl&);
 };
 
-const Task& TaskOf(eChooseHeroToDo todo) {
+const Task& TaskOf(eChooseHeroToDo task) {
     static const std::map<eChooseHeroToDo, Task> tasks = {
         {eChooseHeroToDo::ResetSkillPoint,
          {eEquipMatItemType::Other_ChongXiuJuanZhou, "ui_choose_hero_reset",
           [](CharControl& hero) { hero.ResetSkillPoint(); }}},
     };
-    return tasks.at(todo);
+    return tasks.at(task);
 }
 
 }  // namespace
@@ -47,11 +47,11 @@ void ChooseHeroDlg::Build() {
         .Build(Canvas::Layer(CanvasLayer::Popups));
 }
 
-void ChooseHeroDlg::ShowUp(eChooseHeroToDo todo) {
+void ChooseHeroDlg::ShowUp(eChooseHeroToDo task) {
     if (!_dlg) Build();
     _sel_hero = nullptr;
-    _todo = todo;
-    _lb_help->SetText(text::Get(TaskOf(todo).help));
+    _todo = task;
+    _lb_help->SetText(text::Get(TaskOf(task).help));
     _confirm_btn->SetAvailable(false);
     Utils::ClearChildrenImmediate(*_hero_head_p);
     for (CharControl* hero : DataControl::Instance()->_heros) {

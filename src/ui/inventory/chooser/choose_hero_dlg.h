@@ -15,7 +15,7 @@ NAMED_ENUM(eChooseHeroToDo, ResetSkillPoint = 0);
 class ChooseHeroDlg : public Singleton<ChooseHeroDlg> {
 public:
     // Lists the hired heroes afresh, with none picked.
-    void ShowUp(eChooseHeroToDo todo);
+    void ShowUp(eChooseHeroToDo task);
     // From a head that has been picked.
     void NotifySelHero(CharControl* hero);
     // Without a pick it only says so.

@@ -1,0 +1,27 @@
+#include "app/account_wiring.h"
+
+#include "core/utils.h"
+#include "online/account/account_manager.h"
+#include "online/frame/cloud_save.h"
+#include "online/options/option_control.h"
+#include "online/realname/chen_mi_data_manager.h"
+#include "online/realname/chen_mi_ui.h"
+#include "story/title_control.h"
+
+void ConnectAccount() {
+    AccountManager& accounts = *AccountManager::Instance();
+    TitleControl& title = *TitleControl::Instance();
+    title._check_account = [&accounts] { accounts.CheckAcountInfo(); };
+
+    accounts._stored_id_number = [] { return ChenMiDataManager::GetShenFenZheng(); };
+    ChenMiUI& real_name = *ChenMiUI::Instance();
+    accounts._real_name_wanted = [&real_name] { real_name.ShowEditInfo(); };
+
+    OptionControl& options = *OptionControl::Instance();
+    accounts._account_changed.Connect(options, [&options] { options.SetOptionUUID(); });
+    options._bind_asked.Connect(accounts, [&accounts](bool can_cancel) { accounts.ShowBind(can_cancel); });
+    options._login_asked.Connect(accounts, [&accounts](bool can_cancel) { accounts.ShowLogin(can_cancel); });
+    options._change_password_asked.Connect(accounts, [&accounts] { accounts.ShowChangePasswordDlg(); });
+    options._unregister_asked.Connect(
+        accounts, [&accounts](const std::string& sfz) { accounts.Start(accounts.UnregAccount(sfz)); });
+}

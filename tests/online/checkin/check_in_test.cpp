@@ -1,0 +1,468 @@
+#include "online/checkin/check_in_call.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include "core/data_control.h"
+#include "core/test_bed.h"
+#include "items/storage/material_bag.h"
+#include "online/checkin/pay_check.h"
+#include "online/options/option_control.h"
+#include "platform/system/settings.h"
+#include "platform/ui/widgets/label.h"
+#include "support/game_test.h"
+#include "support/local_server.h"
+#include "support/loopback.h"
+#include "support/process.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(CheckInGifts, NamesAndStacksAreReadExactly) {
+    for (const char* name : {"FirstBuy6", "FirstBuy68_0", "FirstBuy68_6", "First328_YY", "Order", "Buy648"}) {
+        EXPECT_TRUE(CheckInCall::IsPurchaseName(name)) << name;
+    }
+    for (const char* name : {"FirstBuy68_7", "FirstBuy68_9", "buy648", "Buy648 ", "Vellmoor_Buy68", ""}) {
+        EXPECT_FALSE(CheckInCall::IsPurchaseName(name)) << name;
+    }
+    struct Case {
+        const char* entry;
+        bool form;
+        int type, count;  // count 0: refused
+    };
+    const std::vector<Case> cases = {
+        {"c-3-5", true, 3, 5},     {"C-101-2", true, 101, 2}, {"c-3-x", true, 0, 0},           {"c-3.5-2", true, 0, 0},
+        {"c--2", true, 0, 0},      {"c-3-", true, 0, 0},      {"c-3-0", true, 0, 0},           {"c-3--1", false, 0, 0},
+        {"c-99999-1", true, 0, 0}, {"c--1-1", false, 0, 0},   {"c-3-99999999999", true, 0, 0}, {"d-3-5", false, 0, 0},
+        {"c-3", false, 0, 0},      {"c-3-5-1", false, 0, 0},  {"cc-3-5", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(CheckInCall::IsMaterialForm(c.entry), c.form);
+        const auto material = CheckInCall::ParseMaterial(c.entry);
+        ASSERT_EQ(material.has_value(), c.count > 0);
+        if (material) {
+            EXPECT_EQ(ToInt(material->type), c.type);
+            EXPECT_EQ(material->count, c.count);
+        }
+    }
+}
+
+struct CheckInScene : GameTest {
+    CheckInScene() { settings::Set("game_server_sign_key", ServerProcess::kKey); }
+
+    static CloudSave& cloud() { return *CloudSave::Instance(); }
+    static CheckInCall& check_in() { return *CheckInCall::Instance(); }
+    static PayCheck& pay() { return *PayCheck::Instance(); }
+
+    bool Settle(const std::function<bool()>& done, float game_seconds = 10) {
+        for (int frames = static_cast<int>(game_seconds / kFrame); frames > 0 && !done(); --frames) {
+            AwaitNetwork(*_engine);
+            Step();
+        }
+        return done();
+    }
+    void Run(Routine routine) {
+        const RoutineHandle handle = cloud().Start(std::move(routine));
+        EXPECT_TRUE(Settle([&] { return !handle.running(); }));
+    }
+    void PointAt(const std::string& host, const std::string& platform) {
+        settings::Set("game_server", host);
+        settings::Set("game_server_timeout", "1");
+        settings::Set("platform", platform);
+        Restart();
+        DataControl::SetUUID("dev-1");
+        pay()._prepay_wait = 0;
+        pay()._check_wait_min = pay()._check_wait_max = 0.05f;
+        check_in()._grant_purchase.Connect(*this, [this](const std::string& name) { granted.push_back(name); });
+        pay()._buy_succeeded.Connect(*this, [this](const std::string& id) { bought.push_back(id); });
+        pay()._prepay_finished.Connect(*this, [this](const PayCheck::Prepay& p) { prepays.push_back(p); });
+        check_in()._login_asked.Connect(*this, [this](const std::string& email, const std::string& password) {
+            logins.emplace_back(email, password);
+        });
+    }
+    static int Count(eEquipMatItemType type) { return MaterialBag::Instance()->GetItemCount(type); }
+
+    std::vector<std::string> granted, bought;
+    std::vector<PayCheck::Prepay> prepays;
+    std::vector<std::pair<std::string, std::string>> logins;
+};
+
+// ---- against the local server
+
+struct WithLocalServer : CheckInScene {
+    ServerProcess server{_folder.path()};
+
+    // The local command, as a developer types it.
+    void Queue(std::vector<std::string> words) {
+        std::vector<std::string> command{BuiltProgram("vellmoor-server"),
+                                         "--data",
+                                         _folder.path() + "/server",
+                                         "--settings",
+                                         _folder.path() + "/server/settings.yaml",
+                                         "--player",
+                                         "dev-1"};
+        command.insert(command.end(), words.begin(), words.end());
+        const ProcessResult result = RunProcess(command);
+        ASSERT_EQ(result.exit_code, 0) << result.output;
+    }
+};
+
+TEST_F(WithLocalServer, TheCheckInTakesTheServersViewOnceAndItsGiftsOnce) {
+    ASSERT_GT(server.port(), 0);
+    PointAt(server.host(), "Android");
+    Queue({"--gift", "Buy68|c-3-7|FirstBuy68_7|c-x-1|C-3-2", "--save-version", "40", "--save-count", "1"});
+    Queue({"--purchase", "Vellmoor_Buy328", "--price", "328"});
+    data().SetSaveVersion(12);
+    const int shougu_before = Count(static_cast<eEquipMatItemType>(3));
+
+    cloud()._check_in_due.Emit();
+    EXPECT_TRUE(Settle([] { return cloud()._is_checked_update; }));
+    EXPECT_THAT(granted, ElementsAre("Buy68"));
+    EXPECT_EQ(Count(static_cast<eEquipMatItemType>(3)), shougu_before + 9);
+    EXPECT_EQ(OptionControl::Instance()->_manul_count, 1);
+    EXPECT_EQ(DataControl::GetTotalPay(), 0);
+    ASSERT_TRUE(check_in()._sync_dlg->active());
+    EXPECT_EQ(cloud()._last_svr_save, 40);
+    EXPECT_TRUE(Utils::IsValidTimeString(check_in()._tip_syncsave_savetime->text()));
+
+    // Keeping this device's save takes the server's number, and the next reply finds nothing newer.
+    check_in().OnClickCancelSyncSave();
+    EXPECT_FALSE(check_in()._sync_dlg->active());
+    EXPECT_EQ(data().GetSaveVersion(), 40);
+
+    // The check-ins of this run are over; asked again, the gifts do not come twice.
+    cloud()._check_in_due.Emit();
+    Step(20);
+    cloud()._is_checked_update = false;
+    Run(check_in().CheckInAsyc());
+    EXPECT_THAT(granted, ElementsAre("Buy68"));
+    EXPECT_EQ(Count(static_cast<eEquipMatItemType>(3)), shougu_before + 9);
+    EXPECT_FALSE(check_in()._sync_dlg->active());
+
+    // The pay check hands out the queued purchase once, with the new paid total, which the check-in then reports.
+    Run(pay().CheckPayAsyc(0));
+    EXPECT_THAT(bought, ElementsAre("Vellmoor_Buy328"));
+    EXPECT_EQ(DataControl::GetTotalPay(), 328);
+    Run(pay().CheckPayAsyc(0));
+    EXPECT_THAT(bought, ElementsAre("Vellmoor_Buy328"));
+    DataControl::SetTotalPay(0);
+    cloud()._is_checked_update = false;
+    Run(check_in().CheckInAsyc());
+    EXPECT_EQ(DataControl::GetTotalPay(), 328);
+
+    // A prepay opens an order whose parameters all come back.
+    pay().GetWXPrepay("Vellmoor_Buy68", "", 0);
+    EXPECT_TRUE(Settle([&] { return !prepays.empty(); }));
+    ASSERT_EQ(prepays.size(), 1u);
+    EXPECT_EQ(prepays[0][0], "Vellmoor_Buy68");
+    for (const std::string& text : prepays[0]) EXPECT_FALSE(text.empty());
+    EXPECT_EQ(server.Log().find("dev-1"), std::string::npos);
+}
+
+TEST_F(WithLocalServer, UsingTheCloudSaveOpensTheLoginWithTheEmailOnly) {
+    ASSERT_GT(server.port(), 0);
+    PointAt(server.host(), "Android");
+    DataControl::SetEmail("wu@example.com");
+    DataControl::SetPassword("secret99");
+    data().SetSaveVersion(1);
+    Queue({"--save-version", "5"});
+    cloud()._check_in_due.Emit();
+    EXPECT_TRUE(Settle([] { return check_in()._sync_dlg->active(); }));
+    check_in().OnClickConfirmSyncSave();
+    EXPECT_FALSE(check_in()._sync_dlg->active());
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].first, "wu@example.com");
+    EXPECT_EQ(logins[0].second, "");        // a Tap build types its own password
+    EXPECT_EQ(data().GetSaveVersion(), 1);  // the version waits for the download
+
+    TestBed::Instance()->_android_platform = eAndroidPlatform::HuaWei;
+    check_in().ShowSyncSave(5, nullptr);
+    check_in().OnClickConfirmSyncSave();
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_EQ(logins[1].second, "secret99");
+}
+
+TEST_F(WithLocalServer, OnIOSNoPayCheckIsSent) {
+    ASSERT_GT(server.port(), 0);
+    PointAt(server.host(), "IPhone");
+    Queue({"--purchase", "Vellmoor_Buy12", "--price", "12"});
+    Run(pay().CheckPayAsyc(0));
+    EXPECT_THAT(bought, IsEmpty());
+    settings::Set("platform", "Android");
+    Run(pay().CheckPayAsyc(0));
+    EXPECT_THAT(bought, ElementsAre("Vellmoor_Buy12"));
+}
+
+// ---- replies of every shape
+
+struct ScriptedReplies : CheckInScene {
+    void Serve() {
+        http_server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            const std::lock_guard lock(mutex);
+            const std::string name = request.path.substr(request.path.rfind('/') + 1);
+            bodies[name] = request.body;
+            response.set_content(replies[name], "application/json");
+        });
+        serving.emplace(http_server);
+        PointAt(serving->Url(""), "Android");
+    }
+    std::string Body(const std::string& name) {
+        const std::lock_guard lock(mutex);
+        return bodies[name];
+    }
+    void Reply(const std::string& name, const std::string& text) {
+        const std::lock_guard lock(mutex);
+        replies[name] = text;
+    }
+    void CheckIn(const std::string& text) {
+        Reply("UserPrepareData", text);
+        Run(check_in().CheckInAsyc());
+    }
+
+    std::mutex mutex;
+    std::map<std::string, std::string> replies, bodies;
+    httplib::Server http_server;
+    std::optional<Serving> serving;
+};
+
+TEST_F(ScriptedReplies, TheRequestCarriesWhoPlaysAndHowFar) {
+    Serve();
+    data()._game_version = 1.25f;
+    data().SetDiamond(77);
+    CheckIn("{}");
+    EXPECT_THAT(Body("UserPrepareData"), testing::StartsWith("uuid=dev-1&diamond=77&ver=1.25&mapreach=0_0&heroinfo="));
+    EXPECT_FALSE(cloud()._is_checked_update);
+}
+
+TEST_F(ScriptedReplies, ABadStackIsSkippedAndTheRestOfTheReplyStillApplies) {
+    Serve();
+    const auto ice = static_cast<eEquipMatItemType>(7);
+    const int before = Count(ice);
+    CheckIn(R"({"gift":"c-7-x|Buy30||c-7-4|c-7-1.5|Order","save_count":0,"yueka_day":1000,"totalpay":68.9})");
+    EXPECT_THAT(granted, ElementsAre("Buy30", "Order"));
+    EXPECT_EQ(Count(ice), before + 4);
+    EXPECT_EQ(OptionControl::Instance()->_manul_count, 0);
+    EXPECT_EQ(DataControl::GetYueKa(), kSaveEpoch + 1000);
+    EXPECT_EQ(DataControl::GetTotalPay(), 68);
+    // Without "update" the check-ins go on, and a reply's own save version is not read.
+    EXPECT_FALSE(cloud()._is_checked_update);
+    EXPECT_FALSE(check_in()._sync_dlg->active());
+
+    // A later card end stays; an earlier one from the server does not shorten it.
+    CheckIn(R"({"yueka_day":500})");
+    EXPECT_EQ(DataControl::GetYueKa(), kSaveEpoch + 1000);
+    CheckIn(R"({"yueka_day":2000})");
+    EXPECT_EQ(DataControl::GetYueKa(), kSaveEpoch + 2000);
+}
+
+TEST_F(ScriptedReplies, UpdateEndsTheCheckInsAndCarriesDiamondsExactly) {
+    Serve();
+    data().SetDiamond(10);
+    data().SetSaveVersion(8);
+    CheckIn(R"({"update":1,"diamond":16777217,"save_v":8,"svr_save_time":"2024-01-01 10:00:00"})");
+    EXPECT_TRUE(cloud()._is_checked_update);
+    EXPECT_TRUE(check_in()._tip_update_dlg->active());
+    EXPECT_EQ(data().GetDiamond(), 16777217);
+    EXPECT_FALSE(check_in()._sync_dlg->active());  // not newer
+    check_in().OnClickCloseUpdate();
+    EXPECT_FALSE(check_in()._tip_update_dlg->active());
+
+    // Once ended, no request goes out.
+    Reply("UserPrepareData", R"({"totalpay":5})");
+    Run(check_in().CheckInAsyc());
+    EXPECT_EQ(DataControl::GetTotalPay(), 0);
+
+    cloud()._is_checked_update = false;
+    CheckIn(R"({"update":0,"diamond":0,"save_v":9})");
+    EXPECT_FALSE(check_in()._tip_update_dlg->active());
+    EXPECT_EQ(data().GetDiamond(), 16777217);
+    EXPECT_TRUE(check_in()._sync_dlg->active());
+    EXPECT_EQ(cloud()._last_svr_save, 9);
+}
+
+TEST_F(ScriptedReplies, MutatedRepliesChangeNothingTheyDoNotSay) {
+    Serve();
+    DataControl::SetTotalPay(6);
+    data().SetDiamond(50);
+    const std::string good = R"({"update":0,"diamond":99,"save_v":3,"gift":"c-3-1","save_count":1,"totalpay":7})";
+    std::vector<std::string> mutated = {"",
+                                        "<html>",
+                                        "[1]",
+                                        "{\"gift\":",
+                                        good.substr(0, good.size() / 2),
+                                        R"({"gift":12,"totalpay":"x","save_count":null,"yueka_day":"soon"})",
+                                        R"({"gift":"|||---|c-|C-1-2-3|c-3-99999999999"})"};
+    for (size_t i = 0; i < good.size(); i += 3) {
+        std::string copy = good;
+        copy[i] = static_cast<char>(copy[i] ^ 0x5a);
+        mutated.push_back(copy);
+    }
+    for (const std::string& text : mutated) {
+        cloud()._is_checked_update = false;
+        CheckIn(text);
+    }
+    // Whatever was read, the diamonds are never zeroed and the bag holds no stack of a kind the game lacks.
+    EXPECT_GT(data().GetDiamond(), 0);
+    EXPECT_EQ(MaterialBag::Instance()->GetItemCount(eEquipMatItemType::None), 0);
+}
+
+TEST_F(ScriptedReplies, PaymentRepliesAsTheyCome) {
+    Serve();
+    // A prepay without its order parameters, or refused, ends in empty texts.
+    for (const std::string& text : {std::string(R"({"code":0,"appid":"a","prepayid":"p"})"),
+                                    std::string(R"({"code":3,"appid":"a","prepayid":"p"})"), std::string("garbage")}) {
+        Reply("prepay2", text);
+        prepays.clear();
+        pay().GetWXPrepay("Vellmoor_Buy12", "", 0);
+        ASSERT_TRUE(Settle([&] { return !prepays.empty(); }));
+        // Passed on unchanged: the bridge refuses an order without all its parameters.
+        EXPECT_EQ(prepays[0][0].empty(), !text.starts_with(R"({"code":0)")) << text;
+        if (!prepays[0][0].empty()) {
+            EXPECT_EQ(prepays[0][4], "");
+        }
+    }
+    EXPECT_THAT(Body("prepay2"), testing::StartsWith("uuid=dev-1&buy_id=Vellmoor_Buy12&buy_title="));
+
+    Reply("checkpay", R"({"code":0,"totalpay":30})");
+    Run(pay().CheckPayAsyc(0));
+    EXPECT_THAT(bought, IsEmpty());
+    EXPECT_EQ(DataControl::GetTotalPay(), 30);
+    Reply("checkpay", R"({"code":2,"buy_item":"Vellmoor_Buy30","totalpay":60})");
+    Run(pay().CheckPayAsyc(0));
+    EXPECT_THAT(bought, IsEmpty());
+    EXPECT_EQ(DataControl::GetTotalPay(), 60);
+    Reply("checkpay", R"({"code":0,"buy_item":"Vellmoor_Buy30"})");
+    Run(pay().CheckPayAsyc(0));
+    EXPECT_THAT(bought, ElementsAre("Vellmoor_Buy30"));
+
+    // The cooldown: the first check starts it; one within it waits for its end and leaves it running.
+    cloud()._check_pay_cd = 0;
+    pay().CheckPay();
+    EXPECT_FLOAT_EQ(cloud()._check_pay_cd, PayCheck::kCheckPayCooldown);
+    Step(static_cast<int>(10 / kFrame));
+    const float left = cloud()._check_pay_cd;
+    pay().CheckPay();
+    EXPECT_FLOAT_EQ(cloud()._check_pay_cd, left);
+
+    // Receipts go only with a device account id.
+    DataControl::SetReceiptSended(false);
+    Reply("AddReceipt", R"({"code":0})");
+    pay().AddReceipt("Vellmoor_FirstBuy68_2");
+    EXPECT_TRUE(Settle([] { return DataControl::GetReceiptSended(); }));
+    EXPECT_EQ(Body("AddReceipt"), "uuid=dev-1&receipt=Vellmoor_FirstBuy68_2");
+}
+
+// ---- a server that fails
+
+TEST_F(CheckInScene, AFailingServerChangesNothingAndNothingWaitsForEver) {
+    enum class Way { Down, Hangs, Error500, Garbage };
+    for (const Way way : {Way::Down, Way::Hangs, Way::Error500, Way::Garbage}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        std::atomic<bool> released = false;
+        httplib::Server http_server;
+        http_server.Post(".*", [&](const httplib::Request&, httplib::Response& response) {
+            if (way == Way::Hangs) {
+                while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (way == Way::Error500) response.status = 500;
+            response.set_content(way == Way::Garbage ? "<html>\x01\xff{\"totalpay\":9"
+                                                     : R"({"code":0,"totalpay":9,"update":1,"buy_item":"x"})",
+                                 "text/html");
+        });
+        std::optional<Serving> serving(std::in_place, http_server);
+        PointAt(way == Way::Down ? "http://127.0.0.1:9" : serving->Url(""), "Android");
+        DataControl::SetTotalPay(3);
+        Run(check_in().CheckInAsyc());
+        Run(pay().CheckPayAsyc(0));
+        pay().GetWXPrepay("Vellmoor_Buy6", "", 0);
+        EXPECT_TRUE(Settle([&] { return !prepays.empty(); }));
+        EXPECT_EQ(DataControl::GetTotalPay(), 3);
+        EXPECT_FALSE(cloud()._is_checked_update);
+        EXPECT_THAT(bought, IsEmpty());
+        ASSERT_EQ(prepays.size(), 1u);
+        EXPECT_EQ(prepays[0], PayCheck::Prepay{});
+        released = true;
+        serving.reset();
+        prepays.clear();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The server's side alone: a bad signature is refused, mutated forms leave it serving, and what the local command
+// is given goes into the store as data, never as SQL.
+struct CheckInServer : testing::Test {
+    TempFolder folder;
+    ServerProcess server{folder.path()};
+
+    httplib::Result Post(httplib::Client& client, const std::string& name, const std::string& body,
+                         const std::string& verify) {
+        return client.Post("/rpgServer/public/index.php/index/" + name, {{"verify", verify}}, body,
+                           "application/x-www-form-urlencoded");
+    }
+    ProcessResult Queue(const std::vector<std::string>& words) {
+        std::vector<std::string> command{BuiltProgram("vellmoor-server"), "--data", folder.path() + "/server",
+                                         "--settings", folder.path() + "/server/settings.yaml"};
+        command.insert(command.end(), words.begin(), words.end());
+        return RunProcess(command);
+    }
+};
+
+TEST_F(CheckInServer, RefusesBadSignaturesAndSurvivesMutatedForms) {
+    ASSERT_GT(server.port(), 0);
+    httplib::Client client(server.host());
+    client.set_read_timeout(5);
+    const std::string body = SignedFormPost().Add("uuid", "m-1").Add("buy_id", "Vellmoor_Buy6").Body();
+    const std::string verify = CloudSave::Verify(body, ServerProcess::kKey);
+    for (const std::string name :
+         {"usergameinfo/UserPrepareData", "usergameinfodev/UserPrepareData", "wxpay2/prepay2", "wxpay2/checkpay"}) {
+        SCOPED_TRACE(name);
+        const auto refused = Post(client, name, body, verify.substr(2));
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 403);
+        for (const std::string& text : {std::string("%"), std::string("&&=&"), std::string(200000, 'u'),
+                                        std::string("uuid=\0\xff&price=-9e99", 20), std::string("uuid=&buy_id=")}) {
+            const auto reply = Post(client, name, text, CloudSave::Verify(text, ServerProcess::kKey));
+            ASSERT_TRUE(reply);
+            EXPECT_NE(reply->status, 500);
+        }
+        const auto taken = Post(client, name, body, verify);
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->status, 200);
+        EXPECT_EQ(ServerReply::Read(taken->body)["code"].AsInt(-1), 0) << taken->body;
+        EXPECT_EQ(taken->body.find("diamond"), std::string::npos);
+    }
+    // Without a device account id the check-in still answers, and ends the run's check-ins.
+    const auto anonymous =
+        Post(client, "usergameinfo/UserPrepareData", "diamond=0", CloudSave::Verify("diamond=0", ServerProcess::kKey));
+    ASSERT_TRUE(anonymous);
+    EXPECT_EQ(anonymous->body, R"({"code":0,"update":0,"totalpay":0})");
+}
+
+TEST_F(CheckInServer, TheLocalCommandStoresWhatItIsGivenAsData) {
+    ASSERT_GT(server.port(), 0);
+    const std::string uuid = "x'); DROP TABLE players; --";
+    ASSERT_EQ(
+        Queue({"--player", uuid, "--gift", "c-3-1'|Buy6", "--purchase", "Vellmoor_Buy6", "--price", "6"}).exit_code, 0);
+    EXPECT_NE(Queue({"--player", uuid, "--price", "-5"}).exit_code, 0);
+    httplib::Client client(server.host());
+    const std::string body = SignedFormPost().Add("uuid", uuid).Body();
+    const auto reply = Post(client, "usergameinfo/UserPrepareData", body, CloudSave::Verify(body, ServerProcess::kKey));
+    ASSERT_TRUE(reply);
+    const Json json = ServerReply::Read(reply->body);
+    EXPECT_EQ(json["gift"].AsString(), "c-3-1'|Buy6");
+    EXPECT_EQ(json["save_count"].AsInt(), 2);
+    const auto paid = Post(client, "wxpay2/checkpay", body, CloudSave::Verify(body, ServerProcess::kKey));
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(paid->body, R"({"code":0,"buy_item":"Vellmoor_Buy6","totalpay":6})");
+}
+
+}  // namespace
