@@ -85,6 +85,8 @@ Answer Answer::Text(std::string text) {
 
 GameServer::GameServer(const std::string& data_folder, std::string sign_key)
     : _sign_key(std::move(sign_key)), _store(StorePath(data_folder)) {
+    // A reply goes out whole at once, not held back for the client's delayed acknowledgement.
+    _http.set_tcp_nodelay(true);
     _http.set_payload_max_length(kMaxBody);
     _http.set_read_timeout(10);
     _http.set_write_timeout(10);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,6 +77,7 @@ private:
 // and then registers its names with `Signed` or `Unsigned`.
 void AddServerServices(GameServer& server);
 void AddReceipts(GameServer& server);
+// After `AddAccounts` and `AddCheckIn`, whose tables it reads.
 void AddSaves(GameServer& server, int manual_uploads_per_day);
 // Also the real-name check, which remembers the accepted ID number for the password reset and the deletion.
 void AddAccounts(GameServer& server);
@@ -91,3 +93,7 @@ struct QueuedThing {
     int64_t price = 0, save_v = -1, save_count = -1;
 };
 void QueueForPlayer(Store& store, const QueuedThing& thing);
+
+// The user id of a device's account id, made on first use: the cloud save's record and, when the device binds, its
+// account. Empty for an empty id.
+std::optional<int64_t> DeviceUid(Store& store, const std::string& uuid);

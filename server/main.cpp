@@ -79,10 +79,10 @@ int main(int argc, char** argv) {
         GameServer server(data_folder, key);
         AddServerServices(server);
         AddReceipts(server);
-        AddSaves(server, manual_uploads);
         AddAccounts(server);
         AddMoreGames(server, data_folder);
         AddCheckIn(server);
+        AddSaves(server, manual_uploads);
         const int bound = server.Bind(port);
         if (bound <= 0) {
             std::fprintf(stderr, "vellmoor-server: cannot listen on 127.0.0.1:%d\n", port);

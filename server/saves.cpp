@@ -3,6 +3,7 @@
 // value reaches SQLite bound.
 #include <sodium.h>
 
+#include <mutex>
 #include <set>
 #include <stdexcept>
 
@@ -17,12 +18,11 @@ const std::set<std::string> kIdentity = {"uuid", "uid", "email", "password", "he
 const std::set<std::string> kTexts = {"realname", "sfz", "email", "info"};
 
 void Seed(Store& store) {
-    // The same table as the account endpoints keep; whichever group starts first makes it.
-    store.Execute("CREATE TABLE IF NOT EXISTS accounts (email TEXT, salt TEXT, hash TEXT, uid INTEGER, uuid TEXT)");
+    // A device's user id is the one that its account takes when it binds, so that the save and the account agree.
+    // The accounts and the players (save version, manual uploads left) are the tables of their own groups.
     store.Execute(
-        "CREATE TABLE IF NOT EXISTS cloud_users (uid INTEGER PRIMARY KEY AUTOINCREMENT, uuid TEXT UNIQUE NOT NULL, "
-        "save_v INTEGER NOT NULL DEFAULT 0, save_time TEXT NOT NULL DEFAULT '', manual_day TEXT NOT NULL DEFAULT '', "
-        "manual_used INTEGER NOT NULL DEFAULT 0, fields TEXT)");
+        "CREATE TABLE IF NOT EXISTS cloud_users (uid INTEGER PRIMARY KEY, uuid TEXT UNIQUE NOT NULL, "
+        "manual_day TEXT NOT NULL DEFAULT '', fields TEXT)");
     store.Execute(
         "CREATE TABLE IF NOT EXISTS cloud_pieces (uid INTEGER NOT NULL, kind TEXT NOT NULL, place TEXT NOT NULL, "
         "fields TEXT NOT NULL, PRIMARY KEY (uid, kind, place))");
@@ -77,19 +77,63 @@ std::string PasswordHash(const std::string& password, const std::string& salt_he
     return text;
 }
 
+// A run sends some forty pieces with the same e-mail and password; the slow hash is worked out for the first only.
+// What is remembered is a keyed digest (the key made at start and held in memory) of the e-mail, the password and the
+// stored hash, so a changed password is checked afresh and nothing here gives the password back.
+class CheckedPasswords {
+public:
+    CheckedPasswords() { crypto_generichash_keygen(_key); }
+
+    bool Matches(const std::string& email, const std::string& password, const std::string& salt,
+                 const std::string& hash) {
+        const std::string digest = Digest(email, password, salt + hash);
+        std::lock_guard lock(_mutex);
+        if (_known.contains(digest)) return true;
+        const std::string worked = PasswordHash(password, salt);
+        if (worked.empty() || worked.size() != hash.size() ||
+            sodium_memcmp(worked.data(), hash.data(), hash.size()) != 0) {
+            return false;
+        }
+        if (_known.size() >= 10'000) _known.clear();
+        _known.insert(digest);
+        return true;
+    }
+
+private:
+    std::string Digest(const std::string& email, const std::string& password, const std::string& stored) const {
+        crypto_generichash_state state;
+        crypto_generichash_init(&state, _key, sizeof _key, 32);
+        for (const std::string* part : {&email, &password, &stored}) {
+            const uint64_t size = part->size();
+            crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(&size), sizeof size);
+            crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(part->data()), part->size());
+        }
+        unsigned char out[32];
+        crypto_generichash_final(&state, out, sizeof out);
+        return std::string(reinterpret_cast<const char*>(out), sizeof out);
+    }
+
+    unsigned char _key[crypto_generichash_KEYBYTES];
+    std::mutex _mutex;
+    std::set<std::string> _known;
+};
+
+CheckedPasswords& Checked() {
+    static CheckedPasswords checked;
+    return checked;
+}
+
 // Once an account is bound to a save, its e-mail and password must come with every save and load.
 bool MayUse(Store& store, int64_t uid, const std::string& uuid, const Form& form) {
     const auto rows =
         store.Query("SELECT email, salt, hash FROM accounts WHERE uid = ? OR (uuid = ? AND uuid <> '')", {uid, uuid});
-    if (rows.empty()) return true;
     for (const auto& row : rows) {
-        const std::string salt = Store::Text(row[1]);
-        if (Store::Text(row[0]) == form.Get("email") &&
-            PasswordHash(form.Get("password"), salt) == Store::Text(row[2])) {
-            return true;
+        if (Store::Text(row[0]) != form.Get("email") ||
+            !Checked().Matches(form.Get("email"), form.Get("password"), Store::Text(row[1]), Store::Text(row[2]))) {
+            return false;
         }
     }
-    return false;
+    return true;
 }
 
 std::optional<int64_t> UidOfUuid(Store& store, const std::string& uuid) {
@@ -105,14 +149,15 @@ std::string Day() {
 Answer SaveUserInfo(Store& store, const Form& form, int64_t per_day) {
     const std::string uuid = form.Get("uuid");
     if (uuid.empty()) return Answer::Code(1);
-    auto uid = UidOfUuid(store, uuid);
-    if (!uid) {
-        store.Execute("INSERT INTO cloud_users (uuid) VALUES (?)", {uuid});
-        uid = UidOfUuid(store, uuid);
-    }
+    const std::optional<int64_t> uid = DeviceUid(store, uuid);
+    if (!uid) return Answer::Code(1);
     if (!MayUse(store, *uid, uuid, form)) return Answer::Code(3);
-    const auto row =
-        store.Query("SELECT save_v, save_time, manual_day, manual_used FROM cloud_users WHERE uid = ?", {*uid})[0];
+    // A player whom the check-in has not seen yet starts with the day's allowance.
+    store.Execute("INSERT OR IGNORE INTO players (uuid, save_count) VALUES (?, ?)", {uuid, per_day});
+    const auto row = store.Query(
+        "SELECT players.save_v, players.save_time, players.save_count, cloud_users.manual_day FROM players, "
+        "cloud_users WHERE players.uuid = ? AND cloud_users.uid = ?",
+        {uuid, *uid})[0];
     const int64_t save_v = FormNumber(form, "save_v", 0);
     if (save_v < Store::Number(row[0])) {
         return Answer::Of(Json::MakeObject()
@@ -120,20 +165,23 @@ Answer SaveUserInfo(Store& store, const Form& form, int64_t per_day) {
                               .Set("svr_save_v", Store::Number(row[0]))
                               .Set("svr_save_time", Store::Text(row[1])));
     }
-    int64_t used = Store::Text(row[2]) == Day() ? Store::Number(row[3]) : 0;
+    // The allowance comes back each day.
+    int64_t left = Store::Text(row[3]) == Day() ? Store::Number(row[2]) : per_day;
     if (FormNumber(form, "save_type") == 2) {
-        if (used >= per_day) {
+        if (left <= 0) {
+            store.Execute("UPDATE players SET save_count = 0 WHERE uuid = ?", {uuid});
+            store.Execute("UPDATE cloud_users SET manual_day = ? WHERE uid = ?", {Day(), *uid});
             return Answer::Of(Json::MakeObject()
                                   .Set("code", 10002)
                                   .Set("info", "今天的手动上传次数已用完 / No manual uploads are left today")
                                   .Set("save_count", int64_t{0}));
         }
-        ++used;
+        --left;
     }
-    store.Execute(
-        "UPDATE cloud_users SET save_v = ?, save_time = ?, manual_day = ?, manual_used = ?, fields = ? WHERE uid = ?",
-        {save_v, GameServer::NowText(), Day(), used, Stored(form), *uid});
-    return Answer::Of(Json::MakeObject().Set("code", 0).Set("uid", *uid).Set("save_count", per_day - used));
+    store.Execute("UPDATE players SET save_v = ?, save_time = ?, save_count = ? WHERE uuid = ?",
+                  {save_v, GameServer::NowText(), left, uuid});
+    store.Execute("UPDATE cloud_users SET manual_day = ?, fields = ? WHERE uid = ?", {Day(), Stored(form), *uid});
+    return Answer::Of(Json::MakeObject().Set("code", 0).Set("uid", *uid).Set("save_count", left));
 }
 
 // The place of a record within the save: a hero, a page of a bag, a dock, or the one day record.
@@ -175,6 +223,19 @@ Answer LoadPiece(Store& store, const Form& form, std::optional<int64_t> uid, con
 }
 
 }  // namespace
+
+std::optional<int64_t> DeviceUid(Store& store, const std::string& uuid) {
+    if (uuid.empty()) return std::nullopt;
+    if (const auto uid = UidOfUuid(store, uuid)) return uid;
+    // A device bound before it uploaded keeps its account's number; any other takes the next free one of both.
+    const auto bound = store.Query("SELECT uid FROM accounts WHERE uuid = ?", {uuid});
+    const int64_t uid = !bound.empty()
+                            ? Store::Number(bound[0][0])
+                            : Store::Number(store.Query("SELECT MAX(COALESCE((SELECT MAX(uid) FROM cloud_users), 0), "
+                                                        "COALESCE((SELECT MAX(uid) FROM accounts), 0)) + 1")[0][0]);
+    store.Execute("INSERT OR IGNORE INTO cloud_users (uid, uuid) VALUES (?, ?)", {uid, uuid});
+    return UidOfUuid(store, uuid);
+}
 
 void AddSaves(GameServer& server, int manual_uploads_per_day) {
     if (sodium_init() < 0) throw std::runtime_error("the password hashes cannot be checked");

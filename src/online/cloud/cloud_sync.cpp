@@ -216,7 +216,8 @@ void CloudSync::OnUserInfoReply(const ServerReply& reply, Run* run) {
         if (reply.ok() && reply.Code() == 10001) {
             if (reply.Has("svr_save_v")) cloud._last_svr_save = Truncate<int>(reply.Number("svr_save_v"));
             if (save_type == kManual) Utils::ShowWaiting(false);
-            _newer_save_on_server.Emit(reply.Text("svr_save_time"));
+            _newer_save_on_server.Emit(reply.Has("svr_save_time") ? std::optional(reply.Text("svr_save_time"))
+                                                                  : std::nullopt);
         } else if (reply.ok() && reply.Code() == 10002 && save_type == kManual) {
             EndManual(save_type, reply.Has("info") ? reply.Text("info") : text::Get("tip_unknown_error"));
             if (reply.Has("save_count") && options)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/singleton.h"
@@ -38,8 +39,9 @@ public:
     bool uploading() const { return _uploads > 0; }
     bool downloading() const { return _downloading; }
 
-    // The server holds a newer save: its time, for the dialog that lets the player choose.
-    Signal<const std::string&> _newer_save_on_server;
+    // The server holds a newer save (its version is then in `CloudSave::_last_svr_save`): its time when the server
+    // gave one, for the dialog that lets the player choose.
+    Signal<const std::optional<std::string>&> _newer_save_on_server;
     // A download has ended and the scene is about to start again (the login dialog closes).
     Signal<bool> _download_ended;  // true when the whole save came down
 

@@ -53,10 +53,13 @@ std::string AfterTheTrip(const std::string& name, const std::string& value) {
 
 enum class eFault { None, Drop, Hang, Status500, Garbage };
 
-// Stands between the game and the local server, and spoils the one request that it is told to.
+// Stands between the game and the local server, and spoils the one piece of the save that it is told to.
 class FaultyLine {
 public:
     explicit FaultyLine(int real_port) : _client("127.0.0.1", real_port) {
+        // Small replies go out at once, not after the peer's delayed acknowledgement.
+        _client.set_tcp_nodelay(true);
+        _server.set_tcp_nodelay(true);
         _server.Post(".*", [this](const httplib::Request& request, httplib::Response& response,
                                   const httplib::ContentReader& content) {
             std::string body;
@@ -64,10 +67,14 @@ public:
                 body.append(data, size);
                 return true;
             });
-            const int number = _count++;
-            {
+            // Only the save's pieces are counted and spoilt; the check-in and the other calls of a running game
+            // pass as they are.
+            const std::string name = request.path.substr(request.path.rfind('/') + 1);
+            const bool piece = name.starts_with("Save") || name.starts_with("Load");
+            const int number = piece ? _count++ : -1;
+            if (piece) {
                 std::lock_guard lock(_mutex);
-                _names.push_back(request.path.substr(request.path.rfind('/') + 1));
+                _names.push_back(name);
             }
             const eFault fault = number == _at ? _fault.load() : eFault::None;
             if (fault == eFault::Status500) {
