@@ -265,11 +265,14 @@ Routine CloudSync::LoadAllAsyc(bool need_password, bool skip_title) {
         co_await LoadPiece(eCloudPiece::Dock, d, eCloudBag::Equipment, &whole);
     if (whole) co_await LoadPiece(eCloudPiece::DayInfo, 0, eCloudBag::Equipment, &whole);
 
+    // The tip is shown once the waiting dialog is gone, which would cover it, and stays a moment before the scene
+    // starts again.
     if (!whole) {
         // "logining" stays set: the next start finds the store incomplete and wipes it.
-        Utils::ShowTip(text::Get("tip_login_error"));
         _download_ended.Emit(false);
         Utils::ShowWaiting(false);
+        Utils::ShowTip(text::Get("tip_login_error"));
+        co_await Seconds(kTipSeconds);
         _downloading = false;
         TitleControl::_skip_title = false;
         scene::Reload();
@@ -277,10 +280,10 @@ Routine CloudSync::LoadAllAsyc(bool need_password, bool skip_title) {
     }
     DataControl::SetLogining(false);
     _download_ended.Emit(true);
-    Utils::ShowTip(text::Get("tip_login_success"));
     DataControl::SetLastSaveTime(OfflineManager::Instance()->GetTime());
-    co_await Seconds(0.5f);
     Utils::ShowWaiting(false);
+    Utils::ShowTip(text::Get("tip_login_success"));
+    co_await Seconds(kTipSeconds);
     _downloading = false;
     TitleControl::_skip_title = skip_title;
     scene::Reload();

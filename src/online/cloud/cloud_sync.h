@@ -26,6 +26,8 @@ public:
     // A download piece whose server cannot be reached is asked again this many seconds later, at most this often.
     static constexpr float kRetryDelay = 3;
     static constexpr int kMaxTries = 5;
+    // How long a download's closing tip is seen before the scene starts again.
+    static constexpr float kTipSeconds = 1;
 
     // Applies the save policy and starts one run when it passes; false when nothing was started.
     bool SaveAll(int save_type);
