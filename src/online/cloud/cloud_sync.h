@@ -27,7 +27,7 @@ public:
     static constexpr float kRetryDelay = 3;
     static constexpr int kMaxTries = 5;
     // How long a download's closing tip is seen before the scene starts again.
-    static constexpr float kTipSeconds = 1;
+    static constexpr float kTipSeconds = 0.5f;
 
     // Applies the save policy and starts one run when it passes; false when nothing was started.
     bool SaveAll(int save_type);
