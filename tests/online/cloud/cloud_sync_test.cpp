@@ -9,12 +9,14 @@
 
 #include "core/offline_manager.h"
 #include "core/test_bed.h"
+#include "online/checkin/check_in_call.h"
 #include "online/frame/cloud_save.h"
 #include "online/options/option_control.h"
 #include "platform/base/numbers.h"
 #include "platform/store/store.h"
 #include "platform/system/settings.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
 #include "story/title_control.h"
 #include "support/full_save.h"
 #include "support/game_test.h"
@@ -198,6 +200,24 @@ protected:
         Ready();
     }
 
+    // Binds the device's account id to the stored e-mail and password on the server, as the bind dialog does, and
+    // keeps the user id that the server gives.
+    int Bind() {
+        SignedFormPost form;
+        form.Add("uuid", D::GetUUID()).Add("email", D::GetEmail()).Add("password", D::GetPassword());
+        httplib::Headers headers;
+        for (const auto& [name, value] : CloudSave::Instance()->GenWWWHeader(form)) headers.emplace(name, value);
+        httplib::Client client("127.0.0.1", _server.port());
+        const auto reply = client.Post("/rpgServer/public/index.php/index/usergameinfo/Bind", headers, form.Body(),
+                                       "application/x-www-form-urlencoded");
+        if (!reply) return 0;
+        const auto json = Json::Parse(reply->body);
+        if (!json || (*json)["code"].AsInt() != 0) return 0;
+        const int uid = (*json)["uid"].AsInt();
+        D::SetUID(uid);
+        return uid;
+    }
+
     TempFolder _server_folder, _second_device;
     ServerProcess _server{_server_folder.path(), "manual_uploads_per_day: 1000\n"};
     std::string _uuid = "device-7f3a";
@@ -358,6 +378,85 @@ TEST_F(CloudSyncTest, ADownloadCutAtAnyPieceIsNeverTakenForAWholeSave) {
             D::SetLogining(false);
         }
     }
+}
+
+// A bound save belongs to its account: it keeps the account's user id, and a wrong password neither writes it nor
+// reads it. The right one, on another device, brings it down whole.
+TEST_F(CloudSyncTest, ABoundSaveIsItsAccountsAloneAndKeepsTheAccountsUserId) {
+    MakeLateGame();
+    const int uid = Bind();
+    ASSERT_GT(uid, 0);
+    TakeTips();
+    ManualUpload();
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_upload_success")));
+    EXPECT_EQ(D::GetUID(), uid) << "the save and the account are one record";
+
+    D::SetPassword("wrong123");
+    data().SetSaveVersion(60'000);
+    ManualUpload();
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_unknown_error")));
+    EXPECT_EQ(sync()._pieces_sent, 1) << "nothing after the refused user record";
+
+    MoveToEmptyFolder();
+    D::SetPassword("wrong123");
+    Download(false);
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_login_error")));
+    EXPECT_TRUE(D::IsLogining());
+    EXPECT_NE(data().GetGold(), 123'456'789'012.0);
+
+    D::SetLogining(false);
+    Ready();
+    D::SetUID(0);
+    Download(false);
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_login_success")));
+    EXPECT_EQ(data().GetGold(), 123'456'789'012.0);
+    EXPECT_EQ(D::GetUID(), uid);
+    EXPECT_EQ(data().GetSaveVersion(), 54'321) << "the refused upload changed nothing";
+}
+
+// The server holds a newer save: the upload stops at its user record, the waiting dialog closes, and the save-sync
+// dialog shows the server's save time. Keeping this device's save takes the server's version, and the next upload
+// goes through.
+TEST_F(CloudSyncTest, ANewerSaveOnTheServerOpensTheSyncDialogAndSendsNothingMore) {
+    MakeLateGame();
+    ManualUpload();
+    CheckInCall& check_in = *CheckInCall::Instance();
+    ASSERT_TRUE(check_in._sync_dlg);
+    EXPECT_FALSE(check_in._sync_dlg->active());
+    data().SetSaveVersion(40);
+    TakeTips();
+    ManualUpload();
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+    EXPECT_FALSE(waiting().active());
+    EXPECT_EQ(sync()._pieces_sent, 1);
+    EXPECT_TRUE(check_in._sync_dlg->active());
+    EXPECT_THAT(check_in._tip_syncsave_savetime->text(), testing::MatchesRegex("20[0-9-]+ [0-9:]+"));
+    EXPECT_EQ(CloudSave::Instance()->_last_svr_save, 54'321);
+
+    check_in.OnClickCancelSyncSave();
+    EXPECT_EQ(data().GetSaveVersion(), 54'321);
+    ManualUpload();
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_upload_success")));
+}
+
+// The day's manual uploads are spent: the server's words are shown, the count it gives is kept, and the dialog
+// closes.
+TEST_F(CloudSyncTest, SpentManualUploadsAreRefusedInTheServersWords) {
+    TempFolder folder;
+    ServerProcess stingy{folder.path(), "manual_uploads_per_day: 1\n"};
+    UseServer(stingy.host());
+    MakeLateGame();
+    TakeTips();
+    ManualUpload();
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_upload_success")));
+    EXPECT_EQ(OptionControl::Instance()->_manul_count, 0);
+    ManualUpload();
+    const auto tips = TakeTips();
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_THAT(tips[0], testing::HasSubstr("No manual uploads are left today"));
+    EXPECT_EQ(OptionControl::Instance()->_manul_count, 0);
+    EXPECT_FALSE(waiting().active());
+    EXPECT_EQ(sync()._pieces_sent, 1);
 }
 
 }  // namespace
