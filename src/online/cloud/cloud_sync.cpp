@@ -106,6 +106,27 @@ struct CloudSync::Run {
     bool all_accepted = true;    // every piece was sent and answered with "code" 0
 };
 
+// The pieces that the developer entry points send share one run, which nothing ends.
+CloudSync::Run& CloudSync::TestRun() {
+    static Run run{.save_type = kPeriodic};
+    return run;
+}
+
+void CloudSync::TestSaveUserInfo() {
+    Start(SendPiece(eCloudPiece::UserInfo, 0, eCloudBag::Equipment, &TestRun()));
+}
+
+void CloudSync::TestSaveHero() {
+    for (int h = 0; h < HeroCount(); ++h) Start(SendPiece(eCloudPiece::Hero, h, eCloudBag::Equipment, &TestRun()));
+}
+
+void CloudSync::TestSaveAllBag() {
+    for (const eCloudBag bag : {eCloudBag::Equipment, eCloudBag::Material, eCloudBag::Soul}) {
+        for (int p = 0; p < R::PageCount(bag); ++p) Start(SendPiece(eCloudPiece::BagPage, p, bag, &TestRun()));
+    }
+    for (int d = 0; d < R::kSoulDock; ++d) Start(SendPiece(eCloudPiece::Dock, d, eCloudBag::Equipment, &TestRun()));
+}
+
 void CloudSync::EndManual(int save_type, const std::string& text) {
     if (save_type != kManual) return;
     if (OptionControl* options = OptionControl::Instance()) options->ManualUploadSaveOver(text);

@@ -38,6 +38,12 @@ public:
     bool StartLoad(bool need_password, bool skip_title);
     Routine LoadAllAsyc(bool need_password, bool skip_title);
 
+    // Developer entry points without callers: they send pieces at once, without the policy and without waiting for
+    // one another. The user record goes as a periodic save; the bags' pages are followed by docks 0 to 2.
+    void TestSaveUserInfo();
+    void TestSaveHero();
+    void TestSaveAllBag();
+
     bool uploading() const { return _uploads > 0; }
     bool downloading() const { return _downloading; }
 
@@ -52,6 +58,7 @@ public:
 
 private:
     struct Run;
+    static Run& TestRun();
     Routine SendPiece(eCloudPiece piece, int index, eCloudBag bag, Run* run);
     Routine LoadPiece(eCloudPiece piece, int index, eCloudBag bag, bool* whole);
     void OnUserInfoReply(const struct ServerReply& reply, Run* run);
