@@ -332,8 +332,21 @@ TEST_F(CloudSyncTest, AnUploadCutAtAnyPieceNeverClaimsSuccessAndTheNextOneRepair
         }
     }
     line.Spoil(-1, eFault::None);
+    data().SetGold(7'000'000'001.0);
+    D::SetForgeLv(18);
+    const auto sent = Carried();
     ManualUpload();
     EXPECT_THAT(TakeTips(), testing::ElementsAre(success));
+    // What the server holds is whole again: it comes down into an empty folder as it went up.
+    MoveToEmptyFolder();
+    Download(false);
+    EXPECT_FALSE(D::IsLogining());
+    const auto came = Carried();
+    for (const auto& [name, value] : sent) {
+        if (!NotRead(name)) {
+            EXPECT_EQ(came.at(name), AfterTheTrip(name, value)) << name;
+        }
+    }
 }
 
 // At every piece of a download the line fails: a whole download or an unreachable server asked again restores
