@@ -9,6 +9,7 @@
 
 #include "core/offline_manager.h"
 #include "core/test_bed.h"
+#include "online/account/account_manager.h"
 #include "online/checkin/check_in_call.h"
 #include "online/frame/cloud_save.h"
 #include "online/options/option_control.h"
@@ -218,6 +219,10 @@ protected:
         return uid;
     }
 
+    // A bound account's password is checked with a slow hash, which a busy machine may take more than the short
+    // time-out of the fault tests over.
+    static void UseSlowHashes() { settings::Set("game_server_timeout", "10"); }
+
     TempFolder _server_folder, _second_device;
     ServerProcess _server{_server_folder.path(), "manual_uploads_per_day: 1000\n"};
     std::string _uuid = "device-7f3a";
@@ -396,6 +401,7 @@ TEST_F(CloudSyncTest, ADownloadCutAtAnyPieceIsNeverTakenForAWholeSave) {
 // A bound save belongs to its account: it keeps the account's user id, and a wrong password neither writes it nor
 // reads it. The right one, on another device, brings it down whole.
 TEST_F(CloudSyncTest, ABoundSaveIsItsAccountsAloneAndKeepsTheAccountsUserId) {
+    UseSlowHashes();
     MakeLateGame();
     const int uid = Bind();
     ASSERT_GT(uid, 0);
@@ -470,6 +476,38 @@ TEST_F(CloudSyncTest, SpentManualUploadsAreRefusedInTheServersWords) {
     EXPECT_EQ(OptionControl::Instance()->_manul_count, 0);
     EXPECT_FALSE(waiting().active());
     EXPECT_EQ(sync()._pieces_sent, 1);
+}
+
+// The account dialogs' requests reach the cloud save: a bind sends the save up at once, and a login on another
+// device brings it down and skips the title.
+TEST_F(CloudSyncTest, ABindUploadsAndALoginOnAnotherDeviceDownloads) {
+    UseSlowHashes();
+    MakeLateGame();
+    const std::string email = D::GetEmail(), password = D::GetPassword();
+    D::SetEmail("");
+    D::SetPassword("");
+    AccountManager& accounts = *AccountManager::Instance();
+    accounts.Start(accounts.Bind(email, password));
+    ASSERT_TRUE(Settle([] { return sync()._pieces_sent > 0 && !sync().uploading(); }));
+    EXPECT_EQ(sync()._pieces_accepted, 2 + std::ssize(data()._heros) + 8 + 8 + 6 + 4);
+    const int uid = D::GetUID();
+    EXPECT_GT(uid, 0);
+
+    MoveToEmptyFolder();
+    D::SetUUID("another-device");
+    D::SetUID(0);
+    D::SetEmail("");
+    D::SetPassword("");
+    TitleControl::_skip_title = false;
+    accounts.Start(accounts.LoginAsyc(email, password));
+    ASSERT_TRUE(Settle([] { return sync().downloading(); }));
+    ASSERT_TRUE(Settle([] { return !sync().downloading(); }, 120));
+    Step(3);
+    EXPECT_TRUE(TitleControl::_skip_title);
+    EXPECT_EQ(D::GetUUID(), _uuid) << "the account's device id";
+    EXPECT_EQ(D::GetUID(), uid);
+    EXPECT_EQ(data().GetGold(), 123'456'789'012.0);
+    EXPECT_EQ(D::GetForgeLv(), 17);
 }
 
 }  // namespace
