@@ -499,7 +499,8 @@ TEST_F(CloudSyncTest, ABindUploadsAndALoginOnAnotherDeviceDownloads) {
     D::SetEmail("");
     D::SetPassword("");
     TitleControl::_skip_title = false;
-    accounts.Start(accounts.LoginAsyc(email, password));
+    AccountManager& there = *AccountManager::Instance();  // the new start's
+    there.Start(there.LoginAsyc(email, password));
     ASSERT_TRUE(Settle([] { return sync().downloading(); }));
     ASSERT_TRUE(Settle([] { return !sync().downloading(); }, 120));
     Step(3);
