@@ -97,3 +97,6 @@ void QueueForPlayer(Store& store, const QueuedThing& thing);
 // The user id of a device's account id, made on first use: the cloud save's record and, when the device binds, its
 // account. Empty for an empty id.
 std::optional<int64_t> DeviceUid(Store& store, const std::string& uuid);
+// A new day gives a device that has uploaded its allowance of manual uploads again; the check-in, which tells the
+// game how many are left, and the upload ask first.
+void RefreshManualUploads(Store& store, const std::string& uuid);

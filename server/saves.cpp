@@ -3,6 +3,7 @@
 // value reaches SQLite bound.
 #include <sodium.h>
 
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -142,6 +143,9 @@ std::optional<int64_t> UidOfUuid(Store& store, const std::string& uuid) {
     return Store::Number(rows[0][0]);
 }
 
+// The day's allowance of manual uploads, from the server's settings.
+std::atomic<int64_t> manual_uploads_per_day{2};
+
 std::string Day() {
     return GameServer::NowText().substr(0, 10);
 }
@@ -154,10 +158,8 @@ Answer SaveUserInfo(Store& store, const Form& form, int64_t per_day) {
     if (!MayUse(store, *uid, uuid, form)) return Answer::Code(3);
     // A player whom the check-in has not seen yet starts with the day's allowance.
     store.Execute("INSERT OR IGNORE INTO players (uuid, save_count) VALUES (?, ?)", {uuid, per_day});
-    const auto row = store.Query(
-        "SELECT players.save_v, players.save_time, players.save_count, cloud_users.manual_day FROM players, "
-        "cloud_users WHERE players.uuid = ? AND cloud_users.uid = ?",
-        {uuid, *uid})[0];
+    RefreshManualUploads(store, uuid);
+    const auto row = store.Query("SELECT save_v, save_time, save_count FROM players WHERE uuid = ?", {uuid})[0];
     const int64_t save_v = FormNumber(form, "save_v", 0);
     if (save_v < Store::Number(row[0])) {
         return Answer::Of(Json::MakeObject()
@@ -165,12 +167,9 @@ Answer SaveUserInfo(Store& store, const Form& form, int64_t per_day) {
                               .Set("svr_save_v", Store::Number(row[0]))
                               .Set("svr_save_time", Store::Text(row[1])));
     }
-    // The allowance comes back each day.
-    int64_t left = Store::Text(row[3]) == Day() ? Store::Number(row[2]) : per_day;
+    int64_t left = Store::Number(row[2]);
     if (FormNumber(form, "save_type") == 2) {
         if (left <= 0) {
-            store.Execute("UPDATE players SET save_count = 0 WHERE uuid = ?", {uuid});
-            store.Execute("UPDATE cloud_users SET manual_day = ? WHERE uid = ?", {Day(), *uid});
             return Answer::Of(Json::MakeObject()
                                   .Set("code", 10002)
                                   .Set("info", "今天的手动上传次数已用完 / No manual uploads are left today")
@@ -180,7 +179,7 @@ Answer SaveUserInfo(Store& store, const Form& form, int64_t per_day) {
     }
     store.Execute("UPDATE players SET save_v = ?, save_time = ?, save_count = ? WHERE uuid = ?",
                   {save_v, GameServer::NowText(), left, uuid});
-    store.Execute("UPDATE cloud_users SET manual_day = ?, fields = ? WHERE uid = ?", {Day(), Stored(form), *uid});
+    store.Execute("UPDATE cloud_users SET fields = ? WHERE uid = ?", {Stored(form), *uid});
     return Answer::Of(Json::MakeObject().Set("code", 0).Set("uid", *uid).Set("save_count", left));
 }
 
@@ -224,6 +223,13 @@ Answer LoadPiece(Store& store, const Form& form, std::optional<int64_t> uid, con
 
 }  // namespace
 
+void RefreshManualUploads(Store& store, const std::string& uuid) {
+    const auto rows = store.Query("SELECT uid, manual_day FROM cloud_users WHERE uuid = ?", {uuid});
+    if (rows.empty() || Store::Text(rows[0][1]) == Day()) return;
+    store.Execute("UPDATE players SET save_count = ? WHERE uuid = ?", {manual_uploads_per_day.load(), uuid});
+    store.Execute("UPDATE cloud_users SET manual_day = ? WHERE uid = ?", {Day(), Store::Number(rows[0][0])});
+}
+
 std::optional<int64_t> DeviceUid(Store& store, const std::string& uuid) {
     if (uuid.empty()) return std::nullopt;
     if (const auto uid = UidOfUuid(store, uuid)) return uid;
@@ -237,11 +243,12 @@ std::optional<int64_t> DeviceUid(Store& store, const std::string& uuid) {
     return UidOfUuid(store, uuid);
 }
 
-void AddSaves(GameServer& server, int manual_uploads_per_day) {
+void AddSaves(GameServer& server, int manual_uploads_per_day_setting) {
     if (sodium_init() < 0) throw std::runtime_error("the password hashes cannot be checked");
     Store& store = server.store();
     Seed(store);
-    const int64_t per_day = manual_uploads_per_day;
+    const int64_t per_day = manual_uploads_per_day_setting;
+    manual_uploads_per_day = per_day;
     server.Signed("SaveUserInfo", [&store, per_day](const Form& form) { return SaveUserInfo(store, form, per_day); });
     const PlaceOf day = [](const Form&) { return std::string("day"); };
     const struct {

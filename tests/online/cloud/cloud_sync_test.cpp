@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <map>
@@ -476,6 +477,17 @@ TEST_F(CloudSyncTest, SpentManualUploadsAreRefusedInTheServersWords) {
     EXPECT_EQ(OptionControl::Instance()->_manul_count, 0);
     EXPECT_FALSE(waiting().active());
     EXPECT_EQ(sync()._pieces_sent, 1);
+
+    // The next day the allowance is back.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.path() + "/server/server.db").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE cloud_users SET manual_day = '2000-01-01'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ManualUpload();
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_upload_success")));
+    EXPECT_EQ(OptionControl::Instance()->_manul_count, 0);
 }
 
 // The account dialogs' requests reach the cloud save: a bind sends the save up at once, and a login on another
