@@ -2,6 +2,7 @@
 
 #include "core/utils.h"
 #include "online/account/account_manager.h"
+#include "online/checkin/check_in_call.h"
 #include "online/frame/cloud_save.h"
 #include "online/options/option_control.h"
 #include "online/realname/chen_mi_data_manager.h"
@@ -24,4 +25,10 @@ void ConnectAccount() {
     options._change_password_asked.Connect(accounts, [&accounts] { accounts.ShowChangePasswordDlg(); });
     options._unregister_asked.Connect(
         accounts, [&accounts](const std::string& sfz) { accounts.Start(accounts.UnregAccount(sfz)); });
+
+    // The save-sync dialog's "use the cloud save" logs in, which downloads it.
+    CheckInCall::Instance()->_login_asked.Connect(accounts,
+                                                  [&accounts](const std::string& email, const std::string& password) {
+                                                      accounts.ShowLoginFilled(email, password);
+                                                  });
 }
