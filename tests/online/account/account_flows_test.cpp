@@ -283,9 +283,12 @@ TEST_F(AccountFlows, ALoginStoresTheAccountAndDownloadsOrWaitsForTheNotice) {
         const char* answer;
         const char* tip;
     } refusals[] = {
-        {R"({"code":1})", "tip_login_error"},    {R"({"code":9})", "tip_login_error"},  // there is no update dialog
-                                                                                        // here
-        {R"({"code":10})", "tip_login_toomuch"}, {R"({"uid":4})", "tip_login_error"},  {"garbage", "tip_login_error"},
+        {R"({"code":1})", "tip_login_error"},
+        {R"({"code":9})", "tip_login_error"},  // there is no update dialog
+                                               // here
+        {R"({"code":10})", "tip_login_toomuch"},
+        {R"({"uid":4})", "tip_login_error"},
+        {"garbage", "tip_login_error"},
     };
     for (const auto& c : refusals) {
         SCOPED_TRACE(c.answer);
