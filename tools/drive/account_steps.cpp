@@ -57,10 +57,19 @@ void AccountHook(Driver&, Arguments& arguments) {
     throw DriveFailure("no hook '{}': bind or login-or-bind", hook);
 }
 
+// Backspace, as often as told, on the field that takes the typing.
+void Erase(Driver& driver, Arguments& arguments) {
+    for (int count = arguments.Int(); count > 0; --count) {
+        input::Post({.kind = input::Event::Kind::Key, .key = input::Event::Key::Backspace});
+        driver.Step();
+    }
+}
+
 const TourSteps kSteps = {
     {"server-account", ServerAccount, TourStep::Kind::SetUp},
     {"expect-account", ExpectAccount},
     {"account-hook", AccountHook},
+    {"erase", Erase},
 };
 
 }  // namespace
