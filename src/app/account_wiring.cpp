@@ -19,6 +19,8 @@ void ConnectAccount() {
     accounts._real_name_wanted = [&real_name] { real_name.ShowEditInfo(); };
 
     OptionControl& options = *OptionControl::Instance();
+    // The deletion's confirm compares the typed characters with the end of the stored ID number.
+    options._stored_id_number = [] { return ChenMiDataManager::GetShenFenZheng(); };
     accounts._account_changed.Connect(options, [&options] { options.SetOptionUUID(); });
     options._bind_asked.Connect(accounts, [&accounts](bool can_cancel) { accounts.ShowBind(can_cancel); });
     options._login_asked.Connect(accounts, [&accounts](bool can_cancel) { accounts.ShowLogin(can_cancel); });

@@ -481,6 +481,37 @@ TEST_F(AccountFlows, DeletionSendsTheWholeNumberOnlyOnAMatchAndEndsWithAnEmptySt
     EXPECT_THAT(_log, Not(HasSubstr("1231002X")));
 }
 
+TEST_F(AccountFlows, TheOptionsScreensDeletionChecksThePasswordAndTheStoredIdNumberThenAsksTheServer) {
+    StoreAccount("zhao@shu.cn", "Yunzi123", 5);
+    ChenMiDataManager::SetShenFenZheng("11010519491231002X");
+    OptionControl& options = *OptionControl::Instance();
+    const struct {
+        const char *password, *sfz;
+        const char* tip;
+        bool sent;
+    } cases[] = {
+        {"Yunzi124", "1231002X", "tip_orig_password_wrong", false},
+        {"Yunzi123", "1231002Y", "tip_resetpassword_sfz8", false},
+        {"Yunzi123", "1231002X", nullptr, true},
+    };
+    Answer(R"({"code":1,"info":"refused"})");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sfz);
+        options.OnClickZhuXiao();
+        Step();
+        options._unreg_password->SetText(c.password);
+        options._unreg_sfz8->SetText(c.sfz);
+        options.OnClickConfirmZhuXiao();
+        Settle();
+        const auto received = TakeReceived();
+        ASSERT_EQ(received.size(), c.sent ? 1u : 0u);
+        EXPECT_EQ(TakeTips(), std::vector<std::string>{c.tip ? text::Get(c.tip) : "refused"});
+        if (c.sent) {
+            EXPECT_EQ(received[0].name, "UnregAccount");
+        }
+    }
+}
+
 TEST_F(AccountFlows, EveryPasswordInputDrawsItsTextMasked) {
     // The dialogs of the accounts and of the options screen, each with a text typed in.
     constexpr std::string_view kPasswords[] = {"regist_password1", "regist_password2", "login_password",
