@@ -28,6 +28,9 @@ void ConnectAccount() {
     options._unregister_asked.Connect(
         accounts, [&accounts](const std::string& sfz) { accounts.Start(accounts.UnregAccount(sfz)); });
 
+    // A login refused for an old version opens the check-in's update dialog.
+    accounts._tip_update_dlg = CheckInCall::Instance()->_tip_update_dlg;
+
     // The save-sync dialog's "use the cloud save" logs in, which downloads it.
     CheckInCall::Instance()->_login_asked.Connect(accounts,
                                                   [&accounts](const std::string& email, const std::string& password) {

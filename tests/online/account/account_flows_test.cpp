@@ -284,8 +284,6 @@ TEST_F(AccountFlows, ALoginStoresTheAccountAndDownloadsOrWaitsForTheNotice) {
         const char* tip;
     } refusals[] = {
         {R"({"code":1})", "tip_login_error"},
-        {R"({"code":9})", "tip_login_error"},  // there is no update dialog
-                                               // here
         {R"({"code":10})", "tip_login_toomuch"},
         {R"({"uid":4})", "tip_login_error"},
         {"garbage", "tip_login_error"},
@@ -301,6 +299,21 @@ TEST_F(AccountFlows, ALoginStoresTheAccountAndDownloadsOrWaitsForTheNotice) {
         EXPECT_TRUE(a._login_dlg->active());
         EXPECT_FALSE(a._login_ing);
     }
+    // An old version: the update dialog, or where there is none, the same tip.
+    Answer(R"({"code":9,"uid":4})");
+    a.ShowLogin(true);
+    LoginFilled("zhao@shu.cn", "Yunzi123");
+    EXPECT_THAT(TakeTips(), IsEmpty());
+    ASSERT_TRUE(a._tip_update_dlg);
+    EXPECT_TRUE(a._tip_update_dlg->active());
+    a._tip_update_dlg->SetActive(false);
+    const Ref<Object> update = std::exchange(a._tip_update_dlg, nullptr);
+    LoginFilled("zhao@shu.cn", "Yunzi123");
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_login_error")});
+    a._tip_update_dlg = update;
+    EXPECT_EQ(DataControl::GetUID(), 0) << "nothing is stored";
+    TakeReceived();
+
     // A second tap while one runs sends nothing more.
     Answer(R"({"code":0,"uuid":"dev-elsewhere","uid":0,"tip_toomuch":1})");
     Fill({{&AccountManager::_input_login_email, "zhao@shu.cn"}, {&AccountManager::_input_login_password, "Yunzi123"}});
@@ -321,6 +334,43 @@ TEST_F(AccountFlows, ALoginStoresTheAccountAndDownloadsOrWaitsForTheNotice) {
     EXPECT_THAT(downloads, ElementsAre(std::pair{true, true}));
     EXPECT_FALSE(a._tip_logintoomuch_dlg->active());
     EXPECT_THAT(_log, Not(HasSubstr("Yunzi123")));
+}
+
+TEST_F(AccountFlows, TheChannelsLoginOrBindDownloadsUnlessJustBoundOrTooMany) {
+    AccountManager& a = accounts();
+    std::vector<std::pair<bool, bool>> downloads;
+    a._download_asked.Connect(*this, [&](bool password, bool skip) { downloads.emplace_back(password, skip); });
+    const struct {
+        const char* answer;
+        const char* tip;
+        bool stored, download, notice;
+    } cases[] = {
+        {R"({"code":0,"uuid":"dev-9","uid":3})", nullptr, true, true, false},
+        {R"({"code":0,"uid":3,"just_bind":1})", nullptr, true, false, false},
+        {R"({"code":0,"uid":3,"tip_toomuch":1})", nullptr, true, false, true},
+        {R"({"code":10})", "tip_login_toomuch", false, false, false},
+        {R"({"code":9})", "tip_login_error", false, false, false},
+        {R"({"just_bind":1})", "tip_login_error", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        DataControl::SetEmail("");
+        DataControl::SetPassword("");
+        Answer(c.answer);
+        a.Start(a.LoginOrBindAsyc("tap-778", AccountManager::ChannelPassword()));
+        Settle();
+        EXPECT_EQ(TakeReceived().size(), 1u);
+        EXPECT_EQ(TakeTips(), c.tip ? std::vector{text::Get(c.tip)} : std::vector<std::string>{});
+        EXPECT_EQ(DataControl::GetEmail(), c.stored ? "tap-778" : "");
+        EXPECT_EQ(DataControl::GetPassword(), c.stored ? settings::Get("channel_account_password") : "");
+        const std::vector<std::pair<bool, bool>> wanted =
+            c.download ? std::vector{std::pair{true, false}} : std::vector<std::pair<bool, bool>>{};
+        EXPECT_EQ(std::exchange(downloads, {}), wanted);
+        EXPECT_EQ(a._tip_logintoomuch_dlg->active(), c.notice);
+        EXPECT_FALSE(a._tip_update_dlg->active()) << "no update case here";
+        a._tip_logintoomuch_dlg->SetActive(false);
+    }
+    EXPECT_THAT(_log, Not(HasSubstr(settings::Get("channel_account_password"))));
 }
 
 TEST_F(AccountFlows, APasswordChangeChecksBothFormsAndStoresTheNewOneOnlyWhenAccepted) {
