@@ -333,7 +333,9 @@ TEST_F(AccountFlows, ALoginStoresTheAccountAndDownloadsOrWaitsForTheNotice) {
     a.OnClickConfirmLoadAll();
     EXPECT_THAT(downloads, ElementsAre(std::pair{true, true}));
     EXPECT_FALSE(a._tip_logintoomuch_dlg->active());
+    // Neither the password nor the device id that came back is logged.
     EXPECT_THAT(_log, Not(HasSubstr("Yunzi123")));
+    EXPECT_THAT(_log, Not(HasSubstr("dev-elsewhere")));
 }
 
 TEST_F(AccountFlows, TheChannelsLoginOrBindDownloadsUnlessJustBoundOrTooMany) {
