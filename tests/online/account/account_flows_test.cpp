@@ -53,6 +53,17 @@ protected:
 
     static AccountManager& accounts() { return *AccountManager::Instance(); }
 
+    // The upload and the download that the dialogs ask for are the cloud save's, tested with it; here only the
+    // asking is seen.
+    void SetUp() override {
+        GameTest::SetUp();
+        Isolate();
+    }
+    static void Isolate() {
+        accounts()._download_asked = {};
+        accounts()._upload_asked = {};
+    }
+
     void Answer(std::string body, int status = 200) {
         std::scoped_lock lock(_mutex);
         _status = status;
@@ -645,6 +656,15 @@ protected:
         settings::Set("game_server_sign_key", ServerProcess::kKey);
     }
     static AccountManager& accounts() { return *AccountManager::Instance(); }
+    void SetUp() override {
+        GameTest::SetUp();
+        Isolate();
+    }
+    // The cloud save's upload and download are tested with it; this round sees only that they are asked for.
+    static void Isolate() {
+        accounts()._download_asked = {};
+        accounts()._upload_asked = {};
+    }
     void Settle() {
         AwaitNetwork(*_engine);
         Step(3);
@@ -692,6 +712,7 @@ TEST_F(AccountFlowsLocal, AnAccountIsBoundChangedLoggedIntoElsewhereResetAndDele
     // Another data folder logs in with the new password and takes over the device id.
     _options.data_folder = _other_folder.path();
     Restart();
+    Isolate();
     ASSERT_TRUE(DataControl::GetEmail().empty());
     EXPECT_NE(DataControl::GetUUID(), device);
     int downloads = 0;
