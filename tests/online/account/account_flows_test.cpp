@@ -617,6 +617,25 @@ TEST_F(AccountFlows, TheSyncDialogsLoginIsFilledAndCanBeLeft) {
     }
 }
 
+TEST_F(AccountFlows, TheOrderLookupIsOfferedOnAndroidOnly) {
+    const struct {
+        const char* platform;
+        bool shown;
+    } cases[] = {
+        {"Android", true},
+        {"IPhone", false},
+        {"Editor", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform);
+        settings::Set("platform", c.platform);
+        Restart();
+        accounts().ShowLogin(true);
+        Step();
+        EXPECT_EQ(accounts()._forget_email_btn->active(), c.shown);
+    }
+}
+
 TEST_F(AccountFlows, TheDevelopmentHooksBindAsTypedAndLogInTheTestIdentityOfTheSettings) {
     AccountManager& a = accounts();
     a.ShowBind(true);
