@@ -25,6 +25,9 @@ void ConnectAccount() {
     options._bind_asked.Connect(accounts, [&accounts](bool can_cancel) { accounts.ShowBind(can_cancel); });
     options._login_asked.Connect(accounts, [&accounts](bool can_cancel) { accounts.ShowLogin(can_cancel); });
     options._change_password_asked.Connect(accounts, [&accounts] { accounts.ShowChangePasswordDlg(); });
+    // Both the real-name button and the edit-details button open the real-name entry, filled with what is stored.
+    options._real_name_asked.Connect(real_name, [&real_name] { real_name.ShowEditInfo(); });
+    options._edit_info_asked.Connect(real_name, [&real_name] { real_name.ShowEditInfo(); });
     options._unregister_asked.Connect(
         accounts, [&accounts](const std::string& sfz) { accounts.Start(accounts.UnregAccount(sfz)); });
 

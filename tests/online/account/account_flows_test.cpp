@@ -12,6 +12,7 @@
 #include "online/frame/cloud_save.h"
 #include "online/options/option_control.h"
 #include "online/realname/chen_mi_data_manager.h"
+#include "online/realname/chen_mi_ui.h"
 #include "platform/base/log.h"
 #include "platform/scene/scene.h"
 #include "platform/store/store.h"
@@ -614,6 +615,19 @@ TEST_F(AccountFlows, TheSyncDialogsLoginIsFilledAndCanBeLeft) {
         EXPECT_TRUE(a._login_cancel_btn->active());
         a.CancelLogin();
         EXPECT_FALSE(a._login_dlg->active());
+    }
+}
+
+TEST_F(AccountFlows, TheOptionsScreensRealNameButtonsOpenTheEntry) {
+    OptionControl& options = *OptionControl::Instance();
+    ChenMiUI& entry = *ChenMiUI::Instance();
+    for (Signal<>* button : {&options._real_name_asked, &options._edit_info_asked}) {
+        button->Emit();
+        Step(2);
+        EXPECT_TRUE(entry.showing());
+        entry.CloseEditInfo();
+        Step();
+        EXPECT_FALSE(entry.showing());
     }
 }
 
