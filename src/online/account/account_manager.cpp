@@ -308,6 +308,14 @@ void AccountManager::ShowLogin(bool can_cancel) {
     PopWindow(*_login_dlg);
 }
 
+void AccountManager::ShowLoginFilled(const std::string& email, const std::string& password) {
+    _input_login_email->SetText(email);
+    _input_login_password->SetText(password);
+    _login_cancel_btn->SetActive(true);
+    _login_goto_regist_btn->SetActive(false);
+    Utils::PopupDialog(*_login_dlg);
+}
+
 void AccountManager::CancelLogin() {
     _login_dlg->SetActive(false);
 }
@@ -534,6 +542,21 @@ Routine AccountManager::CheckEmailAsyc(std::string order, std::string sfz) {
 
 void AccountManager::NotifyCheckEmail(bool is_suc, const std::string& email) {
     _check_email_result->SetText(text::Format(is_suc ? "ui_found_email_success" : "ui_found_email_failed", email));
+}
+
+// ---- development hooks
+
+void AccountManager::TestBind() {
+    Start(Bind(_input_regist_email->text(), _input_regist_password1->text()));
+}
+
+void AccountManager::TestLoginOrBind() {
+    const std::string user = settings::Get("account_test_user"), password = settings::Get("account_test_password");
+    if (user.empty() || password.empty()) {
+        LogWarning("no test identity is set; the login-or-bind hook does nothing");
+        return;
+    }
+    Start(LoginOrBindAsyc(user, password));
 }
 
 // ---- deletion

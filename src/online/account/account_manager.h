@@ -54,6 +54,9 @@ public:
 
     // The login dialog.
     void ShowLogin(bool can_cancel);
+    // The save-sync dialog's way to the login: the stored e-mail and, on channel builds, the stored password go into
+    // the inputs (the password drawn masked); the dialog can be left.
+    void ShowLoginFilled(const std::string& email, const std::string& password);
     void CancelLogin();
     void OnClickLoginGoToRegist();
     void OnClickLogin();
@@ -85,6 +88,12 @@ public:
 
     // Deletion, with the eight characters typed; the whole stored number goes to the server.
     Routine UnregAccount(std::string sfz);
+
+    // Development hooks that no button reaches. The first binds straight from the bind dialog's inputs, with no form
+    // rules and no trimming; the second logs in or binds the test identity of the settings "account_test_user" and
+    // "account_test_password", and does nothing while either is empty.
+    void TestBind();
+    void TestLoginOrBind();
 
     bool _is_yinsi_checked = false;
     bool _login_ing = false;

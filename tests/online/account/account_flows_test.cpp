@@ -1,0 +1,798 @@
+// The account dialogs as the player fills them, against a game server on loopback that answers as told and keeps
+// what it was sent; and once through the local server itself.
+#include "online/account/account_manager.h"
+
+#include <gmock/gmock.h>
+
+#include <mutex>
+#include <regex>
+
+#include "core/test_bed.h"
+#include "online/checkin/check_in_call.h"
+#include "online/frame/cloud_save.h"
+#include "online/options/option_control.h"
+#include "online/realname/chen_mi_data_manager.h"
+#include "online/realname/chen_mi_ui.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
+#include "platform/store/store.h"
+#include "platform/system/application.h"
+#include "platform/system/settings.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/input_field.h"
+#include "story/title_control.h"
+#include "support/game_test.h"
+#include "support/local_server.h"
+#include "support/loopback.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr char kAccountPath[] = "/rpgServer/public/index.php/index/usergameinfo";
+
+class AccountFlows : public GameTest {
+protected:
+    struct Received {
+        std::string name, body;
+    };
+
+    AccountFlows() {
+        _server.Post(std::string(kAccountPath) + R"(\w*/(\w+))",
+                     [this](const httplib::Request& request, httplib::Response& response) {
+                         std::scoped_lock lock(_mutex);
+                         _received.push_back({request.matches[1], request.body});
+                         response.status = _status;
+                         response.set_content(_answer, "application/json");
+                     });
+        settings::Set("game_server", _serving.Url(""));
+        logging::Written().Connect(*this, [this](logging::Level, const std::string& line) { _log += line + "\n"; });
+    }
+
+    static AccountManager& accounts() { return *AccountManager::Instance(); }
+
+    // The upload and the download that the dialogs ask for are the cloud save's, tested with it; here only the
+    // asking is seen.
+    void SetUp() override {
+        GameTest::SetUp();
+        Isolate();
+    }
+    static void Isolate() {
+        accounts()._download_asked = {};
+        accounts()._upload_asked = {};
+    }
+
+    void Answer(std::string body, int status = 200) {
+        std::scoped_lock lock(_mutex);
+        _status = status;
+        _answer = std::move(body);
+    }
+    std::vector<Received> TakeReceived() {
+        std::scoped_lock lock(_mutex);
+        return std::exchange(_received, {});
+    }
+    void Settle() {
+        AwaitNetwork(*_engine);
+        Step(3);
+    }
+    // Fills the inputs as typed and taps the confirm button.
+    static void Fill(std::initializer_list<std::pair<Ref<InputField> AccountManager::*, const char*>> inputs) {
+        for (const auto& [field, text] : inputs) (accounts().*field)->SetText(text);
+    }
+    void BindFilled(const char* email, const char* password1, const char* password2) {
+        Fill({{&AccountManager::_input_regist_email, email},
+              {&AccountManager::_input_regist_password1, password1},
+              {&AccountManager::_input_regist_password2, password2}});
+        accounts().OnClickRegistBindAcount();
+        Settle();
+    }
+    void LoginFilled(const char* email, const char* password) {
+        Fill({{&AccountManager::_input_login_email, email}, {&AccountManager::_input_login_password, password}});
+        accounts().OnClickLogin();
+        Settle();
+    }
+    static bool Waiting() { return Utils::Instance()->_wait_dlg->active(); }
+    static void StoreAccount(const std::string& email, const std::string& password, int uid) {
+        DataControl::GetUUID();
+        DataControl::SetEmail(email);
+        DataControl::SetPassword(password);
+        DataControl::SetUID(uid);
+    }
+
+    httplib::Server _server;
+    Serving _serving{_server};
+    std::mutex _mutex;
+    std::vector<Received> _received;
+    int _status = 200;
+    std::string _answer = R"({"code":0})";
+    std::string _log;
+};
+
+TEST_F(AccountFlows, TheFormRulesTestInTheirOrderAndShowTheFirstFailure) {
+    const struct {
+        const char* email;
+        bool passes;
+        const char* tip;
+    } emails[] = {
+        {"abc", true, nullptr},
+        {"zhao.yun-1_x@shu.cn", true, nullptr},
+        {"", false, "tip_email_password_not_empty"},
+        {"zhao yun@shu.cn", false, "tip_email_only_zifu_shuzi"},
+        {"赵云@shu.cn", false, "tip_email_only_zifu_shuzi"},
+        {"zhao+1@shu.cn", false, "tip_email_only_zifu_shuzi"},
+    };
+    for (const auto& c : emails) {
+        SCOPED_TRACE(c.email);
+        EXPECT_EQ(AccountManager::CheckEmailValid(c.email), c.passes);
+        EXPECT_EQ(TakeTips(), c.tip ? std::vector{text::Get(c.tip)} : std::vector<std::string>{});
+    }
+    const struct {
+        const char *first, *second;
+        bool check_2, passes;
+        const char* tip;
+    } passwords[] = {
+        {"", "", false, false, "tip_email_password_not_empty"},
+        // The comparison comes before the length.
+        {"abc", "abd", true, false, "tip_2password_not_equal"},
+        {"abc", "abd", false, false, "tip_password_length_error"},
+        {"abcdef", "", false, true, nullptr},
+        {"abcde", "abcde", true, false, "tip_password_length_error"},
+        {"abcdefghij0123456789", "", false, true, nullptr},
+        {"abcdefghij0123456789x", "", false, false, "tip_password_length_error"},
+        {"abc!def", "abc!def", true, false, "tip_password_only_zifu_shuzi"},
+        {"abc def", "", false, false, "tip_password_only_zifu_shuzi"},
+        {"Yunzi123", "yunzi123", true, false, "tip_2password_not_equal"},
+    };
+    for (const auto& c : passwords) {
+        SCOPED_TRACE(c.first);
+        EXPECT_EQ(AccountManager::CheckPasswordValid(c.first, c.second, c.check_2), c.passes);
+        EXPECT_EQ(TakeTips(), c.tip ? std::vector{text::Get(c.tip)} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(AccountFlows, TheGateOpensTheBindDialogByTheAccountsState) {
+    AccountManager& a = accounts();
+    // No device id (the first request of a run makes one): the bind dialog, with the button that plays on without
+    // an account.
+    store::Delete("uuid");
+    a.CheckAcountInfo();
+    Step();
+    EXPECT_TRUE(a._regist_bind_dlg->active());
+    EXPECT_TRUE(a._regist_quickgame_btn->active());
+    EXPECT_FALSE(a._regist_cancel_btn->active());
+    a._regist_bind_dlg->SetActive(false);
+
+    // A device id without an account: the bind dialog can be cancelled.
+    DataControl::GetUUID();
+    a.CheckAcountInfo();
+    Step();
+    EXPECT_TRUE(a._regist_bind_dlg->active());
+    EXPECT_TRUE(a._regist_cancel_btn->active());
+    EXPECT_FALSE(a._regist_quickgame_btn->active());
+    a._regist_bind_dlg->SetActive(false);
+
+    // Bound: no dialog.
+    StoreAccount("zhao@shu.cn", "Yunzi123", 3);
+    a.CheckAcountInfo();
+    Step();
+    EXPECT_FALSE(a._regist_bind_dlg->active());
+    EXPECT_THAT(TakeReceived(), IsEmpty());
+}
+
+TEST_F(AccountFlows, ACutOffDownloadFoundAtTheGateIsWipedAndTheTitleComesBack) {
+    StoreAccount("zhao@shu.cn", "Yunzi123", 3);
+    store::Set("gold", 123456);
+    DataControl::SetLogining(true);
+    TitleControl::_skip_title = true;
+    Ref<AccountManager> before = &accounts();
+    before->CheckAcountInfo();
+    Step(3);
+    // Nothing of the partial store lives on, in the store or in memory: the scene was built again.
+    EXPECT_TRUE(DataControl::GetEmail().empty());
+    EXPECT_TRUE(DataControl::GetPassword().empty());
+    EXPECT_FALSE(store::Has("gold"));
+    EXPECT_FALSE(DataControl::IsLogining());
+    EXPECT_FALSE(TitleControl::_skip_title);
+    EXPECT_FALSE(before) << "the scene was not reloaded";
+    // The next tap at the gate opens the bind dialog.
+    accounts().CheckAcountInfo();
+    Step();
+    EXPECT_TRUE(accounts()._regist_bind_dlg->active());
+}
+
+TEST_F(AccountFlows, ABindSendsItsFormOnlyWithConsentAndActsOnEachCode) {
+    AccountManager& a = accounts();
+    a.ShowBind(true);
+    Step();
+    // Without the consent tick nothing goes.
+    BindFilled("zhao@shu.cn", "Yunzi123", "Yunzi123");
+    EXPECT_THAT(TakeReceived(), IsEmpty());
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_yinsi_not_checked")});
+    a.OnClickCheckYinSi();
+
+    const struct {
+        int status;
+        const char* answer;
+        const char* tip;
+        bool prompt;
+    } refusals[] = {
+        {200, R"({"code":1})", "tip_invalid_information", false},
+        {200, R"({"code":2})", nullptr, true},
+        {200, R"({"code":5})", nullptr, false},
+        {200, R"({"info":"x"})", nullptr, false},
+        {200, "<html>", nullptr, false},
+        {500, R"({"code":0})", nullptr, false},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.answer);
+        Answer(c.answer, c.status);
+        BindFilled("zhao@shu.cn", "Yunzi123", "Yunzi123");
+        ASSERT_EQ(TakeReceived().size(), 1u);
+        EXPECT_EQ(TakeTips(), c.tip ? std::vector{text::Get(c.tip)} : std::vector<std::string>{});
+        EXPECT_EQ(a._tip_login_dlg->active(), c.prompt);
+        EXPECT_TRUE(a._regist_bind_dlg->active()) << "the player may try again";
+        EXPECT_FALSE(Waiting());
+        EXPECT_TRUE(DataControl::GetEmail().empty());
+        EXPECT_TRUE(DataControl::GetPassword().empty());
+        a._tip_login_dlg->SetActive(false);
+    }
+
+    int uploads = 0, changes = 0;
+    a._upload_asked.Connect(*this, [&](int type) { uploads += type == 0; });
+    a._account_changed.Connect(*this, [&] { ++changes; });
+    Answer(R"({"code":0,"uid":17})");
+    BindFilled("zhao@shu.cn", "Yunzi123", "Yunzi123");
+    const auto received = TakeReceived();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].name, "Bind");
+    EXPECT_EQ(received[0].body, "uuid=" + DataControl::GetUUID() + "&email=zhao%40shu.cn&password=Yunzi123");
+    EXPECT_EQ(DataControl::GetEmail(), "zhao@shu.cn");
+    EXPECT_EQ(DataControl::GetPassword(), "Yunzi123");
+    EXPECT_EQ(DataControl::GetUID(), 17);
+    EXPECT_EQ(uploads, 1);
+    EXPECT_EQ(changes, 1) << "outside the title the options screen is told";
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_bind_success")});
+    EXPECT_FALSE(a._regist_bind_dlg->active());
+
+    // A bind answered with uid 0 keeps the stored account number.
+    a.ShowBind(true);
+    Answer(R"({"code":0,"uid":0})");
+    BindFilled("zhao@shu.cn", "Yunzi123", "Yunzi123");
+    EXPECT_EQ(DataControl::GetUID(), 17);
+    EXPECT_THAT(_log, Not(HasSubstr("Yunzi123")));
+}
+
+TEST_F(AccountFlows, TheTakenAddressPromptLeadsToALoginThatOnlyGoesBackToRegistering) {
+    AccountManager& a = accounts();
+    a.ShowBind(false);
+    a.OnClickCheckYinSi();
+    Answer(R"({"code":2})");
+    BindFilled("zhao@shu.cn", "Yunzi123", "Yunzi123");
+    ASSERT_TRUE(a._tip_login_dlg->active());
+    a.TipLogin_GoToLogin();
+    Step();
+    EXPECT_FALSE(a._tip_login_dlg->active());
+    EXPECT_FALSE(a._regist_bind_dlg->active());
+    EXPECT_TRUE(a._login_dlg->active());
+    EXPECT_TRUE(a._login_goto_regist_btn->active());
+    EXPECT_FALSE(a._login_cancel_btn->active());
+    a.OnClickLoginGoToRegist();
+    Step();
+    EXPECT_FALSE(a._login_dlg->active());
+    EXPECT_TRUE(a._regist_bind_dlg->active());
+    EXPECT_TRUE(a._input_regist_email->text().empty());
+}
+
+TEST_F(AccountFlows, ALoginStoresTheAccountAndDownloadsOrWaitsForTheNotice) {
+    AccountManager& a = accounts();
+    std::vector<std::pair<bool, bool>> downloads;
+    a._download_asked.Connect(*this, [&](bool password, bool skip) { downloads.emplace_back(password, skip); });
+
+    const struct {
+        const char* answer;
+        const char* tip;
+    } refusals[] = {
+        {R"({"code":1})", "tip_login_error"},
+        {R"({"code":10})", "tip_login_toomuch"},
+        {R"({"uid":4})", "tip_login_error"},
+        {"garbage", "tip_login_error"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.answer);
+        a.ShowLogin(true);
+        Answer(c.answer);
+        LoginFilled("zhao@shu.cn", "Yunzi123");
+        EXPECT_EQ(TakeReceived().size(), 1u);
+        EXPECT_EQ(TakeTips(), std::vector{text::Get(c.tip)});
+        EXPECT_TRUE(DataControl::GetEmail().empty());
+        EXPECT_TRUE(a._login_dlg->active());
+        EXPECT_FALSE(a._login_ing);
+    }
+    // An old version: the update dialog, or where there is none, the same tip.
+    Answer(R"({"code":9,"uid":4})");
+    a.ShowLogin(true);
+    LoginFilled("zhao@shu.cn", "Yunzi123");
+    EXPECT_THAT(TakeTips(), IsEmpty());
+    ASSERT_TRUE(a._tip_update_dlg);
+    EXPECT_TRUE(a._tip_update_dlg->active());
+    a._tip_update_dlg->SetActive(false);
+    const Ref<Object> update = std::exchange(a._tip_update_dlg, nullptr);
+    LoginFilled("zhao@shu.cn", "Yunzi123");
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_login_error")});
+    a._tip_update_dlg = update;
+    EXPECT_EQ(DataControl::GetUID(), 0) << "nothing is stored";
+    TakeReceived();
+
+    // A second tap while one runs sends nothing more.
+    Answer(R"({"code":0,"uuid":"dev-elsewhere","uid":0,"tip_toomuch":1})");
+    Fill({{&AccountManager::_input_login_email, "zhao@shu.cn"}, {&AccountManager::_input_login_password, "Yunzi123"}});
+    a.OnClickLogin();
+    a.OnClickLogin();
+    Settle();
+    const auto received = TakeReceived();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].name, "Login");
+    EXPECT_EQ(received[0].body, "email=zhao%40shu.cn&password=Yunzi123&platform=0");
+    EXPECT_EQ(DataControl::GetUUID(), "dev-elsewhere");
+    EXPECT_EQ(DataControl::GetUID(), 0);
+    EXPECT_EQ(DataControl::GetEmail(), "zhao@shu.cn");
+    EXPECT_EQ(DataControl::GetPassword(), "Yunzi123");
+    EXPECT_TRUE(a._tip_logintoomuch_dlg->active());
+    EXPECT_THAT(downloads, IsEmpty()) << "nothing comes down before the notice is confirmed";
+    a.OnClickConfirmLoadAll();
+    EXPECT_THAT(downloads, ElementsAre(std::pair{true, true}));
+    EXPECT_FALSE(a._tip_logintoomuch_dlg->active());
+    // Neither the password nor the device id that came back is logged.
+    EXPECT_THAT(_log, Not(HasSubstr("Yunzi123")));
+    EXPECT_THAT(_log, Not(HasSubstr("dev-elsewhere")));
+}
+
+TEST_F(AccountFlows, TheChannelsLoginOrBindDownloadsUnlessJustBoundOrTooMany) {
+    AccountManager& a = accounts();
+    std::vector<std::pair<bool, bool>> downloads;
+    a._download_asked.Connect(*this, [&](bool password, bool skip) { downloads.emplace_back(password, skip); });
+    const struct {
+        const char* answer;
+        const char* tip;
+        bool stored, download, notice;
+    } cases[] = {
+        {R"({"code":0,"uuid":"dev-9","uid":3})", nullptr, true, true, false},
+        {R"({"code":0,"uid":3,"just_bind":1})", nullptr, true, false, false},
+        {R"({"code":0,"uid":3,"tip_toomuch":1})", nullptr, true, false, true},
+        {R"({"code":10})", "tip_login_toomuch", false, false, false},
+        {R"({"code":9})", "tip_login_error", false, false, false},
+        {R"({"just_bind":1})", "tip_login_error", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        DataControl::SetEmail("");
+        DataControl::SetPassword("");
+        Answer(c.answer);
+        a.Start(a.LoginOrBindAsyc("tap-778", AccountManager::ChannelPassword()));
+        Settle();
+        EXPECT_EQ(TakeReceived().size(), 1u);
+        EXPECT_EQ(TakeTips(), c.tip ? std::vector{text::Get(c.tip)} : std::vector<std::string>{});
+        EXPECT_EQ(DataControl::GetEmail(), c.stored ? "tap-778" : "");
+        EXPECT_EQ(DataControl::GetPassword(), c.stored ? settings::Get("channel_account_password") : "");
+        const std::vector<std::pair<bool, bool>> wanted =
+            c.download ? std::vector{std::pair{true, false}} : std::vector<std::pair<bool, bool>>{};
+        EXPECT_EQ(std::exchange(downloads, {}), wanted);
+        EXPECT_EQ(a._tip_logintoomuch_dlg->active(), c.notice);
+        EXPECT_FALSE(a._tip_update_dlg->active()) << "no update case here";
+        a._tip_logintoomuch_dlg->SetActive(false);
+    }
+    EXPECT_THAT(_log, Not(HasSubstr(settings::Get("channel_account_password"))));
+}
+
+TEST_F(AccountFlows, APasswordChangeChecksBothFormsAndStoresTheNewOneOnlyWhenAccepted) {
+    AccountManager& a = accounts();
+    StoreAccount("zhao@shu.cn", "Yunzi123", 5);
+    const auto change = [&](const char* old_password, const char* new1, const char* new2) {
+        a.ShowChangePasswordDlg();
+        Fill({{&AccountManager::_input_modify_pass, old_password},
+              {&AccountManager::_input_modify_newpass1, new1},
+              {&AccountManager::_input_modify_newpass2, new2}});
+        a.OnClickConfirmModifyPassword();
+        Settle();
+    };
+    change("Yunzi123", "Yunzi123", "Yunzi123");
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_modify_cannot_equal")});
+    change("Yunzi", "bad", "worse");
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_password_length_error")}) << "the old one is tested first";
+    EXPECT_THAT(TakeReceived(), IsEmpty());
+
+    Answer(R"({"code":3})");
+    change("Yunzi124", "Zilong456", "Zilong456");
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_orig_password_wrong")});
+    EXPECT_TRUE(a._modify_pass_dlg->active());
+    EXPECT_EQ(DataControl::GetPassword(), "Yunzi123");
+    Answer(R"({"code":0})", 500);
+    change("Yunzi123", "Zilong456", "Zilong456");
+    EXPECT_THAT(TakeTips(), IsEmpty());
+    EXPECT_TRUE(a._modify_pass_dlg->active());
+    EXPECT_EQ(DataControl::GetPassword(), "Yunzi123");
+    TakeReceived();
+
+    Answer(R"({"code":0})");
+    change("Yunzi123", "Zilong456", "Zilong456");
+    const auto received = TakeReceived();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].body, "uid=5&email=zhao%40shu.cn&password=Yunzi123&newpassword=Zilong456");
+    EXPECT_EQ(DataControl::GetPassword(), "Zilong456");
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_modify_success")});
+    EXPECT_FALSE(a._modify_pass_dlg->active());
+}
+
+TEST_F(AccountFlows, AResetStoresThePasswordOnlyForThisDevicesOwnAccount) {
+    AccountManager& a = accounts();
+    StoreAccount("zhao@shu.cn", "Yunzi123", 5);
+    a.ShowLogin(true);
+    a._input_login_email->SetText("guan@shu.cn");
+    const auto reset = [&](const char* sfz, const char* new1, const char* new2) {
+        a._reset_password_sfz->SetText(sfz);
+        a._reset_password_newpassword->SetText(new1);
+        a._reset_password_newpassword_confirm->SetText(new2);
+        a.OnClickConfirmResetPassword();
+        Settle();
+    };
+    a.ShowResetPassword();
+    EXPECT_EQ(a._reset_password_email->text(), "guan@shu.cn") << "taken from the login dialog";
+    reset("1231002", "Fresh111", "Fresh111");
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_resetpassword_sfz8")});
+    EXPECT_THAT(TakeReceived(), IsEmpty());
+
+    const struct {
+        const char* answer;
+        std::string tip;
+    } refusals[] = {
+        {R"({"code":1})", text::Get("tip_resetpassword_no_email")},
+        {R"({"code":2})", text::Get("tip_resetpassword_sfz_wrong")},
+        {R"({"code":7})", text::Get("tip_resetpassword_failed") + "7"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.answer);
+        Answer(c.answer);
+        reset("1231002X", "Fresh111", "Fresh111");
+        EXPECT_EQ(TakeTips(), std::vector{c.tip});
+        EXPECT_TRUE(a._reset_password_dlg->active());
+    }
+    TakeReceived();
+
+    // Another account's reset leaves this device's password alone.
+    Answer(R"({"code":0})");
+    reset("1231002X", "Fresh111", "Fresh111");
+    const auto received = TakeReceived();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].body, "email=guan%40shu.cn&sfz=1231002X&newpassword=Fresh111");
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_modify_success")});
+    EXPECT_FALSE(a._reset_password_dlg->active());
+    EXPECT_EQ(DataControl::GetPassword(), "Yunzi123");
+
+    // This device's own account takes the new password.
+    a.ShowResetPassword();
+    a._reset_password_email->SetText("zhao@shu.cn");
+    reset("1231002X", "Fresh222", "Fresh222");
+    EXPECT_EQ(DataControl::GetPassword(), "Fresh222");
+    EXPECT_EQ(DataControl::GetEmail(), "zhao@shu.cn");
+}
+
+TEST_F(AccountFlows, TheEmailLookupTestsTheIdFieldFirstAndShowsTheServersAnswer) {
+    AccountManager& a = accounts();
+    a.ShowCheckEmail();
+    a._check_email_sfz->SetText("1231002");
+    a.OnClickConfirmeCheckEmail();
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_resetpassword_sfz8")});
+    a._check_email_sfz->SetText("1231002X");
+    a.OnClickConfirmeCheckEmail();
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_checkemail_order")});
+    EXPECT_THAT(TakeReceived(), IsEmpty());
+
+    a._check_email_order->SetText("order-42");
+    Answer(R"({"code":0,"email":"zhao@shu.cn"})");
+    a.OnClickConfirmeCheckEmail();
+    Settle();
+    EXPECT_EQ(a._check_email_result->text(), text::Format("ui_found_email_success", "zhao@shu.cn"));
+    Answer(R"({"code":1,"info":"no such order"})");
+    a.OnClickConfirmeCheckEmail();
+    Settle();
+    EXPECT_EQ(a._check_email_result->text(), text::Format("ui_found_email_failed", "no such order"));
+    EXPECT_TRUE(a._check_email_dlg->active());
+    const auto received = TakeReceived();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].body, "order=order-42&sfz=1231002X");
+}
+
+TEST_F(AccountFlows, DeletionSendsTheWholeNumberOnlyOnAMatchAndEndsWithAnEmptyStore) {
+    AccountManager& a = accounts();
+    StoreAccount("zhao@shu.cn", "Yunzi123", 5);
+    ChenMiDataManager::SetShenFenZheng("1002X");
+    a.Start(a.UnregAccount("1002X"));
+    Settle();
+    EXPECT_THAT(TakeReceived(), IsEmpty()) << "a stored number under eight characters matches nothing";
+    EXPECT_FALSE(Waiting());
+
+    ChenMiDataManager::SetShenFenZheng("11010519491231002X");
+    a.Start(a.UnregAccount("1231002x"));
+    Settle();
+    EXPECT_THAT(TakeReceived(), IsEmpty());
+    EXPECT_FALSE(Waiting());
+
+    Answer(R"({"code":1,"info":"no"})");
+    a.Start(a.UnregAccount("1231002X"));
+    Settle();
+    EXPECT_EQ(TakeTips(), std::vector<std::string>{"no"});
+    EXPECT_FALSE(Waiting());
+    EXPECT_EQ(DataControl::GetEmail(), "zhao@shu.cn");
+
+    Answer(R"({"code":0})");
+    a.Start(a.UnregAccount("1231002X"));
+    Settle();
+    const auto received = TakeReceived();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1].body, "uid=5&email=zhao%40shu.cn&sfz=11010519491231002X");
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_unreg_success")});
+    RunFor(1.2f);
+    EXPECT_FALSE(application::Quitting());
+    EXPECT_EQ(DataControl::GetEmail(), "zhao@shu.cn");
+    RunFor(1.2f);
+    EXPECT_TRUE(application::Quitting());
+    EXPECT_FALSE(DataControl::HaveUUID());
+    EXPECT_TRUE(DataControl::GetEmail().empty());
+    EXPECT_TRUE(ChenMiDataManager::GetShenFenZheng().empty());
+    EXPECT_THAT(_log, Not(HasSubstr("1231002X")));
+}
+
+TEST_F(AccountFlows, TheOptionsScreensDeletionChecksThePasswordAndTheStoredIdNumberThenAsksTheServer) {
+    StoreAccount("zhao@shu.cn", "Yunzi123", 5);
+    ChenMiDataManager::SetShenFenZheng("11010519491231002X");
+    OptionControl& options = *OptionControl::Instance();
+    const struct {
+        const char *password, *sfz;
+        const char* tip;
+        bool sent;
+    } cases[] = {
+        {"Yunzi124", "1231002X", "tip_orig_password_wrong", false},
+        {"Yunzi123", "1231002Y", "tip_resetpassword_sfz8", false},
+        {"Yunzi123", "1231002X", nullptr, true},
+    };
+    Answer(R"({"code":1,"info":"refused"})");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sfz);
+        options.OnClickZhuXiao();
+        Step();
+        options._unreg_password->SetText(c.password);
+        options._unreg_sfz8->SetText(c.sfz);
+        options.OnClickConfirmZhuXiao();
+        Settle();
+        const auto received = TakeReceived();
+        ASSERT_EQ(received.size(), c.sent ? 1u : 0u);
+        EXPECT_EQ(TakeTips(), std::vector<std::string>{c.tip ? text::Get(c.tip) : "refused"});
+        if (c.sent) {
+            EXPECT_EQ(received[0].name, "UnregAccount");
+        }
+    }
+}
+
+TEST_F(AccountFlows, EveryPasswordInputDrawsItsTextMasked) {
+    // The dialogs of the accounts and of the options screen, each with a text typed in.
+    constexpr std::string_view kPasswords[] = {"regist_password1", "regist_password2", "login_password",
+                                               "modify_pass",      "modify_newpass1",  "modify_newpass2",
+                                               "reset_newpass1",   "reset_newpass2",   "unreg_password"};
+    constexpr char kTyped[] = "Secret77";
+    size_t masked = 0;
+    for (InputField* field : scene::Root().GetAllBelow<InputField>(true)) {
+        const std::string& name = field->object().name;
+        field->SetText(kTyped);
+        bool shown = false;
+        for (const Label* label : field->object().GetAllBelow<Label>(true)) {
+            shown = shown || label->text().find(kTyped) != std::string::npos;
+        }
+        const bool password = std::ranges::find(kPasswords, name) != std::end(kPasswords);
+        EXPECT_EQ(shown, !password) << name;
+        masked += password;
+        field->SetText("");
+    }
+    EXPECT_EQ(masked, std::size(kPasswords)) << "a password input is missing or renamed";
+}
+
+TEST_F(AccountFlows, TheSyncDialogsLoginIsFilledAndCanBeLeft) {
+    AccountManager& a = accounts();
+    StoreAccount("tap-778", "chLocal2024", 5);
+    for (const bool channel : {false, true}) {
+        SCOPED_TRACE(channel);
+        TestBed::Instance()->_android_platform = channel ? eAndroidPlatform::XiaoMi : eAndroidPlatform::Tap;
+        CheckInCall::Instance()->OnClickConfirmSyncSave();
+        Step();
+        ASSERT_TRUE(a._login_dlg->active());
+        EXPECT_EQ(a._input_login_email->text(), "tap-778");
+        EXPECT_EQ(a._input_login_password->text(), channel ? "chLocal2024" : "");
+        for (const Label* label : a._input_login_password->object().GetAllBelow<Label>(true)) {
+            EXPECT_THAT(label->text(), Not(HasSubstr("chLocal"))) << "the shared channel password is drawn masked";
+        }
+        EXPECT_TRUE(a._login_cancel_btn->active());
+        a.CancelLogin();
+        EXPECT_FALSE(a._login_dlg->active());
+    }
+}
+
+TEST_F(AccountFlows, TheOptionsScreensRealNameButtonsOpenTheEntry) {
+    OptionControl& options = *OptionControl::Instance();
+    ChenMiUI& entry = *ChenMiUI::Instance();
+    for (Signal<>* button : {&options._real_name_asked, &options._edit_info_asked}) {
+        button->Emit();
+        Step(2);
+        EXPECT_TRUE(entry.showing());
+        entry.CloseEditInfo();
+        Step();
+        EXPECT_FALSE(entry.showing());
+    }
+}
+
+TEST_F(AccountFlows, TheOrderLookupIsOfferedOnAndroidOnly) {
+    const struct {
+        const char* platform;
+        bool shown;
+    } cases[] = {
+        {"Android", true},
+        {"IPhone", false},
+        {"Editor", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform);
+        settings::Set("platform", c.platform);
+        Restart();
+        accounts().ShowLogin(true);
+        Step();
+        EXPECT_EQ(accounts()._forget_email_btn->active(), c.shown);
+    }
+}
+
+TEST_F(AccountFlows, TheDevelopmentHooksBindAsTypedAndLogInTheTestIdentityOfTheSettings) {
+    AccountManager& a = accounts();
+    a.ShowBind(true);
+    // No form rules and no trimming.
+    Fill({{&AccountManager::_input_regist_email, " a b"}, {&AccountManager::_input_regist_password1, "x"}});
+    Answer(R"({"code":1})");
+    a.TestBind();
+    Settle();
+    auto received = TakeReceived();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].name, "Bind");
+    EXPECT_EQ(received[0].body, "uuid=" + DataControl::GetUUID() + "&email=+a+b&password=x");
+
+    settings::Set("account_test_user", "dev-user-9");
+    settings::Set("account_test_password", "devPass99");
+    Answer(R"({"code":0,"uid":12,"just_bind":1})");
+    a.TestLoginOrBind();
+    Settle();
+    received = TakeReceived();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].name, "LoginOrBind");
+    EXPECT_EQ(received[0].body, "uuid=" + DataControl::GetUUID() + "&email=dev-user-9&password=devPass99&platform=0");
+    EXPECT_EQ(DataControl::GetEmail(), "dev-user-9");
+    EXPECT_EQ(DataControl::GetUID(), 12);
+
+    settings::Set("account_test_password", "");
+    a.TestLoginOrBind();
+    Settle();
+    EXPECT_THAT(TakeReceived(), IsEmpty());
+}
+
+// The whole round through the real local server: bind, change, log in from a fresh data folder, reset, delete.
+class AccountFlowsLocal : public GameTest {
+protected:
+    AccountFlowsLocal() : _server(_server_folder.path()) {
+        settings::Set("game_server", _server.host());
+        settings::Set("game_server_sign_key", ServerProcess::kKey);
+    }
+    static AccountManager& accounts() { return *AccountManager::Instance(); }
+    void SetUp() override {
+        GameTest::SetUp();
+        Isolate();
+    }
+    // The cloud save's upload and download are tested with it; this round sees only that they are asked for.
+    static void Isolate() {
+        accounts()._download_asked = {};
+        accounts()._upload_asked = {};
+    }
+    void Settle() {
+        AwaitNetwork(*_engine);
+        Step(3);
+    }
+    // As the real-name check leaves it on the server.
+    void RegisterId(const std::string& sfz) {
+        httplib::Client client(_server.host());
+        const SignedFormPost form =
+            SignedFormPost().Add("uuid", DataControl::GetUUID()).Add("realname", "赵云").Add("sfz", sfz);
+        client.Post("/rpgServer/public/index.php/index/sfzauth/checksfz_u8",
+                    {{"verify", CloudSave::Verify(form.Body(), ServerProcess::kKey)}}, form.Body(),
+                    "application/x-www-form-urlencoded");
+        ChenMiDataManager::SetShenFenZheng(sfz);
+    }
+
+    TempFolder _server_folder, _other_folder;
+    ServerProcess _server;
+};
+
+TEST_F(AccountFlowsLocal, AnAccountIsBoundChangedLoggedIntoElsewhereResetAndDeleted) {
+    ASSERT_GT(_server.port(), 0);
+    constexpr char kSfz[] = "11010519491231002X";
+    AccountManager& a = accounts();
+    a.ShowBind(true);
+    a.OnClickCheckYinSi();
+    a._input_regist_email->SetText("zhao@shu.cn");
+    a._input_regist_password1->SetText("Yunzi123");
+    a._input_regist_password2->SetText("Yunzi123");
+    a.OnClickRegistBindAcount();
+    Settle();
+    const std::string device = DataControl::GetUUID();
+    ASSERT_EQ(DataControl::GetEmail(), "zhao@shu.cn");
+    EXPECT_EQ(DataControl::GetUID(), 1);
+    RegisterId(kSfz);
+
+    a.ShowChangePasswordDlg();
+    a._input_modify_pass->SetText("Yunzi123");
+    a._input_modify_newpass1->SetText("Zilong456");
+    a._input_modify_newpass2->SetText("Zilong456");
+    a.OnClickConfirmModifyPassword();
+    Settle();
+    EXPECT_EQ(DataControl::GetPassword(), "Zilong456");
+    EXPECT_EQ(TakeTips(), (std::vector{text::Get("tip_bind_success"), text::Get("tip_modify_success")}));
+
+    // Another data folder logs in with the new password and takes over the device id.
+    _options.data_folder = _other_folder.path();
+    Restart();
+    Isolate();
+    ASSERT_TRUE(DataControl::GetEmail().empty());
+    EXPECT_NE(DataControl::GetUUID(), device);
+    int downloads = 0;
+    accounts()._download_asked.Connect(*this, [&](bool, bool) { ++downloads; });
+    const auto login = [&](const char* password) {
+        accounts().ShowLogin(true);
+        accounts()._input_login_email->SetText("zhao@shu.cn");
+        accounts()._input_login_password->SetText(password);
+        accounts().OnClickLogin();
+        Settle();
+    };
+    login("Yunzi123");
+    EXPECT_EQ(downloads, 0);
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_login_error")});
+    login("Zilong456");
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(DataControl::GetUUID(), device);
+    EXPECT_EQ(DataControl::GetUID(), 1);
+    TakeTips();
+
+    // The forgotten password, by the ID number's last eight characters.
+    accounts().ShowResetPassword();
+    accounts()._reset_password_sfz->SetText("1231002X");
+    accounts()._reset_password_newpassword->SetText("Fresh111");
+    accounts()._reset_password_newpassword_confirm->SetText("Fresh111");
+    accounts().OnClickConfirmResetPassword();
+    Settle();
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_modify_success")});
+    EXPECT_EQ(DataControl::GetPassword(), "Fresh111");
+    login("Fresh111");
+    EXPECT_EQ(downloads, 2);
+
+    ChenMiDataManager::SetShenFenZheng(kSfz);
+    accounts().Start(accounts().UnregAccount("1231002X"));
+    Settle();
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_unreg_success")});
+    RunFor(2.5f);
+    EXPECT_TRUE(application::Quitting());
+    EXPECT_TRUE(DataControl::GetEmail().empty());
+    // The server has forgotten the account: its e-mail can be bound again.
+    httplib::Client client(_server.host());
+    const SignedFormPost form = SignedFormPost().Add("email", "zhao@shu.cn").Add("password", "Fresh111");
+    const auto reply = client.Post("/rpgServer/public/index.php/index/usergameinfo/Login",
+                                   {{"verify", CloudSave::Verify(form.Body(), ServerProcess::kKey)}}, form.Body(),
+                                   "application/x-www-form-urlencoded");
+    ASSERT_TRUE(reply);
+    EXPECT_THAT(reply->body, Not(HasSubstr("\"code\":0")));
+}
+
+}  // namespace
