@@ -61,6 +61,7 @@
 #include "online/realname/shiming.h"
 #include "online/review/review_dlg.h"
 #include "online/server_time/faq_dlg.h"
+#include "shop/reward/global_get_reward_dlg.h"
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
 #include "story/game_progress_manager.h"
@@ -142,6 +143,7 @@ void BuildGameScene(Object& root) {
     AddManagers<Chenmi, ChenMiUI, BuyForbidTip, RealNameRequests, Shiming>(root);
     AddManagers<CheckInCall, PayCheck>(root);
     AddManagers<AccountManager>(root);
+    AddManagers<GlobalGetRewardDlg, GlobalGetMoHunDlg>(root);
     ConnectAccount();
     ConnectBattle();
     ConnectCheckIn();
