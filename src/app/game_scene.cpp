@@ -17,6 +17,7 @@
 #include "app/realname_wiring.h"
 #include "app/refine_wiring.h"
 #include "app/save_notices.h"
+#include "app/shops_wiring.h"
 #include "app/story_wiring.h"
 #include "app/tavern_wiring.h"
 #include "app/tiles_wiring.h"
@@ -62,6 +63,10 @@
 #include "online/review/review_dlg.h"
 #include "online/server_time/faq_dlg.h"
 #include "shop/reward/global_get_reward_dlg.h"
+#include "shop/shops/mist_shop_dlg.h"
+#include "shop/shops/shop_diamond_dlg.h"
+#include "shop/shops/shop_dlg.h"
+#include "shop/shops/ye_shui_jing_shop_dlg.h"
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
 #include "story/game_progress_manager.h"
@@ -144,6 +149,7 @@ void BuildGameScene(Object& root) {
     AddManagers<CheckInCall, PayCheck>(root);
     AddManagers<AccountManager>(root);
     AddManagers<GlobalGetRewardDlg, GlobalGetMoHunDlg>(root);
+    AddManagers<ShopDlg, ShopDiamondDlg, YeShuiJingShopDlg, ShopEIDlg, MistShopDlg, MistShopSingleItemDlg>(root);
     ConnectAccount();
     ConnectBattle();
     ConnectCheckIn();
@@ -160,6 +166,7 @@ void BuildGameScene(Object& root) {
     ConnectRealName();
     ConnectPromo();
     ConnectRefine();
+    ConnectShops();
     ConnectStory();
     ConnectTavern();
     ConnectTiles();
