@@ -13,7 +13,7 @@ using Role = EquipmentItemBottomBtnType;
 
 namespace {
 
-constexpr float kCardScale = 0.62f, kSoulCardWidth = 600, kSoulCardHeight = 860;
+constexpr float kCardScale = 0.8f, kSoulCardWidth = 600, kSoulCardHeight = 860;
 constexpr float kDropDelay = 1;
 
 View Glow() {
