@@ -66,7 +66,7 @@ void RewardItemControl::OnCreate() {
                      .Bind(_soldout),
                  Icon(Picture("Theme/Ring"), kTile).Tint(theme::kGold).Hidden().Bind(_sel_sign));
     const View price = theme::Price({}, theme::Value().Bind(_sell_value)).Hidden().Bind(_price_group);
-    Column(face, theme::Caption().TextAlign(Align::Centre).OneLine().Width(kWidth).Hidden().Bind(_name), price)
+    Column(face, theme::Caption().TextAlign(Align::Centre).Width(kWidth).Hidden().Bind(_name), price)
         .AlignItems(Align::Centre)
         .Gap(6)
         .Width(kWidth)
