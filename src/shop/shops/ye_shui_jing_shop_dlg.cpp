@@ -56,9 +56,9 @@ void YeShuiJingShopDlg::Build() {
                                        theme::Body("ui_shop_free_refresh_ready").TextColor(theme::kGood))
                                .AlignItems(Align::Centre);
     // Souls above, equipment below.
-    const View rows = theme::List(Column(OfferRow(_soul_row, "ysj_souls"), OfferRow(_equip_row, "ysj_equipment"))
-                                      .Gap(theme::kGap),
-                                  "ui_shop_empty");
+    const View rows =
+        theme::List(Column(OfferRow(_soul_row, "ysj_souls"), OfferRow(_equip_row, "ysj_equipment")).Gap(theme::kGap),
+                    "ui_shop_empty");
     theme::Page(
         "shop_ysj", "ui_shop_ysj_title", [this] { OnClickClose(); },
         Row(theme::Paragraph("ui_shop_ysj_help").Grow(),
