@@ -144,7 +144,7 @@ void RewardItemControl::SetupAsGold(int gold_count) {
     _name->SetKey("ui_gold");
     _name->SetColor(kGoldName);
     _name->object().SetActive(_show_name);
-    _lv_count->SetText(Utils::GetNumberStr(gold_count, 0));
+    _lv_count->SetText(Utils::GetNumberStr(gold_count));
     _lv_count->object().SetActive(true);
     _icon_bg->SetColor(kGoldBg);
     _frame->SetColor(kGoldFrame);
@@ -156,7 +156,7 @@ void RewardItemControl::SetupAsDiamond(int diamond_count) {
     _icon->object().scale = Vec3(1);
     _name->SetKey("ui_diamond");
     _name->object().SetActive(_show_name);
-    _lv_count->SetText(Utils::GetNumberStr(diamond_count, 0));
+    _lv_count->SetText(Utils::GetNumberStr(diamond_count));
     _lv_count->object().SetActive(true);
     for (Sprite* look : {&*_icon_bg, &*_frame}) look->SetColor(kDiamondLook);
     _name->SetColor(kDiamondLook);

@@ -27,7 +27,9 @@ struct MistShop : GameTest {
         for (const Ref<MistShopItem>& offer : shop()._items) left.push_back(offer->_cur_left_time);
         return left;
     }
-    static size_t Drops() { return GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true).size(); }
+    static size_t Drops() {
+        return GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true).size();
+    }
 };
 
 TEST_F(MistShop, APackSellsThreeTimesADayAndTheFourthTapIsRefusedUnpaid) {
