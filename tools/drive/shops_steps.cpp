@@ -43,9 +43,15 @@ void ExpectPaid(Driver& driver, Arguments& arguments) {
     const double price = cell.Price();
     double paid = 0;
     switch (cell.coin_type()) {
-    case eShopCoinType::Gold: paid = noted.gold - now.gold; break;
-    case eShopCoinType::Diamond: paid = noted.diamonds - now.diamonds; break;
-    case eShopCoinType::YeShuiJing: paid = noted.crystals - now.crystals; break;
+        case eShopCoinType::Gold:
+            paid = noted.gold - now.gold;
+            break;
+        case eShopCoinType::Diamond:
+            paid = noted.diamonds - now.diamonds;
+            break;
+        case eShopCoinType::YeShuiJing:
+            paid = noted.crystals - now.crystals;
+            break;
     }
     const double expected = cell.coin_type() == eShopCoinType::Gold ? price : std::trunc(price);
     if (std::abs(paid - expected) > 1e-6) throw DriveFailure("{} was paid for a price of {}", paid, expected);
@@ -110,11 +116,8 @@ void ShowRewards(Driver&, Arguments& arguments) {
 }
 
 const TourSteps kSteps = {
-    {"note-purse", NotePurse},
-    {"expect-paid", ExpectPaid},
-    {"expect-spent", ExpectSpent},
-    {"expect-bought", ExpectBought},
-    {"show-rewards", ShowRewards},
+    {"note-purse", NotePurse},       {"expect-paid", ExpectPaid},   {"expect-spent", ExpectSpent},
+    {"expect-bought", ExpectBought}, {"show-rewards", ShowRewards},
 };
 
 }  // namespace
