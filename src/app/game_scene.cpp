@@ -18,6 +18,7 @@
 #include "app/realname_wiring.h"
 #include "app/refine_wiring.h"
 #include "app/save_notices.h"
+#include "app/shops_wiring.h"
 #include "app/story_wiring.h"
 #include "app/tavern_wiring.h"
 #include "app/tiles_wiring.h"
@@ -63,6 +64,11 @@
 #include "online/realname/shiming.h"
 #include "online/review/review_dlg.h"
 #include "online/server_time/faq_dlg.h"
+#include "shop/reward/global_get_reward_dlg.h"
+#include "shop/shops/mist_shop_dlg.h"
+#include "shop/shops/shop_diamond_dlg.h"
+#include "shop/shops/shop_dlg.h"
+#include "shop/shops/ye_shui_jing_shop_dlg.h"
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
 #include "story/game_progress_manager.h"
@@ -144,6 +150,8 @@ void BuildGameScene(Object& root) {
     AddManagers<Chenmi, ChenMiUI, BuyForbidTip, RealNameRequests, Shiming>(root);
     AddManagers<CheckInCall, PayCheck>(root);
     AddManagers<AccountManager>(root);
+    AddManagers<GlobalGetRewardDlg, GlobalGetMoHunDlg>(root);
+    AddManagers<ShopDlg, ShopDiamondDlg, YeShuiJingShopDlg, ShopEIDlg, MistShopDlg, MistShopSingleItemDlg>(root);
     ConnectAccount();
     ConnectBattle();
     ConnectCheckIn();
@@ -161,6 +169,7 @@ void BuildGameScene(Object& root) {
     ConnectRealName();
     ConnectPromo();
     ConnectRefine();
+    ConnectShops();
     ConnectStory();
     ConnectTavern();
     ConnectTiles();
