@@ -4,6 +4,7 @@
 #include "app/battle_wiring.h"
 #include "app/checkin_wiring.h"
 #include "app/cloud_wiring.h"
+#include "app/daily_wiring.h"
 #include "app/dock_wiring.h"
 #include "app/even_ice_wiring.h"
 #include "app/forge_wiring.h"
@@ -61,6 +62,10 @@
 #include "online/realname/shiming.h"
 #include "online/review/review_dlg.h"
 #include "online/server_time/faq_dlg.h"
+#include "shop/daily/daily_chest_new.h"
+#include "shop/daily/daily_qian_dao.h"
+#include "shop/daily/day_enemy_control.h"
+#include "shop/daily/time_reward_dlg.h"
 #include "shop/reward/global_get_reward_dlg.h"
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
@@ -144,10 +149,12 @@ void BuildGameScene(Object& root) {
     AddManagers<CheckInCall, PayCheck>(root);
     AddManagers<AccountManager>(root);
     AddManagers<GlobalGetRewardDlg, GlobalGetMoHunDlg>(root);
+    AddManagers<DailyQianDao, DailyChestNew, DayEnemyControl, TimeRewardDlg>(root);
     ConnectAccount();
     ConnectBattle();
     ConnectCheckIn();
     ConnectCloud();
+    ConnectDaily();
     ConnectDocks();
     ConnectEvenIce();
     ConnectForge();
@@ -164,4 +171,5 @@ void BuildGameScene(Object& root) {
     ConnectTavern();
     ConnectTiles();
     ConnectWorld();
+    ConnectLateDaily();
 }
