@@ -12,6 +12,7 @@
 #include "story/talk_manager.h"
 #include "ui/inventory/souls/single_mo_hun_show.h"
 #include "world/map/map_control.h"
+#include "world/map/map_index.h"
 
 void ConnectDaily() {
     DailyQianDao& calendar = *DailyQianDao::Instance();
@@ -38,6 +39,11 @@ void ConnectDaily() {
         quests, [&quests](eEnemyGroupType type) { quests.OnEnemyKilled(ToInt(type)); });
     map._daily_chest_opened.Connect(quests, [&quests] { quests.SetupAllQuest(); });
 
+    map._map_built.Connect(calendar, [&calendar, &quests](const std::string& index, int) {
+        const bool arena = MapIndex::Parse(index).value_or(MapIndex()).main == MapIndex::kLianHun;
+        calendar.ShowButton(!arena);
+        quests.ShowButton(!arena);
+    });
     map._home_entered.Connect(enemy, [&enemy](bool home) {
         if (home) {
             enemy.TriggerPawnEnemy();

@@ -74,10 +74,13 @@ View CompleteTip(Vec2 anchor, Vec2 offset) {
 // A quest row
 
 void QuestItemControl::OnCreate() {
-    const View bar =
-        Stack(theme::Bar(theme::kGold).Height(40).Bind(_progress), theme::WorldText().FontSize(32).Bind(_progress_lb))
-            .Width(360)
-            .Name(fmt::format("quest_bar{}", _index));
+    const View bar = theme::Bar(theme::kGold)
+                         .Height(40)
+                         .Width(360)
+                         .Bind(_progress)
+                         .Add(theme::WorldText().FontSize(32).Bind(_progress_lb))
+                         .Width(360)
+                         .Name(fmt::format("quest_bar{}", _index));
     const View words = Column(theme::Body(fmt::format("ui_dailyquest_title{}", _index)).OneLine().Bind(_title),
                               theme::Caption(fmt::format("ui_dailyquest_req{}", _index)).Bind(_request))
                            .Gap(4)
@@ -111,14 +114,14 @@ void QuestItemControl::Setup(bool is_get_reward, int progress) {
 
 void QuestItemControl::RefreshProgress() {
     if (!Vaild()) {
-        _progress->object().parent()->SetActive(false);
+        _progress->object().SetActive(false);
         _bg->alpha = 0.5f;
         _get_reward_btn->object().SetActive(false);
         _already_get_reward_tip->SetActive(_is_get_reward);
         return;
     }
     _progress_count = std::min(_progress_count, _need_enemy_count);
-    _progress->object().parent()->SetActive(true);
+    _progress->object().SetActive(true);
     _progress_lb->SetText(fmt::format("{}/{}", _progress_count, _need_enemy_count));
     _progress->SetValue(static_cast<float>(_progress_count) / static_cast<float>(_need_enemy_count));
     _bg->alpha = 1;
@@ -191,8 +194,9 @@ void DailyChestNew::OnCreate() {
         if (_defines.size() != kQuests) root.Fail("there are five daily quests, the last for the monthly card");
     });
     BuildDialogs();
-    _quest_complete_tip_obj = CompleteTip(kBottomRight, {-20, -150});
-    _quest_complete_tip_left_obj = CompleteTip(kBottomLeft, {20, -150});
+    // Beside the button, whichever side the joystick is on: the button stands clear of it at the top left.
+    _quest_complete_tip_obj = CompleteTip(kLeft, {170, 0});
+    _quest_complete_tip_left_obj = CompleteTip(kLeft, {170, 0});
 }
 
 void DailyChestNew::OnStart() {
@@ -233,12 +237,17 @@ void DailyChestNew::BuildDialogs() {
                  .Hidden()
                  .Bind(_tip_valid_quest),
              theme::Badge().Hidden().Bind(_tip_can_get_reward))
-        .Anchor(kTopRight)
-        .Offset(-640, -28)
+        .Anchor(kTopLeft)
+        .Offset(32, -350)
         .Hidden()
         .Bind(_quest_btn)
         .Build(*MapControl::Instance()->_map_ui);
     _tip_inside_point = _tip_can_get_reward;
+}
+
+void DailyChestNew::ShowButton(bool shown) {
+    _button_shown = shown;
+    _quest_btn->SetActive(shown && _is_valid);
 }
 
 void DailyChestNew::SetupAllQuest() {
@@ -247,7 +256,7 @@ void DailyChestNew::SetupAllQuest() {
         _quest_btn->SetActive(false);
         return;
     }
-    _quest_btn->SetActive(true);
+    _quest_btn->SetActive(_button_shown);
     _is_valid = true;
     for (const Ref<QuestItemControl>& row : _quests) {
         const StoredQuest stored = ParseQuest(DataControl::GetDailyQuestState(row->_index));

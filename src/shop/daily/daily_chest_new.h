@@ -90,6 +90,8 @@ public:
     void OnClickCloseRewardDlg();
 
     bool IsValid() const { return _is_valid; }
+    // The arena has its own marks where the button stands.
+    void ShowButton(bool shown);
 
     // The monthly card; the shop answers.
     std::function<bool()> _yueka_valid = [] { return false; };
@@ -100,6 +102,7 @@ public:
     Ref<Label> _can_use_quest_count;
     Ref<Object> _get_liufangzhizheng_btn;
     bool _is_valid = false;
+    bool _button_shown = true;
     View _quest_complete_tip_obj, _quest_complete_tip_left_obj;
 
 private:

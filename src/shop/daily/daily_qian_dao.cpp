@@ -25,7 +25,7 @@ using enum eQianDaoState;
 
 namespace {
 
-constexpr float kCell = 164, kCellIcon = 112;
+constexpr float kCell = 150, kCellIcon = 80;
 constexpr int kColumns = 7, kSoulColumns = 8;
 constexpr Color kButtonGrey{200 / 255.f, 200 / 255.f, 200 / 255.f}, kButtonLit{0.5f, 1, 0.5f};
 constexpr int kMilestoneGold = 100'000, kMilestoneZhiRe = 800, kMilestoneDaKongQi = 2;
@@ -67,28 +67,28 @@ DailyRewardItem DailyRewardItem::Read(const content::Node& node) {
 // The day cell
 
 void QianDaoItemControl::OnCreate() {
-    const View tile =
-        Stack(Icon(Picture("Theme/Glow"), kCell * 1.3f).Tint(theme::kGold).Hidden().Bind(_current_sign),
-              Icon(GlobalThings::Instance()->_general_bg_frame, kCell).Bind(_bg), Icon({}, kCellIcon).Bind(_icon),
-              theme::WorldText().FontSize(34).Anchor(kBottomRight).Offset(-12, 10).Bind(_count),
-              Icon(Picture("Theme/Rounded")).Tint(kBlack.WithAlpha(0.55f)).Cover().Hidden().Bind(_passed_sign),
-              Stack(theme::Caption("ui_qiandao_buqian_mark").Tint(theme::kPaper))
-                  .Background(Picture("Theme/Lacquer"))
-                  .Padding(12, 2)
-                  .Anchor(kBottom)
-                  .Offset(0, -6)
-                  .Hidden()
-                  .Bind(_buqian_sign),
-              Icon(Picture("Theme/Tick"), 84)
-                  .Tint(theme::kGood)
-                  .Anchor(kTopRight)
-                  .Offset(-4, -4)
-                  .Hidden()
-                  .Bind(_got_sign))
-            .Size(kCell);
-    Column(theme::Caption().OneLine().TextAlign(Align::Centre).Width(kCell).Bind(_day_info), tile)
-        .Gap(4)
-        .AlignItems(Align::Centre)
+    // The day's name sits at the top of its tile, the count at the foot, and the marks over both.
+    Stack(Icon(Picture("Theme/Glow"), kCell * 1.3f).Tint(theme::kGold).Hidden().Bind(_current_sign),
+          Icon(GlobalThings::Instance()->_general_bg_frame, kCell).Bind(_bg),
+          Icon({}, kCellIcon).Offset(0, -6).Bind(_icon),
+          theme::Caption()
+              .OneLine()
+              .TextAlign(Align::Centre)
+              .Width(kCell - 16)
+              .Anchor(kTop)
+              .Offset(0, -4)
+              .Bind(_day_info),
+          theme::WorldText().FontSize(32).Anchor(kBottomRight).Offset(-10, 6).Bind(_count),
+          Icon(Picture("Theme/Rounded")).Tint(kBlack.WithAlpha(0.55f)).Cover().Hidden().Bind(_passed_sign),
+          Stack(theme::Caption("ui_qiandao_buqian_mark").OneLine().Tint(theme::kPaper))
+              .Background(Picture("Theme/Lacquer"))
+              .Padding(10, 0)
+              .Anchor(kBottom)
+              .Offset(0, 4)
+              .Hidden()
+              .Bind(_buqian_sign),
+          Icon(Picture("Theme/Tick"), 72).Tint(theme::kGood).Anchor(kCentre).Hidden().Bind(_got_sign))
+        .Size(kCell)
         .OnClick([this] { OnClickQianDao(); })
         .BuildInto(object());
 }
@@ -158,12 +158,14 @@ void QianDaoTotalItem::OnCreate() {
     const View reward = Stack(Icon(GlobalThings::Instance()->_general_bg_frame, 120).Tint(theme::kFaint),
                               Icon(MilestoneIcon(_index), 84))
                             .Size(120);
-    const View bar =
-        Stack(theme::Bar(theme::kGold).Height(40).Bind(_progress), theme::WorldText().FontSize(32).Bind(_progress_lb))
-            .Grow()
-            .Name(fmt::format("qdtotal_bar{}", _index));
+    const View bar = theme::Bar(theme::kGold)
+                         .Height(40)
+                         .Width(380)
+                         .Bind(_progress)
+                         .Add(theme::WorldText().FontSize(32).Bind(_progress_lb))
+                         .Name(fmt::format("qdtotal_bar{}", _index));
     const View words = Column(theme::Body(Verbatim(text::Format("ui_qdtotal_need", _need_qiandao_count))).OneLine(),
-                              theme::Caption(fmt::format("ui_qdtotal_reward{}", _index)).OneLine(), bar)
+                              theme::Caption(fmt::format("ui_qdtotal_reward{}", _index)), bar)
                            .Gap(6)
                            .Grow();
     const View action =
@@ -171,7 +173,7 @@ void QianDaoTotalItem::OnCreate() {
                   .With<ButtonState>()
                   .Bind(_get_reward_btn),
               theme::Caption("ui_qdtotal_got").Tint(theme::kGood).Hidden().Bind(_already_get_reward_tip))
-            .Size(200, theme::kTouchSize);
+            .Size(190, theme::kTouchSize);
     Row(reward, words, action)
         .Gap(theme::kGap)
         .AlignItems(Align::Centre)
@@ -189,7 +191,7 @@ void QianDaoTotalItem::Setup(bool is_get_reward, int count) {
 }
 
 void QianDaoTotalItem::RefreshProgress() {
-    _progress->object().parent()->SetActive(!_is_get_reward);
+    _progress->object().SetActive(!_is_get_reward);
     _bg->alpha = _is_get_reward ? 0.5f : 1;
     _get_reward_btn->object().SetActive(!_is_get_reward);
     _already_get_reward_tip->SetActive(_is_get_reward);
@@ -253,13 +255,16 @@ void DailyQianDao::OnCreate() {
         theme::RoundButton(
             "open_qiandao", Picture("Daily/Calendar"), [this] { OnClickOpenDlg(); }, "ui_qiandao")
             .Add(theme::Badge().Hidden().Bind(_qd_tip_point), theme::Badge().Hidden().Bind(_qdtotal_tip_point))
-            .Anchor(kTopRight)
-            .Offset(-840, -28)
+            .Anchor(kTopLeft)
+            .Offset(32, -150)
             .Build(*MapControl::Instance()->_map_ui);
+    _button = &button;
     for (Sprite* sprite : button.GetAllBelow<Sprite>(true)) {
         if (&sprite->object() != &button && sprite->object().parent() == &button) _qd_btn_tip_valid = sprite;
     }
     TintButton(false);
+    // Until the month is known, the rows show how far each milestone is, and none can be claimed.
+    RefreshQianDaoTotal();
 }
 
 void DailyQianDao::BuildDialog() {
@@ -274,7 +279,7 @@ void DailyQianDao::BuildDialog() {
         Column(theme::Heading("ui_qdtotal_title"), theme::Body().OneLine().Bind(_qiandao_total_info),
                Column(rows).Gap(theme::kSmallGap))
             .Gap(theme::kSmallGap)
-            .Width(720);
+            .Width(860);
     theme::Dialog(
         "qiandao", "ui_qiandao_title", [this] { OnClickCloseDlg(); }, theme::Caption("ui_qiandao_help"),
         theme::Line(theme::Well().Add(days), milestones).AlignItems(Align::Start).Gap(2 * theme::kGap))

@@ -112,6 +112,8 @@ public:
     void OnClickCloseDlg();
 
     bool IsInited() const { return _is_inited; }
+    // The arena has its own marks where the button stands.
+    void ShowButton(bool shown) { _button->SetActive(shown); }
 
     Ref<Object> _dlg, _qiandao_p, _buqian_dlg, _mohun_self_choose_dlg, _mohun_self_choose_p;
     Ref<QianDaoItemControl> _cur_buqian;
@@ -124,6 +126,7 @@ public:
     std::vector<Ref<MoHunSelfChoose>> _mh_self_chooses;
     Ref<Object> _qd_tip_point, _qdtotal_tip_point;
     Ref<Sprite> _qd_btn_tip_valid;
+    Ref<Object> _button;
 
 private:
     void OnCreate() override;
