@@ -31,6 +31,7 @@ namespace {
 
 constexpr float kRewardDropDelay = 1;
 constexpr float kQuestButtonDim = 0.5f;
+constexpr float kTipSpacing = 130;
 
 // A whole number from `low` to `high`, both included.
 int Between(int low, int high) {
@@ -169,16 +170,20 @@ void QuestCompleteTip::ShowUp(int index) {
     _title->SetText(text::Format("ui_dailyquest_done", text::Get(fmt::format("ui_dailyquest_title{}", index))));
     _request->SetKey(fmt::format("ui_dailyquest_req{}", index));
     object().alpha = 0;
-    Start(ShowUpAsyc());
+    Utils::Instance()->Start(ShowUpAsyc(this));
 }
 
-Routine QuestCompleteTip::ShowUpAsyc() {
-    co_await Seconds(Random::Shared().Range(0.2f, 1.0f));
-    tween::FadeTo(object(), 1, 0.5f);
+// On the shared object, so that a quest finished in battle is told once the map is back in view.
+Routine QuestCompleteTip::ShowUpAsyc(Ref<QuestCompleteTip> self) {
+    while (self && !self->object().active_in_scene()) co_await Seconds(0.1f);
+    co_await Seconds(Random::Cosmetic().Range(0.2f, 1.0f));
+    if (!self) co_return;
+    tween::FadeTo(self->object(), 1, 0.5f);
     co_await Seconds(4.5f);
-    tween::FadeTo(object(), 0, 0.5f);
+    if (!self) co_return;
+    tween::FadeTo(self->object(), 0, 0.5f);
     co_await Seconds(0.6f);
-    Destroy(object());
+    if (self) Destroy(self->object());
 }
 
 // The quests
@@ -216,17 +221,15 @@ void DailyChestNew::BuildDialogs() {
         .Bind(_dlg)
         .Build(Canvas::Layer(CanvasLayer::Dialogs));
 
-    std::vector<View> cells;
-    for (int k = 0; k < kRewardCells; ++k) {
-        cells.push_back(Stack().Name(fmt::format("quest_reward{}", k)).With<RewardItemControl>().Bind(_rewards));
-    }
     theme::Dialog(
         "quest_rewards", "ui_dailyquest_reward_title", [this] { OnClickCloseRewardDlg(); },
-        Row(cells).Gap(theme::kGap).Justify(Align::Centre),
+        theme::TileGrid(kRewardCells).Name("quest_reward_cells").Bind(_reward_p),
         theme::Buttons(
             theme::Button("quest_rewards_ok", "ui_confirm", [this] { OnClickCloseRewardDlg(); }).MinSize(320, 0)))
         .Bind(_get_reward_dlg)
         .Build(Canvas::Layer(CanvasLayer::Popups));
+    for (int k = 0; k < kRewardCells; ++k)
+        _rewards.emplace_back(&_reward_p->AddChild(fmt::format("quest_reward{}", k)).Add<RewardItemControl>());
 
     theme::RoundButton(
         "open_quests", Picture("Daily/Quests"), [this] { OnClickOpenDlg(); }, "ui_dailyquest")
@@ -316,9 +319,11 @@ void DailyChestNew::RefreshYueKaQuestState() {
 }
 
 void DailyChestNew::ShowUpQuestComplete(int index) {
-    if (!_quest_btn->active_in_scene()) return;
     const View& form = DataControl::IsRightJoyStick() ? _quest_complete_tip_left_obj : _quest_complete_tip_obj;
+    // Notes shown together stand one below another.
+    const auto shown = _quest_btn->GetAllBelow<QuestCompleteTip>(true).size();
     Object& tip = form.Build(*_quest_btn);
+    tip.position.y -= static_cast<float>(shown) * kTipSpacing;
     if (auto* note = tip.Get<QuestCompleteTip>()) note->ShowUp(index);
 }
 
@@ -355,6 +360,7 @@ void DailyChestNew::GetReward(int index) {
         MapControl::Instance()->DropItem(items[k], std::nullopt, kRewardDropDelay, true);
         _rewards[k]->Setup(items[k], true, true);
     }
+    Utils::RefreshUIGrid(*_reward_p);
     RefreshQuestTip();
 }
 

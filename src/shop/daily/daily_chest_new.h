@@ -58,7 +58,7 @@ public:
 
 private:
     void OnCreate() override;
-    Routine ShowUpAsyc();
+    static Routine ShowUpAsyc(Ref<QuestCompleteTip> self);
 };
 
 // The daily quests. They open with the story ("DailyChest") and start again on each new trusted day.
@@ -99,6 +99,7 @@ public:
     std::vector<Ref<QuestItemControl>> _quests;
     Ref<Object> _dlg, _get_reward_dlg, _quest_btn, _tip_valid_quest, _tip_can_get_reward, _tip_inside_point;
     std::vector<Ref<RewardItemControl>> _rewards;
+    Ref<Object> _reward_p;
     Ref<Label> _can_use_quest_count;
     Ref<Object> _get_liufangzhizheng_btn;
     bool _is_valid = false;
