@@ -18,6 +18,7 @@
 #include "app/realname_wiring.h"
 #include "app/refine_wiring.h"
 #include "app/save_notices.h"
+#include "app/shops_wiring.h"
 #include "app/story_wiring.h"
 #include "app/tavern_wiring.h"
 #include "app/tiles_wiring.h"
@@ -67,6 +68,10 @@
 #include "shop/daily/day_enemy_control.h"
 #include "shop/daily/time_reward_dlg.h"
 #include "shop/reward/global_get_reward_dlg.h"
+#include "shop/shops/mist_shop_dlg.h"
+#include "shop/shops/shop_diamond_dlg.h"
+#include "shop/shops/shop_dlg.h"
+#include "shop/shops/ye_shui_jing_shop_dlg.h"
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
 #include "story/game_progress_manager.h"
@@ -150,6 +155,7 @@ void BuildGameScene(Object& root) {
     AddManagers<AccountManager>(root);
     AddManagers<GlobalGetRewardDlg, GlobalGetMoHunDlg>(root);
     AddManagers<DailyQianDao, DailyChestNew, DayEnemyControl, TimeRewardDlg>(root);
+    AddManagers<ShopDlg, ShopDiamondDlg, YeShuiJingShopDlg, ShopEIDlg, MistShopDlg, MistShopSingleItemDlg>(root);
     ConnectAccount();
     ConnectBattle();
     ConnectCheckIn();
@@ -167,6 +173,7 @@ void BuildGameScene(Object& root) {
     ConnectRealName();
     ConnectPromo();
     ConnectRefine();
+    ConnectShops();
     ConnectStory();
     ConnectTavern();
     ConnectTiles();
