@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/data_control.h"
 #include "core/global_things.h"
@@ -94,7 +95,7 @@ void TimeMaterialControl::CheckReady() {
         return;
     }
     _time->SetColor(kWhite);
-    _time->SetText(Utils::SecondToTime(static_cast<int>(_left_time)));
+    _time->SetText(Utils::SecondToTime(static_cast<int>(std::ceil(_left_time))));
     _progress->SetValue(_left_time / _need_all_time);
     _frame->SetColor(theme::kBad);
 }
@@ -163,8 +164,9 @@ void TimeRewardDlg::OnCreate() {
     const View goods =
         Column(
             theme::StatRow({}, "ui_cauldron_duration", theme::Value().Name("cauldron_duration").Bind(_label_duration)),
-            Stack(theme::List(theme::TileGrid(5).Name("cauldron_goods").Bind(_reward_item_p), "ui_cauldron_none")
-                      .Size(1320, 640),
+            Stack(theme::List(theme::TileGrid().Name("cauldron_goods").Bind(_reward_item_p), "ui_cauldron_none")
+                      .Size(1400, 660)
+                      .Bind(_goods_list),
                   theme::Message("ui_cauldron_empty").Name("cauldron_empty").Hidden().Bind(_empty_tip)))
             .Gap(theme::kSmallGap)
             .Grow();
@@ -176,7 +178,7 @@ void TimeRewardDlg::OnCreate() {
 
     theme::Dialog(
         "cauldron_pick", "ui_cauldron_pick_title", [this] { OnClickCloseSoulDlg(); },
-        theme::List(theme::TileGrid(5).Name("cauldron_pick_souls").Bind(_soul_p)).Size(1320, 420),
+        theme::List(theme::TileGrid().Name("cauldron_pick_souls").Bind(_soul_p)).Size(1320, 420),
         theme::Buttons(theme::Button("cauldron_pick_do", "ui_cauldron_pick_do", [this] { OnClickConfirmSoul(); })
                            .With<ButtonState>()
                            .Bind(_soul_sel_btn)))
@@ -217,7 +219,7 @@ void TimeRewardDlg::Setup() {
         _duration = _duration_show = 0;
         RefreshDuration();
         if (empty) empty->SetKey("ui_cauldron_untrusted");
-        _empty_tip->SetActive(true);
+        ShowEmpty(true);
         return;
     }
     if (empty) empty->SetKey("ui_cauldron_empty");
@@ -230,11 +232,8 @@ void TimeRewardDlg::Setup() {
     _duration = std::min<double>(static_cast<float>(now - last), kMaxSeconds);
     _duration_show = _duration;
     RefreshDuration();
-    if (_duration < kSegment) {
-        _empty_tip->SetActive(true);
-        return;
-    }
-    _empty_tip->SetActive(false);
+    if (_duration < kSegment) return ShowEmpty(true);
+    ShowEmpty(false);
 
     Collection got = Collect(static_cast<int64_t>(_duration), DataControl::GetRewardSegment(), _reward_lv);
     last += got.segments * kSegment;
@@ -256,6 +255,11 @@ void TimeRewardDlg::Setup() {
     }
     SoundManager::Instance()->PlaySound("OpenChest");
     ShowGoods(shown);
+}
+
+void TimeRewardDlg::ShowEmpty(bool empty) {
+    _empty_tip->SetActive(empty);
+    _goods_list->SetActive(!empty);
 }
 
 void TimeRewardDlg::ShowGoods(const std::vector<std::shared_ptr<ItemBase>>& goods) {

@@ -69,7 +69,7 @@ public:
     void OnClickCloseSoulDlg();
     void OnClickClose();
 
-    Ref<Object> _dlg, _reward_item_p, _empty_tip, _select_soul_dlg, _soul_p, _untrusted_tip;
+    Ref<Object> _dlg, _reward_item_p, _empty_tip, _select_soul_dlg, _soul_p, _goods_list;
     Ref<Label> _label_duration;
     std::vector<Ref<TimeMaterialControl>> _materials;
     Ref<ButtonState> _soul_sel_btn;
@@ -83,5 +83,6 @@ private:
     void OnCreate() override;
     void OnStart() override;
     void OnFixedStep() override;
+    void ShowEmpty(bool empty);
     void ShowGoods(const std::vector<std::shared_ptr<ItemBase>>& goods);
 };
