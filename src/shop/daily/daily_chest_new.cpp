@@ -59,11 +59,11 @@ StoredQuest ParseQuest(std::string_view text) {
 View CompleteTip(Vec2 anchor, Vec2 offset) {
     return theme::Plate()
         .Add(Row(Icon({}, 96).Name("quest_tip_icon"), Column(theme::Heading().OneLine().Name("quest_tip_title"),
-                                                             theme::Caption().OneLine().Name("quest_tip_request"))
+                                                             theme::Caption().Name("quest_tip_request"))
                                                           .Gap(4))
                  .Gap(theme::kSmallGap)
                  .AlignItems(Align::Centre))
-        .Width(640)
+        .Width(820)
         .Anchor(anchor)
         .Offset(offset.x, offset.y)
         .Name("quest_complete_tip")
@@ -233,7 +233,7 @@ void DailyChestNew::BuildDialogs() {
 
     theme::RoundButton(
         "open_quests", Picture("Daily/Quests"), [this] { OnClickOpenDlg(); }, "ui_dailyquest")
-        .Add(Stack(theme::Badge().Anchor(kCentre), theme::WorldText().FontSize(30).Bind(_can_use_quest_count))
+        .Add(Stack(theme::Badge().Anchor(kCentre), theme::WorldText().FontSize(30).Depth(3).Bind(_can_use_quest_count))
                  .Size(52)
                  .Anchor(kTopLeft)
                  .Depth(2)

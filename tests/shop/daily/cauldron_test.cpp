@@ -207,3 +207,24 @@ TEST_F(CauldronTest, ASoulBoxGoesIntoAnEmptySlotAndOpensWhenItsTimeIsOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Before any trusted time the clock reads 0 at the start, and a slot stored with time 0 reads as empty: the box was
+// lost.
+TEST_F(CauldronTest, ABoxPutInBeforeAnyTrustedTimeIsKept) {
+    bag().AddItem(EquipMatItem::GenerateEquipMatByType(Soul_Normal, 1), false);
+    cauldron().Setup();
+    Step();
+    cauldron()._materials[0]->OnClickItem();
+    Step();
+    cauldron()._soul_p->children().front()->Get<RewardItemControl>()->SetSelected(true);
+    cauldron().OnClickConfirmSoul();
+    EXPECT_EQ(bag().GetItemCount(Soul_Normal), 0);
+    EXPECT_GE(DataControl::GetSoulMatInTime(0), 1);
+    cauldron().OnClickClose();
+    cauldron().Setup();
+    EXPECT_FALSE(cauldron()._materials[0]->IsEmpty());
+}
+
+}  // namespace
