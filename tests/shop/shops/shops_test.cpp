@@ -20,6 +20,7 @@
 #include "ui/inventory/souls/single_mo_hun_show.h"
 #include "ui/theme/theme.h"
 #include "world/drops/map_drop_item.h"
+#include "world/map/map_control.h"
 
 namespace {
 
@@ -341,6 +342,43 @@ TEST_F(Shops, QuickRefreshStillAsksWhileAnUnsoldPrimordialPieceIsOnOffer) {
     EXPECT_FALSE(crystals()._confirm_reset_dlg->active());
     EXPECT_EQ(MaterialBag::Instance()->GetItemCount(YeShuiJing), 90);
     EXPECT_EQ(DataControl::GetYSJRefreshTime(), 1);
+}
+
+TEST_F(Shops, QuickBuyTakesAMaterialAtATapOnlyWhileTheGeneralStoreShows) {
+    data().SetGold(1e7);
+    gold().ShowShop();
+    Step();
+    gold().OnClickChangeQuickBuy();
+    EXPECT_TRUE(DataControl::GetShopQuickBuy());
+    RewardItemControl& stack_cell = Cell(gold()._items, IsStack);
+    stack_cell.OnClicked();
+    Step();
+    EXPECT_TRUE(stack_cell.IsSoldout());
+    EXPECT_FALSE(SingleMatShow::Instance()->_dlg->active());
+    // A piece still opens its pop-up.
+    Cell(gold()._items, IsPiece).OnClicked();
+    Step();
+    EXPECT_TRUE(Shown("equipment_buy"));
+    SingleItemShowControl::Instance()->OnClickClose();
+
+    gold().OnClickClose();
+    pedlar().ShowShop();
+    Step();
+    RewardItemControl& pedlar_stack = *pedlar()._items[0];
+    pedlar_stack.OnClicked();
+    Step();
+    EXPECT_FALSE(pedlar_stack.IsSoldout());
+    EXPECT_TRUE(SingleMatShow::Instance()->_dlg->active());
+}
+
+TEST_F(Shops, ThePedlarBringsNewWaresEachTimeTheRoadBringsHim) {
+    pedlar().ShowShop();
+    Step();
+    const auto first = pedlar()._items[0]->GetItem();
+    pedlar().OnClickClose();
+    MapControl::Instance()->_evenice_trader_appeared.Emit();
+    pedlar().ShowShop();
+    EXPECT_NE(pedlar()._items[0]->GetItem(), first);
 }
 
 }  // namespace
