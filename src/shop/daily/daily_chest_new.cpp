@@ -58,9 +58,9 @@ StoredQuest ParseQuest(std::string_view text) {
 
 View CompleteTip(Vec2 anchor, Vec2 offset) {
     return theme::Plate()
-        .Add(Row(Icon({}, 96).Name("quest_tip_icon"), Column(theme::Heading().OneLine().Name("quest_tip_title"),
-                                                             theme::Caption().Name("quest_tip_request"))
-                                                          .Gap(4))
+        .Add(Row(Icon({}, 96).Name("quest_tip_icon"),
+                 Column(theme::Heading().OneLine().Name("quest_tip_title"), theme::Caption().Name("quest_tip_request"))
+                     .Gap(4))
                  .Gap(theme::kSmallGap)
                  .AlignItems(Align::Centre))
         .Width(820)
