@@ -112,6 +112,16 @@ TEST_F(DayEnemyTest, AClockSetBackOrAKillWithoutTrustedTimeOnlyMovesTheStampOn) 
     EXPECT_EQ(Standing(), 1);
 }
 
+TEST_F(DayEnemyTest, TheEarlyBossOpensItAndPutsTheFirstGroupAtHomeWithoutATrustedTime) {
+    Play();
+    GameProgressManager::Instance()->Notify("KillMap5Boss");
+    EXPECT_EQ(ReadInt("DayEnemyOpen"), 1);
+    EXPECT_EQ(Standing(), 1);
+    Kill();
+    EXPECT_EQ(Standing(), 0);
+    EXPECT_FALSE(enemy()._ready_pawn_enemy);
+}
+
 TEST_F(DayEnemyTest, LockedItIsNeverDueAndNoTrustedTimeMeansNoDailyCheck) {
     Play();
     Trust("2024-03-05 10:00:00");
