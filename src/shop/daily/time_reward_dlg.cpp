@@ -153,7 +153,8 @@ TimeRewardDlg::Collection TimeRewardDlg::Collect(int64_t duration, int seg, int 
 
 void TimeRewardDlg::OnCreate() {
     const View slots =
-        Column(theme::Heading("ui_cauldron_souls"), theme::Caption("ui_cauldron_souls_help"),
+        Column(theme::Body("ui_cauldron_help"), theme::Divider(), theme::Heading("ui_cauldron_souls"),
+               theme::Caption("ui_cauldron_souls_help"),
                Row().Gap(theme::kGap).Name("cauldron_slots").Then([this](Object& row) {
                    for (int i = 0; i < kSlots; ++i) {
                        _materials.emplace_back(&row.AddChild(fmt::format("slot{}", i)).Add<TimeMaterialControl>(i));
@@ -165,13 +166,13 @@ void TimeRewardDlg::OnCreate() {
         Column(
             theme::StatRow({}, "ui_cauldron_duration", theme::Value().Name("cauldron_duration").Bind(_label_duration)),
             Stack(theme::List(theme::TileGrid().Name("cauldron_goods").Bind(_reward_item_p), "ui_cauldron_none")
-                      .Size(1400, 660)
+                      .Size(1400, 740)
                       .Bind(_goods_list),
                   theme::Message("ui_cauldron_empty").Name("cauldron_empty").Hidden().Bind(_empty_tip)))
             .Gap(theme::kSmallGap)
             .Grow();
     theme::Dialog(
-        "cauldron", "ui_cauldron_title", [this] { OnClickClose(); }, theme::Caption("ui_cauldron_help"),
+        "cauldron", "ui_cauldron_title", [this] { OnClickClose(); },
         theme::Line(goods, theme::Well().Add(slots)).AlignItems(Align::Start).Gap(2 * theme::kGap))
         .Bind(_dlg)
         .Build(Canvas::Layer(CanvasLayer::Dialogs));
