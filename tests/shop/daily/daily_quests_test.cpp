@@ -224,3 +224,21 @@ TEST_F(DailyQuestsTest, EnteringAMapBeyondTheTenthOpensThemWithoutAResetTimeAndT
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DailyQuestsTest, TheCardsQuestClosesAtTheFirstTrustedTimeAfterTheCardsLastDay) {
+    Trust("2024-03-05 23:59:00");
+    DataControl::SetYueKa(Seconds("2024-03-05 12:00:00"));
+    TalkManager::Instance()->_facility_asked.Emit(eFacility::DailyChest);
+    quests().OnEnemyKilled(ToInt(Normal));
+    EXPECT_EQ(DataControl::GetDailyQuestState(4), "0_1");
+    EXPECT_TRUE(Row(4)._get_reward_btn->object().active());
+    Trust("2024-03-06 00:00:30");
+    EXPECT_FALSE(Row(4).Vaild());
+    EXPECT_FALSE(Row(4)._get_reward_btn->object().active());
+    quests().OnEnemyKilled(ToInt(Normal));
+    EXPECT_EQ(DataControl::GetDailyQuestState(4), "0_0");  // the new day's reset, and no count without the card
+}
+
+}  // namespace
