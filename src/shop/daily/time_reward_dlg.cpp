@@ -168,7 +168,9 @@ void TimeRewardDlg::OnCreate() {
             Stack(theme::List(theme::TileGrid().Name("cauldron_goods").Bind(_reward_item_p), "ui_cauldron_none")
                       .Size(1400, 740)
                       .Bind(_goods_list),
-                  theme::Message("ui_cauldron_empty").Name("cauldron_empty").Hidden().Bind(_empty_tip)))
+                  theme::Message("ui_cauldron_empty").Name("cauldron_empty").Hidden().Bind(_empty_tip))
+                .MinSize(1400, 740)
+                .Background(Picture("Theme/Well")))
             .Gap(theme::kSmallGap)
             .Grow();
     theme::Dialog(
