@@ -5,6 +5,7 @@
 #include "app/checkin_wiring.h"
 #include "app/cloud_sync_wiring.h"
 #include "app/cloud_wiring.h"
+#include "app/daily_wiring.h"
 #include "app/dock_wiring.h"
 #include "app/even_ice_wiring.h"
 #include "app/forge_wiring.h"
@@ -64,6 +65,10 @@
 #include "online/realname/shiming.h"
 #include "online/review/review_dlg.h"
 #include "online/server_time/faq_dlg.h"
+#include "shop/daily/daily_chest_new.h"
+#include "shop/daily/daily_qian_dao.h"
+#include "shop/daily/day_enemy_control.h"
+#include "shop/daily/time_reward_dlg.h"
 #include "shop/reward/global_get_reward_dlg.h"
 #include "shop/shops/mist_shop_dlg.h"
 #include "shop/shops/shop_diamond_dlg.h"
@@ -151,12 +156,14 @@ void BuildGameScene(Object& root) {
     AddManagers<CheckInCall, PayCheck>(root);
     AddManagers<AccountManager>(root);
     AddManagers<GlobalGetRewardDlg, GlobalGetMoHunDlg>(root);
+    AddManagers<DailyQianDao, DailyChestNew, DayEnemyControl, TimeRewardDlg>(root);
     AddManagers<ShopDlg, ShopDiamondDlg, YeShuiJingShopDlg, ShopEIDlg, MistShopDlg, MistShopSingleItemDlg>(root);
     ConnectAccount();
     ConnectBattle();
     ConnectCheckIn();
     ConnectCloud();
     ConnectCloudSync();
+    ConnectDaily();
     ConnectDocks();
     ConnectEvenIce();
     ConnectForge();
@@ -174,4 +181,5 @@ void BuildGameScene(Object& root) {
     ConnectTavern();
     ConnectTiles();
     ConnectWorld();
+    ConnectLateDaily();
 }

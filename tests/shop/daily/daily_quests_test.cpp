@@ -1,0 +1,244 @@
+#include <gmock/gmock.h>
+
+#include "core/widgets/button_state.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+#include "shop/daily/daily_chest_new.h"
+#include "shop/daily/daily_test.h"
+#include "shop/daily/trusted_day.h"
+#include "shop/reward/reward_item_control.h"
+#include "story/talk_manager.h"
+#include "world/map/map_control.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::UnorderedElementsAreArray;
+using enum eEnemyGroupType;
+
+class DailyQuestsTest : public DailyTest {
+protected:
+    static DailyChestNew& quests() { return *DailyChestNew::Instance(); }
+    static QuestItemControl& Row(int i) { return *quests()._quests.at(i); }
+
+    static void Open() {
+        DataControl::SetEventState("DailyChest", 1);
+        quests().SetupAllQuest();
+    }
+
+    static std::vector<std::string> Stored() {
+        std::vector<std::string> rows;
+        for (int i = 0; i < DailyChestNew::kQuests; ++i) rows.push_back(DataControl::GetDailyQuestState(i));
+        return rows;
+    }
+
+    static int Tips() { return static_cast<int>(quests()._quest_btn->GetAllBelow<QuestCompleteTip>(true).size()); }
+};
+
+TEST_F(DailyQuestsTest, LockedUntilTheStoryOpensThemThenTheButtonShows) {
+    quests().SetupAllQuest();
+    EXPECT_FALSE(quests().IsValid());
+    EXPECT_FALSE(quests()._quest_btn->active());
+    quests().OnEnemyKilled(ToInt(Normal));
+    EXPECT_EQ(DataControl::GetDailyQuestState(0), "0_0");
+    EXPECT_FALSE(store::Has("dq_0"));
+
+    Trust("2024-03-05 10:00:00");
+    TalkManager::Instance()->_facility_asked.Emit(eFacility::DailyChest);
+    EXPECT_TRUE(quests().IsValid());
+    EXPECT_TRUE(quests()._quest_btn->active());
+    EXPECT_EQ(ReadLong("lastdailychesttime"), Seconds("2024-03-05 10:00:00"));
+    EXPECT_EQ(quests()._can_use_quest_count->text(), "4");  // no monthly card
+}
+
+TEST_F(DailyQuestsTest, AWinCountsForEveryOpenQuestOfItsKindAndNoFurtherThanTheNeed) {
+    Open();
+    const int need1 = Row(1)._need_enemy_count;
+    ASSERT_EQ(Row(1)._need_enemy_type, Blue);
+    ASSERT_EQ(Row(2)._need_enemy_type, Rare);
+    quests().OnEnemyKilled(ToInt(Boss));  // any kind counts for a Normal quest
+    quests().OnEnemyKilled(ToInt(Gold));  // a Rare quest ignores Gold
+    for (int i = 0; i < need1 + 2; ++i) quests().OnEnemyKilled(ToInt(Blue));
+    EXPECT_EQ(DataControl::GetDailyQuestState(0), fmt::format("0_{}", need1 + 4));
+    EXPECT_EQ(DataControl::GetDailyQuestState(1), fmt::format("0_{}", need1));
+    EXPECT_EQ(DataControl::GetDailyQuestState(2), "0_0");
+    EXPECT_EQ(DataControl::GetDailyQuestState(4), "0_0");  // the card's quest, without a card
+    EXPECT_TRUE(Row(1).CanGetReward());
+    EXPECT_TRUE(quests()._tip_can_get_reward->active());
+}
+
+TEST_F(DailyQuestsTest, TheWinThatFinishesAQuestShowsItsNoteOnceAndAgainAtTheNextStart) {
+    Open();
+    for (int i = 0; i < Row(1)._need_enemy_count - 1; ++i) quests().OnEnemyKilled(ToInt(Blue));
+    EXPECT_EQ(Tips(), 0);
+    quests().OnEnemyKilled(ToInt(Blue));
+    EXPECT_EQ(Tips(), 1);
+    quests().OnEnemyKilled(ToInt(Blue));
+    EXPECT_EQ(Tips(), 1);
+    RunFor(7);
+    EXPECT_EQ(Tips(), 0);
+    Restart();
+    Step();
+    EXPECT_EQ(Tips(), 1);
+}
+
+TEST_F(DailyQuestsTest, AClaimStoresItAndDropsTheFourRewardsAtTheHero) {
+    Play();
+    Open();
+    const int cells_before = bag().GetBagItemCount();
+    TakeTips();
+    Row(1).OnClickGetReward();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_dailychest_not_finish")));
+    for (int i = 0; i < Row(1)._need_enemy_count; ++i) quests().OnEnemyKilled(ToInt(Blue));
+    Row(1).OnClickGetReward();
+    Row(1).OnClickGetReward();
+    EXPECT_EQ(DataControl::GetDailyQuestState(1), "1_0");
+    EXPECT_TRUE(Row(1).IsQuestComplete());
+    for (const auto& cell : quests()._rewards) EXPECT_TRUE(cell->GetItem());
+    RunFor(1.2f);
+    EXPECT_EQ(Drops().size(), 4u);
+    const int cells = cells_before;
+    RunFor(5);
+    EXPECT_TRUE(Drops().empty());  // picked up
+    EXPECT_GT(bag().GetBagItemCount(), cells);
+}
+
+TEST_F(DailyQuestsTest, TheRewardsFollowTheQuestAndTheAverageLevel) {
+    for (int round = 0; round < 20; ++round) {
+        const auto zero = DailyChestNew::RewardsOf(0, 37);
+        const auto& scrolls = dynamic_cast<const EquipMatItem&>(*zero[3]);
+        EXPECT_EQ(scrolls._type, eEquipMatItemType::Other_HuiChengJuanZhou);
+        EXPECT_GE(scrolls._count, 5);
+        EXPECT_LE(scrolls._count, 7);
+        EXPECT_EQ(dynamic_cast<const EquipMatItem&>(*zero[0])._count, 30000);
+    }
+    const auto types = [](int quest) {
+        std::vector<eEquipMatItemType> kinds;
+        for (const auto& item : DailyChestNew::RewardsOf(quest, 20)) {
+            const auto& stack = dynamic_cast<const EquipMatItem&>(*item);
+            kinds.push_back(IsGem(stack._type) ? eEquipMatItemType::Gem_Red
+                            : stack._type >= eEquipMatItemType::SkillRune_YeHuo &&
+                                    stack._type <= eEquipMatItemType::SkillRune_MianBing
+                                ? eEquipMatItemType::SkillRune_YeHuo
+                                : stack._type);
+        }
+        return kinds;
+    };
+    EXPECT_EQ(types(3), types(4));
+    EXPECT_EQ(DailyChestNew::RewardsOf(1, 20).size(), 4u);
+    EXPECT_EQ(DailyChestNew::RewardsOf(2, 20).size(), 4u);
+}
+
+// A stored row such as "0_x" was read with no rule; every malformed row now closes the quest for the day.
+TEST_F(DailyQuestsTest, AMalformedStoredRowLoadsAsClaimedWithNoProgress) {
+    const struct {
+        const char* stored;
+        bool claimed;
+        int progress;
+    } cases[] = {{"0_3", false, 3}, {"1_0", true, 0},   {"0_x", true, 0},  {"0_", true, 0},
+                 {"3", true, 0},    {"0_1_2", true, 0}, {"0_-4", true, 0}, {"", true, 0}};
+    DataControl::SetEventState("DailyChest", 1);
+    for (const auto& [stored, claimed, progress] : cases) {
+        SCOPED_TRACE(stored);
+        store::Set("dq_0", std::string(stored));
+        quests().SetupAllQuest();
+        EXPECT_EQ(Row(0)._is_get_reward, claimed);
+        EXPECT_EQ(Row(0)._progress_count, progress);
+    }
+}
+
+TEST_F(DailyQuestsTest, TheFifthQuestFollowsTheMonthlyCard) {
+    bool card = false;
+    quests()._yueka_valid = [&card] { return card; };
+    Open();
+    quests().OnEnemyKilled(ToInt(Normal));
+    EXPECT_EQ(DataControl::GetDailyQuestState(4), "0_0");
+    quests().OnClickOpenDlg();
+    EXPECT_TRUE(quests()._get_liufangzhizheng_btn->active());
+    quests().OnClickCloseDlg();
+
+    card = true;
+    quests().RefreshYueKaQuestState();
+    quests().OnEnemyKilled(ToInt(Normal));
+    EXPECT_EQ(DataControl::GetDailyQuestState(4), "0_1");
+    quests().OnClickOpenDlg();
+    EXPECT_FALSE(quests()._get_liufangzhizheng_btn->active());
+    quests().RefreshQuestTip();
+    EXPECT_EQ(quests()._can_use_quest_count->text(), "5");
+
+    // The card runs out: the row closes at the next accepted time.
+    card = false;
+    quests().RefreshYueKaQuestState();
+    EXPECT_FALSE(Row(4)._get_reward_btn->object().active());
+}
+
+TEST_F(DailyQuestsTest, TheRowsStartAgainOnTheFirstTrustedTimeOfEachNewDayOnly) {
+    struct Step {
+        const char* now;
+        bool reset;
+    };
+    Trust("2024-12-31 23:58:00");
+    TalkManager::Instance()->_facility_asked.Emit(eFacility::DailyChest);
+    const Step steps[] = {
+        {"2024-12-31 23:59:59", false},  // the same day
+        {"2025-01-01 00:00:01", true},   // midnight, and a new year
+        {"2025-01-01 12:00:00", false},
+        {"2024-12-30 08:00:00", false},  // a clock set back: nothing resets, the time is kept
+        {"2024-12-30 09:00:00", false},
+        {"2025-01-31 23:00:00", true},  // a month's end
+        {"2025-02-01 00:00:00", true},
+    };
+    for (const auto& [now, reset] : steps) {
+        SCOPED_TRACE(now);
+        quests().OnEnemyKilled(ToInt(Normal));
+        DataControl::SetDailyQuestState(1, true, 0);
+        Trust(now);
+        EXPECT_EQ(DataControl::GetDailyQuestState(1), reset ? "0_0" : "1_0");
+        if (reset) {
+            EXPECT_EQ(DataControl::GetDailyQuestState(0), "0_0");
+            EXPECT_EQ(ReadLong("lastdailychesttime"), Seconds(now));
+        }
+    }
+}
+
+TEST_F(DailyQuestsTest, OpenedWithoutATrustedTimeTheFirstTrustedTimeOnlyTakesThePlaceOfTheFarFuture) {
+    TalkManager::Instance()->_facility_asked.Emit(eFacility::DailyChest);
+    EXPECT_EQ(ReadLong("lastdailychesttime"), trusted_day::FarFuture());
+    for (int i = 0; i < 3; ++i) quests().OnEnemyKilled(ToInt(Normal));
+    Trust("2024-03-05 10:00:00");
+    EXPECT_EQ(DataControl::GetDailyQuestState(0), "0_3");
+    EXPECT_EQ(ReadLong("lastdailychesttime"), Seconds("2024-03-05 10:00:00"));
+    Trust("2024-03-06 00:00:10");
+    EXPECT_EQ(DataControl::GetDailyQuestState(0), "0_0");
+}
+
+TEST_F(DailyQuestsTest, EnteringAMapBeyondTheTenthOpensThemWithoutAResetTimeAndTheNextTimeResets) {
+    MapControl::Instance()->_daily_chest_opened.Emit();
+    EXPECT_FALSE(quests().IsValid());
+    DataControl::SetEventState("DailyChest", 1);
+    DataControl::SetDailyQuestState(0, false, 7);
+    MapControl::Instance()->_daily_chest_opened.Emit();
+    EXPECT_TRUE(quests().IsValid());
+    Trust("2024-03-05 10:00:00");
+    EXPECT_EQ(DataControl::GetDailyQuestState(0), "0_0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DailyQuestsTest, TheCardsQuestClosesAtTheFirstTrustedTimeAfterTheCardsLastDay) {
+    Trust("2024-03-05 23:59:00");
+    DataControl::SetYueKa(Seconds("2024-03-05 12:00:00"));
+    TalkManager::Instance()->_facility_asked.Emit(eFacility::DailyChest);
+    quests().OnEnemyKilled(ToInt(Normal));
+    EXPECT_EQ(DataControl::GetDailyQuestState(4), "0_1");
+    EXPECT_TRUE(Row(4)._get_reward_btn->object().active());
+    Trust("2024-03-06 00:00:30");
+    EXPECT_FALSE(Row(4).Vaild());
+    EXPECT_FALSE(Row(4)._get_reward_btn->object().active());
+    quests().OnEnemyKilled(ToInt(Normal));
+    EXPECT_EQ(DataControl::GetDailyQuestState(4), "0_0");  // the new day's reset, and no count without the card
+}
+
+}  // namespace

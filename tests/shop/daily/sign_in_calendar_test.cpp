@@ -1,0 +1,252 @@
+#include <gmock/gmock.h>
+
+#include "core/widgets/button_state.h"
+#include "items/souls/mo_hun.h"
+#include "items/storage/soul_bag.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+#include "shop/daily/daily_qian_dao.h"
+#include "shop/daily/daily_test.h"
+#include "ui/inventory/souls/mo_hun_self_choose.h"
+#include "ui/inventory/souls/single_mo_hun_show.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using enum eQianDaoState;
+
+class SignInCalendarTest : public DailyTest {
+protected:
+    static DailyQianDao& calendar() { return *DailyQianDao::Instance(); }
+
+    static std::vector<eQianDaoState> States() {
+        std::vector<eQianDaoState> states;
+        for (const auto& cell : calendar()._qiandao_list) states.push_back(cell->GetCurState());
+        return states;
+    }
+
+    static QianDaoItemControl& Day(int day_of_month) { return *calendar()._qiandao_list.at(day_of_month - 1); }
+};
+
+TEST_F(SignInCalendarTest, TheMonthOfTheFirstTrustedTimeGetsADayEachWithTheStatesOfItsDays) {
+    struct Case {
+        const char* now;
+        int64_t signed_mask;
+        std::vector<eQianDaoState> first_days;
+        size_t days;
+    };
+    const Case cases[] = {
+        {"2023-02-01 08:00:00", 0, {CurrentNotGot, Future}, 28},
+        {"2024-02-04 08:00:00", 0b0010, {PassNotGotBu, PassGot, PassNotGotBu, CurrentNotGot, Future}, 29},
+        {"2024-03-05 23:59:59", 0b11000, {PassNotGotOver, PassNotGotBu, PassNotGotBu, PassGot, CurrentGot}, 31},
+        {"2024-12-31 12:00:00", 0, {PassNotGotOver}, 31},
+    };
+    for (const auto& [now, mask, first_days, days] : cases) {
+        SCOPED_TRACE(now);
+        const DateTime date = Utils::GetTimeFromString(now);
+        DataControl::Instance()->SetLastPlayTime(0);
+        Restart();
+        const std::string key = fmt::format("qd_{:04}{:02}", date.year, date.month);
+        // The store is written as the calendar's own records would be.
+        store::Set(key, mask);
+        Trust(now);
+        ASSERT_TRUE(calendar().IsInited());
+        const auto states = States();
+        ASSERT_EQ(states.size(), days);
+        EXPECT_THAT(std::vector(states.begin(), states.begin() + first_days.size()), ElementsAreArray(first_days));
+        EXPECT_EQ(DataControl::GetLastQdYearMonth(), key);
+    }
+}
+
+TEST_F(SignInCalendarTest, NoTrustedTimeBuildsNothingAndLeavesThePlaceholderUp) {
+    calendar().OnClickOpenDlg();
+    RunFor(1);
+    EXPECT_FALSE(calendar().IsInited());
+    EXPECT_TRUE(calendar()._qiandao_list.empty());
+    EXPECT_TRUE(calendar()._empty_tips.front()->active());
+}
+
+TEST_F(SignInCalendarTest, DaysShareTheRewardRowsInTurn) {
+    Trust("2024-01-30 10:00:00");
+    const auto& rows = calendar()._rewards;
+    for (const int day : {1, 8, 15, 22, 29}) {
+        EXPECT_EQ(Day(day)._item->_type, rows[0]._type) << day;
+        EXPECT_EQ(Day(day)._item->_count, rows[0]._count) << day;
+    }
+    EXPECT_EQ(Day(2)._item->_type, rows[1 % rows.size()]._type);
+}
+
+TEST_F(SignInCalendarTest, TodayIsFreeALateDayCostsThirtyDiamondsAndEachCountsOnce) {
+    Trust("2024-03-05 10:00:00");
+    data().SetDiamond(45);
+    const double gold = data().GetGold();
+    Day(5).OnClickQianDao();
+    EXPECT_EQ(Day(5).GetCurState(), CurrentGot);
+    Day(5).OnClickQianDao();  // a second tap does nothing
+    Day(4).OnClickQianDao();
+    Step();
+    EXPECT_TRUE(calendar()._buqian_dlg->active());
+    calendar().OnClickConfirmBuQian();
+    EXPECT_EQ(Day(4).GetCurState(), PassGot);
+    EXPECT_EQ(data().GetDiamond(), 15 + (Day(4)._item->_type == eEquipMatItemType::Other_DiamondBag ? 20 : 0));
+    EXPECT_EQ(ReadLong("qd_202403"), 0b11000);
+
+    // Too few diamonds: nothing signed, nothing stored.
+    data().SetDiamond(29);
+    Day(3).OnClickQianDao();
+    TakeTips();
+    calendar().OnClickConfirmBuQian();
+    EXPECT_EQ(Day(3).GetCurState(), PassNotGotBu);
+    EXPECT_EQ(data().GetDiamond(), 29);
+    EXPECT_EQ(ReadLong("qd_202403"), 0b11000);
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_no_diamond")));
+
+    // Lost and future days do nothing.
+    Day(1).OnClickQianDao();
+    Day(6).OnClickQianDao();
+    EXPECT_FALSE(calendar()._buqian_dlg->active());
+    EXPECT_EQ(ReadLong("qd_202403"), 0b11000);
+    EXPECT_GE(data().GetGold(), gold);
+    EXPECT_EQ(calendar()._qiandao_total_info->text(), text::Format("ui_qiandao_total_info", 2));
+}
+
+// A full bag used to refuse the reward of a day that was marked signed all the same, after the diamonds were paid.
+TEST_F(SignInCalendarTest, AFullMaterialBagRefusesADayBeforeAnythingIsMarkedOrPaid) {
+    Trust("2024-03-05 10:00:00");
+    ASSERT_NE(Day(2)._item->_type, eEquipMatItemType::Other_MoneyBag);
+    ASSERT_NE(Day(2)._item->_type, eEquipMatItemType::Other_DiamondBag);
+    FillBag();
+    data().SetDiamond(100);
+    TakeTips();
+    Day(2).OnClickQianDao();
+    calendar().OnClickConfirmBuQian();
+    EXPECT_EQ(Day(2).GetCurState(), PassNotGotBu);
+    EXPECT_EQ(data().GetDiamond(), 100);
+    EXPECT_EQ(ReadLong("qd_202403"), 0);
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_max_itembag")));
+
+    // Gold needs no room: the first row is gold.
+    ASSERT_EQ(Day(1)._item->_type, eEquipMatItemType::Other_MoneyBag);
+    DataControl::SetLastPlayTime(0);
+    Restart();
+    FillBag();
+    Trust("2024-03-01 10:00:00");
+    const double gold = data().GetGold();
+    Day(1).OnClickQianDao();
+    EXPECT_EQ(Day(1).GetCurState(), CurrentGot);
+    EXPECT_EQ(data().GetGold(), gold + Day(1)._item->_count);
+}
+
+TEST_F(SignInCalendarTest, MilestonesOpenAtTheirCountsPayOnceAndTheFullBagHoldsThemBack) {
+    const std::vector<int>& needs = calendar()._milestone_needs;
+    // Every day of the month so far signed, in the store.
+    store::Set("qd_202403", (int64_t{1} << 27) - 1);
+    Trust("2024-03-28 10:00:00");
+    auto& rows = calendar()._qiandao_totals;
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(rows[i]->CanGetReward()) << needs[i];
+    EXPECT_TRUE(calendar()._qdtotal_tip_point->active());
+
+    const double gold = data().GetGold();
+    rows[0]->OnClickGetReward();
+    rows[0]->OnClickGetReward();
+    EXPECT_EQ(data().GetGold(), gold + 100'000);
+    EXPECT_EQ(ReadInt("qdt_qd_202403"), 0b0001);
+
+    FillBag();
+    TakeTips();
+    rows[2]->OnClickGetReward();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_max_itembag")));
+    EXPECT_FALSE(rows[2]->IsQuestComplete());
+    EXPECT_EQ(ReadInt("qdt_qd_202403"), 0b0001);
+
+    bag().RemoveItem(eEquipMatItemType::ShouGu, 1);
+    bag().RemoveItem(eEquipMatItemType::ShouPi, 1);
+    rows[2]->OnClickGetReward();
+    rows[3]->OnClickGetReward();
+    EXPECT_EQ(bag().GetItemCount(eEquipMatItemType::ZhiReRongHe), 800);
+    EXPECT_EQ(bag().GetItemCount(eEquipMatItemType::DaKongQi), 2);
+    EXPECT_EQ(ReadInt("qdt_qd_202403"), 0b1101);
+
+    // The claims outlast a restart; the month's count is unchanged.
+    DataControl::SetLastPlayTime(0);
+    Restart();
+    Trust("2024-03-28 11:00:00");
+    EXPECT_TRUE(calendar()._qiandao_totals[0]->IsQuestComplete());
+    EXPECT_FALSE(calendar()._qiandao_totals[1]->IsQuestComplete());
+    EXPECT_TRUE(calendar()._qiandao_totals[1]->CanGetReward());
+}
+
+TEST_F(SignInCalendarTest, AnUnfinishedMilestoneSaysSo) {
+    Trust("2024-03-02 10:00:00");
+    TakeTips();
+    calendar()._qiandao_totals[0]->OnClickGetReward();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_qdtotal_not_finish")));
+    EXPECT_EQ(ReadInt("qdt_qd_202403"), 0);
+}
+
+TEST_F(SignInCalendarTest, TheBossSoulIsChosenFromTwentyThreeAndOnlyAConfirmedChoiceClaims) {
+    store::Set("qd_202403", (int64_t{1} << 27) - 1);
+    Trust("2024-03-28 10:00:00");
+    EXPECT_EQ(calendar()._mh_self_chooses.size(), 23u);
+    QianDaoTotalItem& row = *calendar()._qiandao_totals[1];
+
+    row.OnClickGetReward();
+    Step();
+    EXPECT_TRUE(calendar()._mohun_self_choose_dlg->active());
+    TakeTips();
+    calendar().OnClickChooseMoHunSelf();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_not_choose_mh")));
+    calendar().OnClickCloseMoHunSelfChoose();
+    EXPECT_TRUE(row.CanGetReward());
+    EXPECT_TRUE(calendar()._qdtotal_tip_point->active());
+
+    row.OnClickGetReward();
+    // The soul pop-up's select button names the kind.
+    SingleMoHunShow::Instance()->_kind_chosen.Emit(eMoHunType::HuoShen);
+    ASSERT_TRUE(calendar()._cur_mh_self);
+    EXPECT_EQ(calendar()._cur_mh_self->_type, eMoHunType::HuoShen);
+    const int souls = SoulBag::Instance()->GetBagItemCount();
+    calendar().OnClickChooseMoHunSelf();
+    EXPECT_EQ(SoulBag::Instance()->GetBagItemCount(), souls + 1);
+    EXPECT_TRUE(row.IsQuestComplete());
+    EXPECT_FALSE(row._get_reward_btn->object().active());
+    EXPECT_EQ(ReadInt("qdt_qd_202403") & 0b10, 0b10);
+}
+
+TEST_F(SignInCalendarTest, ANewMonthAndANewYearStartWithEveryDayAndMilestoneOpen) {
+    store::Set("qd_202412", (int64_t{1} << 31) - 1);
+    store::Set("qdt_qd_202412", 15);
+    Trust("2024-12-31 23:59:58");
+    EXPECT_EQ(Day(31).GetCurState(), CurrentGot);
+    EXPECT_TRUE(calendar()._qiandao_totals[3]->IsQuestComplete());
+
+    // Midnight while the game runs keeps the old calendar until the scene is loaded again.
+    Trust("2025-01-01 00:00:03");
+    EXPECT_EQ(calendar()._qiandao_list.size(), 31u);
+    EXPECT_EQ(DataControl::GetLastQdYearMonth(), "qd_202412");
+
+    DataControl::SetLastPlayTime(0);
+    Restart();
+    Trust("2025-01-01 00:00:05");
+    EXPECT_EQ(DataControl::GetLastQdYearMonth(), "qd_202501");
+    EXPECT_EQ(Day(1).GetCurState(), CurrentNotGot);
+    for (const auto& row : calendar()._qiandao_totals) EXPECT_FALSE(row->IsQuestComplete());
+    Day(1).OnClickQianDao();
+    EXPECT_EQ(ReadLong("qd_202501"), 1);
+    EXPECT_EQ(ReadLong("qd_202412"), (int64_t{1} << 31) - 1);
+}
+
+TEST_F(SignInCalendarTest, AClockSetBackShowsTheEarlierMonthAndSignsOnlyInIt) {
+    Trust("2024-04-02 10:00:00");
+    Day(2).OnClickQianDao();
+    DataControl::SetLastPlayTime(0);
+    Restart();
+    Trust("2024-03-31 10:00:00");
+    EXPECT_EQ(Day(31).GetCurState(), CurrentNotGot);
+    Day(31).OnClickQianDao();
+    EXPECT_EQ(ReadLong("qd_202403"), int64_t{1} << 30);
+    EXPECT_EQ(ReadLong("qd_202404"), 0b10);
+}
+
+}  // namespace
