@@ -13,6 +13,7 @@
 #include "app/mode_wiring.h"
 #include "app/offer_wiring.h"
 #include "app/options_wiring.h"
+#include "app/pay_wiring.h"
 #include "app/promo_wiring.h"
 #include "app/realname_wiring.h"
 #include "app/refine_wiring.h"
@@ -61,6 +62,12 @@
 #include "online/realname/shiming.h"
 #include "online/review/review_dlg.h"
 #include "online/server_time/faq_dlg.h"
+#include "shop/pay/pay_flow.h"
+#include "shop/pay/plugin_manager.h"
+#include "shop/pay/sandbox/pay_sandbox.h"
+#include "shop/redeem/dui_huan_control.h"
+#include "shop/store/buy_diamond_dlg.h"
+#include "shop/yueka/yue_ka_manager.h"
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
 #include "story/game_progress_manager.h"
@@ -142,6 +149,7 @@ void BuildGameScene(Object& root) {
     AddManagers<Chenmi, ChenMiUI, BuyForbidTip, RealNameRequests, Shiming>(root);
     AddManagers<CheckInCall, PayCheck>(root);
     AddManagers<AccountManager>(root);
+    AddManagers<PayFlow, PaySandbox, PluginManager, YueKaManager, BuyDiamondDlg, DuiHuanControl>(root);
     ConnectAccount();
     ConnectBattle();
     ConnectCheckIn();
@@ -155,6 +163,7 @@ void BuildGameScene(Object& root) {
     ConnectModes();
     ConnectOffer();
     ConnectOptions();
+    ConnectPay();
     ConnectRealName();
     ConnectPromo();
     ConnectRefine();

@@ -15,6 +15,8 @@ void LocalServer(Driver&, Arguments&) {
     if (server->port() <= 0) throw DriveFailure("the local game server did not start");
     settings::Set("game_server", server->host());
     settings::Set("game_server_sign_key", ServerProcess::kKey);
+    settings::Set("pay_notify_key", ServerProcess::kNotifyKey);
+    settings::Set("redeem_server", server->host());
 }
 
 const TourSteps kSteps = {
