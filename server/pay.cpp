@@ -7,8 +7,9 @@
 namespace {
 
 void MakeTables(Store& store) {
-    store.Execute("CREATE TABLE IF NOT EXISTS paid_trades (trade TEXT PRIMARY KEY, uuid TEXT NOT NULL, "
-                  "buy_item TEXT NOT NULL, price INTEGER NOT NULL)");
+    store.Execute(
+        "CREATE TABLE IF NOT EXISTS paid_trades (trade TEXT PRIMARY KEY, uuid TEXT NOT NULL, "
+        "buy_item TEXT NOT NULL, price INTEGER NOT NULL)");
 }
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -97,5 +98,6 @@ void AddPayNotices(GameServer& server, std::string notify_key) {
     const auto key = std::make_shared<const std::string>(std::move(notify_key));
     server.Unsigned("alipay/notify", [&store, key](const Form& form) { return AlipayNotice(store, *key, form); });
     server.Unsigned("wxpay2/notify", [&store, key](const Form& form) { return WeChatNotice(store, *key, form); });
-    server.Unsigned("wxpay2/u8pay_result", [&store, key](const Form& form) { return ChannelNotice(store, *key, form); });
+    server.Unsigned("wxpay2/u8pay_result",
+                    [&store, key](const Form& form) { return ChannelNotice(store, *key, form); });
 }

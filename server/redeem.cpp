@@ -5,8 +5,9 @@
 namespace {
 
 void MakeTables(Store& store) {
-    store.Execute("CREATE TABLE IF NOT EXISTS redeem_codes (card TEXT PRIMARY KEY, cardtype TEXT NOT NULL, "
-                  "used_by TEXT)");
+    store.Execute(
+        "CREATE TABLE IF NOT EXISTS redeem_codes (card TEXT PRIMARY KEY, cardtype TEXT NOT NULL, "
+        "used_by TEXT)");
 }
 
 Answer Redeem(Store& store, const std::string& body) {
@@ -14,9 +15,8 @@ Answer Redeem(Store& store, const std::string& body) {
     const auto fail = [] { return Answer::Of(Json::MakeObject().Set("rsp_code", "DATA_FAIL")); };
     if (!request || !request->Has("card") || !(*request)["card"].is_string()) return fail();
     const std::string card = (*request)["card"].AsString();
-    const std::string device = request->Has("devnum") && (*request)["devnum"].is_string()
-                                   ? (*request)["devnum"].AsString()
-                                   : std::string();
+    const std::string device =
+        request->Has("devnum") && (*request)["devnum"].is_string() ? (*request)["devnum"].AsString() : std::string();
     if (!card.starts_with("zpw")) return fail();
     const auto rows = store.Query("SELECT cardtype FROM redeem_codes WHERE card = ? AND used_by IS NULL", {card});
     if (rows.empty()) return fail();

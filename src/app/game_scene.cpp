@@ -18,6 +18,7 @@
 #include "app/realname_wiring.h"
 #include "app/refine_wiring.h"
 #include "app/save_notices.h"
+#include "app/shops_wiring.h"
 #include "app/story_wiring.h"
 #include "app/tavern_wiring.h"
 #include "app/tiles_wiring.h"
@@ -66,6 +67,11 @@
 #include "shop/pay/plugin_manager.h"
 #include "shop/pay/sandbox/pay_sandbox.h"
 #include "shop/redeem/dui_huan_control.h"
+#include "shop/reward/global_get_reward_dlg.h"
+#include "shop/shops/mist_shop_dlg.h"
+#include "shop/shops/shop_diamond_dlg.h"
+#include "shop/shops/shop_dlg.h"
+#include "shop/shops/ye_shui_jing_shop_dlg.h"
 #include "shop/store/buy_diamond_dlg.h"
 #include "shop/yueka/yue_ka_manager.h"
 #include "story/even_ice_map_manager.h"
@@ -150,6 +156,8 @@ void BuildGameScene(Object& root) {
     AddManagers<CheckInCall, PayCheck>(root);
     AddManagers<AccountManager>(root);
     AddManagers<PayFlow, PaySandbox, PluginManager, YueKaManager, BuyDiamondDlg, DuiHuanControl>(root);
+    AddManagers<GlobalGetRewardDlg, GlobalGetMoHunDlg>(root);
+    AddManagers<ShopDlg, ShopDiamondDlg, YeShuiJingShopDlg, ShopEIDlg, MistShopDlg, MistShopSingleItemDlg>(root);
     ConnectAccount();
     ConnectBattle();
     ConnectCheckIn();
@@ -167,6 +175,7 @@ void BuildGameScene(Object& root) {
     ConnectRealName();
     ConnectPromo();
     ConnectRefine();
+    ConnectShops();
     ConnectStory();
     ConnectTavern();
     ConnectTiles();

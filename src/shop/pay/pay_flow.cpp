@@ -2,9 +2,9 @@
 
 #include "core/data_control.h"
 #include "core/utils.h"
+#include "online/frame/cloud_save.h"
 #include "platform/base/log.h"
 #include "platform/system/application.h"
-#include "online/frame/cloud_save.h"
 #include "platform/tween/tween.h"
 #include "ui/theme/theme.h"
 
@@ -70,8 +70,8 @@ Routine PayFlow::ProbeServer() {
     CloudSave& cloud = *CloudSave::Instance();
     // The main base, the backup base, and the main base again.
     for (int tries = 0; tries < 3; ++tries) {
-        const ServerReply reply =
-            co_await cloud.Post(cloud.ServiceUrl("receipt/GetSvrValid", tries == 1), SignedFormPost(), eSigning::Unsigned);
+        const ServerReply reply = co_await cloud.Post(cloud.ServiceUrl("receipt/GetSvrValid", tries == 1),
+                                                      SignedFormPost(), eSigning::Unsigned);
         if (reply.ok() && reply.Has("s") && reply["s"].is_number() && reply["s"].AsInt() == 1) {
             // The platform store's own purchase step follows, and ends in a success or a failure.
             co_return;

@@ -20,7 +20,9 @@ public:
     int _android_pay_type = 0;
 
     void SetAndroidPayType(int paytype) { _android_pay_type = paytype; }
-    std::string GetFinalPayItem(const std::string& buy_id) const { return catalogue::GetFinalPayItem(buy_id, _variants); }
+    std::string GetFinalPayItem(const std::string& buy_id) const {
+        return catalogue::GetFinalPayItem(buy_id, _variants);
+    }
 
     // A store product's pay operation: sets its variant and hands id, title and price to the pay route.
     void OnBuyDiamond(const catalogue::StoreProduct& product);

@@ -24,11 +24,12 @@ bool PluginManager::IsChannelBuild() {
 }
 
 void PluginManager::OnCreate() {
-    _quit_dlg = &theme::Dialog(
-                     "quit", "ui_quit_title", [this] { OnClickCancelQuit(); }, theme::Message("ui_quit_message"),
-                     theme::Buttons(theme::QuietButton("quit_cancel", "ui_quit_cancel", [this] { OnClickCancelQuit(); }),
-                                    theme::Button("quit_confirm", "ui_quit_confirm", [this] { OnClickConfirmQuit(); })))
-                     .Build(Canvas::Layer(CanvasLayer::Popups));
+    _quit_dlg =
+        &theme::Dialog(
+             "quit", "ui_quit_title", [this] { OnClickCancelQuit(); }, theme::Message("ui_quit_message"),
+             theme::Buttons(theme::QuietButton("quit_cancel", "ui_quit_cancel", [this] { OnClickCancelQuit(); }),
+                            theme::Button("quit_confirm", "ui_quit_confirm", [this] { OnClickConfirmQuit(); })))
+             .Build(Canvas::Layer(CanvasLayer::Popups));
 }
 
 void PluginManager::OnStart() {
@@ -142,8 +143,8 @@ void PluginManager::PayResult(const std::string& result) {
     // Only the payment under way is granted on the device, and only once: a repeated or stray answer grants
     // nothing, and an empty id is never recorded.
     const std::string pending = _cur_payitem;
-    const bool names_pending = !pending.empty() && (result == "cur_item" || result == pending ||
-                                                     result == flow.GetFinalPayItem(pending));
+    const bool names_pending =
+        !pending.empty() && (result == "cur_item" || result == pending || result == flow.GetFinalPayItem(pending));
     if (names_pending) _cur_payitem.clear();
     if (_svr_offline() && names_pending) {
         flow.OnBuySuccess(pending);

@@ -62,8 +62,8 @@ Routine CheckGiftCardCodeFromServer(std::string code, std::shared_ptr<GiftCardRe
     }
     const http::Headers headers = {{"Content-Type", "application/json"}, {"Api-Version", "1.0"}};
     // The code is a voucher: it goes in the body only, never into the log.
-    const http::Reply reply =
-        co_await http::Post(service + "/index.php/index/act", RequestBody(code, application::DeviceIdentifier()), headers);
+    const http::Reply reply = co_await http::Post(service + "/index.php/index/act",
+                                                  RequestBody(code, application::DeviceIdentifier()), headers);
     if (!reply.ok()) {
         LogWarning("错误:{}", reply.error);
         Utils::ShowTip(text::Get("ui_link_failed"));

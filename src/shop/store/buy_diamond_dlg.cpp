@@ -114,7 +114,8 @@ void BuyDiamondDlg::OnCreate() {
     reward_rows.clear();
     content::Read("diamond_store.yaml", [this](const content::Node& root) {
         const auto diamonds = root.Get<std::vector<int>>("diamonds");
-        if (diamonds.size() != _get_diamond_generals.size()) root["diamonds"].Fail("the store sells five diamond products");
+        if (diamonds.size() != _get_diamond_generals.size())
+            root["diamonds"].Fail("the store sells five diamond products");
         for (size_t i = 0; i < diamonds.size() && i < _get_diamond_generals.size(); ++i) {
             if (diamonds[i] <= 0) root["diamonds"].Fail("each diamond product gives some diamonds");
             _get_diamond_generals[i] = diamonds[i];
@@ -154,17 +155,16 @@ void BuyDiamondDlg::BuildPage(Object& page) {
                          .Bind(_total_pay_valid_part)))
             .Gap(theme::kGap)
             .AlignItems(Align::Centre);
-    const View sections =
-        Column(Section("store_yueka", "ui_store_section_yueka", {yueka}).Bind(_buy_yueka),
-               Section("store_normal", "ui_store_section_first",
-                       {card(eGrant::First6), card(eGrant::First68), card(eGrant::First328)})
-                   .Add(theme::Heading("ui_store_section_diamonds").Tint(theme::kGold))
-                   .Add(diamonds)
-                   .Bind(_buy_normal),
-               Section("store_yongye", "ui_store_section_yongye", {yongye}).Bind(_buy_yongye),
-               Section("store_hd", "ui_store_section_hd", limited).Bind(_buy_hd))
-            .Gap(2 * theme::kGap)
-            .Name("store_products");
+    const View sections = Column(Section("store_yueka", "ui_store_section_yueka", {yueka}).Bind(_buy_yueka),
+                                 Section("store_normal", "ui_store_section_first",
+                                         {card(eGrant::First6), card(eGrant::First68), card(eGrant::First328)})
+                                     .Add(theme::Heading("ui_store_section_diamonds").Tint(theme::kGold))
+                                     .Add(diamonds)
+                                     .Bind(_buy_normal),
+                                 Section("store_yongye", "ui_store_section_yongye", {yongye}).Bind(_buy_yongye),
+                                 Section("store_hd", "ui_store_section_hd", limited).Bind(_buy_hd))
+                              .Gap(2 * theme::kGap)
+                              .Name("store_products");
     Column(head, theme::List(sections)).Gap(theme::kGap).Grow().Build(page);
 
     for (BuyDiamondButton* found : page.Find("store_products")->GetAllBelow<BuyDiamondButton>(true)) {
@@ -172,11 +172,21 @@ void BuyDiamondDlg::BuildPage(Object& page) {
         const std::string key = found->object().name.substr(std::string("product_").size());
         const eGrant grant = catalogue::FindStoreProduct(std::string(catalogue::kPrefix) + key)->grant;
         switch (grant) {
-            case eGrant::YueKa: _yueka_buy = &button; break;
-            case eGrant::Buy328YY: _yongye_buy = &button; break;
-            case eGrant::First6: _first_buys[0] = &button; break;
-            case eGrant::First68: _first_buys[1] = &button; break;
-            case eGrant::First328: _first_buys[2] = &button; break;
+            case eGrant::YueKa:
+                _yueka_buy = &button;
+                break;
+            case eGrant::Buy328YY:
+                _yongye_buy = &button;
+                break;
+            case eGrant::First6:
+                _first_buys[0] = &button;
+                break;
+            case eGrant::First68:
+                _first_buys[1] = &button;
+                break;
+            case eGrant::First328:
+                _first_buys[2] = &button;
+                break;
             default:
                 if (IsLimited(grant)) {
                     _buy_hds[static_cast<int>(grant) - static_cast<int>(eGrant::HD68_0)] = &button;
@@ -246,7 +256,8 @@ void BuyDiamondDlg::RefreshButtons() {
 
 void BuyDiamondDlg::OnClickBuy(eGrant product) {
     switch (product) {
-        case eGrant::YueKa: return OnClickBuyYueKa();
+        case eGrant::YueKa:
+            return OnClickBuyYueKa();
         case eGrant::First6:
             if (DataControl::GetBuyFirst("6")) return;
             if (EquipmentBag::Instance()->IsFull(0)) return Utils::ShowTip(text::Get("tip_max_bag"));
@@ -281,8 +292,8 @@ void BuyDiamondDlg::ReadyBuy(const std::string& buy_id) {
     _ready_buy_id = buy_id;
     const RunningPlatform platform = application::Platform();
     const TestBed& build = *TestBed::Instance();
-    const bool android = platform == RunningPlatform::Android ||
-                         (platform == RunningPlatform::Editor && build._android_editor);
+    const bool android =
+        platform == RunningPlatform::Android || (platform == RunningPlatform::Editor && build._android_editor);
     if (!android || build._android_platform != eAndroidPlatform::Tap) return RealBuy();
     _choose_pay_tip_price->SetText(text::Format("ui_choose_pay_tip_price", catalogue::GetPayPrice(_ready_buy_id)));
     Utils::PopupDialog(*_choose_pay_dlg);
@@ -315,11 +326,16 @@ void BuyDiamondDlg::OnClickCloseChoosePayDlg() {
 
 void BuyDiamondDlg::Grant(eGrant product) {
     switch (product) {
-        case eGrant::YueKa: return SuccessBuyYueKa();
-        case eGrant::First6: return SuccessBuyFirst6();
-        case eGrant::First68: return SuccessBuyFirst68();
-        case eGrant::First328: return SuccessBuyFirst328();
-        case eGrant::Buy328YY: return SuccessBuy328_YY();
+        case eGrant::YueKa:
+            return SuccessBuyYueKa();
+        case eGrant::First6:
+            return SuccessBuyFirst6();
+        case eGrant::First68:
+            return SuccessBuyFirst68();
+        case eGrant::First328:
+            return SuccessBuyFirst328();
+        case eGrant::Buy328YY:
+            return SuccessBuy328_YY();
         default:
             if (IsLimited(product)) return SuccessBuyHD68(static_cast<int>(product) - static_cast<int>(eGrant::HD68_0));
             SuccessBuyDiamonds(static_cast<int>(product) - static_cast<int>(eGrant::Buy12));

@@ -40,8 +40,7 @@ const std::map<eGrant, StoreGoods>& Table() {
         {eGrant::HD68_2, {.diamonds = 1360, .materials = Join({{T::DaKongQi, 1}}, Gems(5))}},
         {eGrant::HD68_3, {.diamonds = 1360, .materials = {{T::ZhiReRongHe, 500}, {T::ZhiHanBinJing, 500}}}},
         {eGrant::HD68_4,
-         {.diamonds = 1360,
-          .materials = {{T::MoHuaZhiHe, 25}, {T::XianRenZhangDeCi, 150}, {T::YongYeZhiCi, 150}}}},
+         {.diamonds = 1360, .materials = {{T::MoHuaZhiHe, 25}, {T::XianRenZhangDeCi, 150}, {T::YongYeZhiCi, 150}}}},
         {eGrant::HD68_5, {.diamonds = 1360, .materials = {{T::QianNengShi, 100}, {T::YuanGuYuShi, 100}}}},
         {eGrant::Buy12, {}},
         {eGrant::Buy30, {}},
@@ -68,10 +67,18 @@ std::vector<std::shared_ptr<ItemBase>> ShownGoods(eGrant grant, int diamonds) {
     if (goods.first6_weapon) shown.push_back(BuyDiamondDlg::MakeFirst6Weapon());
     shown.push_back(Stack(T::Other_DiamondBag, goods.diamonds > 0 ? goods.diamonds : diamonds));
     switch (grant) {
-        case eGrant::First68: shown.push_back(Stack(T::XianRenZhangZhongZi, 1)); break;
-        case eGrant::First328: shown.push_back(Stack(T::DaKongQi, 3)), shown.push_back(Stack(T::GemIXBag, 1)); break;
-        case eGrant::HD68_0: shown.push_back(Stack(T::SkillRuneBag, 1)), shown.push_back(Stack(T::Other_ExpBook2, 200)); break;
-        case eGrant::HD68_2: shown.push_back(Stack(T::GemVIBag, 1)), shown.push_back(Stack(T::DaKongQi, 1)); break;
+        case eGrant::First68:
+            shown.push_back(Stack(T::XianRenZhangZhongZi, 1));
+            break;
+        case eGrant::First328:
+            shown.push_back(Stack(T::DaKongQi, 3)), shown.push_back(Stack(T::GemIXBag, 1));
+            break;
+        case eGrant::HD68_0:
+            shown.push_back(Stack(T::SkillRuneBag, 1)), shown.push_back(Stack(T::Other_ExpBook2, 200));
+            break;
+        case eGrant::HD68_2:
+            shown.push_back(Stack(T::GemVIBag, 1)), shown.push_back(Stack(T::DaKongQi, 1));
+            break;
         default:
             for (const StoreGoods::Stack& stack : goods.materials) shown.push_back(Stack(stack.type, stack.count));
     }

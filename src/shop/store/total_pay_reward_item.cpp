@@ -66,7 +66,8 @@ bool TotalPayRewardItem::RefreshState() {
 
 void TotalPayRewardItem::OnClickGet() {
     if (_is_got) return;
-    if (BuyDiamondDlg::Instance()->GetCurTotalPay() < _require_pay) return Utils::ShowTip(text::Get("tip_total_pay_cannot"));
+    if (BuyDiamondDlg::Instance()->GetCurTotalPay() < _require_pay)
+        return Utils::ShowTip(text::Get("tip_total_pay_cannot"));
     _is_got = true;
     RefreshState();
     BuyDiamondDlg::Instance()->NotifyGetTotalPayReward(*this);
@@ -74,7 +75,8 @@ void TotalPayRewardItem::OnClickGet() {
     const auto give = [](eEquipMatItemType type, int count, int star) {
         const auto stack = EquipMatItem::GenerateEquipMatByType(type, count, star);
         // A full bag refuses the stack: it waits at the main hero's feet instead.
-        if (!MaterialBag::Instance()->AddItem(stack, true)) MapControl::Instance()->DropItem(stack, std::nullopt, 0, true);
+        if (!MaterialBag::Instance()->AddItem(stack, true))
+            MapControl::Instance()->DropItem(stack, std::nullopt, 0, true);
     };
     using T = eEquipMatItemType;
     if (_reward_item_type == T::GemIXBag) {

@@ -78,7 +78,8 @@ void YueKaManager::GetYueKaReward() {
         if (IsDiamondBag(shown.type) || IsGoldBag(shown.type)) continue;
         const auto stack = EquipMatItem::GenerateEquipMatByType(shown.type, shown.count, 0);
         // A full bag refuses the stack: it waits at the main hero's feet instead.
-        if (!MaterialBag::Instance()->AddItem(stack, true)) MapControl::Instance()->DropItem(stack, std::nullopt, 0, true);
+        if (!MaterialBag::Instance()->AddItem(stack, true))
+            MapControl::Instance()->DropItem(stack, std::nullopt, 0, true);
     }
     Utils::ClearChildrenImmediate(*_rewards);
     for (int i = 0; i < kCells && i < std::ssize(kReward); ++i) {

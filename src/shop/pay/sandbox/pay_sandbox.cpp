@@ -37,9 +37,8 @@ public:
         CloudSave& cloud = *CloudSave::Instance();
         if (method == "mypayV2") {
             // The product id, the title, the price, and the pass-back text of the game server.
-            const int price = arguments.size() > 2 && std::holds_alternative<int>(arguments[2])
-                                  ? std::get<int>(arguments[2])
-                                  : 0;
+            const int price =
+                arguments.size() > 2 && std::holds_alternative<int>(arguments[2]) ? std::get<int>(arguments[2]) : 0;
             Sheet()->ShowPay(eRoute::Alipay, ArgumentText(arguments, 0), ArgumentText(arguments, 1), price,
                              cloud.ServiceUrl("alipay/notify"),
                              {{"out_trade_no", TradeNumber()},
@@ -63,7 +62,8 @@ private:
 class SandboxBridge : public JavaBridge {
 public:
     std::unique_ptr<JavaObject> Make(std::string_view class_name) override {
-        if (class_name != "com.alipay.sdk.pay.demo.PayDemoActivity" && class_name != "com.torvane.quillfen.MainActivity") {
+        if (class_name != "com.alipay.sdk.pay.demo.PayDemoActivity" &&
+            class_name != "com.torvane.quillfen.MainActivity") {
             return nullptr;
         }
         return std::make_unique<SandboxJavaObject>(std::string(class_name));
@@ -84,10 +84,9 @@ public:
     }
     void Pay(const ChannelPayRequest& request) override {
         if (!Sheet()) return;
-        Sheet()->ShowPay(eRoute::Channel, request.productId, request.productName, request.price, request.payNotifyUrl,
-                         {{"order_id", TradeNumber()},
-                          {"extension", request.extension},
-                          {"price", std::to_string(request.price)}});
+        Sheet()->ShowPay(
+            eRoute::Channel, request.productId, request.productName, request.price, request.payNotifyUrl,
+            {{"order_id", TradeNumber()}, {"extension", request.extension}, {"price", std::to_string(request.price)}});
     }
     void SubmitGameData(const RoleDataReport& report) override {
         LogDebug("the sandbox channel was told of role data {}", report.data_type);
@@ -126,31 +125,33 @@ std::string PaySandbox::SignNotice(const Fields& fields, const std::string& key)
 void PaySandbox::OnCreate() {
     Object& popups = Canvas::Layer(CanvasLayer::Popups);
     const View no_money = theme::Message("ui_sandbox_no_money").Tint(theme::kGold);
-    _pay_sheet = &theme::Dialog(
-                      "sandbox_pay", "ui_sandbox_pay_title", [this] { OnClickCancel(); }, no_money,
-                      theme::StatRow({}, "ui_sandbox_route", theme::Value().Name("sandbox_route").Bind(_route_label)),
-                      theme::StatRow({}, "ui_sandbox_product", theme::Value().Name("sandbox_product").Bind(_title_label)),
-                      theme::StatRow({}, "ui_sandbox_price", theme::Value().Name("sandbox_price").Bind(_price_label)),
-                      theme::Buttons(theme::QuietButton("sandbox_cancel", "ui_sandbox_cancel", [this] { OnClickCancel(); }),
-                                     theme::QuietButton("sandbox_fail", "ui_sandbox_fail", [this] { OnClickFail(); }),
-                                     theme::Button("sandbox_confirm", "ui_sandbox_pay", [this] { OnClickPay(); })))
-                      .Build(popups);
-    _login_sheet = &theme::Dialog(
-                        "sandbox_login", "ui_sandbox_login_title", {}, theme::Message("ui_sandbox_no_money").Tint(theme::kGold),
-                        theme::Paragraph("ui_sandbox_login_text"),
-                        theme::StatRow({}, "ui_sandbox_account", theme::Value(Verbatim(ChannelUserId()))),
-                        theme::Buttons(
-                            theme::QuietButton("sandbox_login_fail", "ui_sandbox_login_fail", [this] { OnClickLoginFail(); }),
-                            theme::Button("sandbox_login", "ui_sandbox_login", [this] { OnClickLogin(); })))
-                        .Build(popups);
-    _exit_sheet = &theme::Dialog(
-                       "sandbox_exit", "ui_sandbox_exit_title", [this] { OnClickExitCancel(); },
-                       theme::Message("ui_sandbox_exit_text"),
-                       theme::Buttons(
-                           theme::QuietButton("sandbox_logout", "ui_sandbox_logout", [this] { OnClickLogout(); }),
-                           theme::QuietButton("sandbox_stay", "ui_sandbox_stay", [this] { OnClickExitCancel(); }),
-                           theme::Button("sandbox_exit_confirm", "ui_sandbox_exit", [this] { OnClickExitConfirm(); })))
-                       .Build(popups);
+    _pay_sheet =
+        &theme::Dialog(
+             "sandbox_pay", "ui_sandbox_pay_title", [this] { OnClickCancel(); }, no_money,
+             theme::StatRow({}, "ui_sandbox_route", theme::Value().Name("sandbox_route").Bind(_route_label)),
+             theme::StatRow({}, "ui_sandbox_product", theme::Value().Name("sandbox_product").Bind(_title_label)),
+             theme::StatRow({}, "ui_sandbox_price", theme::Value().Name("sandbox_price").Bind(_price_label)),
+             theme::Buttons(theme::QuietButton("sandbox_cancel", "ui_sandbox_cancel", [this] { OnClickCancel(); }),
+                            theme::QuietButton("sandbox_fail", "ui_sandbox_fail", [this] { OnClickFail(); }),
+                            theme::Button("sandbox_confirm", "ui_sandbox_pay", [this] { OnClickPay(); })))
+             .Build(popups);
+    _login_sheet =
+        &theme::Dialog(
+             "sandbox_login", "ui_sandbox_login_title", {}, theme::Message("ui_sandbox_no_money").Tint(theme::kGold),
+             theme::Paragraph("ui_sandbox_login_text"),
+             theme::StatRow({}, "ui_sandbox_account", theme::Value(Verbatim(ChannelUserId()))),
+             theme::Buttons(
+                 theme::QuietButton("sandbox_login_fail", "ui_sandbox_login_fail", [this] { OnClickLoginFail(); }),
+                 theme::Button("sandbox_login", "ui_sandbox_login", [this] { OnClickLogin(); })))
+             .Build(popups);
+    _exit_sheet =
+        &theme::Dialog(
+             "sandbox_exit", "ui_sandbox_exit_title", [this] { OnClickExitCancel(); },
+             theme::Message("ui_sandbox_exit_text"),
+             theme::Buttons(theme::QuietButton("sandbox_logout", "ui_sandbox_logout", [this] { OnClickLogout(); }),
+                            theme::QuietButton("sandbox_stay", "ui_sandbox_stay", [this] { OnClickExitCancel(); }),
+                            theme::Button("sandbox_exit_confirm", "ui_sandbox_exit", [this] { OnClickExitConfirm(); })))
+             .Build(popups);
 }
 
 void PaySandbox::ShowPay(eRoute route, std::string product_id, std::string title, int price, std::string notify_url,
@@ -183,7 +184,8 @@ Routine PaySandbox::PayAsyc() {
         for (const auto& [name, value] : _notice) form.Add(name, value);
         form.Add("sign", SignNotice(_notice, key));
         const ServerReply reply = co_await cloud.Post(_notify_url, form, eSigning::Unsigned);
-        if (!reply.ok() || reply.text != "success") LogWarning("the game server did not take the sandbox's payment notice");
+        if (!reply.ok() || reply.text != "success")
+            LogWarning("the game server did not take the sandbox's payment notice");
     }
     _busy = false;
     Answer(true);
