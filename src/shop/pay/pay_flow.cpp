@@ -16,7 +16,7 @@ void PayFlow::OnCreate() {
                            .Name("purchase_panel")
                            .Add(theme::Plate().Add(spinner, theme::Message("ui_purchasing")).AlignSelf(Align::Centre))
                            .Hidden()
-                           .Build(Canvas::Layer(CanvasLayer::Popups));
+                           .Build(Canvas::Layer(CanvasLayer::Dialogs));
 }
 
 void PayFlow::ShowPurchasePanel(bool shown) {

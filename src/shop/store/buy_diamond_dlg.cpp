@@ -21,6 +21,7 @@
 #include "shop/store/store_goods.h"
 #include "shop/store/total_pay_reward_item.h"
 #include "shop/yueka/yue_ka_manager.h"
+#include "story/talk_manager.h"
 #include "ui/inventory/tiles/bag_item_control.h"
 #include "ui/inventory/ui_dlg_main_tab.h"
 #include "ui/theme/theme.h"
@@ -67,8 +68,9 @@ View ProductCard(eGrant grant, View extra, int diamonds, Action buy) {
                theme::Caption().Name("left_time"), theme::Body("ui_soldout").Tint(theme::kBad).Name("soldout"))
             .Gap(theme::kSmallGap)
             .AlignItems(Align::Centre)
-            .Width(320);
-    const View about = Column(theme::Heading("ui_store_title_" + key).OneLine(), GoodsRow(ShownGoods(grant, diamonds)))
+            .Width(280);
+    const View about = Column(theme::Heading("ui_store_title_" + key).OneLine(), theme::Caption("ui_store_about_" + key),
+                              GoodsRow(ShownGoods(grant, diamonds)))
                            .Add(extra)
                            .Gap(theme::kSmallGap)
                            .Grow();
@@ -92,9 +94,13 @@ View ProductCard(eGrant grant, View extra, int diamonds, Action buy) {
         });
 }
 
+// Two products a row.
+View Cards(std::vector<View> cards) {
+    return Grid(2).Add(cards).Gap(theme::kGap);
+}
+
 View Section(std::string name, Words heading, std::vector<View> cards) {
-    return Column(theme::Heading(std::move(heading)).Tint(theme::kGold))
-        .Add(cards)
+    return Column(theme::Heading(std::move(heading)).Tint(theme::kGold), Cards(std::move(cards)))
         .Gap(theme::kGap)
         .Name(std::move(name));
 }
@@ -195,6 +201,12 @@ void BuyDiamondDlg::BuildPage(Object& page) {
                 }
         }
     }
+    theme::RoundButton(
+        "open_store", Picture("Store/Tab"), [] { DlgAll::Instance()->OnClickOpenDlg(DlgAll::kDiamondTab); },
+        "ui_store_open")
+        .Anchor(kBottom)
+        .Offset(-200, 264)
+        .Build(*TalkManager::Instance()->_bottom_right_p);
     // The red dot of the diamond tab, until it is first opened.
     if (DlgAll& dialog = *DlgAll::Instance(); dialog._tabs.size() > DlgAll::kDiamondTab) {
         _tip_point = &theme::Badge().Anchor(kTopRight).Hidden().Build(dialog._tabs[DlgAll::kDiamondTab]->object());

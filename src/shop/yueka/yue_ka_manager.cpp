@@ -8,7 +8,7 @@
 #include "items/storage/material_bag.h"
 #include "platform/base/date_time.h"
 #include "shop/store/buy_diamond_dlg.h"
-#include "ui/inventory/tiles/bag_item_control.h"
+#include "shop/reward/reward_item_control.h"
 #include "ui/theme/theme.h"
 #include "world/map/map_control.h"
 
@@ -65,6 +65,9 @@ void YueKaManager::OnCreate() {
                 Row().Gap(theme::kGap).Justify(Align::Centre).Name("yueka_reward_cells").Bind(_rewards),
                 theme::Buttons(theme::Button("yueka_reward_ok", "ui_yueka_reward_ok", [this] { OnClickClose(); })))
                 .Build(Canvas::Layer(CanvasLayer::Dialogs));
+    for (int i = 0; i < kCells; ++i) {
+        _cells.push_back(&_rewards->AddChild("yueka_reward" + std::to_string(i)).Add<RewardItemControl>());
+    }
 }
 
 void YueKaManager::GetYueKaReward() {
@@ -81,10 +84,8 @@ void YueKaManager::GetYueKaReward() {
         if (!MaterialBag::Instance()->AddItem(stack, true))
             MapControl::Instance()->DropItem(stack, std::nullopt, 0, true);
     }
-    Utils::ClearChildrenImmediate(*_rewards);
-    for (int i = 0; i < kCells && i < std::ssize(kReward); ++i) {
-        BagItemControl::Make(*_rewards, EquipMatItem::GenerateEquipMatByType(kReward[i].type, kReward[i].count, 0),
-                             EquipmentItemBottomBtnType::None);
+    for (size_t i = 0; i < _cells.size() && i < std::size(kReward); ++i) {
+        _cells[i]->Setup(EquipMatItem::GenerateEquipMatByType(kReward[i].type, kReward[i].count, 0), true, true);
     }
     DataControl::SetYueKaRewardGot(OfflineManager::Instance()->GetTime());
     if (BuyDiamondDlg* store = BuyDiamondDlg::Instance()) store->RefreshYueKaBuyState();

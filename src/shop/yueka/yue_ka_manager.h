@@ -5,6 +5,8 @@
 
 #include "core/singleton.h"
 
+class RewardItemControl;
+
 // YueKa: the monthly card. Bought, it is valid through the same day of the next month, and pays a reward once on
 // each trusted day it is valid.
 class YueKaManager : public Singleton<YueKaManager> {
@@ -29,6 +31,7 @@ public:
 
     Ref<Object> _dlg;
     Ref<Object> _rewards;  // the reward cells' row
+    std::vector<Ref<RewardItemControl>> _cells;
 
 private:
     void OnCreate() override;
