@@ -52,8 +52,9 @@ void GiveStack(eEquipMatItemType type, int count, int star) {
     if (!MaterialBag::Instance()->AddItem(stack, true)) MapControl::Instance()->DropItem(stack, std::nullopt, 0, true);
 }
 
+// Three tiles a row.
 View GoodsRow(std::vector<std::shared_ptr<ItemBase>> goods) {
-    return Row().Gap(theme::kSmallGap).Then([goods = std::move(goods)](Object& row) {
+    return Grid(3).Gap(theme::kSmallGap).Then([goods = std::move(goods)](Object& row) {
         for (const auto& item : goods) BagItemControl::Make(row, item, EquipmentItemBottomBtnType::None);
     });
 }
@@ -142,7 +143,7 @@ void BuyDiamondDlg::BuildPage(Object& page) {
     const auto card = [&](eGrant grant, View extra = {}) { return ProductCard(grant, extra, 0, buy(grant)); };
 
     const View yueka = ProductCard(eGrant::YueKa, theme::Caption().Bind(_yueka_tip), 0, [this] { OnClickBuyYueKa(); });
-    const View yongye = card(eGrant::Buy328YY, theme::Caption().Bind(_yongye_tip));
+    const View yongye = card(eGrant::Buy328YY, theme::Caption().Bind(_yongye_tip)).Bind(_buy_yongye);
     std::vector<View> limited;
     for (int k = 0; k < 6; ++k) limited.push_back(card(static_cast<eGrant>(static_cast<int>(eGrant::HD68_0) + k)));
     std::vector<View> diamonds;
@@ -161,16 +162,15 @@ void BuyDiamondDlg::BuildPage(Object& page) {
                          .Bind(_total_pay_valid_part)))
             .Gap(theme::kGap)
             .AlignItems(Align::Centre);
-    const View sections = Column(Section("store_yueka", "ui_store_section_yueka", {yueka}).Bind(_buy_yueka),
-                                 Section("store_normal", "ui_store_section_first",
-                                         {card(eGrant::First6), card(eGrant::First68), card(eGrant::First328)})
-                                     .Add(theme::Heading("ui_store_section_diamonds").Tint(theme::kGold))
-                                     .Add(diamonds)
-                                     .Bind(_buy_normal),
-                                 Section("store_yongye", "ui_store_section_yongye", {yongye}).Bind(_buy_yongye),
-                                 Section("store_hd", "ui_store_section_hd", limited).Bind(_buy_hd))
-                              .Gap(2 * theme::kGap)
-                              .Name("store_products");
+    const View sections =
+        Column(Section("store_yueka", "ui_store_section_yueka", {yueka, yongye}).Bind(_buy_yueka),
+               Section("store_normal", "ui_store_section_first",
+                       {card(eGrant::First6), card(eGrant::First68), card(eGrant::First328)})
+                   .Add(theme::Heading("ui_store_section_diamonds").Tint(theme::kGold), Cards(diamonds))
+                   .Bind(_buy_normal),
+               Section("store_hd", "ui_store_section_hd", limited).Bind(_buy_hd))
+            .Gap(2 * theme::kGap)
+            .Name("store_products");
     Column(head, theme::List(sections)).Gap(theme::kGap).Grow().Build(page);
 
     for (BuyDiamondButton* found : page.Find("store_products")->GetAllBelow<BuyDiamondButton>(true)) {

@@ -142,7 +142,7 @@ void PaySandbox::OnCreate() {
              theme::StatRow({}, "ui_sandbox_account", theme::Value(Verbatim(ChannelUserId()))),
              theme::Buttons(
                  theme::QuietButton("sandbox_login_fail", "ui_sandbox_login_fail", [this] { OnClickLoginFail(); }),
-                 theme::Button("sandbox_login", "ui_sandbox_login", [this] { OnClickLogin(); })))
+                 theme::Button("sandbox_login_confirm", "ui_sandbox_login", [this] { OnClickLogin(); })))
              .Build(popups);
     _exit_sheet =
         &theme::Dialog(
