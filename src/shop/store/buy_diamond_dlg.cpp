@@ -70,8 +70,8 @@ View ProductCard(eGrant grant, View extra, int diamonds, Action buy) {
             .Gap(theme::kSmallGap)
             .AlignItems(Align::Centre)
             .Width(280);
-    const View about = Column(theme::Heading("ui_store_title_" + key).OneLine(), theme::Caption("ui_store_about_" + key),
-                              GoodsRow(ShownGoods(grant, diamonds)))
+    const View about = Column(theme::Heading("ui_store_title_" + key).OneLine(),
+                              theme::Caption("ui_store_about_" + key), GoodsRow(ShownGoods(grant, diamonds)))
                            .Add(extra)
                            .Gap(theme::kSmallGap)
                            .Grow();

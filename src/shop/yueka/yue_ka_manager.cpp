@@ -7,8 +7,8 @@
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/material_bag.h"
 #include "platform/base/date_time.h"
-#include "shop/store/buy_diamond_dlg.h"
 #include "shop/reward/reward_item_control.h"
+#include "shop/store/buy_diamond_dlg.h"
 #include "ui/theme/theme.h"
 #include "world/map/map_control.h"
 

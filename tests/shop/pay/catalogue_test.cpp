@@ -70,7 +70,8 @@ TEST(Catalogue, EachStoreProductPaysItsOwnPriceAndEarnsItsOwnGrant) {
     EXPECT_EQ(pack->title, "特惠活动（3）");
     EXPECT_EQ(pack->buy68_type, 3);
     EXPECT_EQ(pack->grant, eGrant::HD68_2);
-    for (const char* id : {"Vellmoor_FirstBuy68_0", "Vellmoor_FirstBuy68_7", "Vellmoor_FirstBuy68_9", "Vellmoor_X", ""}) {
+    for (const char* id :
+         {"Vellmoor_FirstBuy68_0", "Vellmoor_FirstBuy68_7", "Vellmoor_FirstBuy68_9", "Vellmoor_X", ""}) {
         EXPECT_FALSE(catalogue::GrantFor(id, {}).has_value()) << id;
     }
     EXPECT_EQ(catalogue::FindStoreProduct("Vellmoor_FirstBuy68_6"), nullptr);

@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 
-#include "items/equipment/equipment.h"
 #include "core/global_things.h"
+#include "items/equipment/equipment.h"
 #include "online/checkin/check_in_call.h"
 #include "online/realname/buy_forbid.h"
+#include "pay_test.h"
 #include "platform/text/text.h"
 #include "shop/store/buy_diamond_button.h"
 #include "world/drops/map_drop_item.h"
-#include "pay_test.h"
 
 namespace {
 
@@ -24,7 +24,10 @@ struct Goods {
 };
 
 std::vector<std::tuple<T, int, int>> Gems(int star) {
-    return {{T::Gem_Red, star, 1}, {T::Gem_Green, star, 1}, {T::Gem_Blue, star, 1}, {T::Gem_Yellow, star, 1},
+    return {{T::Gem_Red, star, 1},
+            {T::Gem_Green, star, 1},
+            {T::Gem_Blue, star, 1},
+            {T::Gem_Yellow, star, 1},
             {T::Gem_Orange, star, 1}};
 }
 
@@ -38,26 +41,58 @@ std::vector<std::tuple<T, int, int>> Join(std::vector<std::tuple<T, int, int>> f
 std::vector<Goods> Catalogue() {
     return {
         // The card's first daily reward comes with it.
-        {eGrant::YueKa, 300 + 50, 50000, 0, {{T::MoHuaZhiHe, 0, 1}, {T::YeShuiJing, 0, 200}, {T::YiShiYunTie, 0, 1}},
+        {eGrant::YueKa,
+         300 + 50,
+         50000,
+         0,
+         {{T::MoHuaZhiHe, 0, 1}, {T::YeShuiJing, 0, 200}, {T::YiShiYunTie, 0, 1}},
          [] { return DataControl::GetYueKa() > 0 && DataControl::GetYueKaRewardGot() > 0; }},
         {eGrant::First6, 120, 0, 1, {}, [] { return DataControl::GetBuyFirst("6"); }},
-        {eGrant::First68, 1360, 0, 0, {}, [] { return DataControl::GetBuyFirst("68") && DataControl::GetFieldCountClear() >= 2; }},
+        {eGrant::First68,
+         1360,
+         0,
+         0,
+         {},
+         [] { return DataControl::GetBuyFirst("68") && DataControl::GetFieldCountClear() >= 2; }},
         {eGrant::First328, 6560, 0, 0, Join({{T::DaKongQi, 0, 3}}, Gems(8)),
          [] { return DataControl::GetBuyFirstTime("328_4") == 1; }},
         {eGrant::Buy328YY, 6560, 0, 0, {{T::YeShuiJing, 0, 5000}}, [] { return DataControl::GetBuyFirst("328_yy"); }},
-        {eGrant::HD68_0, 1360, 0, 0,
-         {{T::SkillRune_YeHuo, 0, 20}, {T::SkillRune_HaoBo, 0, 20}, {T::SkillRune_QingFeng, 0, 20},
-          {T::SkillRune_JingLei, 0, 20}, {T::SkillRune_MianBing, 0, 20}, {T::Other_ExpBook2, 0, 200}},
+        {eGrant::HD68_0,
+         1360,
+         0,
+         0,
+         {{T::SkillRune_YeHuo, 0, 20},
+          {T::SkillRune_HaoBo, 0, 20},
+          {T::SkillRune_QingFeng, 0, 20},
+          {T::SkillRune_JingLei, 0, 20},
+          {T::SkillRune_MianBing, 0, 20},
+          {T::Other_ExpBook2, 0, 200}},
          [] { return DataControl::GetBuyHD("HD68_0") == 1; }},
-        {eGrant::HD68_1, 1360, 0, 0, {{T::YuanGuSuiPian, 0, 120}, {T::HunZhuYuanPei, 0, 30}},
+        {eGrant::HD68_1,
+         1360,
+         0,
+         0,
+         {{T::YuanGuSuiPian, 0, 120}, {T::HunZhuYuanPei, 0, 30}},
          [] { return DataControl::GetBuyHD("HD68_1") == 1; }},
         {eGrant::HD68_2, 1360, 0, 0, Join({{T::DaKongQi, 0, 1}}, Gems(5)),
          [] { return DataControl::GetBuyHD("HD68_2") == 1; }},
-        {eGrant::HD68_3, 1360, 0, 0, {{T::ZhiReRongHe, 0, 500}, {T::ZhiHanBinJing, 0, 500}},
+        {eGrant::HD68_3,
+         1360,
+         0,
+         0,
+         {{T::ZhiReRongHe, 0, 500}, {T::ZhiHanBinJing, 0, 500}},
          [] { return DataControl::GetBuyHD("HD68_3") == 1; }},
-        {eGrant::HD68_4, 1360, 0, 0, {{T::MoHuaZhiHe, 0, 25}, {T::XianRenZhangDeCi, 0, 150}, {T::YongYeZhiCi, 0, 150}},
+        {eGrant::HD68_4,
+         1360,
+         0,
+         0,
+         {{T::MoHuaZhiHe, 0, 25}, {T::XianRenZhangDeCi, 0, 150}, {T::YongYeZhiCi, 0, 150}},
          [] { return DataControl::GetBuyHD("HD68_4") == 1; }},
-        {eGrant::HD68_5, 1360, 0, 0, {{T::QianNengShi, 0, 100}, {T::YuanGuYuShi, 0, 100}},
+        {eGrant::HD68_5,
+         1360,
+         0,
+         0,
+         {{T::QianNengShi, 0, 100}, {T::YuanGuYuShi, 0, 100}},
          [] { return DataControl::GetBuyHD("HD68_5") == 1; }},
         // content/diamond_store.yaml
         {eGrant::Buy12, 120, 0, 0, {}, [] { return true; }},
@@ -257,7 +292,8 @@ TEST_F(PayScene, AFullBagLeavesTheGrantsGoodsAtTheHerosFeet) {
         if (const auto stack = std::dynamic_pointer_cast<EquipMatItem>(drop->_item)) {
             dropped[{stack->_type, IsGem(stack->_type) ? stack->_star : 0}] += stack->_count;
         } else if (const auto piece = std::dynamic_pointer_cast<Equipment>(drop->_item)) {
-            weapons += piece->_data._type == eEquipmentType::Weapon_Pike && piece->_data._unique_id == pike->_data._unique_id;
+            weapons +=
+                piece->_data._type == eEquipmentType::Weapon_Pike && piece->_data._unique_id == pike->_data._unique_id;
         }
     }
     EXPECT_EQ(weapons, 1);

@@ -25,8 +25,14 @@ TEST(RedeemRequest, TheBodyEscapesWhatIsTyped) {
     EXPECT_EQ((*json)["devnum"].AsString(), "dev\"1");
     EXPECT_EQ(body.find("\"card\""), 1u);
     EXPECT_LT(body.find("\"ostype\""), body.find("\"devnum\""));
-    for (auto [type, diamonds] : std::vector<std::pair<const char*, int>>{
-             {"k1", 100}, {"k2", 400}, {"k3", 1800}, {"k4", 5600}, {"k5", 15000}, {"k6", 100}, {"", 100}, {"K4", 100}}) {
+    for (auto [type, diamonds] : std::vector<std::pair<const char*, int>>{{"k1", 100},
+                                                                          {"k2", 400},
+                                                                          {"k3", 1800},
+                                                                          {"k4", 5600},
+                                                                          {"k5", 15000},
+                                                                          {"k6", 100},
+                                                                          {"", 100},
+                                                                          {"K4", 100}}) {
         EXPECT_EQ(gift_card::DiamondsOf(type), diamonds) << type;
     }
 }
@@ -63,14 +69,14 @@ TEST_F(RedeemScene, CodesAreCheckedHereFirstAndThenOnceByTheService) {
         int requests;  // made by this attempt
     };
     const std::vector<Case> cases = {
-        {"abcd", false, 0, false, 0},            // too short: silent, no request
-        {"4TEST02", true, 5600, false, 1},       // the prefix goes in front
-        {"zpw4TEST02", false, 0, true, 1},       // used up
-        {"zpw7TEST03", true, 100, false, 1},     // k6: its ending is kept
-        {"zpw8ABCD03", false, 0, true, 0},       // a digit above 5 with a kept ending: refused here
-        {"zpw3ABCD03", false, 0, true, 1},       // a digit below 6 asks the service anyway
-        {"zpwxTEST03", false, 0, true, 1},       // a letter counts as 0
-        {"zpw5TEST04", true, 100, false, 1},     // an unknown kind
+        {"abcd", false, 0, false, 0},         // too short: silent, no request
+        {"4TEST02", true, 5600, false, 1},    // the prefix goes in front
+        {"zpw4TEST02", false, 0, true, 1},    // used up
+        {"zpw7TEST03", true, 100, false, 1},  // k6: its ending is kept
+        {"zpw8ABCD03", false, 0, true, 0},    // a digit above 5 with a kept ending: refused here
+        {"zpw3ABCD03", false, 0, true, 1},    // a digit below 6 asks the service anyway
+        {"zpwxTEST03", false, 0, true, 1},    // a letter counts as 0
+        {"zpw5TEST04", true, 100, false, 1},  // an unknown kind
         {"123456789012345678901234567890", false, 0, true, 1},
         {"1234567890123456789012345678901", false, 0, false, 0},  // too long
     };
@@ -132,15 +138,14 @@ TEST_F(PayScene, AProvidersNoticeCountsOnlyWhenSignedAndOnlyOnce) {
         SignedFormPost form;
         for (const auto& [name, value] : fields) form.Add(name, value);
         form.Add("sign", PaySandbox::SignNotice(fields, key));
-        const ServerReply reply =
-            [&] {
-                std::optional<ServerReply> answer;
-                cloud().Start([](CloudSave& c, SignedFormPost f, std::optional<ServerReply>& out) -> Routine {
-                    out = co_await c.Post(c.ServiceUrl("alipay/notify"), std::move(f), eSigning::Unsigned);
-                }(cloud(), form, answer));
-                EXPECT_TRUE(Settle([&] { return answer.has_value(); }, 5));
-                return answer.value_or(ServerReply{});
-            }();
+        const ServerReply reply = [&] {
+            std::optional<ServerReply> answer;
+            cloud().Start([](CloudSave& c, SignedFormPost f, std::optional<ServerReply>& out) -> Routine {
+                out = co_await c.Post(c.ServiceUrl("alipay/notify"), std::move(f), eSigning::Unsigned);
+            }(cloud(), form, answer));
+            EXPECT_TRUE(Settle([&] { return answer.has_value(); }, 5));
+            return answer.value_or(ServerReply{});
+        }();
         return reply.text;
     };
     EXPECT_NE(notice("wrong key", "t1"), "success");

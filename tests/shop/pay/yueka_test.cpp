@@ -32,9 +32,10 @@ TEST(YueKaDays, AMonthOnKeepsTheDayOrTakesTheMonthsLast) {
     struct Case {
         int64_t bought, end;
     };
-    for (const Case& c : {Case{At(2024, 1, 31, 10), At(2024, 2, 29, 10)}, Case{At(2023, 1, 31, 10), At(2023, 2, 28, 10)},
-                          Case{At(2024, 12, 15, 23, 59), At(2025, 1, 15, 23, 59)},
-                          Case{At(2024, 3, 31), At(2024, 4, 30)}, Case{At(2024, 5, 5, 5), At(2024, 6, 5, 5)}}) {
+    for (const Case& c :
+         {Case{At(2024, 1, 31, 10), At(2024, 2, 29, 10)}, Case{At(2023, 1, 31, 10), At(2023, 2, 28, 10)},
+          Case{At(2024, 12, 15, 23, 59), At(2025, 1, 15, 23, 59)}, Case{At(2024, 3, 31), At(2024, 4, 30)},
+          Case{At(2024, 5, 5, 5), At(2024, 6, 5, 5)}}) {
         EXPECT_EQ(YueKaManager::AddOneMonth(c.bought), c.end) << DateTime::FromSeconds(c.bought).day;
     }
     // Day keys order days across the turn of a year, whatever the time of day.
