@@ -74,5 +74,6 @@ void ConnectPay() {
 
     DuiHuanControl& redeem = *DuiHuanControl::Instance();
     store._redeem_asked.Connect(redeem, [&redeem] { redeem.OnClickDuiHuan(); });
-    OptionControl::Instance()->_check_gift_card = gift_card::CheckGiftCardCode;
+    // Without a redeem service the options' entry says at once that codes cannot be redeemed.
+    if (gift_card::HasService()) OptionControl::Instance()->_check_gift_card = gift_card::CheckGiftCardCode;
 }

@@ -16,7 +16,6 @@ void LocalServer(Driver&, Arguments&) {
     settings::Set("game_server", server->host());
     settings::Set("game_server_sign_key", ServerProcess::kKey);
     settings::Set("pay_notify_key", ServerProcess::kNotifyKey);
-    settings::Set("redeem_server", server->host());
 }
 
 const TourSteps kSteps = {

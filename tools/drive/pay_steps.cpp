@@ -1,6 +1,7 @@
 #include "core/data_control.h"
 #include "online/frame/cloud_save.h"
 #include "online/realname/chen_mi_data_manager.h"
+#include "platform/system/settings.h"
 #include "tour.h"
 
 namespace {
@@ -24,7 +25,15 @@ void ExpectServerOffline(Driver&, Arguments& arguments) {
     }
 }
 
+// The local game server's redeem service as the game's: after `local-server`, which it shares.
+void LocalRedeemService(Driver&, Arguments&) {
+    const std::string host = settings::Get("game_server");
+    if (host.empty()) throw DriveFailure("local-redeem-service comes after local-server");
+    settings::Set("redeem_server", host);
+}
+
 const TourSteps kSteps = {
+    {"local-redeem-service", LocalRedeemService, TourStep::Kind::SetUp},
     {"registered-player", RegisteredPlayer},
     {"expect-server-offline", ExpectServerOffline},
 };

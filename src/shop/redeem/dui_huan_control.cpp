@@ -34,6 +34,7 @@ void DuiHuanControl::OnClickCloseDuiHuan() {
 void DuiHuanControl::ConfirmDuiHuan() {
     const std::string code = _duihuan_input->text();
     if (code.empty()) return;
+    if (!gift_card::HasService()) return Utils::ShowTip(text::Get("tip_giftcard_unavailable"));
     Start(StartDuiHuan(code));
 }
 

@@ -28,6 +28,10 @@ std::string LastTwo(const std::string& code) {
 
 }  // namespace
 
+bool HasService() {
+    return !settings::Get("redeem_server").empty();
+}
+
 int DiamondsOf(const std::string& card_type) {
     for (const CardType& type : kCardTypes) {
         if (type.name == card_type) return type.diamonds;

@@ -13,6 +13,8 @@ namespace gift_card {
 inline constexpr std::string_view kPrefix = "zpw";
 inline constexpr int kMinLength = 5, kMaxLength = 30;
 
+// Whether a redeem service is set ("redeem_server").
+bool HasService();
 // Fills `result`; shows its own refusals.
 Routine CheckGiftCardCode(std::string code, std::shared_ptr<GiftCardResult> result);
 Routine CheckGiftCardCodeFromServer(std::string code, std::shared_ptr<GiftCardResult> result);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "items/materials/equip_mat_item.h"
+#include "platform/base/random.h"
 #include "shop/store/buy_diamond_dlg.h"
 
 namespace {
@@ -64,7 +65,12 @@ const StoreGoods& GoodsOf(eGrant grant) {
 std::vector<std::shared_ptr<ItemBase>> ShownGoods(eGrant grant, int diamonds) {
     const StoreGoods& goods = GoodsOf(grant);
     std::vector<std::shared_ptr<ItemBase>> shown;
-    if (goods.first6_weapon) shown.push_back(BuyDiamondDlg::MakeFirst6Weapon());
+    if (goods.first6_weapon) {
+        // The weapon on show is no roll of the game: the seeded stream stays where it was.
+        const Random::State before = Random::Shared().state();
+        shown.push_back(BuyDiamondDlg::MakeFirst6Weapon());
+        Random::Shared().Restore(before);
+    }
     shown.push_back(Stack(T::Other_DiamondBag, goods.diamonds > 0 ? goods.diamonds : diamonds));
     switch (grant) {
         case eGrant::First68:
