@@ -34,7 +34,9 @@ void ConnectShops() {
     MapControl::Instance()->_evenice_trader_appeared.Connect(pedlar, [&pedlar] { pedlar.ResetItems(); });
 
     YeShuiJingShopDlg::Instance()->_got_yongye_liyu = &EvenIceMapManager::IsGotYongYeLiYu;
-    RewardItemControl::quick_buy = [&gold] { return gold.IsShowing() && gold.IsQuickBuy(); };
+    RewardItemControl::quick_buy = [shop = Ref<ShopDlg>(&gold)] {
+        return shop && shop->IsShowing() && shop->IsQuickBuy();
+    };
 
     SingleMatShow::Instance()->_offer_bought.Connect(gold, [](Component* source, eShopCoinType) { MarkSold(source); });
     SingleMoHunShow::Instance()->_offer_bought.Connect(gold,

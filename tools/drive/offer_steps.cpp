@@ -5,7 +5,7 @@
 #include "ui/inventory/materials/single_mat_show.h"
 #include "ui/inventory/souls/single_mo_hun_show.h"
 
-// The pop-ups as a shop's counter opens them, until a shop of the game does.
+// The pop-ups as a shop's counter opens them, for offers of one's own choosing.
 namespace {
 
 using Role = EquipmentItemBottomBtnType;

@@ -275,11 +275,12 @@ void Player::ClearMap() {
     }
 }
 
-// A craftsman's dialog moves no story on, and the run does not craft.
+// A craftsman's or a trader's dialog moves no story on, and the run neither crafts nor buys.
 bool IsCraftsman(const NPCActionControl& npc) {
-    static const std::set<std::string, std::less<>> kCrafts = {"OpenForgeDlg",  "OpenForgeAdvDlg", "OpenGemForge",
-                                                               "OpenTiLianDlg", "ShowTuLu",        "OpenLianJin",
-                                                               "OpenLianHun",   "OpenHuoYuanShi"};
+    static const std::set<std::string, std::less<>> kCrafts = {
+        "OpenForgeDlg", "OpenForgeAdvDlg", "OpenGemForge",         "OpenTiLianDlg", "ShowTuLu",
+        "OpenLianJin",  "OpenLianHun",     "OpenHuoYuanShi",       "OpenShop",      "OpenDiamondShop",
+        "OpenMistShop", "OpenMistShopEI",  "OpenYeShuiJingDuiHuan"};
     return kCrafts.contains(npc._send_msg);
 }
 

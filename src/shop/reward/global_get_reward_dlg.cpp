@@ -13,7 +13,7 @@ using Role = EquipmentItemBottomBtnType;
 
 namespace {
 
-constexpr float kCardScale = 0.62f, kSoulCardWidth = 600, kSoulCardHeight = 860;
+constexpr float kCardScale = 0.8f, kSoulCardWidth = 600, kSoulCardHeight = 860;
 constexpr float kDropDelay = 1;
 
 View Glow() {
@@ -40,7 +40,7 @@ void GlobalGetRewardDlg::Build() {
         "got_rewards", "ui_got_rewards", [this] { OnClickClose(); }, body,
         theme::Buttons(theme::Button("got_rewards_ok", "ui_confirm", [this] { OnClickClose(); }).MinSize(320, 0)))
         .Bind(_dlg)
-        .Build(Canvas::Layer(CanvasLayer::Popups));
+        .Build(Canvas::Layer(CanvasLayer::Dialogs));
 }
 
 void GlobalGetRewardDlg::Open(bool cards) {
@@ -104,7 +104,7 @@ void GlobalGetMoHunDlg::Build() {
         "got_souls", "ui_got_souls", [this] { OnClickClose(); }, body,
         theme::Buttons(theme::Button("got_souls_ok", "ui_confirm", [this] { OnClickClose(); }).MinSize(320, 0)))
         .Bind(_dlg)
-        .Build(Canvas::Layer(CanvasLayer::Popups));
+        .Build(Canvas::Layer(CanvasLayer::Dialogs));
 }
 
 void GlobalGetMoHunDlg::ShowGetMoHuns(const std::vector<std::shared_ptr<MoHun>>& items) {

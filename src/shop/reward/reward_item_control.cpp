@@ -66,7 +66,7 @@ void RewardItemControl::OnCreate() {
                      .Bind(_soldout),
                  Icon(Picture("Theme/Ring"), kTile).Tint(theme::kGold).Hidden().Bind(_sel_sign));
     const View price = theme::Price({}, theme::Value().Bind(_sell_value)).Hidden().Bind(_price_group);
-    Column(face, theme::Caption().TextAlign(Align::Centre).OneLine().Width(kWidth).Hidden().Bind(_name), price)
+    Column(face, theme::Caption().TextAlign(Align::Centre).Width(kWidth).Hidden().Bind(_name), price)
         .AlignItems(Align::Centre)
         .Gap(6)
         .Width(kWidth)
@@ -144,7 +144,7 @@ void RewardItemControl::SetupAsGold(int gold_count) {
     _name->SetKey("ui_gold");
     _name->SetColor(kGoldName);
     _name->object().SetActive(_show_name);
-    _lv_count->SetText(Utils::GetNumberStr(gold_count, 0));
+    _lv_count->SetText(Utils::GetNumberStr(gold_count));
     _lv_count->object().SetActive(true);
     _icon_bg->SetColor(kGoldBg);
     _frame->SetColor(kGoldFrame);
@@ -156,7 +156,7 @@ void RewardItemControl::SetupAsDiamond(int diamond_count) {
     _icon->object().scale = Vec3(1);
     _name->SetKey("ui_diamond");
     _name->object().SetActive(_show_name);
-    _lv_count->SetText(Utils::GetNumberStr(diamond_count, 0));
+    _lv_count->SetText(Utils::GetNumberStr(diamond_count));
     _lv_count->object().SetActive(true);
     for (Sprite* look : {&*_icon_bg, &*_frame}) look->SetColor(kDiamondLook);
     _name->SetColor(kDiamondLook);

@@ -55,8 +55,10 @@ void YeShuiJingShopDlg::Build() {
     const View free_mark = theme::Line(Icon(Picture("Theme/Tick"), 48).Tint(theme::kGood),
                                        theme::Body("ui_shop_free_refresh_ready").TextColor(theme::kGood))
                                .AlignItems(Align::Centre);
-    const View rows = theme::Well().Add(theme::Heading("ui_shop_souls"), OfferRow(_soul_row, "ysj_souls"),
-                                        theme::Heading("ui_shop_equipment"), OfferRow(_equip_row, "ysj_equipment"));
+    // Souls above, equipment below.
+    const View rows =
+        theme::List(Column(OfferRow(_soul_row, "ysj_souls"), OfferRow(_equip_row, "ysj_equipment")).Gap(theme::kGap),
+                    "ui_shop_empty");
     theme::Page(
         "shop_ysj", "ui_shop_ysj_title", [this] { OnClickClose(); },
         Row(theme::Paragraph("ui_shop_ysj_help").Grow(),

@@ -107,7 +107,7 @@ TEST_F(RewardCell, SoldOutLivesOnTheSharedObjectAndRefusesATap) {
 TEST_F(RewardCell, MoneyBagsShowTheirAmountAndDoNothingOnATap) {
     RewardItemControl& gold = Cell();
     gold.Setup(Stack(Other_MoneyBag, 25000), true, true);
-    EXPECT_EQ(gold._lv_count->text(), Utils::GetNumberStr(25000, 0));
+    EXPECT_EQ(gold._lv_count->text(), Utils::GetNumberStr(25000));
     EXPECT_EQ(gold._name->text(), text::Get("ui_gold"));
     RewardItemControl& diamonds = Cell();
     diamonds.Setup(Stack(Other_DiamondBag, 300), true, true);

@@ -1,0 +1,384 @@
+#include <gmock/gmock.h>
+
+#include "core/global_things.h"
+#include "core/offline_manager.h"
+#include "items/equipment/equipment.h"
+#include "items/storage/equipment_bag.h"
+#include "items/storage/material_bag.h"
+#include "items/storage/soul_bag.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+#include "shop/reward/reward_item_control.h"
+#include "shop/shops/shop_day.h"
+#include "shop/shops/shop_diamond_dlg.h"
+#include "shop/shops/shop_dlg.h"
+#include "shop/shops/ye_shui_jing_shop_dlg.h"
+#include "support/full_save.h"
+#include "support/game_test.h"
+#include "ui/inventory/equipment/single_item_show_control.h"
+#include "ui/inventory/materials/single_mat_show.h"
+#include "ui/inventory/souls/single_mo_hun_show.h"
+#include "ui/theme/theme.h"
+#include "world/drops/map_drop_item.h"
+#include "world/map/map_control.h"
+
+namespace {
+
+using enum eEquipMatItemType;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct Shops : GameTest {
+    static void Trust(const std::string& time) { OfflineManager::Instance()->SetCurTime(time); }
+    static ShopDlg& gold() { return *ShopDlg::Instance(); }
+    static ShopDiamondDlg& diamond() { return *ShopDiamondDlg::Instance(); }
+    static YeShuiJingShopDlg& crystals() { return *YeShuiJingShopDlg::Instance(); }
+    static ShopEIDlg& pedlar() { return *ShopEIDlg::Instance(); }
+    static std::vector<MapDropItem*> Drops() {
+        return GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true);
+    }
+    static RewardItemControl& Cell(const std::vector<Ref<RewardItemControl>>& cells, auto&& which) {
+        for (const Ref<RewardItemControl>& cell : cells) {
+            if (cell && which(*cell)) return *cell;
+        }
+        throw std::runtime_error("no such offer");
+    }
+    static bool IsPiece(const RewardItemControl& cell) { return dynamic_cast<Equipment*>(cell.GetItem().get()); }
+    static bool IsStack(const RewardItemControl& cell) { return dynamic_cast<EquipMatItem*>(cell.GetItem().get()); }
+    static bool IsSoul(const RewardItemControl& cell) { return !cell.IsItem() && cell.GetMoHun(); }
+    static Object* Shown(std::string_view name, Object& parent) {
+        for (Object* child : parent.children()) {
+            if (!child->active()) continue;
+            if (child->name == name) return child;
+            if (Object* found = Shown(name, *child)) return found;
+        }
+        return nullptr;
+    }
+    static Object* Shown(std::string_view name) {
+        Object* found = Shown(name, Canvas::Layer(CanvasLayer::Dialogs));
+        return found ? found : Shown(name, Canvas::Layer(CanvasLayer::Popups));
+    }
+    void Tap(const char* name) {
+        ASSERT_TRUE(Shown(name)) << name;
+        Shown(name)->Get<TouchTarget>()->Click();
+        Step();
+    }
+    static std::string Store(const std::string& prefix) { return DataControl::GetShopStateStr(prefix); }
+};
+
+// The gold shop
+
+TEST_F(Shops, TheGoldShopsStockIsSixteenOffersInItsOrderAndItsPricesFollowTheLevel) {
+    const auto stock = ShopDlg::MakeStock(29);
+    ASSERT_EQ(stock.size(), 16u);
+    const std::vector<eEquipMatItemType> fixed = {Other_ShengMingYaoShui, Other_FaLiYaoShui, Other_ExpBook,
+                                                  XianRenZhangDeCi, Other_MoCao};
+    for (size_t i = 0; i < fixed.size(); ++i) EXPECT_EQ(dynamic_cast<EquipMatItem&>(*stock[i])._type, fixed[i]);
+    for (size_t i = 12; i < 16; ++i) {
+        const auto& piece = dynamic_cast<Equipment&>(*stock[i]);
+        EXPECT_THAT(piece._data._quality, testing::AnyOf(2, 3)) << i;
+    }
+    struct Case {
+        int level;
+        int64_t cost;
+    };
+    for (const auto [level, cost] : {Case{0, 1000}, Case{9, 1000}, Case{10, 1500}, Case{29, 2000}, Case{35, 2500}}) {
+        EXPECT_EQ(ShopDlg::RefreshCost(level), cost) << level;
+    }
+}
+
+TEST_F(Shops, TheGoldShopMakesAStockForAnEmptyStoreAndKeepsItOnAFarFutureStampButNotOnANewDay) {
+    gold().ShowShop();
+    Step();
+    ASSERT_EQ(gold()._items.size(), 16u);
+    EXPECT_EQ(DataControl::GetLastRefreshShopTime(), shop_day::FarFuture());
+    const auto first = gold()._items[0]->GetItem();
+    gold().OnClickClose();
+
+    Trust("2024-03-05 07:08:09");
+    gold().ShowShop();
+    Step();
+    EXPECT_EQ(gold()._items[0]->GetItem()->_descname, first->_descname);
+    EXPECT_EQ(shop_day::DayKey(DataControl::GetLastRefreshShopTime()), 2024065);
+    gold().OnClickClose();
+
+    DataControl::SetLastRefreshShopTime(DateTime{2024, 3, 4, 12}.ToSeconds());
+    gold().ShowShop();
+    EXPECT_EQ(shop_day::DayKey(DataControl::GetLastRefreshShopTime()), 2024065);
+    EXPECT_EQ(gold()._refresh_time.Text(), "16:51:50");
+}
+
+TEST_F(Shops, OpenAtTheDaysLastSecondTheGoldShopRestocksAtOnceAndCountsAFreshDay) {
+    Trust("2024-03-05 07:08:09");
+    gold().ShowShop();
+    Step();
+    gold()._items[0]->SetSoldout(true);
+    gold().OnClickClose();
+    Trust("2024-03-05 23:59:59");
+    gold().ShowShop();
+    EXPECT_FALSE(gold()._items[0]->IsSoldout());
+    EXPECT_EQ(gold()._refresh_time.left(), shop_day::kDaySeconds);
+}
+
+TEST_F(Shops, APaidNewStockTakesItsGoldOrIsRefusedWithNothingChanged) {
+    gold().ShowShop();
+    Step();
+    gold()._items[3]->SetSoldout(true);
+    data().SetGold(999);
+    gold().OnClickRefresh();
+    Step();
+    EXPECT_TRUE(gold()._confirm_reset_dlg->active());
+    gold().OnClickConfirmReset();
+    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_no_gold")));
+    EXPECT_TRUE(gold()._confirm_reset_dlg->active());
+    EXPECT_TRUE(gold()._items[3]->IsSoldout());
+    EXPECT_EQ(data().GetGold(), 999);
+
+    data().SetGold(1500);
+    gold().OnClickConfirmReset();
+    EXPECT_EQ(data().GetGold(), 500);
+    EXPECT_FALSE(gold()._confirm_reset_dlg->active());
+    EXPECT_FALSE(gold()._items[3]->IsSoldout());
+}
+
+// Buying through the pop-ups
+
+TEST_F(Shops, AGoldOfferBoughtInItsPopupIsPaidStoredSoldAndHandedOverUnlocked) {
+    data().SetGold(1e6);
+    gold().ShowShop();
+    Step();
+    RewardItemControl& piece_cell = Cell(gold()._items, IsPiece);
+    const double price = piece_cell.Price();
+    piece_cell.OnClicked();
+    Step();
+    Tap("equipment_buy");
+    EXPECT_DOUBLE_EQ(data().GetGold(), 1e6 - price);
+    EXPECT_TRUE(piece_cell.IsSoldout());
+    const auto stored = DataControl::GetShopItems("");
+    EXPECT_TRUE(stored.at(12)->_locked);
+    EXPECT_EQ(std::ranges::count_if(stored, [](const auto& item) { return item->_locked; }), 1);
+    ASSERT_EQ(Drops().size(), 1u);
+    EXPECT_FALSE(Drops()[0]->_item->_locked);
+    EXPECT_NE(Drops()[0]->_item, piece_cell.GetItem());
+}
+
+TEST_F(Shops, ADiamondSoulIsPaidInDiamondsAtItsSoulPriceAndItsSaleIsStoredByTheDiamondShop) {
+    data().SetDiamond(100000);
+    diamond().ShowShop();
+    Step();
+    ASSERT_EQ(diamond()._items.size(), 12u);
+    RewardItemControl& soul_cell = Cell(diamond()._items, IsSoul);
+    const int price = MoHun::GetYeShuiJingPrice(soul_cell.GetMoHun()->_type);
+    const int crystals = MaterialBag::Instance()->GetItemCount(YeShuiJing);
+    const std::string gold_stock = Store("");
+    soul_cell.OnClicked();
+    Step();
+    Tap("soul_buy");
+    EXPECT_EQ(data().GetDiamond(), 100000 - price);
+    EXPECT_EQ(MaterialBag::Instance()->GetItemCount(YeShuiJing), crystals);
+    EXPECT_TRUE(DataControl::GetShopMoHuns("dia_").at(0)->_locked);
+    EXPECT_EQ(Store(""), gold_stock);
+    const auto bought = SoulBag::Instance()->GetMoHunList(eCharType::All);
+    ASSERT_EQ(bought.size(), 1u);
+    EXPECT_FALSE(bought[0]->_locked);
+    EXPECT_NE(bought[0], soul_cell.GetMoHun());
+
+    // Sold is sold, also after a restart.
+    diamond().OnClickClose();
+    diamond().ShowShop();
+    Step();
+    TakeTips();
+    Cell(diamond()._items, IsSoul).OnClicked();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_soldout")));
+    Restart();
+    diamond().ShowShop();
+    Step();
+    EXPECT_TRUE(Cell(diamond()._items, IsSoul).IsSoldout());
+}
+
+TEST_F(Shops, ARefusedPaymentBuysNothing) {
+    data().SetDiamond(0);
+    diamond().ShowShop();
+    Step();
+    RewardItemControl& soul_cell = Cell(diamond()._items, IsSoul);
+    soul_cell.OnClicked();
+    Step();
+    TakeTips();
+    Tap("soul_buy");
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_no_diamond")));
+    EXPECT_FALSE(soul_cell.IsSoldout());
+    EXPECT_THAT(SoulBag::Instance()->GetMoHunList(eCharType::All), IsEmpty());
+}
+
+TEST_F(Shops, ThePedlarsGoldOffersStoreNothingAndLeaveTheGeneralStoresStockAlone) {
+    data().SetGold(1e7);
+    gold().ShowShop();
+    Step();
+    gold().OnClickClose();
+    const std::string gold_stock = DataControl::GetShopItemStr("");
+    const std::string crystal_stock = Store("ei_");
+    pedlar().ShowShop();
+    Step();
+    ASSERT_EQ(pedlar()._items.size(), 16u);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(pedlar()._items[i]->coin_type(), i < 8 ? eShopCoinType::Gold : eShopCoinType::Diamond) << i;
+    }
+    RewardItemControl& stack_cell = *pedlar()._items[0];
+    stack_cell.OnClicked();
+    Step();
+    Tap("material_buy");
+    EXPECT_TRUE(stack_cell.IsSoldout());
+    EXPECT_EQ(DataControl::GetShopItemStr(""), gold_stock);
+    EXPECT_EQ(Store("ei_"), crystal_stock);
+    ASSERT_EQ(Drops().size(), 1u);
+    EXPECT_FALSE(Drops()[0]->_item->_locked);
+
+    // The same offers until the road brings the pedlar again.
+    const auto first = pedlar()._items[1]->GetItem();
+    pedlar().OnClickClose();
+    pedlar().ShowShop();
+    EXPECT_EQ(pedlar()._items[1]->GetItem(), first);
+    EXPECT_TRUE(pedlar()._items[0]->IsSoldout());
+    pedlar().ResetItems();
+    pedlar().ShowShop();
+    EXPECT_NE(pedlar()._items[1]->GetItem(), first);
+}
+
+// The diamond shop's refreshes
+
+TEST_F(Shops, TheDiamondShopsFirstOpeningUsesItsFreeRefreshAndPaidOnesRiseToAHundred) {
+    Trust("2024-03-05 07:08:09");
+    diamond().ShowShop();
+    Step();
+    EXPECT_FALSE(diamond()._free_refresh);
+    EXPECT_TRUE(diamond()._refresh_lefttime_show->active());
+    struct Case {
+        int done;
+        int cost;
+    };
+    for (const auto [done, cost] : {Case{0, 10}, Case{1, 15}, Case{17, 95}, Case{18, 100}, Case{29, 100}}) {
+        DataControl::SetDiamondRefreshTime(done);
+        EXPECT_EQ(ShopDiamondDlg::GetRefreshCost(), cost) << done;
+    }
+
+    DataControl::SetDiamondRefreshTime(2);
+    data().SetDiamond(19);
+    diamond().OnClickRefresh();
+    const auto before = diamond()._items[6]->GetItem();
+    diamond().OnClickConfirmReset();
+    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_no_diamond")));
+    EXPECT_EQ(diamond()._items[6]->GetItem(), before);
+    EXPECT_EQ(DataControl::GetDiamondRefreshTime(), 2);
+    data().SetDiamond(20);
+    diamond().OnClickConfirmReset();
+    EXPECT_EQ(data().GetDiamond(), 0);
+    EXPECT_EQ(DataControl::GetDiamondRefreshTime(), 3);
+    EXPECT_NE(diamond()._items[6]->GetItem(), before);
+
+    // The next day's first opening brings a free one, which sets the price back to 10.
+    diamond().OnClickClose();
+    Trust("2024-03-06 08:00:00");
+    diamond().ShowShop();
+    EXPECT_TRUE(diamond()._free_refresh);
+    EXPECT_TRUE(diamond()._free_refresh_show->active());
+    EXPECT_EQ(ShopDiamondDlg::GetRefreshCost(), 10);
+    diamond().OnClickRefresh();
+    EXPECT_TRUE(diamond()._free_refresh_part->active());
+    diamond().OnClickConfirmReset();
+    EXPECT_EQ(data().GetDiamond(), 0);
+    EXPECT_FALSE(diamond()._free_refresh);
+}
+
+TEST_F(Shops, ADiamondStockOfSoulsAloneCountsAsEmpty) {
+    DataControl::SetShopItems({}, {MoHun::GenerateMoHunBuType(eMoHunType{1})}, "dia_");
+    diamond().ShowShop();
+    Step();
+    EXPECT_EQ(diamond()._items.size(), 12u);
+}
+
+// The night-crystal shop
+
+TEST_F(Shops, TheOneTimePackTopsUpAStockOfTenOnceAndSoldOffersStaySold) {
+    bool pack = false;
+    crystals()._got_yongye_liyu = [&] { return pack; };
+    crystals().ShowShop();
+    Step();
+    ASSERT_EQ(crystals()._items.size(), 10u);
+    crystals()._items[0]->SetSoldout(true);
+    crystals().OnClickClose();
+
+    pack = true;
+    crystals().ShowShop();
+    Step();
+    ASSERT_EQ(crystals()._items.size(), 12u);
+    EXPECT_TRUE(crystals()._items[0]->IsSoldout());
+    const auto pieces = DataControl::GetShopItems("ei_");
+    EXPECT_EQ(pieces.size(), 6u);
+    crystals().OnClickClose();
+    crystals().ShowShop();
+    EXPECT_EQ(crystals()._items.size(), 12u);
+    for (const auto& [done, cost] : {std::pair{0, 10}, {27, 145}, {28, 150}, {40, 150}}) {
+        DataControl::SetYSJRefreshTime(done);
+        EXPECT_EQ(YeShuiJingShopDlg::GetRefreshCost(), cost) << done;
+    }
+}
+
+TEST_F(Shops, QuickRefreshStillAsksWhileAnUnsoldPrimordialPieceIsOnOffer) {
+    crystals().ShowShop();
+    Step();
+    crystals().OnClickChangeYYQuickRefresh();
+    EXPECT_TRUE(DataControl::GetYYShopQuickRefresh());
+    MaterialBag::Instance()->AddItem(EquipMatItem::GenerateEquipMatByType(YeShuiJing, 100, 0), false);
+    auto& piece = dynamic_cast<Equipment&>(*Cell(crystals()._items, IsPiece).GetItem());
+    piece._data._yuangu = EquipmentData::kPrimordial;
+    crystals().OnClickRefresh();
+    Step();
+    EXPECT_TRUE(crystals()._confirm_reset_dlg->active());
+    EXPECT_TRUE(crystals()._tip_unsold_taigu->active());
+    crystals().OnClickCloseConfirmDlg();
+
+    piece._data._yuangu = 0;
+    crystals().OnClickRefresh();
+    EXPECT_FALSE(crystals()._confirm_reset_dlg->active());
+    EXPECT_EQ(MaterialBag::Instance()->GetItemCount(YeShuiJing), 90);
+    EXPECT_EQ(DataControl::GetYSJRefreshTime(), 1);
+}
+
+TEST_F(Shops, QuickBuyTakesAMaterialAtATapOnlyWhileTheGeneralStoreShows) {
+    data().SetGold(1e7);
+    gold().ShowShop();
+    Step();
+    gold().OnClickChangeQuickBuy();
+    EXPECT_TRUE(DataControl::GetShopQuickBuy());
+    RewardItemControl& stack_cell = Cell(gold()._items, IsStack);
+    stack_cell.OnClicked();
+    Step();
+    EXPECT_TRUE(stack_cell.IsSoldout());
+    EXPECT_FALSE(SingleMatShow::Instance()->_dlg->active());
+    // A piece still opens its pop-up.
+    Cell(gold()._items, IsPiece).OnClicked();
+    Step();
+    EXPECT_TRUE(Shown("equipment_buy"));
+    SingleItemShowControl::Instance()->OnClickClose();
+
+    gold().OnClickClose();
+    pedlar().ShowShop();
+    Step();
+    RewardItemControl& pedlar_stack = *pedlar()._items[0];
+    pedlar_stack.OnClicked();
+    Step();
+    EXPECT_FALSE(pedlar_stack.IsSoldout());
+    EXPECT_TRUE(SingleMatShow::Instance()->_dlg->active());
+}
+
+TEST_F(Shops, ThePedlarBringsNewWaresEachTimeTheRoadBringsHim) {
+    pedlar().ShowShop();
+    Step();
+    const auto first = pedlar()._items[0]->GetItem();
+    pedlar().OnClickClose();
+    MapControl::Instance()->_evenice_trader_appeared.Emit();
+    pedlar().ShowShop();
+    EXPECT_NE(pedlar()._items[0]->GetItem(), first);
+}
+
+}  // namespace
