@@ -5,8 +5,11 @@
 #include "online/checkin/check_in_call.h"
 #include "online/realname/buy_forbid.h"
 #include "pay_test.h"
+#include "platform/net/http.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
 #include "shop/store/buy_diamond_button.h"
+#include "shop/store/total_pay_reward_item.h"
 #include "world/drops/map_drop_item.h"
 
 namespace {
@@ -149,23 +152,46 @@ TEST_F(PayScene, EveryProductGrantsItsGoodsOnceThroughTheServer) {
 
 TEST_F(PayScene, APaymentWhoseGameWasKilledBeforeThePayCheckIsGrantedOnceAtTheNextStart) {
     ASSERT_GT(server.port(), 0);
-    const Holdings before = Hold();
-    // The pay check waits out its cooldown, and the game is gone before it asks.
-    cloud()._check_pay_cd = 30;
-    ASSERT_TRUE(PayInSandbox(eGrant::HD68_2, 1));
-    EXPECT_EQ(Hold().diamonds, before.diamonds);
-    Restart();
-    Prepare(kAdult);
-    // The variant of the last run is gone: the server's final id says which pack it was.
-    ASSERT_TRUE(Settle([&] { return Hold().diamonds != before.diamonds; }, 10));
-    Idle(0.5f);
-    ExpectGranted(before, Hold(), Catalogue()[7]);
+    int route = 0;
+    for (const Goods& goods : Catalogue()) {
+        SCOPED_TRACE(std::string(catalogue::ProductOf(goods.product).ready_id));
+        const Holdings before = Hold();
+        // The pay check waits out its cooldown, and the game is gone before it asks.
+        cloud()._check_pay_cd = 30;
+        ASSERT_TRUE(PayInSandbox(goods.product, route++ % 2));
+        EXPECT_EQ(Hold().diamonds, before.diamonds);
+        Restart();
+        Prepare(kAdult);
+        // The variants of the last run are gone: the server's final id says which pack it was.
+        ASSERT_TRUE(Settle([&] { return Hold().diamonds != before.diamonds; }, 10));
+        Idle(0.5f);
+        ExpectGranted(before, Hold(), goods);
+    }
     const Holdings granted = Hold();
     Restart();
     Prepare(kAdult);
     Idle(4);
     EXPECT_EQ(Hold().diamonds, granted.diamonds);
     EXPECT_EQ(DataControl::GetBuyHD("HD68_2"), 1);
+}
+
+TEST_F(PayScene, TheStorePurchaseEntryProbesTheServerThreeTimesAtMost) {
+    flow().BuyHero("hero_pack");
+    ASSERT_TRUE(Settle([] { return flow().PurchasePanelShown(); }, 2));
+    // The local server answers {"s":1}: the panel waits for the platform store.
+    Idle(2);
+    EXPECT_TRUE(flow().PurchasePanelShown());
+    flow().ShowPurchasePanel(false);
+    settings::Set("game_server", "http://127.0.0.1:1");
+    settings::Set("game_server_backup", "http://127.0.0.1:1");
+    Restart();
+    Prepare(kAdult);
+    TakeTips();
+    flow().BuyHero("hero_pack");
+    ASSERT_TRUE(Settle([] { return !flow().PurchasePanelShown() && !http::Busy(); }, 10));
+    Idle(0.5f);
+    EXPECT_FALSE(flow().PurchasePanelShown());
+    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("ui_link_failed")));
 }
 
 TEST_F(PayScene, WhileOfflineOnlyThePendingPaymentIsGrantedAndNothingIsQueued) {
@@ -320,6 +346,48 @@ TEST_F(PayScene, ARecordAndAnUploadFollowEveryConfirmation) {
     EXPECT_THAT(uploads, testing::ElementsAre(1, 1, 1));
     EXPECT_EQ(DataControl::GetTotalBuyPrice(), 30 + 68 + 999);
     EXPECT_EQ(DataControl::GetBuyHD("HD68_2"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PayScene, ASpendingRewardGoesByTheServersTotalAndAFullBagDropsItsGems) {
+    Play();
+    Idle(2);
+    for (int star = 0; !materials().IsFull(); ++star) {
+        const auto stack = EquipMatItem::GenerateEquipMatByType(T::ShouGu, 1);
+        stack->_star = star;
+        ASSERT_TRUE(materials().AddItem(stack, false));
+    }
+    // content/diamond_store.yaml: row 3 wants 500 yuan and gives 500000 gold and a star-8 gem of each colour.
+    TotalPayRewardItem& row = *store()._total_pay_reward_items.at(3);
+    DataControl::SetTotalPay(499);
+    store().RefreshTotalPayRewards();
+    TakeTips();
+    row.OnClickGet();
+    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_total_pay_cannot")));
+    EXPECT_FALSE(DataControl::IsTotalPayRewardGot(3));
+    // The badge counts the three rows below 499; the local total plays no part.
+    DataControl::AddTotalBuyPrice(10000);
+    store().RefreshTotalPayRewards();
+    EXPECT_EQ(store()._total_pay_valid_count->text(), "3");
+
+    DataControl::SetTotalPay(500);
+    store().RefreshTotalPayRewards();
+    EXPECT_EQ(store()._total_pay_valid_count->text(), "4");
+    const double gold = data().GetGold();
+    row.OnClickGet();
+    row.OnClickGet();
+    EXPECT_TRUE(DataControl::IsTotalPayRewardGot(3));
+    EXPECT_DOUBLE_EQ(data().GetGold(), gold + 500000);
+    int gems = 0;
+    for (MapDropItem* drop : GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true)) {
+        if (const auto stack = std::dynamic_pointer_cast<EquipMatItem>(drop->_item)) {
+            gems += IsGem(stack->_type) && stack->_star == 8 ? stack->_count : 0;
+        }
+    }
+    EXPECT_EQ(gems, 5);
 }
 
 }  // namespace
