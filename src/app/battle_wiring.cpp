@@ -4,7 +4,7 @@
 #include "combat/display/display_templates.h"
 #include "combat/effects/effect_templates.h"
 #include "core/data_control.h"
-#include "shop/yueka/yue_ka_manager.h"
+#include "shop/yue_ka_manager.h"
 #include "story/map_buff_manager.h"
 #include "units/unit_surroundings.h"
 #include "world/map/map_control.h"

@@ -73,7 +73,7 @@
 #include "shop/shops/shop_dlg.h"
 #include "shop/shops/ye_shui_jing_shop_dlg.h"
 #include "shop/store/buy_diamond_dlg.h"
-#include "shop/yueka/yue_ka_manager.h"
+#include "shop/yue_ka_manager.h"
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
 #include "story/game_progress_manager.h"

@@ -15,7 +15,7 @@
 #include "shop/redeem/dui_huan_control.h"
 #include "shop/redeem/gift_card_check.h"
 #include "shop/store/buy_diamond_dlg.h"
-#include "shop/yueka/yue_ka_manager.h"
+#include "shop/yue_ka_manager.h"
 #include "story/title_control.h"
 
 void ConnectPay() {

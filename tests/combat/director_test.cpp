@@ -2,7 +2,7 @@
 #include "combat/auto_battle_control.h"
 #include "core/offline_manager.h"
 #include "platform/text/text.h"
-#include "shop/yueka/yue_ka_manager.h"
+#include "shop/yue_ka_manager.h"
 #include "world/map/map_control.h"
 
 using DirectorTest = BattleTest;

@@ -20,7 +20,7 @@
 #include "shop/store/buy_diamond_button.h"
 #include "shop/store/store_goods.h"
 #include "shop/store/total_pay_reward_item.h"
-#include "shop/yueka/yue_ka_manager.h"
+#include "shop/yue_ka_manager.h"
 #include "story/talk_manager.h"
 #include "ui/inventory/tiles/bag_item_control.h"
 #include "ui/inventory/ui_dlg_main_tab.h"

@@ -1,4 +1,4 @@
-#include "shop/yueka/yue_ka_manager.h"
+#include "shop/yue_ka_manager.h"
 
 #include <gmock/gmock.h>
 
