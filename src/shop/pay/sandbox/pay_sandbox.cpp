@@ -218,9 +218,8 @@ void PaySandbox::ShowLogin() {
 
 void PaySandbox::OnClickLogin() {
     _login_sheet->SetActive(false);
-    const bool switched = false;
-    _logged_in = true;
-    if (_handlers.login) _handlers.login({.success = true, .switched_account = switched, .user_id = ChannelUserId()});
+    // The sandbox has one account a device, so a login never switches it.
+    if (_handlers.login) _handlers.login({.success = true, .switched_account = false, .user_id = ChannelUserId()});
 }
 
 void PaySandbox::OnClickLoginFail() {
@@ -230,7 +229,6 @@ void PaySandbox::OnClickLoginFail() {
 
 void PaySandbox::OnClickLogout() {
     _exit_sheet->SetActive(false);
-    _logged_in = false;
     if (_handlers.logout) _handlers.logout();
 }
 

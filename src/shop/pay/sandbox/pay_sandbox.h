@@ -46,7 +46,6 @@ public:
 
     JavaBridge::Receiver _receiver;
     Channel::Handlers _handlers;
-    bool _logged_in = false;
 
     Ref<Object> _pay_sheet, _login_sheet, _exit_sheet;
     Ref<Label> _route_label, _title_label, _price_label;
