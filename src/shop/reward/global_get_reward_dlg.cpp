@@ -32,10 +32,11 @@ void GlobalGetRewardDlg::Build() {
                             .Size(size.x, size.y)
                             .Name("reward_card" + std::to_string(i)));
     }
-    const View body = Stack(
-        theme::Lines(theme::List(theme::TileGrid(6).Name("reward_items").Bind(_item_p)).MinSize(0, 320).MaxHeight(700),
-                     Row(cards).Gap(theme::kGap).Justify(Align::Centre).Bind(_cards)),
-        Glow().Bind(_shine));
+    const View body =
+        Stack(theme::Lines(
+                  theme::List(theme::TileGrid(6).Name("reward_items").Bind(_item_p)).MinSize(1200, 320).MaxHeight(700),
+                  Row(cards).Gap(theme::kGap).Justify(Align::Centre).Bind(_cards)),
+              Glow().Bind(_shine));
     theme::Dialog(
         "got_rewards", "ui_got_rewards", [this] { OnClickClose(); }, body,
         theme::Buttons(theme::Button("got_rewards_ok", "ui_confirm", [this] { OnClickClose(); }).MinSize(320, 0)))

@@ -277,7 +277,7 @@ void MistShopSingleItemDlg::Build() {
     theme::Dialog(
         "mist_confirm", "ui_mist_confirm_title", [this] { OnClickClose(); },
         Column(Stack(icons).Background(Picture("Theme/Card")).Size(260), theme::Heading().Bind(_lb_name),
-               theme::Price(theme::DiamondIcon(), theme::Value().Bind(_lb_price)))
+               theme::Message().Bind(_lb_desc), theme::Price(theme::DiamondIcon(), theme::Value().Bind(_lb_price)))
             .AlignItems(Align::Centre)
             .Gap(theme::kGap),
         theme::Buttons(theme::QuietButton("mist_confirm_cancel", "ui_cancel", [this] { OnClickClose(); }),
@@ -291,7 +291,10 @@ void MistShopSingleItemDlg::Show(int index, int price) {
     _cur_index = index;
     _lb_price->SetText(std::to_string(price));
     for (int i = 0; i < std::ssize(_icons); ++i) _icons[i]->SetActive(i == index);
-    if (index >= 0 && index < std::ssize(kPacks)) _lb_name->SetKey(kPacks[index].name);
+    if (index >= 0 && index < std::ssize(kPacks)) {
+        _lb_name->SetKey(kPacks[index].name);
+        _lb_desc->SetKey(std::string(kPacks[index].name) + "_desc");
+    }
     Utils::PopupDialog(*_dlg);
 }
 

@@ -72,7 +72,7 @@ public:
     void OnClickClose();
 
     Ref<Object> _dlg;
-    Ref<Label> _lb_price, _lb_name;
+    Ref<Label> _lb_price, _lb_name, _lb_desc;
     std::vector<Ref<Object>> _icons;
     int _cur_index = 0;
 
