@@ -156,6 +156,14 @@ void GameServer::Page(const std::string& pattern, std::function<Answer(const htt
     });
 }
 
+void GameServer::JsonPost(const std::string& path, std::function<Answer(const std::string& body)> handler) {
+    _http.Post(path, [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+        const Answer answer = handler(request.body);
+        response.status = answer.status;
+        response.set_content(answer.body, answer.content_type);
+    });
+}
+
 int GameServer::Bind(int port) {
     if (port == 0) return _http.bind_to_any_port("127.0.0.1");
     return _http.bind_to_port("127.0.0.1", port) ? port : -1;

@@ -52,6 +52,8 @@ public:
     void Unsigned(const std::string& name, Handler handler);
     // A plain GET outside the base path; `pattern` is a regular expression of the whole path.
     void Page(const std::string& pattern, std::function<Answer(const httplib::Request&)> handler);
+    // A POST outside the base path whose body is JSON; `handler` gets the body as sent.
+    void JsonPost(const std::string& path, std::function<Answer(const std::string& body)> handler);
 
     // 0 picks a free port. Returns the port, or -1.
     int Bind(int port);
@@ -84,6 +86,12 @@ void AddAccounts(GameServer& server);
 void AddMoreGames(GameServer& server, const std::string& data_folder);
 // The check-in ("UserPrepareData") and the sandbox payments ("wxpay2/prepay2", "wxpay2/checkpay").
 void AddCheckIn(GameServer& server);
+// The payment providers' notices: Alipay's, WeChat Pay's and the app channel's, each signed under `notify_key` and
+// queued once for the pay check. An empty key takes no notices.
+void AddPayNotices(GameServer& server, std::string notify_key);
+// The redeem service: "/index.php/index/act". `codes` are "CODE:TYPE" entries, put in when they are new; each code is
+// good once.
+void AddRedeem(GameServer& server, const std::vector<std::string>& codes);
 
 // What the local command puts in for one player: a gift entry for the next check-in, a purchase (with its price in
 // yuan) for the next pay check, the version and upload count of the save that the server holds. Empty texts and

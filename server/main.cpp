@@ -18,8 +18,6 @@
 
 #include "game_server.h"
 
-namespace {}  // namespace
-
 int main(int argc, char** argv) {
     CLI::App program("The local game server of Vellmoor", "vellmoor-server");
     std::string data_folder, settings_file, port_file;
@@ -41,13 +39,26 @@ int main(int argc, char** argv) {
     program.add_option("--save-count", queued.save_count, "Manual uploads left")->check(CLI::NonNegativeNumber);
     CLI11_PARSE(program, argc, argv);
 
-    std::string key;
+    std::string key, notify_key;
+    std::vector<std::string> redeem_codes;
     int manual_uploads = 2;
     try {
         const YAML::Node settings = YAML::LoadFile(settings_file);
         key = settings["game_server_sign_key"].as<std::string>("");
+        notify_key = settings["pay_notify_key"].as<std::string>("");
         // How many manual cloud uploads an account may make each day.
         manual_uploads = settings["manual_uploads_per_day"].as<int>(2);
+        // "CODE:TYPE, CODE:TYPE"
+        std::string codes = settings["local_redeem_codes"].as<std::string>("");
+        for (size_t start = 0; start < codes.size();) {
+            size_t comma = codes.find(',', start);
+            if (comma == std::string::npos) comma = codes.size();
+            std::string entry = codes.substr(start, comma - start);
+            entry.erase(0, entry.find_first_not_of(' '));
+            entry.erase(entry.find_last_not_of(' ') + 1);
+            if (!entry.empty()) redeem_codes.push_back(entry);
+            start = comma + 1;
+        }
     } catch (const YAML::Exception& error) {
         std::fprintf(stderr, "vellmoor-server: %s: %s\n", settings_file.c_str(), error.what());
         return 2;
@@ -83,6 +94,8 @@ int main(int argc, char** argv) {
         AddMoreGames(server, data_folder);
         AddCheckIn(server);
         AddSaves(server, manual_uploads);
+        AddPayNotices(server, notify_key);
+        AddRedeem(server, redeem_codes);
         const int bound = server.Bind(port);
         if (bound <= 0) {
             std::fprintf(stderr, "vellmoor-server: cannot listen on 127.0.0.1:%d\n", port);

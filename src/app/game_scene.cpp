@@ -15,6 +15,7 @@
 #include "app/mode_wiring.h"
 #include "app/offer_wiring.h"
 #include "app/options_wiring.h"
+#include "app/pay_wiring.h"
 #include "app/promo_wiring.h"
 #include "app/realname_wiring.h"
 #include "app/refine_wiring.h"
@@ -69,11 +70,17 @@
 #include "shop/daily/daily_qian_dao.h"
 #include "shop/daily/day_enemy_control.h"
 #include "shop/daily/time_reward_dlg.h"
+#include "shop/pay/pay_flow.h"
+#include "shop/pay/plugin_manager.h"
+#include "shop/pay/sandbox/pay_sandbox.h"
+#include "shop/redeem/dui_huan_control.h"
 #include "shop/reward/global_get_reward_dlg.h"
 #include "shop/shops/mist_shop_dlg.h"
 #include "shop/shops/shop_diamond_dlg.h"
 #include "shop/shops/shop_dlg.h"
 #include "shop/shops/ye_shui_jing_shop_dlg.h"
+#include "shop/store/buy_diamond_dlg.h"
+#include "shop/yue_ka_manager.h"
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
 #include "story/game_progress_manager.h"
@@ -155,6 +162,7 @@ void BuildGameScene(Object& root) {
     AddManagers<Chenmi, ChenMiUI, BuyForbidTip, RealNameRequests, Shiming>(root);
     AddManagers<CheckInCall, PayCheck>(root);
     AddManagers<AccountManager>(root);
+    AddManagers<PayFlow, PaySandbox, PluginManager, YueKaManager, BuyDiamondDlg, DuiHuanControl>(root);
     AddManagers<GlobalGetRewardDlg, GlobalGetMoHunDlg>(root);
     AddManagers<DailyQianDao, DailyChestNew, DayEnemyControl, TimeRewardDlg>(root);
     AddManagers<ShopDlg, ShopDiamondDlg, YeShuiJingShopDlg, ShopEIDlg, MistShopDlg, MistShopSingleItemDlg>(root);
@@ -173,6 +181,7 @@ void BuildGameScene(Object& root) {
     ConnectModes();
     ConnectOffer();
     ConnectOptions();
+    ConnectPay();
     ConnectRealName();
     ConnectPromo();
     ConnectRefine();

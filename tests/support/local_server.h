@@ -20,12 +20,18 @@
 class ServerProcess {
 public:
     static constexpr const char* kKey = "t3stK3y!";
+    // The payment providers' key, and the redeem codes that this server takes once each.
+    static constexpr const char* kNotifyKey = "t3stN0t1fy";
+    static constexpr const char* kRedeemCodes = "zpw3TEST01:k1, zpw4TEST02:k4, zpw7TEST03:k6, zpw5TEST04:k9";
 
     // `more_settings` is YAML added to the server's settings file.
     explicit ServerProcess(const std::string& folder, const std::string& more_settings = "")
         : _folder(folder + "/server") {
         std::filesystem::create_directories(_folder);
-        std::ofstream(_folder + "/settings.yaml") << "game_server_sign_key: \"" << kKey << "\"\n" << more_settings;
+        std::ofstream(_folder + "/settings.yaml") << "game_server_sign_key: \"" << kKey << "\"\n"
+                                                  << "pay_notify_key: \"" << kNotifyKey << "\"\n"
+                                                  << "local_redeem_codes: \"" << kRedeemCodes << "\"\n"
+                                                  << more_settings;
         std::vector<std::string> words{BuiltProgram("vellmoor-server"), "--data",      _folder,          "--settings",
                                        _folder + "/settings.yaml",      "--port-file", _folder + "/port"};
         std::vector<char*> arguments;

@@ -15,6 +15,7 @@ void LocalServer(Driver&, Arguments&) {
     if (server->port() <= 0) throw DriveFailure("the local game server did not start");
     settings::Set("game_server", server->host());
     settings::Set("game_server_sign_key", ServerProcess::kKey);
+    settings::Set("pay_notify_key", ServerProcess::kNotifyKey);
 }
 
 const TourSteps kSteps = {

@@ -57,6 +57,9 @@ public:
     static void SetYueKa(int64_t day_long) { WriteLong("yueka_day", day_long); }
     static int64_t GetYueKaRewardGot() { return ReadLong("yueka_got"); }
     static void SetYueKaRewardGot(int64_t day_long) { WriteLong("yueka_got", day_long); }
+    // A card paid for whose end still waits for a trusted time.
+    static bool IsYueKaPending() { return ReadFlag("yueka_pending"); }
+    static void SetYueKaPending(bool pending) { WriteFlag("yueka_pending", pending); }
 
     static std::string GetReceiptData() { return ReadString("receipt_data"); }
     static void SetReceiptData(std::string_view receipt) { WriteString("receipt_data", receipt); }

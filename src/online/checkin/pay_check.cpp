@@ -44,7 +44,8 @@ Routine PayCheck::CheckPayAsyc(float delay) {
     if (platform == RunningPlatform::IPhone) co_return;
     if (platform == RunningPlatform::Editor && !TestBed::Instance()->_android_editor) co_return;
     if (delay > 0) co_await Seconds(delay);
-    co_await Seconds(Random::Shared().Range(_check_wait_min, _check_wait_max));
+    // A wait, not a roll of the game: it must not move the seeded stream.
+    co_await Seconds(Random::Cosmetic().Range(_check_wait_min, _check_wait_max));
     CloudSave& cloud = *CloudSave::Instance();
     const ServerReply reply = co_await cloud.Post(
         cloud.ServiceUrl("wxpay2/checkpay"), SignedFormPost().Add("uuid", DataControl::GetUUID()), eSigning::Signed);

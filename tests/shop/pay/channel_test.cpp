@@ -1,0 +1,111 @@
+#include <gmock/gmock.h>
+
+#include "core/test_bed.h"
+#include "online/account/account_manager.h"
+#include "pay_test.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+
+namespace {
+
+// A channel build: the app channel's own login and payment, here the sandbox's.
+struct ChannelScene : PayScene {
+    ChannelScene() {
+        settings::Set("application_id", "com.quillfen.huawei");
+        PluginManager::_is_u8_login = false;
+    }
+    void SetUp() override {
+        PayScene::SetUp();
+        DataControl::SetEmail("");
+        // Counts the bindings and still makes them.
+        plugin()._login_or_bind = [this](const std::string& email, const std::string& password) {
+            bindings.push_back(email);
+            plugin().Start(AccountManager::Instance()->LoginOrBindAsyc(email, password));
+        };
+    }
+    static bool Waiting() { return Utils::Instance()->_wait_dlg->active(); }
+    std::vector<std::string> bindings;
+};
+
+TEST_F(ChannelScene, TheChannelsLoginBindsItsAccountOnceAndLetsPlayStart) {
+    ASSERT_TRUE(PluginManager::IsChannelBuild());
+    Step();
+    ASSERT_TRUE(sandbox()._login_sheet->active());
+    sandbox().OnClickLogin();
+    ASSERT_TRUE(Settle([] { return DataControl::GetEmail() == PaySandbox::ChannelUserId(); }, 10));
+    EXPECT_THAT(bindings, testing::ElementsAre(PaySandbox::ChannelUserId()));
+
+    // The title's gate while logged in with the stored account: play, no waiting.
+    bool played = false;
+    plugin()._play_game = [&] { played = true; };
+    plugin().CheckLoginInfo();
+    EXPECT_TRUE(played);
+
+    // Logged out, the gate waits for a login; the same account logging in again binds nothing, and the waiting
+    // panel goes.
+    plugin().OnLogout();
+    EXPECT_FALSE(PluginManager::_is_u8_login);
+    played = false;
+    plugin().CheckLoginInfo();
+    Step();
+    EXPECT_FALSE(played);
+    EXPECT_TRUE(Waiting());
+    ASSERT_TRUE(sandbox()._login_sheet->active());
+    sandbox().OnClickLogin();
+    Step();
+    EXPECT_EQ(bindings.size(), 1u);
+    EXPECT_FALSE(Waiting());
+
+    // A download that was cut off: the same account logs in again, and the partial save is not played.
+    DataControl::SetLogining(true);
+    plugin().CheckChannelInfo();
+    EXPECT_EQ(bindings.size(), 2u);
+    played = false;
+    plugin().CheckLoginInfo();
+    EXPECT_FALSE(played);
+    DataControl::SetLogining(false);
+}
+
+TEST_F(ChannelScene, AFailedLoginIsForgottenAndTheChannelPaysThroughTheServer) {
+    Step();
+    TakeTips();
+    sandbox().OnClickLoginFail();
+    EXPECT_THAT(TakeTips(), testing::Contains("登录失败"));
+    EXPECT_FALSE(PluginManager::_is_u8_login);
+
+    const Holdings before = Hold();
+    store().OnClickBuy(catalogue::eGrant::HD68_1);
+    Step();
+    // No pay choice and no purchase panel on this route.
+    EXPECT_FALSE(store()._choose_pay_dlg->active());
+    EXPECT_FALSE(flow().PurchasePanelShown());
+    ASSERT_TRUE(sandbox()._pay_sheet->active());
+    EXPECT_EQ(plugin()._cur_pay_type, 1);
+    EXPECT_EQ(sandbox()._title_label->text(), "特惠活动（2）");
+    cloud()._check_pay_cd = 0;
+    sandbox().OnClickPay();
+    ASSERT_TRUE(Settle([&] { return Hold().diamonds != before.diamonds; }, 10));
+    EXPECT_EQ(Hold().diamonds, before.diamonds + 1360);
+    EXPECT_EQ(DataControl::GetBuyHD("HD68_1"), 1);
+}
+
+TEST_F(ChannelScene, TheBackKeyOpensTheChannelsExitAndElsewhereTheQuitDialog) {
+    Step();
+    sandbox()._login_sheet->SetActive(false);
+    plugin().ShowQuit();
+    Step();
+    EXPECT_TRUE(sandbox()._exit_sheet->active());
+    EXPECT_FALSE(plugin()._quit_dlg->active());
+    sandbox().OnClickExitCancel();
+    EXPECT_FALSE(sandbox()._exit_sheet->active());
+}
+
+TEST_F(PayScene, TheBackKeyAsksWhetherToQuit) {
+    plugin().ShowQuit();
+    Step();
+    EXPECT_TRUE(plugin()._quit_dlg->active());
+    plugin().OnClickCancelQuit();
+    EXPECT_FALSE(plugin()._quit_dlg->active());
+}
+
+}  // namespace

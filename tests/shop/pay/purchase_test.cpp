@@ -1,0 +1,393 @@
+#include <gmock/gmock.h>
+
+#include "core/global_things.h"
+#include "items/equipment/equipment.h"
+#include "online/checkin/check_in_call.h"
+#include "online/realname/buy_forbid.h"
+#include "pay_test.h"
+#include "platform/net/http.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+#include "shop/store/buy_diamond_button.h"
+#include "shop/store/total_pay_reward_item.h"
+#include "world/drops/map_drop_item.h"
+
+namespace {
+
+using catalogue::eGrant;
+using T = eEquipMatItemType;
+
+struct Goods {
+    eGrant product;
+    int diamonds;
+    double gold;
+    int pieces;
+    std::vector<std::tuple<T, int, int>> stacks;  // type, star, count
+    std::function<bool()> recorded;               // the limit's store key
+};
+
+std::vector<std::tuple<T, int, int>> Gems(int star) {
+    return {{T::Gem_Red, star, 1},
+            {T::Gem_Green, star, 1},
+            {T::Gem_Blue, star, 1},
+            {T::Gem_Yellow, star, 1},
+            {T::Gem_Orange, star, 1}};
+}
+
+template <class... Lists>
+std::vector<std::tuple<T, int, int>> Join(std::vector<std::tuple<T, int, int>> first, const Lists&... rest) {
+    (first.insert(first.end(), rest.begin(), rest.end()), ...);
+    return first;
+}
+
+// What each product hands over, written out again here rather than read from the store's own table.
+std::vector<Goods> Catalogue() {
+    return {
+        // The card's first daily reward comes with it.
+        {eGrant::YueKa,
+         300 + 50,
+         50000,
+         0,
+         {{T::MoHuaZhiHe, 0, 1}, {T::YeShuiJing, 0, 200}, {T::YiShiYunTie, 0, 1}},
+         [] { return DataControl::GetYueKa() > 0 && DataControl::GetYueKaRewardGot() > 0; }},
+        {eGrant::First6, 120, 0, 1, {}, [] { return DataControl::GetBuyFirst("6"); }},
+        {eGrant::First68,
+         1360,
+         0,
+         0,
+         {},
+         [] { return DataControl::GetBuyFirst("68") && DataControl::GetFieldCountClear() >= 2; }},
+        {eGrant::First328, 6560, 0, 0, Join({{T::DaKongQi, 0, 3}}, Gems(8)),
+         [] { return DataControl::GetBuyFirstTime("328_4") == 1; }},
+        {eGrant::Buy328YY, 6560, 0, 0, {{T::YeShuiJing, 0, 5000}}, [] { return DataControl::GetBuyFirst("328_yy"); }},
+        {eGrant::HD68_0,
+         1360,
+         0,
+         0,
+         {{T::SkillRune_YeHuo, 0, 20},
+          {T::SkillRune_HaoBo, 0, 20},
+          {T::SkillRune_QingFeng, 0, 20},
+          {T::SkillRune_JingLei, 0, 20},
+          {T::SkillRune_MianBing, 0, 20},
+          {T::Other_ExpBook2, 0, 200}},
+         [] { return DataControl::GetBuyHD("HD68_0") == 1; }},
+        {eGrant::HD68_1,
+         1360,
+         0,
+         0,
+         {{T::YuanGuSuiPian, 0, 120}, {T::HunZhuYuanPei, 0, 30}},
+         [] { return DataControl::GetBuyHD("HD68_1") == 1; }},
+        {eGrant::HD68_2, 1360, 0, 0, Join({{T::DaKongQi, 0, 1}}, Gems(5)),
+         [] { return DataControl::GetBuyHD("HD68_2") == 1; }},
+        {eGrant::HD68_3,
+         1360,
+         0,
+         0,
+         {{T::ZhiReRongHe, 0, 500}, {T::ZhiHanBinJing, 0, 500}},
+         [] { return DataControl::GetBuyHD("HD68_3") == 1; }},
+        {eGrant::HD68_4,
+         1360,
+         0,
+         0,
+         {{T::MoHuaZhiHe, 0, 25}, {T::XianRenZhangDeCi, 0, 150}, {T::YongYeZhiCi, 0, 150}},
+         [] { return DataControl::GetBuyHD("HD68_4") == 1; }},
+        {eGrant::HD68_5,
+         1360,
+         0,
+         0,
+         {{T::QianNengShi, 0, 100}, {T::YuanGuYuShi, 0, 100}},
+         [] { return DataControl::GetBuyHD("HD68_5") == 1; }},
+        // content/diamond_store.yaml
+        {eGrant::Buy12, 120, 0, 0, {}, [] { return true; }},
+        {eGrant::Buy30, 300, 0, 0, {}, [] { return true; }},
+        {eGrant::Buy68, 700, 0, 0, {}, [] { return true; }},
+        {eGrant::Buy328, 3500, 0, 0, {}, [] { return true; }},
+        {eGrant::Buy648, 7000, 0, 0, {}, [] { return true; }},
+    };
+}
+
+void ExpectGranted(const PayScene::Holdings& before, const PayScene::Holdings& after, const Goods& goods) {
+    EXPECT_EQ(after.diamonds - before.diamonds, goods.diamonds);
+    EXPECT_DOUBLE_EQ(after.gold - before.gold, goods.gold);
+    EXPECT_EQ(after.pieces - before.pieces, goods.pieces);
+    std::map<std::pair<T, int>, int> gained;
+    for (const auto& [kind, count] : after.stacks) {
+        const auto was = before.stacks.find(kind);
+        if (const int more = count - (was == before.stacks.end() ? 0 : was->second); more != 0) gained[kind] = more;
+    }
+    std::map<std::pair<T, int>, int> wanted;
+    for (const auto& [type, star, count] : goods.stacks) wanted[{type, star}] += count;
+    EXPECT_EQ(gained, wanted);
+    EXPECT_TRUE(goods.recorded());
+}
+
+TEST_F(PayScene, EveryProductGrantsItsGoodsOnceThroughTheServer) {
+    ASSERT_GT(server.port(), 0);
+    int route = 0, paid = 0;
+    for (const Goods& goods : Catalogue()) {
+        const auto& product = catalogue::ProductOf(goods.product);
+        SCOPED_TRACE(std::string(product.ready_id));
+        cloud()._check_pay_cd = 0;
+        const Holdings before = Hold();
+        ASSERT_TRUE(PayInSandbox(goods.product, route++ % 2));
+        ASSERT_TRUE(Settle([&] { return Hold().diamonds != before.diamonds; }, 10));
+        Idle(0.5f);
+        const Holdings after = Hold();
+        ExpectGranted(before, after, goods);
+        paid += product.price;
+        EXPECT_EQ(DataControl::GetTotalBuyPrice(), paid);
+
+        // The answer again, the product named again, and another pay check: nothing more comes.
+        plugin().PayResult("cur_item");
+        plugin().PayResult(std::string(product.base_id));
+        cloud()._check_pay_cd = 0;
+        PayCheck::Instance()->CheckPay();
+        Idle(3);
+        EXPECT_EQ(Hold().diamonds, after.diamonds);
+        EXPECT_EQ(Hold().stacks, after.stacks);
+    }
+    // The server counted every yuan once.
+    EXPECT_EQ(DataControl::GetTotalPay(), paid);
+}
+
+TEST_F(PayScene, APaymentWhoseGameWasKilledBeforeThePayCheckIsGrantedOnceAtTheNextStart) {
+    ASSERT_GT(server.port(), 0);
+    int route = 0;
+    for (const Goods& goods : Catalogue()) {
+        SCOPED_TRACE(std::string(catalogue::ProductOf(goods.product).ready_id));
+        const Holdings before = Hold();
+        // The pay check waits out its cooldown, and the game is gone before it asks.
+        cloud()._check_pay_cd = 30;
+        ASSERT_TRUE(PayInSandbox(goods.product, route++ % 2));
+        EXPECT_EQ(Hold().diamonds, before.diamonds);
+        Restart();
+        Prepare(kAdult);
+        // The variants of the last run are gone: the server's final id says which pack it was.
+        ASSERT_TRUE(Settle([&] { return Hold().diamonds != before.diamonds; }, 10));
+        Idle(0.5f);
+        ExpectGranted(before, Hold(), goods);
+    }
+    const Holdings granted = Hold();
+    Restart();
+    Prepare(kAdult);
+    Idle(4);
+    EXPECT_EQ(Hold().diamonds, granted.diamonds);
+    EXPECT_EQ(DataControl::GetBuyHD("HD68_2"), 1);
+}
+
+TEST_F(PayScene, TheStorePurchaseEntryProbesTheServerThreeTimesAtMost) {
+    flow().BuyHero("hero_pack");
+    ASSERT_TRUE(Settle([] { return flow().PurchasePanelShown(); }, 2));
+    // The local server answers {"s":1}: the panel waits for the platform store.
+    Idle(2);
+    EXPECT_TRUE(flow().PurchasePanelShown());
+    flow().ShowPurchasePanel(false);
+    settings::Set("game_server", "http://127.0.0.1:1");
+    settings::Set("game_server_backup", "http://127.0.0.1:1");
+    Restart();
+    Prepare(kAdult);
+    TakeTips();
+    flow().BuyHero("hero_pack");
+    ASSERT_TRUE(Settle([] { return !flow().PurchasePanelShown() && !http::Busy(); }, 10));
+    Idle(0.5f);
+    EXPECT_FALSE(flow().PurchasePanelShown());
+    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("ui_link_failed")));
+}
+
+TEST_F(PayScene, WhileOfflineOnlyThePendingPaymentIsGrantedAndNothingIsQueued) {
+    cloud()._svr_offline = true;
+    const Holdings before = Hold();
+    ASSERT_TRUE(PayInSandbox(eGrant::Buy12, 0));
+    EXPECT_EQ(Hold().diamonds, before.diamonds + 120);
+    EXPECT_TRUE(plugin()._cur_payitem.empty());
+    // Repeated, or naming anything else with nothing pending: no grant and no empty record.
+    for (const char* stray : {"Vellmoor_Buy12", "cur_item", "Vellmoor_Buy648", ""}) plugin().PayResult(stray);
+    Idle(3);
+    EXPECT_EQ(Hold().diamonds, before.diamonds + 120);
+    EXPECT_EQ(DataControl::GetTotalBuyPrice(), 12);
+    // The sandbox told the server nothing: once it is back, the pay check brings nothing.
+    cloud()._svr_offline = false;
+    cloud()._check_pay_cd = 0;
+    PayCheck::Instance()->CheckPay();
+    Idle(3);
+    EXPECT_EQ(Hold().diamonds, before.diamonds + 120);
+
+    // WeChat Pay needs the server.
+    cloud()._svr_offline = true;
+    TakeTips();
+    store().OnClickBuy(eGrant::Buy30);
+    Step();
+    store().OnClickChooseWXPay();
+    EXPECT_FALSE(flow().PurchasePanelShown());
+    EXPECT_FALSE(sandbox()._pay_sheet->active());
+    EXPECT_THAT(TakeTips(), testing::Contains("很抱歉！当前微信支付暂不可用，请选择支付宝支付。"));
+}
+
+TEST_F(PayScene, FailedAndCancelledPaymentsCloseThePanelAndGrantNothing) {
+    const Holdings before = Hold();
+    for (bool cancel : {false, true}) {
+        store().OnClickBuy(eGrant::Buy68);
+        Step();
+        store().OnClickChooseAliPay();
+        ASSERT_TRUE(Settle([] { return sandbox()._pay_sheet->active(); }, 5));
+        EXPECT_TRUE(flow().PurchasePanelShown());
+        TakeTips();
+        cancel ? sandbox().OnClickCancel() : sandbox().OnClickFail();
+        EXPECT_FALSE(flow().PurchasePanelShown());
+        EXPECT_THAT(TakeTips(), testing::Contains(text::Get("ui_buy_failed")));
+    }
+    cloud()._check_pay_cd = 0;
+    PayCheck::Instance()->CheckPay();
+    Idle(3);
+    EXPECT_EQ(Hold().diamonds, before.diamonds);
+    EXPECT_EQ(DataControl::GetTotalBuyPrice(), 0);
+}
+
+TEST_F(PayScene, WithoutAPaymentAppThePaymentEndsAsFailedAtOnce) {
+    PaySandbox::Install(false);
+    TakeTips();
+    store().OnClickBuy(eGrant::Buy12);
+    Step();
+    store().OnClickChooseAliPay();
+    EXPECT_FALSE(flow().PurchasePanelShown());
+    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("ui_buy_failed")));
+    // A prepay answer that lacks its order ends the same way.
+    plugin().FinishPrepay("Vellmoor_Buy12", "app", "", "", "", "", "", "");
+    EXPECT_FALSE(flow().PurchasePanelShown());
+    PaySandbox::Install(true);
+}
+
+TEST_F(PayScene, AMinorsLimitRefusesBeforeAnyPayment) {
+    Prepare(kMinor);
+    store().OnClickBuy(eGrant::Buy648);
+    Step();
+    ASSERT_TRUE(BuyForbidTip::Instance()->showing());
+    EXPECT_EQ(BuyForbidTip::Instance()->shown_index(), 1);
+    EXPECT_FALSE(store()._choose_pay_dlg->active());
+    EXPECT_FALSE(flow().PurchasePanelShown());
+    BuyForbidTip::Instance()->OnClickClose();
+    // A small pack is within the limit.
+    store().OnClickBuy(eGrant::First6);
+    Step();
+    EXPECT_TRUE(store()._choose_pay_dlg->active());
+}
+
+TEST_F(PayScene, LimitedProductsStopAtTheirLimitAndAGiftGoesPastIt) {
+    DataControl::SetBuyHD("HD68_3", 9);
+    DataControl::SetBuyFirstTime("328_4", 2);
+    Restart();
+    Prepare(kAdult);
+    store().OnClickBuy(eGrant::HD68_3);
+    Step();
+    EXPECT_TRUE(store()._choose_pay_dlg->active());
+    store().OnClickCloseChoosePayDlg();
+    store().Grant(eGrant::HD68_3);
+    EXPECT_FALSE(store()._buy_hds[3]->valid());
+    store().OnClickBuy(eGrant::HD68_3);
+    Step();
+    EXPECT_FALSE(store()._choose_pay_dlg->active());
+    store().Grant(eGrant::First328);
+    EXPECT_FALSE(store()._first_buys[2]->valid());
+    store().OnClickBuy(eGrant::First328);
+    Step();
+    EXPECT_FALSE(store()._choose_pay_dlg->active());
+    // The check-in's gift grants whatever the count says.
+    CheckInCall::Instance()->_grant_purchase.Emit("FirstBuy68_4");
+    EXPECT_EQ(DataControl::GetBuyHD("HD68_3"), 11);
+}
+
+TEST_F(PayScene, AFullBagLeavesTheGrantsGoodsAtTheHerosFeet) {
+    Play();
+    while (!equipment().IsFull()) ASSERT_TRUE(equipment().AddItem(BuyDiamondDlg::MakeFirst6Weapon(), false));
+    for (int star = 0; !materials().IsFull(); ++star) {
+        const auto stack = EquipMatItem::GenerateEquipMatByType(T::ShouGu, 1);
+        stack->_star = star;
+        ASSERT_TRUE(materials().AddItem(stack, false));
+    }
+    const auto drops = [] { return GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true); };
+    // A full equipment bag refuses the button of the weapon pack, but a gift still gives it.
+    TakeTips();
+    store().OnClickBuy(eGrant::First6);
+    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_max_bag")));
+    store().Grant(eGrant::First6);
+    store().Grant(eGrant::HD68_2);
+    std::map<std::pair<T, int>, int> dropped;
+    int weapons = 0;
+    const auto pike = std::dynamic_pointer_cast<Equipment>(BuyDiamondDlg::MakeFirst6Weapon());
+    for (MapDropItem* drop : drops()) {
+        if (const auto stack = std::dynamic_pointer_cast<EquipMatItem>(drop->_item)) {
+            dropped[{stack->_type, IsGem(stack->_type) ? stack->_star : 0}] += stack->_count;
+        } else if (const auto piece = std::dynamic_pointer_cast<Equipment>(drop->_item)) {
+            weapons +=
+                piece->_data._type == eEquipmentType::Weapon_Pike && piece->_data._unique_id == pike->_data._unique_id;
+        }
+    }
+    EXPECT_EQ(weapons, 1);
+    EXPECT_EQ(dropped.size(), 6u);
+    EXPECT_EQ((dropped[{T::DaKongQi, 0}]), 1);
+    EXPECT_EQ((dropped[{T::Gem_Orange, 5}]), 1);
+    EXPECT_TRUE(DataControl::GetBuyFirst("6"));
+    EXPECT_EQ(DataControl::GetBuyHD("HD68_2"), 1);
+}
+
+TEST_F(PayScene, ARecordAndAnUploadFollowEveryConfirmation) {
+    std::vector<std::string> receipts;
+    std::vector<int> uploads;
+    flow()._receipt_due.Connect(*this, [&](const std::string& r) { receipts.push_back(r); });
+    flow()._upload_due.Connect(*this, [&](int type) { uploads.push_back(type); });
+    data().SetSaveVersion(7);
+    flow().OnBuySuccess("Vellmoor_Buy30");
+    EXPECT_EQ(data().GetSaveVersion(), 1007);
+    flow()._variants = {3, 0};
+    flow().OnBuySuccess("Vellmoor_FirstBuy68");
+    flow().OnBuySuccess("Vellmoor_Unknown");
+    Idle(2.5f);
+    EXPECT_THAT(receipts, testing::ElementsAre("Vellmoor_Buy30", "Vellmoor_FirstBuy68_3", "Vellmoor_Unknown"));
+    EXPECT_THAT(uploads, testing::ElementsAre(1, 1, 1));
+    EXPECT_EQ(DataControl::GetTotalBuyPrice(), 30 + 68 + 999);
+    EXPECT_EQ(DataControl::GetBuyHD("HD68_2"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PayScene, ASpendingRewardGoesByTheServersTotalAndAFullBagDropsItsGems) {
+    Play();
+    Idle(2);
+    for (int star = 0; !materials().IsFull(); ++star) {
+        const auto stack = EquipMatItem::GenerateEquipMatByType(T::ShouGu, 1);
+        stack->_star = star;
+        ASSERT_TRUE(materials().AddItem(stack, false));
+    }
+    // content/diamond_store.yaml: row 3 wants 500 yuan and gives 500000 gold and a star-8 gem of each colour.
+    TotalPayRewardItem& row = *store()._total_pay_reward_items.at(3);
+    DataControl::SetTotalPay(499);
+    store().RefreshTotalPayRewards();
+    TakeTips();
+    row.OnClickGet();
+    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_total_pay_cannot")));
+    EXPECT_FALSE(DataControl::IsTotalPayRewardGot(3));
+    // The badge counts the three rows below 499; the local total plays no part.
+    DataControl::AddTotalBuyPrice(10000);
+    store().RefreshTotalPayRewards();
+    EXPECT_EQ(store()._total_pay_valid_count->text(), "3");
+
+    DataControl::SetTotalPay(500);
+    store().RefreshTotalPayRewards();
+    EXPECT_EQ(store()._total_pay_valid_count->text(), "4");
+    const double gold = data().GetGold();
+    row.OnClickGet();
+    row.OnClickGet();
+    EXPECT_TRUE(DataControl::IsTotalPayRewardGot(3));
+    EXPECT_DOUBLE_EQ(data().GetGold(), gold + 500000);
+    int gems = 0;
+    for (MapDropItem* drop : GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true)) {
+        if (const auto stack = std::dynamic_pointer_cast<EquipMatItem>(drop->_item)) {
+            gems += IsGem(stack->_type) && stack->_star == 8 ? stack->_count : 0;
+        }
+    }
+    EXPECT_EQ(gems, 5);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include <gmock/gmock.h>
+
+#include "online/options/option_control.h"
+#include "pay_test.h"
+#include "platform/base/log.h"
+#include "platform/net/http.h"
+#include "platform/text/json.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/input_field.h"
+#include "shop/redeem/dui_huan_control.h"
+#include "shop/redeem/gift_card_check.h"
+
+namespace {
+
+using testing::Contains;
+using testing::IsEmpty;
+
+TEST(RedeemRequest, TheBodyEscapesWhatIsTyped) {
+    const std::string typed = "zpw\"}, \"ostype\": \"x\\\n\x01";
+    const std::string body = gift_card::RequestBody(typed, "dev\"1");
+    const std::optional<Json> json = Json::Parse(body);
+    ASSERT_TRUE(json.has_value()) << body;
+    EXPECT_EQ((*json)["card"].AsString(), typed);
+    EXPECT_EQ((*json)["ostype"].AsString(), "IOS");
+    EXPECT_EQ((*json)["devnum"].AsString(), "dev\"1");
+    EXPECT_EQ(body.find("\"card\""), 1u);
+    EXPECT_LT(body.find("\"ostype\""), body.find("\"devnum\""));
+    for (auto [type, diamonds] : std::vector<std::pair<const char*, int>>{{"k1", 100},
+                                                                          {"k2", 400},
+                                                                          {"k3", 1800},
+                                                                          {"k4", 5600},
+                                                                          {"k5", 15000},
+                                                                          {"k6", 100},
+                                                                          {"", 100},
+                                                                          {"K4", 100}}) {
+        EXPECT_EQ(gift_card::DiamondsOf(type), diamonds) << type;
+    }
+}
+
+struct RedeemScene : PayScene {
+    RedeemScene() {
+        logging::Written().Connect(*this, [this](logging::Level, const std::string& line) { log.push_back(line); });
+    }
+    GiftCardResult Check(std::string code) {
+        auto result = std::make_shared<GiftCardResult>();
+        const RoutineHandle handle = cloud().Start(gift_card::CheckGiftCardCode(std::move(code), result));
+        EXPECT_TRUE(Settle([&] { return !handle.running(); }, 10));
+        return *result;
+    }
+    int Requests() const {
+        const std::string served = server.Log();
+        int count = 0;
+        for (size_t at = served.find("/index.php/index/act"); at != std::string::npos;
+             at = served.find("/index.php/index/act", at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(RedeemScene, CodesAreCheckedHereFirstAndThenOnceByTheService) {
+    ASSERT_GT(server.port(), 0);
+    struct Case {
+        const char* typed;
+        bool success;
+        int diamonds;
+        bool refused_tip;
+        int requests;  // made by this attempt
+    };
+    const std::vector<Case> cases = {
+        {"abcd", false, 0, false, 0},         // too short: silent, no request
+        {"4TEST02", true, 5600, false, 1},    // the prefix goes in front
+        {"zpw4TEST02", false, 0, true, 1},    // used up
+        {"zpw7TEST03", true, 100, false, 1},  // k6: its ending is kept
+        {"zpw8ABCD03", false, 0, true, 0},    // a digit above 5 with a kept ending: refused here
+        {"zpw3ABCD03", false, 0, true, 1},    // a digit below 6 asks the service anyway
+        {"zpwxTEST03", false, 0, true, 1},    // a letter counts as 0
+        {"zpw5TEST04", true, 100, false, 1},  // an unknown kind
+        {"123456789012345678901234567890", false, 0, true, 1},
+        {"1234567890123456789012345678901", false, 0, false, 0},  // too long
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TakeTips();
+        const int before = Requests();
+        const GiftCardResult result = Check(c.typed);
+        EXPECT_EQ(result.success, c.success);
+        EXPECT_EQ(result.diamond, c.diamonds);
+        const auto tips = TakeTips();
+        if (c.refused_tip) {
+            EXPECT_THAT(tips, Contains(text::Get("tip_giftcard_code_failed")));
+        } else {
+            EXPECT_THAT(tips, IsEmpty());
+        }
+        EXPECT_EQ(Requests() - before, c.requests);
+    }
+    EXPECT_TRUE(data().IsGiftCardUsed("03"));
+    // No code reached the game's log.
+    for (const std::string& line : log) EXPECT_EQ(line.find("TEST0"), std::string::npos) << line;
+}
+
+TEST_F(RedeemScene, TheStoresDialogAndTheOptionsBothPayTheDiamonds) {
+    DuiHuanControl& redeem = *DuiHuanControl::Instance();
+    store()._redeem_asked.Emit();
+    Step();
+    ASSERT_TRUE(redeem._duihuan_dlg->active());
+    const int diamonds = data().GetDiamond();
+    redeem._duihuan_input->SetText("zpw4TEST02");
+    redeem.ConfirmDuiHuan();
+    ASSERT_TRUE(Settle([&] { return data().GetDiamond() != diamonds; }, 10));
+    EXPECT_EQ(data().GetDiamond(), diamonds + 5600);
+    Step();
+    EXPECT_FALSE(redeem._duihuan_dlg->active());
+    // The options' entry goes through the same check.
+    ASSERT_TRUE(OptionControl::Instance()->_check_gift_card);
+    auto result = std::make_shared<GiftCardResult>();
+    const RoutineHandle handle = cloud().Start(OptionControl::Instance()->_check_gift_card("zpw3TEST01", result));
+    ASSERT_TRUE(Settle([&] { return !handle.running(); }, 10));
+    EXPECT_TRUE(result->success);
+    EXPECT_EQ(result->diamond, 100);
+}
+
+TEST_F(RedeemScene, NoServiceIsALinkFailure) {
+    settings::Set("redeem_server", "http://127.0.0.1:1");
+    TakeTips();
+    EXPECT_FALSE(Check("zpw3TEST01").success);
+    EXPECT_THAT(TakeTips(), Contains(text::Get("ui_link_failed")));
+}
+
+// The providers' notices, as the local server takes them.
+TEST_F(PayScene, AProvidersNoticeCountsOnlyWhenSignedAndOnlyOnce) {
+    std::vector<std::string> bought;
+    PayCheck::Instance()->_buy_succeeded.Connect(*this, [&](const std::string& id) { bought.push_back(id); });
+    const auto notice = [&](const std::string& key, const std::string& trade) {
+        const PaySandbox::Fields fields = {
+            {"out_trade_no", trade}, {"passback_params", "dev-1^Vellmoor_Buy30"}, {"total_amount", "30"}};
+        SignedFormPost form;
+        for (const auto& [name, value] : fields) form.Add(name, value);
+        form.Add("sign", PaySandbox::SignNotice(fields, key));
+        const ServerReply reply = [&] {
+            std::optional<ServerReply> answer;
+            cloud().Start([](CloudSave& c, SignedFormPost f, std::optional<ServerReply>& out) -> Routine {
+                out = co_await c.Post(c.ServiceUrl("alipay/notify"), std::move(f), eSigning::Unsigned);
+            }(cloud(), form, answer));
+            EXPECT_TRUE(Settle([&] { return answer.has_value(); }, 5));
+            return answer.value_or(ServerReply{});
+        }();
+        return reply.text;
+    };
+    EXPECT_NE(notice("wrong key", "t1"), "success");
+    EXPECT_EQ(notice(ServerProcess::kNotifyKey, "t2"), "success");
+    EXPECT_EQ(notice(ServerProcess::kNotifyKey, "t2"), "success");
+    for (int i = 0; i < 3; ++i) {
+        cloud()._check_pay_cd = 0;
+        PayCheck::Instance()->CheckPay();
+        Idle(2);
+    }
+    EXPECT_THAT(bought, testing::ElementsAre("Vellmoor_Buy30"));
+}
+
+}  // namespace
