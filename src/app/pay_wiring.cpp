@@ -6,9 +6,11 @@
 #include "online/account/account_manager.h"
 #include "online/checkin/check_in_call.h"
 #include "online/checkin/pay_check.h"
+#include "online/cloud/cloud_sync.h"
 #include "online/frame/cloud_save.h"
 #include "online/options/option_control.h"
 #include "platform/system/settings.h"
+#include "shop/daily/daily_chest_new.h"
 #include "shop/pay/pay_flow.h"
 #include "shop/pay/plugin_manager.h"
 #include "shop/pay/sandbox/pay_sandbox.h"
@@ -33,6 +35,11 @@ void ConnectPay() {
     flow._grant = [&store](catalogue::eGrant grant) { store.Grant(grant); };
     flow._receipt_due.Connect(pay_check, [&pay_check](const std::string& receipt) { pay_check.AddReceipt(receipt); });
     flow._paid.Connect(store, [&store] { store.RefreshTotalPayRewards(); });
+    CloudSync& sync = *CloudSync::Instance();
+    flow._upload_due.Connect(sync, [&sync](int save_type) { sync.SaveAll(save_type); });
+    // A new card opens its row of the daily quests.
+    DailyChestNew& quests = *DailyChestNew::Instance();
+    store._yueka_bought.Connect(quests, [&quests] { quests.SetupAllQuest(); });
 
     pay_check._pay_title = [](const std::string& id) { return catalogue::GetPayTitle(id); };
     pay_check._pay_price = [](const std::string& id) { return catalogue::GetPayPrice(id); };
