@@ -158,9 +158,9 @@ TEST_F(SecretsStayOut, NoPasswordNameIdNumberOrKeyIsLoggedOrStoredInTheClear) {
     const std::string server_log = _server.Log();
     // The scan reads the store: the e-mail, which is no secret, lies there.
     EXPECT_THAT(files, testing::HasSubstr(kChannelUser));
-    for (const std::string& secret : std::vector<std::string>{kFirstPassword, kChangedPassword, kResetPassword, kRealName, kIdNumber,
-                                     kIdLastEight, kChannelPassword, kRedeemCode, ServerProcess::kKey,
-                                     session_id, payment_sign}) {
+    for (const std::string& secret :
+         std::vector<std::string>{kFirstPassword, kChangedPassword, kResetPassword, kRealName, kIdNumber, kIdLastEight,
+                                  kChannelPassword, kRedeemCode, ServerProcess::kKey, session_id, payment_sign}) {
         SCOPED_TRACE(secret);
         EXPECT_EQ(_log.find(secret), std::string::npos) << _log;
         EXPECT_EQ(files.find(secret), std::string::npos);
