@@ -113,6 +113,7 @@ void GameServer::Route(const std::string& name, Handler handler, bool is_signed)
     }
     const auto shared = std::make_shared<Handler>(std::move(handler));
     for (const std::string& path : paths) {
+        _routes.push_back((is_signed ? "POST signed " : "POST unsigned ") + path);
         _http.Post(path, [this, shared, is_signed](const httplib::Request& request, httplib::Response& response) {
             if (is_signed && !SameText(request.get_header_value("verify"), Verify(request.body))) {
                 response.status = 403;
@@ -135,6 +136,7 @@ void GameServer::Unsigned(const std::string& name, Handler handler) {
 }
 
 void GameServer::Page(const std::string& pattern, std::function<Answer(const httplib::Request&)> handler) {
+    _routes.push_back("GET " + pattern);
     _http.Get(pattern, [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         const Answer answer = handler(request);
         response.status = answer.status;
