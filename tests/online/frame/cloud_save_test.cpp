@@ -727,4 +727,19 @@ TEST_F(CapturingServer, TheCommonToolsAgreeWithTheRequestOnTheLineAndTheServerRe
     EXPECT_THAT(server.Log(), Not(HasSubstr("Jun")));
 }
 
+// The signing key is a setting: without one of 8 characters a signed request is not sent, and fails as a transfer
+// error; an unsigned one still goes.
+TEST_F(CapturingServer, WithoutAKeyOfEightCharactersNothingSignedIsSent) {
+    for (const char* key : {"", "short", "ninechars"}) {
+        settings::Set("game_server_sign_key", key);
+        Restart();
+        const ServerReply reply = Exchange(
+            cloud().Post(cloud().AccountUrl("Login"), SignedFormPost().Add("password", "p"), eSigning::Signed));
+        EXPECT_FALSE(reply.ok()) << key;
+        EXPECT_THAT(reply.error, HasSubstr("game_server_sign_key")) << key;
+        EXPECT_TRUE(Last().body.empty()) << key;
+    }
+    EXPECT_TRUE(Exchange(cloud().Post(cloud().ServiceUrl("gettime/curTime"), {}, eSigning::Unsigned)).ok());
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/data_control.h"
+#include "core/test_bed.h"
 #include "online/account/account_manager.h"
 #include "online/checkin/check_in_call.h"
 #include "online/checkin/pay_check.h"
@@ -19,6 +20,7 @@
 #include "platform/store/store.h"
 #include "platform/system/settings.h"
 #include "platform/ui/widgets/input_field.h"
+#include "platform/ui/widgets/label.h"
 #include "support/game_test.h"
 #include "support/local_server.h"
 #include "support/loopback.h"
@@ -169,6 +171,54 @@ TEST_F(SecretsStayOut, NoPasswordNameIdNumberOrKeyIsLoggedOrStoredInTheClear) {
     // The secrets are kept, only not in the clear.
     EXPECT_EQ(secrets::Get("sfz"), kIdNumber);
     EXPECT_EQ(secrets::Get("realname"), kRealName);
+}
+
+}  // namespace
+
+namespace {
+
+// Every input that takes a password draws stars, also the login's when the sync dialog puts the stored channel
+// password into it.
+TEST_F(SecretsStayOut, EveryPasswordInputDrawsItsTextMasked) {
+    AccountManager& a = accounts();
+    OptionControl& options = *OptionControl::Instance();
+    const std::vector<std::pair<std::function<void()>, InputField*>> inputs = {
+        {[&] { a.ShowBind(true); }, &*a._input_regist_password1},
+        {[&] { a.ShowBind(true); }, &*a._input_regist_password2},
+        {[&] { a.ShowLogin(true); }, &*a._input_login_password},
+        {[&] { a.ShowChangePasswordDlg(); }, &*a._input_modify_pass},
+        {[&] { a.ShowChangePasswordDlg(); }, &*a._input_modify_newpass1},
+        {[&] { a.ShowChangePasswordDlg(); }, &*a._input_modify_newpass2},
+        {[&] { a.ShowResetPassword(); }, &*a._reset_password_newpassword},
+        {[&] { a.ShowResetPassword(); }, &*a._reset_password_newpassword_confirm},
+        {[&] { options.OnClickZhuXiao(); }, &*options._unreg_password},
+    };
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        SCOPED_TRACE(i);
+        inputs[i].first();
+        inputs[i].second->SetText(kFirstPassword);
+        Step(2);
+        ASSERT_FALSE(inputs[i].second->object().GetAllBelow<Label>().empty());
+        for (const Label* label : inputs[i].second->object().GetAllBelow<Label>()) {
+            EXPECT_EQ(label->text().find(kFirstPassword), std::string::npos);
+        }
+        EXPECT_EQ(inputs[i].second->text(), kFirstPassword);
+    }
+
+    // A channel build's sync dialog hands the stored password to the login, which still draws it masked.
+    DataControl::SetEmail(kChannelUser);
+    DataControl::SetPassword(kChannelPassword);
+    TestBed::Instance()->_android_platform = eAndroidPlatform::HuaWei;
+    CheckInCall::Instance()->ShowSyncSave(5, nullptr);
+    CheckInCall::Instance()->OnClickConfirmSyncSave();
+    Step(2);
+    EXPECT_TRUE(a._login_dlg->active());
+    EXPECT_EQ(a._input_login_email->text(), kChannelUser);
+    ASSERT_EQ(a._input_login_password->text(), kChannelPassword);
+    for (const Label* label : a._input_login_password->object().GetAllBelow<Label>()) {
+        EXPECT_EQ(label->text().find(kChannelPassword), std::string::npos);
+    }
+    TestBed::Instance()->_android_platform = eAndroidPlatform::Tap;
 }
 
 }  // namespace
