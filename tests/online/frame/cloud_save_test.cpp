@@ -742,4 +742,30 @@ TEST_F(CapturingServer, WithoutAKeyOfEightCharactersNothingSignedIsSent) {
     EXPECT_TRUE(Exchange(cloud().Post(cloud().ServiceUrl("gettime/curTime"), {}, eSigning::Unsigned)).ok());
 }
 
+// An https address must show a certificate that the system trusts: a self-made one, even on loopback, is a transfer
+// error, and the handler never sees the request.
+TEST_F(CloudFrame, AnHttpsServerWithACertificateNobodyVouchesForIsNotTalkedTo) {
+    const std::string cert = _folder.path() + "/cert.pem", key = _folder.path() + "/key.pem";
+    const ProcessResult made =
+        RunProcess({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days",
+                    "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"});
+    if (made.exit_code != 0) GTEST_SKIP() << "no openssl command: " << made.output;
+    httplib::SSLServer tls(cert.c_str(), key.c_str());
+    ASSERT_TRUE(tls.is_valid());
+    std::atomic<int> reached = 0;
+    tls.Post(".*", [&reached](const httplib::Request&, httplib::Response& response) {
+        ++reached;
+        response.set_content(R"({"code":0})", "application/json");
+    });
+    const Serving serving(tls);
+    settings::Set("game_server", serving.Url("", "https"));
+    Restart();
+    const ServerReply reply = Exchange(
+        cloud().Post(cloud().AccountUrl("Login"), SignedFormPost().Add("password", "secret"), eSigning::Signed));
+    EXPECT_FALSE(reply.ok());
+    EXPECT_FALSE(reply.Succeeded());
+    EXPECT_THAT(reply.error, HasSubstr("certificate"));
+    EXPECT_EQ(reached, 0);
+}
+
 }  // namespace
