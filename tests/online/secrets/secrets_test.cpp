@@ -168,9 +168,17 @@ TEST_F(SecretsStayOut, NoPasswordNameIdNumberOrKeyIsLoggedOrStoredInTheClear) {
         EXPECT_EQ(files.find(secret), std::string::npos);
         EXPECT_EQ(server_log.find(secret), std::string::npos) << server_log;
     }
-    // The secrets are kept, only not in the clear.
+    // The device's account id, which the login's reply holds, is kept in the store but never logged.
+    EXPECT_EQ(_log.find("dev-secrets-1"), std::string::npos);
+    EXPECT_EQ(server_log.find("dev-secrets-1"), std::string::npos);
+
+    // The secrets are kept, only not in the clear, and go with the rest of the save when it is wiped.
     EXPECT_EQ(secrets::Get("sfz"), kIdNumber);
     EXPECT_EQ(secrets::Get("realname"), kRealName);
+    DataControl::ClearAllData();
+    EXPECT_FALSE(secrets::Get("sfz"));
+    EXPECT_FALSE(secrets::Get("realname"));
+    EXPECT_EQ(GameFiles().find(kIdNumber), std::string::npos);
 }
 
 }  // namespace
