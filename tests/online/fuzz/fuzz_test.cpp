@@ -3,6 +3,8 @@
 // one. Built with the sanitizers, any fault of memory or of undefined behaviour ends the run.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -32,6 +34,12 @@ constexpr char kBase[] = "/rpgServer/public/index.php/index/";
 
 // Values that have broken readers before: empty, signs, bounds of 32 and 64 bits, floats past every bound, texts that
 // look like numbers, escapes, markup, a long text.
+// A longer run for a developer's machine: VELLMOOR_FUZZ_ROUNDS=20 sends twenty times as many, from other seeds.
+int Rounds() {
+    const char* rounds = std::getenv("VELLMOOR_FUZZ_ROUNDS");
+    return rounds == nullptr ? 1 : std::clamp(std::atoi(rounds), 1, 1000);
+}
+
 const std::vector<std::string> kNastyValues = {
     "",
     "-1",
@@ -268,8 +276,8 @@ TEST_F(MutatedReplies, NoReplyHandlerCrashesOrHangs) {
     constexpr int kMutations = 30;
     for (const ReplyHandler& handler : handlers) {
         SCOPED_TRACE(handler.name);
-        Mutator mutate(static_cast<uint32_t>(std::hash<std::string_view>()(handler.name)));
-        for (int i = 0; i < kMutations; ++i) {
+        Mutator mutate(static_cast<uint32_t>(std::hash<std::string_view>()(handler.name)) + Rounds());
+        for (int i = 0; i < kMutations * Rounds(); ++i) {
             const std::string reply = i == 0 ? handler.good : mutate.Reply(handler.good);
             Answer(reply);
             ASSERT_TRUE(Run(handler.start())) << "hangs on: " << reply.substr(0, 200);
@@ -298,10 +306,10 @@ TEST_F(MutatedReplies, TheWholeReplyReadersTakeMutatedTexts) {
          [](const std::string& text) { (void)MoreGameManager::Instance().ReadList(text, "vellmoor"); }},
         {Image(5, 3, kWhite).EncodePng(), [](const std::string& bytes) { (void)Image::Decode(bytes); }},
     };
-    Mutator mutate(7);
+    Mutator mutate(7 + Rounds());
     for (const auto& [good, read] : readers) {
         read(good);
-        for (int i = 0; i < 300; ++i) read(mutate.Reply(good));
+        for (int i = 0; i < 300 * Rounds(); ++i) read(mutate.Reply(good));
     }
     Step(3);
 }
@@ -349,7 +357,7 @@ TEST(MutatedRequests, EveryRouteOfTheLocalServerAnswersAndItKeepsServing) {
     client.Post(std::string(kBase) + "usergameinfo/Bind", {{"verify", CloudSave::Verify(bind, ServerProcess::kKey)}},
                 bind, "application/x-www-form-urlencoded");
 
-    Mutator mutate(11);
+    Mutator mutate(11 + Rounds());
     int sent = 0;
     for (const std::string& route : routes) {
         SCOPED_TRACE(route);
@@ -373,8 +381,8 @@ TEST(MutatedRequests, EveryRouteOfTheLocalServerAnswersAndItKeepsServing) {
         const bool is_signed = kind == "signed";
         const int count = route.find("Password") != std::string::npos || route.find("Bind") != std::string::npos ||
                                   route.find("Login") != std::string::npos || route.find("Unreg") != std::string::npos
-                              ? 12
-                              : 40;
+                              ? 12 * Rounds()
+                              : 40 * Rounds();
         for (int i = 0; i < count; ++i) {
             const std::string body = mutate.Form(kEveryField);
             // Most signed as the game signs, so that the mutation reaches the route's handling.
