@@ -94,8 +94,8 @@ public:
     }
 
     int64_t Create(const std::string& email, const std::string& password, const std::string& uuid) {
-        const auto rows = _store.Query("SELECT COALESCE(MAX(uid), 0) + 1 FROM accounts");
-        const int64_t uid = Store::Number(rows[0][0]);
+        // The number that the device's cloud save already has, or a new one that it will have.
+        const int64_t uid = DeviceUid(_store, uuid).value_or(0);
         const std::string salt = NewSalt();
         _store.Execute("INSERT INTO accounts (email, salt, hash, uid, uuid) VALUES (?, ?, ?, ?, ?)",
                        {email, salt, Hash(password, salt), uid, uuid});

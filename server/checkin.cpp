@@ -43,6 +43,7 @@ Answer PrepareData(Store& store, const Form& form) {
     const std::string uuid = form.Get("uuid");
     if (uuid.empty()) return Answer::Of(reply.Set("totalpay", 0));
     EnsurePlayer(store, uuid);
+    RefreshManualUploads(store, uuid);
     const auto rows = store.Query("SELECT totalpay, save_v, save_time, save_count FROM players WHERE uuid = ?", {uuid});
     const Store::Row& row = rows.at(0);
     reply.Set("save_v", Store::Number(row[1]));

@@ -85,7 +85,9 @@ Answer Answer::Text(std::string text) {
 
 GameServer::GameServer(const std::string& data_folder, std::string sign_key)
     : _sign_key(std::move(sign_key)), _store(StorePath(data_folder)) {
-    _http.set_payload_max_length(4 << 20);
+    // A reply goes out whole at once, not held back for the client's delayed acknowledgement.
+    _http.set_tcp_nodelay(true);
+    _http.set_payload_max_length(kMaxBody);
     _http.set_read_timeout(10);
     _http.set_write_timeout(10);
     // The address and the status only: bodies hold passwords and ID numbers.
@@ -114,13 +116,25 @@ void GameServer::Route(const std::string& name, Handler handler, bool is_signed)
     const auto shared = std::make_shared<Handler>(std::move(handler));
     for (const std::string& path : paths) {
         _routes.push_back((is_signed ? "POST signed " : "POST unsigned ") + path);
-        _http.Post(path, [this, shared, is_signed](const httplib::Request& request, httplib::Response& response) {
-            if (is_signed && !SameText(request.get_header_value("verify"), Verify(request.body))) {
+        // The body is read here, not by the library, whose own reading refuses a form of more than 8 KB: a page
+        // of the equipment bag is several times that.
+        _http.Post(path, [this, shared, is_signed](const httplib::Request& request, httplib::Response& response,
+                                                   const httplib::ContentReader& content) {
+            std::string body;
+            content([&body](const char* data, size_t size) {
+                body.append(data, size);
+                return body.size() <= kMaxBody;
+            });
+            if (body.size() > kMaxBody) {
+                response.status = 413;
+                return;
+            }
+            if (is_signed && !SameText(request.get_header_value("verify"), Verify(body))) {
                 response.status = 403;
                 response.set_content(R"({"code":403,"info":"bad signature"})", "application/json; charset=utf-8");
                 return;
             }
-            const Answer answer = (*shared)(Form::Parse(request.body));
+            const Answer answer = (*shared)(Form::Parse(body));
             response.status = answer.status;
             response.set_content(answer.body, answer.content_type);
         });

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,6 +41,8 @@ using Handler = std::function<Answer(const Form&)>;
 class GameServer {
 public:
     static constexpr std::string_view kBasePath = "/rpgServer/public/index.php/index/";
+    // The largest request body taken.
+    static constexpr size_t kMaxBody = 4 << 20;
 
     GameServer(const std::string& data_folder, std::string sign_key);
 
@@ -77,6 +80,8 @@ private:
 // and then registers its names with `Signed` or `Unsigned`.
 void AddServerServices(GameServer& server);
 void AddReceipts(GameServer& server);
+// After `AddAccounts` and `AddCheckIn`, whose tables it reads.
+void AddSaves(GameServer& server, int manual_uploads_per_day);
 // Also the real-name check, which remembers the accepted ID number for the password reset and the deletion.
 void AddAccounts(GameServer& server);
 void AddMoreGames(GameServer& server, const std::string& data_folder);
@@ -91,3 +96,10 @@ struct QueuedThing {
     int64_t price = 0, save_v = -1, save_count = -1;
 };
 void QueueForPlayer(Store& store, const QueuedThing& thing);
+
+// The user id of a device's account id, made on first use: the cloud save's record and, when the device binds, its
+// account. Empty for an empty id.
+std::optional<int64_t> DeviceUid(Store& store, const std::string& uuid);
+// A new day gives a device that has uploaded its allowance of manual uploads again; the check-in, which tells the
+// game how many are left, and the upload ask first.
+void RefreshManualUploads(Store& store, const std::string& uuid);

@@ -46,8 +46,12 @@ int main(int argc, char** argv) {
     CLI11_PARSE(program, argc, argv);
 
     std::string key;
+    int manual_uploads = 2;
     try {
-        key = YAML::LoadFile(settings_file)["game_server_sign_key"].as<std::string>("");
+        const YAML::Node settings = YAML::LoadFile(settings_file);
+        key = settings["game_server_sign_key"].as<std::string>("");
+        // How many manual cloud uploads an account may make each day.
+        manual_uploads = settings["manual_uploads_per_day"].as<int>(2);
     } catch (const YAML::Exception& error) {
         std::fprintf(stderr, "vellmoor-server: %s: %s\n", settings_file.c_str(), error.what());
         return 2;
@@ -82,6 +86,7 @@ int main(int argc, char** argv) {
         AddAccounts(server);
         AddMoreGames(server, data_folder);
         AddCheckIn(server);
+        AddSaves(server, manual_uploads);
         if (list_routes) {
             for (const std::string& route : server.Routes()) std::printf("%s\n", route.c_str());
             return 0;

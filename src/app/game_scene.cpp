@@ -3,6 +3,7 @@
 #include "app/account_wiring.h"
 #include "app/battle_wiring.h"
 #include "app/checkin_wiring.h"
+#include "app/cloud_sync_wiring.h"
 #include "app/cloud_wiring.h"
 #include "app/dock_wiring.h"
 #include "app/even_ice_wiring.h"
@@ -50,6 +51,7 @@
 #include "online/account/account_manager.h"
 #include "online/checkin/check_in_call.h"
 #include "online/checkin/pay_check.h"
+#include "online/cloud/cloud_sync.h"
 #include "online/frame/cloud_save.h"
 #include "online/options/option_control.h"
 #include "online/params/www_online.h"
@@ -135,7 +137,7 @@ void BuildGameScene(Object& root) {
     AddManagers<GameProgressManager, TitleControl, MoreGameController>(root);
     AddManagers<OfflineXianRenZhang, MuZhuangDlg, MuZhuangTZDlg, FireLandResetDlg, MineResetDlg, FuBenDlg>(root);
     AddManagers<OfflineManager, GameTimeManager, SaveNotices>(root);
-    AddManagers<CloudSave, FAQDlg>(root);
+    AddManagers<CloudSave, FAQDlg, CloudSync>(root);
     AddManagers<YinYangCombineDlg, AddTianXinDlg, AddZhouYuDlg, AddPangTongDlg>(root);
     AddManagers<ForgeDlg, ForgeAdvDlg, JinJieDlg, XiLianDlg, GemForgeDlg>(root);
     AddManagers<WWWOnline, ReviewDlg, OptionControl>(root);
@@ -146,6 +148,7 @@ void BuildGameScene(Object& root) {
     ConnectBattle();
     ConnectCheckIn();
     ConnectCloud();
+    ConnectCloudSync();
     ConnectDocks();
     ConnectEvenIce();
     ConnectForge();

@@ -21,9 +21,11 @@ class ServerProcess {
 public:
     static constexpr const char* kKey = "t3stK3y!";
 
-    explicit ServerProcess(const std::string& folder) : _folder(folder + "/server") {
+    // `more_settings` is YAML added to the server's settings file.
+    explicit ServerProcess(const std::string& folder, const std::string& more_settings = "")
+        : _folder(folder + "/server") {
         std::filesystem::create_directories(_folder);
-        std::ofstream(_folder + "/settings.yaml") << "game_server_sign_key: \"" << kKey << "\"\n";
+        std::ofstream(_folder + "/settings.yaml") << "game_server_sign_key: \"" << kKey << "\"\n" << more_settings;
         std::vector<std::string> words{BuiltProgram("vellmoor-server"), "--data",      _folder,          "--settings",
                                        _folder + "/settings.yaml",      "--port-file", _folder + "/port"};
         std::vector<char*> arguments;

@@ -28,6 +28,8 @@ public:
     bool started() const { return _engine.has_value(); }
     const std::string& data_folder() const { return _options.data_folder; }
     void Restart();
+    // The next start reads and writes this data folder instead, as another device would.
+    void UseDataFolder(std::string folder) { _options.data_folder = std::move(folder); }
     // Quits, and fails if an expected error never came.
     void Finish();
 

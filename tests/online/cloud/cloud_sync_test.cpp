@@ -1,0 +1,526 @@
+#include "online/cloud/cloud_sync.h"
+
+#include <gmock/gmock.h>
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include "core/offline_manager.h"
+#include "core/test_bed.h"
+#include "online/account/account_manager.h"
+#include "online/checkin/check_in_call.h"
+#include "online/frame/cloud_save.h"
+#include "online/options/option_control.h"
+#include "platform/base/numbers.h"
+#include "platform/store/store.h"
+#include "platform/system/settings.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+#include "story/title_control.h"
+#include "support/full_save.h"
+#include "support/game_test.h"
+#include "support/local_server.h"
+#include "support/loopback.h"
+
+namespace {
+
+using D = DataControl;
+using R = CloudRecords;
+
+// Everything that the five records carry, by piece and field.
+std::map<std::string, std::string> Carried() {
+    std::map<std::string, std::string> fields;
+    const auto add = [&](const std::string& at, const CloudForm& form) {
+        for (const auto& [name, value] : form) fields[at + "." + name] = value;
+    };
+    add("user", R::UserInfoFields(0, {}));
+    add("day", R::DayInfoFields());
+    for (int h = 0; h < std::ssize(D::Instance()->_heros); ++h) add("hero" + std::to_string(h), R::HeroFields(h));
+    for (const auto bag : EnumValues<eCloudBag>()) {
+        for (int p = 0; p < R::PageCount(bag); ++p) {
+            add(fmt::format("bag{}.{}", EnumName(bag), p), R::BagPageFields(bag, p));
+        }
+    }
+    for (int d = 0; d < R::kDockCount; ++d) add("dock" + std::to_string(d), R::DockFields(d));
+    return fields;
+}
+
+// A number comes down through a 32-bit float, but for the balances and the power, which is worked out anew.
+std::string AfterTheTrip(const std::string& name, const std::string& value) {
+    const auto number = ParseNumber<int64_t>(value);
+    if (!number || name.ends_with(".gold") || name.ends_with(".diamond") || name.ends_with(".userp")) return value;
+    return std::to_string(Truncate<int>(static_cast<float>(*number)));
+}
+
+enum class eFault { None, Drop, Hang, Status500, Garbage };
+
+// Stands between the game and the local server, and spoils the one piece of the save that it is told to.
+class FaultyLine {
+public:
+    explicit FaultyLine(int real_port) : _client("127.0.0.1", real_port) {
+        // Small replies go out at once, not after the peer's delayed acknowledgement.
+        _client.set_tcp_nodelay(true);
+        _server.set_tcp_nodelay(true);
+        _server.Post(".*", [this](const httplib::Request& request, httplib::Response& response,
+                                  const httplib::ContentReader& content) {
+            std::string body;
+            content([&body](const char* data, size_t size) {
+                body.append(data, size);
+                return true;
+            });
+            // Only the save's pieces are counted and spoilt; the check-in and the other calls of a running game
+            // pass as they are.
+            const std::string name = request.path.substr(request.path.rfind('/') + 1);
+            const bool piece = name.starts_with("Save") || name.starts_with("Load");
+            const int number = piece ? _count++ : -1;
+            if (piece) {
+                std::lock_guard lock(_mutex);
+                _names.push_back(name);
+            }
+            const eFault fault = number == _at ? _fault.load() : eFault::None;
+            if (fault == eFault::Status500) {
+                response.status = 500;
+                return;
+            }
+            if (fault == eFault::Garbage) return response.set_content("<html>busy{\"code\":0", "text/html");
+            if (fault == eFault::Hang) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            httplib::Headers headers;
+            for (const auto& [name, value] : request.headers) {
+                if (name == "verify" || name == "v") headers.emplace(name, value);
+            }
+            const auto real = _client.Post(request.path, headers, body, "application/x-www-form-urlencoded");
+            if (!real) {
+                response.status = 502;
+                return;
+            }
+            if (fault == eFault::Drop) {
+                // Half the reply, then the line goes dead.
+                const std::string half = real->body.substr(0, real->body.size() / 2);
+                response.set_content_provider(real->body.size(), "application/json",
+                                              [half](size_t offset, size_t, httplib::DataSink& sink) {
+                                                  if (offset == 0) sink.write(half.data(), half.size());
+                                                  return offset == 0;
+                                              });
+                return;
+            }
+            response.status = real->status;
+            response.set_content(real->body, "application/json");
+        });
+        _serving = std::make_unique<Serving>(_server);
+    }
+
+    void Spoil(int at, eFault fault) { _at = at, _fault = fault, _count = 0, _names.clear(); }
+    int count() const { return _count; }
+    std::vector<std::string> names() {
+        std::lock_guard lock(_mutex);
+        return _names;
+    }
+    std::string host() const { return _serving->Url(""); }
+
+private:
+    httplib::Client _client;
+    httplib::Server _server;
+    std::unique_ptr<Serving> _serving;
+    std::atomic<int> _count = 0;
+    std::atomic<int> _at = -1;
+    std::atomic<eFault> _fault = eFault::None;
+    std::mutex _mutex;
+    std::vector<std::string> _names;
+};
+
+class CloudSyncTest : public GameTest {
+protected:
+    CloudSyncTest() {
+        settings::Set("game_server_sign_key", ServerProcess::kKey);
+        settings::Set("game_server_timeout", "1");
+        UseServer(_server.host());
+    }
+
+    void UseServer(const std::string& host) {
+        settings::Set("game_server", host);
+        settings::Set("game_server_backup", host);
+        settings::Set("game_server_android", host);
+        settings::Set("game_server_android_channel", host);
+        Restart();
+        Ready();
+    }
+
+    // What every start needs: a trusted time, and the device's account.
+    void Ready() {
+        OfflineManager::Instance()->SetCurTime("2026-12-20 10:00:00");
+        D::SetUUID(_uuid);
+        D::SetEmail("player@example.com");
+        D::SetPassword("secret12");
+    }
+
+    static CloudSync& sync() { return *CloudSync::Instance(); }
+    Object& waiting() { return *Utils::Instance()->_wait_dlg; }
+
+    bool Settle(const std::function<bool()>& done, float game_seconds = 60) {
+        for (int frames = static_cast<int>(game_seconds / kFrame); frames > 0 && !done(); --frames) {
+            AwaitNetwork(*_engine);
+            Step();
+        }
+        return done();
+    }
+
+    // The options screen's button, and what it ends with.
+    void ManualUpload() {
+        OptionControl& options = *OptionControl::Instance();
+        options.SetManualUploadCount(2);
+        options.OnClickManualUploadSave();
+        ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
+        Step();
+    }
+
+    // Until the scene has started again after a download.
+    // The new scene is left without a trusted time, so that the day's refreshes do not move what came down.
+    void Download(bool ready = true) {
+        ASSERT_TRUE(sync().LoadAll());
+        ASSERT_TRUE(Settle([] { return !sync().downloading(); }, 120));
+        Step(3);
+        if (ready) Ready();
+    }
+
+    void MakeLateGame() {
+        MakeFullSave();
+        data().SetGold(123'456'789'012.0);
+        data().SetDiamond(33'554'433);
+        data().SaveGameProgress(eGameProgress::Map40Clear, true);
+        D::SetForgeLv(17);
+        data().SetSaveVersion(54'321);
+        Restart();
+        Ready();
+    }
+
+    void MoveToEmptyFolder() {
+        _options.data_folder = _second_device.path();
+        Restart();
+        Ready();
+    }
+
+    // Binds the device's account id to the stored e-mail and password on the server, as the bind dialog does, and
+    // keeps the user id that the server gives.
+    int Bind() {
+        SignedFormPost form;
+        form.Add("uuid", D::GetUUID()).Add("email", D::GetEmail()).Add("password", D::GetPassword());
+        httplib::Headers headers;
+        for (const auto& [name, value] : CloudSave::Instance()->GenWWWHeader(form)) headers.emplace(name, value);
+        httplib::Client client("127.0.0.1", _server.port());
+        const auto reply = client.Post("/rpgServer/public/index.php/index/usergameinfo/Bind", headers, form.Body(),
+                                       "application/x-www-form-urlencoded");
+        if (!reply) return 0;
+        const auto json = Json::Parse(reply->body);
+        if (!json || (*json)["code"].AsInt() != 0) return 0;
+        const int uid = (*json)["uid"].AsInt();
+        D::SetUID(uid);
+        return uid;
+    }
+
+    // A bound account's password is checked with a slow hash, which a busy machine may take more than the short
+    // time-out of the fault tests over.
+    static void UseSlowHashes() { settings::Set("game_server_timeout", "10"); }
+
+    TempFolder _server_folder, _second_device;
+    ServerProcess _server{_server_folder.path(), "manual_uploads_per_day: 1000\n"};
+    std::string _uuid = "device-7f3a";
+};
+
+// The days' quest counters go up for the server to see, and do not come down.
+bool NotRead(const std::string& name) {
+    return name == "day.daily_chest_count" || name == "day.daily_chest_progress" || name == "day.daily_chest_type";
+}
+
+TEST_F(CloudSyncTest, ALateGameSaveGoesUpFromOneFolderAndComesDownWholeIntoAnEmptyOne) {
+    MakeLateGame();
+    const auto sent = Carried();
+    TakeTips();
+    ManualUpload();
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_upload_success")));
+    EXPECT_FALSE(waiting().active());
+    const int pieces = 2 + std::ssize(data()._heros) + 8 + 8 + 6 + 4;
+    EXPECT_EQ(sync()._pieces_sent, pieces);
+    EXPECT_EQ(sync()._pieces_accepted, pieces);
+    EXPECT_GT(D::GetUID(), 0);
+
+    MoveToEmptyFolder();
+    Download(false);
+    EXPECT_FALSE(D::IsLogining());
+    EXPECT_TRUE(TitleControl::_skip_title);
+    EXPECT_EQ(data().GetGold(), 123'456'789'012.0);
+    EXPECT_EQ(data().GetDiamond(), 33'554'433);
+    const auto came = Carried();
+    ASSERT_EQ(came.size(), sent.size());
+    for (const auto& [name, value] : sent) {
+        if (!NotRead(name)) {
+            EXPECT_EQ(came.at(name), AfterTheTrip(name, value)) << name;
+        }
+    }
+    // Freshly restored: no periodic upload sends it straight back.
+    Ready();
+    EXPECT_FALSE(sync().SaveAll(CloudSync::kPeriodic));
+}
+
+TEST_F(CloudSyncTest, ThePolicyKeepsPeriodicUploadsApartAndNeverSendsAStoreThatIsComingDown) {
+    EXPECT_FALSE(sync().SaveAll(CloudSync::kManual)) << "not without a trusted time";
+    EXPECT_EQ(D::GetLastSaveTime(), 0);
+    Ready();
+    EXPECT_FALSE(sync().SaveAll(CloudSync::kPurchase)) << "not before the story has begun";
+    ASSERT_TRUE(OfflineManager::Instance()->ServerValid());
+    data()._game_progress = eGameProgress::Map40Clear;
+    OfflineManager& clock = *OfflineManager::Instance();
+    const int64_t now = clock.GetTime();
+    D::SetLastSaveTime(now - 1800);
+    EXPECT_FALSE(sync().SaveAll(CloudSync::kPeriodic));
+    D::SetLastSaveTime(now - 1801);
+    EXPECT_TRUE(sync().SaveAll(CloudSync::kPeriodic));
+    EXPECT_TRUE(sync().SaveAll(CloudSync::kPurchase));
+    ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
+
+    D::SetLogining(true);
+    const int64_t last = D::GetLastSaveTime();
+    for (const int type : {CloudSync::kPeriodic, CloudSync::kPurchase, CloudSync::kManual}) {
+        EXPECT_FALSE(sync().SaveAll(type)) << type;
+    }
+    EXPECT_EQ(D::GetLastSaveTime(), last);
+    // The button says so and closes its dialog.
+    TakeTips();
+    ManualUpload();
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_unknown_error")));
+    EXPECT_FALSE(waiting().active());
+}
+
+TEST_F(CloudSyncTest, ARunStopsSendingOnceADownloadBegins) {
+    MakeLateGame();
+    ManualUpload();  // a whole one first, so that the account has a user id
+    TakeTips();
+    OptionControl::Instance()->SetManualUploadCount(2);
+    OptionControl::Instance()->OnClickManualUploadSave();
+    ASSERT_TRUE(Settle([] { return sync()._pieces_sent >= 3; }));
+    D::SetLogining(true);
+    const int sent = sync()._pieces_sent;
+    ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
+    EXPECT_LE(sync()._pieces_sent, sent + 1);  // the one already on its way
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_unknown_error")));
+    EXPECT_FALSE(waiting().active());
+}
+
+// At every piece of an upload the line fails in each of four ways: the run never reports success, its dialog
+// closes, and when the user record was the one spoilt nothing more goes up. The next whole upload succeeds.
+TEST_F(CloudSyncTest, AnUploadCutAtAnyPieceNeverClaimsSuccessAndTheNextOneRepairsIt) {
+    MakeLateGame();
+    ManualUpload();
+    const int pieces = sync()._pieces_sent;
+    FaultyLine line(_server.port());
+    UseServer(line.host());
+    const std::string success = text::Get("tip_upload_success"), failure = text::Get("tip_unknown_error");
+    for (const eFault fault : {eFault::Drop, eFault::Status500, eFault::Garbage, eFault::Hang}) {
+        for (int at = 0; at < pieces; ++at) {
+            // A hang costs the whole timeout: the first pieces, one in the middle and the last suffice.
+            if (fault == eFault::Hang && at > 2 && at != pieces / 2 && at != pieces - 1) continue;
+            SCOPED_TRACE(fmt::format("fault {} at piece {}", static_cast<int>(fault), at));
+            line.Spoil(at, fault);
+            TakeTips();
+            ManualUpload();
+            const auto tips = TakeTips();
+            EXPECT_FALSE(waiting().active());
+            // A line that dies in the middle of a reply may be tried again by the transfer itself; success is then
+            // shown only when the second try of that piece got through.
+            if (fault == eFault::Drop && line.count() > (at == 0 ? 1 : pieces)) {
+                EXPECT_EQ(tips.size(), 1u);
+                continue;
+            }
+            EXPECT_THAT(tips, testing::ElementsAre(failure));
+            EXPECT_EQ(line.count(), at == 0 ? 1 : pieces) << "only an accepted user record lets the rest go up";
+        }
+    }
+    line.Spoil(-1, eFault::None);
+    data().SetGold(7'000'000'001.0);
+    D::SetForgeLv(18);
+    const auto sent = Carried();
+    ManualUpload();
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(success));
+    // What the server holds is whole again: it comes down into an empty folder as it went up.
+    MoveToEmptyFolder();
+    Download(false);
+    EXPECT_FALSE(D::IsLogining());
+    const auto came = Carried();
+    for (const auto& [name, value] : sent) {
+        if (!NotRead(name)) {
+            EXPECT_EQ(came.at(name), AfterTheTrip(name, value)) << name;
+        }
+    }
+}
+
+// At every piece of a download the line fails: a whole download or an unreachable server asked again restores
+// everything; anything else ends with the error, leaves the store marked as incomplete, and nothing of it goes up.
+TEST_F(CloudSyncTest, ADownloadCutAtAnyPieceIsNeverTakenForAWholeSave) {
+    MakeLateGame();
+    const auto sent = Carried();
+    ManualUpload();
+    FaultyLine line(_server.port());
+    _options.data_folder = _second_device.path();
+    UseServer(line.host());
+    const int pieces = 2 + std::ssize(data()._heros) + 8 + 8 + 6 + 4;
+    for (const eFault fault : {eFault::Drop, eFault::Status500, eFault::Garbage, eFault::Hang}) {
+        for (int at = 0; at < pieces; ++at) {
+            if (fault == eFault::Hang && at > 1 && at != pieces - 1) continue;
+            SCOPED_TRACE(fmt::format("fault {} at piece {}", static_cast<int>(fault), at));
+            line.Spoil(at, fault);
+            TakeTips();
+            Download();
+            const auto tips = TakeTips();
+            ASSERT_EQ(tips.size(), 1u);
+            EXPECT_FALSE(waiting().active());
+            if (tips[0] == text::Get("tip_login_success")) {
+                EXPECT_FALSE(D::IsLogining());
+                EXPECT_EQ(Carried().at("user.gold"), sent.at("user.gold"));
+                EXPECT_GE(line.count(), pieces + 1) << "asked again";
+            } else {
+                EXPECT_EQ(tips[0], text::Get("tip_login_error"));
+                EXPECT_TRUE(D::IsLogining());
+                EXPECT_FALSE(TitleControl::_skip_title);
+                EXPECT_EQ(line.count(), at + 1) << "nothing after the spoilt piece";
+                line.Spoil(-1, eFault::None);
+                data()._game_progress = eGameProgress::Map40Clear;
+                EXPECT_FALSE(sync().SaveAll(CloudSync::kPurchase));
+                Step(2);
+                EXPECT_EQ(line.count(), 0) << "a half-downloaded store is not uploaded";
+            }
+            // The server errors are never retried, so they always fail.
+            if (fault == eFault::Status500 || fault == eFault::Garbage) {
+                EXPECT_TRUE(D::IsLogining());
+            }
+            D::SetLogining(false);
+        }
+    }
+}
+
+// A bound save belongs to its account: it keeps the account's user id, and a wrong password neither writes it nor
+// reads it. The right one, on another device, brings it down whole.
+TEST_F(CloudSyncTest, ABoundSaveIsItsAccountsAloneAndKeepsTheAccountsUserId) {
+    UseSlowHashes();
+    MakeLateGame();
+    const int uid = Bind();
+    ASSERT_GT(uid, 0);
+    TakeTips();
+    ManualUpload();
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_upload_success")));
+    EXPECT_EQ(D::GetUID(), uid) << "the save and the account are one record";
+
+    D::SetPassword("wrong123");
+    data().SetSaveVersion(60'000);
+    ManualUpload();
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_unknown_error")));
+    EXPECT_EQ(sync()._pieces_sent, 1) << "nothing after the refused user record";
+
+    MoveToEmptyFolder();
+    D::SetPassword("wrong123");
+    Download(false);
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_login_error")));
+    EXPECT_TRUE(D::IsLogining());
+    EXPECT_NE(data().GetGold(), 123'456'789'012.0);
+
+    D::SetLogining(false);
+    Ready();
+    D::SetUID(0);
+    Download(false);
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_login_success")));
+    EXPECT_EQ(data().GetGold(), 123'456'789'012.0);
+    EXPECT_EQ(D::GetUID(), uid);
+    EXPECT_EQ(data().GetSaveVersion(), 54'321) << "the refused upload changed nothing";
+}
+
+// The server holds a newer save: the upload stops at its user record, the waiting dialog closes, and the save-sync
+// dialog shows the server's save time. Keeping this device's save takes the server's version, and the next upload
+// goes through.
+TEST_F(CloudSyncTest, ANewerSaveOnTheServerOpensTheSyncDialogAndSendsNothingMore) {
+    MakeLateGame();
+    ManualUpload();
+    CheckInCall& check_in = *CheckInCall::Instance();
+    ASSERT_TRUE(check_in._sync_dlg);
+    EXPECT_FALSE(check_in._sync_dlg->active());
+    data().SetSaveVersion(40);
+    TakeTips();
+    ManualUpload();
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+    EXPECT_FALSE(waiting().active());
+    EXPECT_EQ(sync()._pieces_sent, 1);
+    EXPECT_TRUE(check_in._sync_dlg->active());
+    EXPECT_THAT(check_in._tip_syncsave_savetime->text(), testing::MatchesRegex("20[0-9-]+ [0-9:]+"));
+    EXPECT_EQ(CloudSave::Instance()->_last_svr_save, 54'321);
+
+    check_in.OnClickCancelSyncSave();
+    EXPECT_EQ(data().GetSaveVersion(), 54'321);
+    ManualUpload();
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_upload_success")));
+}
+
+// The day's manual uploads are spent: the server's words are shown, the count it gives is kept, and the dialog
+// closes.
+TEST_F(CloudSyncTest, SpentManualUploadsAreRefusedInTheServersWords) {
+    TempFolder folder;
+    ServerProcess stingy{folder.path(), "manual_uploads_per_day: 1\n"};
+    UseServer(stingy.host());
+    MakeLateGame();
+    TakeTips();
+    ManualUpload();
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_upload_success")));
+    EXPECT_EQ(OptionControl::Instance()->_manul_count, 0);
+    ManualUpload();
+    const auto tips = TakeTips();
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_THAT(tips[0], testing::HasSubstr("No manual uploads are left today"));
+    EXPECT_EQ(OptionControl::Instance()->_manul_count, 0);
+    EXPECT_FALSE(waiting().active());
+    EXPECT_EQ(sync()._pieces_sent, 1);
+
+    // The next day the allowance is back.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.path() + "/server/server.db").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE cloud_users SET manual_day = '2000-01-01'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ManualUpload();
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_upload_success")));
+    EXPECT_EQ(OptionControl::Instance()->_manul_count, 0);
+}
+
+// The account dialogs' requests reach the cloud save: a bind sends the save up at once, and a login on another
+// device brings it down and skips the title.
+TEST_F(CloudSyncTest, ABindUploadsAndALoginOnAnotherDeviceDownloads) {
+    UseSlowHashes();
+    MakeLateGame();
+    const std::string email = D::GetEmail(), password = D::GetPassword();
+    D::SetEmail("");
+    D::SetPassword("");
+    AccountManager& accounts = *AccountManager::Instance();
+    accounts.Start(accounts.Bind(email, password));
+    ASSERT_TRUE(Settle([] { return sync()._pieces_sent > 0 && !sync().uploading(); }));
+    EXPECT_EQ(sync()._pieces_accepted, 2 + std::ssize(data()._heros) + 8 + 8 + 6 + 4);
+    const int uid = D::GetUID();
+    EXPECT_GT(uid, 0);
+
+    MoveToEmptyFolder();
+    D::SetUUID("another-device");
+    D::SetUID(0);
+    D::SetEmail("");
+    D::SetPassword("");
+    TitleControl::_skip_title = false;
+    AccountManager& there = *AccountManager::Instance();  // the new start's
+    there.Start(there.LoginAsyc(email, password));
+    ASSERT_TRUE(Settle([] { return sync().downloading(); }));
+    ASSERT_TRUE(Settle([] { return !sync().downloading(); }, 120));
+    Step(3);
+    EXPECT_TRUE(TitleControl::_skip_title);
+    EXPECT_EQ(D::GetUUID(), _uuid) << "the account's device id";
+    EXPECT_EQ(D::GetUID(), uid);
+    EXPECT_EQ(data().GetGold(), 123'456'789'012.0);
+    EXPECT_EQ(D::GetForgeLv(), 17);
+}
+
+}  // namespace
