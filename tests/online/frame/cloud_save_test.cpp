@@ -769,3 +769,95 @@ TEST_F(CloudFrame, AnHttpsServerWithACertificateNobodyVouchesForIsNotTalkedTo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two bound accounts whose cloud saves were made in another order than their accounts: neither account's e-mail and
+// password open the other's save, for writing or for reading, by its device id or by its number.
+TEST_F(LocalServer, OneAccountNeverReachesAnothersSave) {
+    ASSERT_GT(server.port(), 0);
+    httplib::Client client(server.host());
+    const auto post = [&](const std::string& name, const SignedFormPost& form) {
+        const auto reply = client.Post("/rpgServer/public/index.php/index/usergameinfo/" + name,
+                                       {{"verify", CloudSave::Verify(form.Body(), ServerProcess::kKey)}}, form.Body(),
+                                       "application/x-www-form-urlencoded");
+        return reply && reply->status == 200 ? Json::Parse(reply->body).value_or(Json::MakeObject())
+                                             : Json::MakeObject();
+    };
+    const auto code = [](const Json& reply) { return reply.Has("code") ? reply["code"].AsInt(-1) : -1; };
+    struct Player {
+        std::string uuid, email, password;
+        int uid = 0;  // the save's number, as the user record's upload gives it
+    };
+    Player guan{"dev-guan", "guan@shu.cn", "Yunchang1"}, zhang{"dev-zhang", "zhang@shu.cn", "Yide22"};
+    const auto with = [](const Player& who, SignedFormPost form) {
+        return form.Add("email", who.email).Add("password", who.password);
+    };
+
+    // Zhang's save is made before either account, so its number and the account numbers differ.
+    zhang.uid =
+        post("SaveUserInfo",
+             SignedFormPost().Add("uuid", zhang.uuid).Add("save_type", 0).Add("save_v", 3).Add("gold", "777"))["uid"]
+            .AsInt();
+    ASSERT_GT(zhang.uid, 0);
+    for (const Player* who : {&guan, &zhang}) {
+        ASSERT_EQ(
+            code(post("Bind",
+                      SignedFormPost().Add("uuid", who->uuid).Add("email", who->email).Add("password", who->password))),
+            0);
+    }
+    const Json guan_user = post(
+        "SaveUserInfo",
+        with(guan, SignedFormPost().Add("uuid", guan.uuid).Add("save_type", 0).Add("save_v", 5).Add("gold", "555")));
+    ASSERT_EQ(code(guan_user), 0);
+    guan.uid = guan_user["uid"].AsInt();
+    for (const Player* who : {&guan, &zhang}) {
+        ASSERT_EQ(
+            code(post(
+                "SaveHero",
+                with(*who,
+                     SignedFormPost().Add("uid", who->uid).Add("heroindex", 0).Add("lv", who == &guan ? "40" : "30")))),
+            0);
+    }
+
+    // Each with the other's save: its user record, a hero, the day record, by device id and by number.
+    for (const auto& [who, other] : {std::pair{&guan, &zhang}, std::pair{&zhang, &guan}}) {
+        SCOPED_TRACE(who->email);
+        EXPECT_NE(
+            code(post(
+                "SaveUserInfo",
+                with(
+                    *who,
+                    SignedFormPost().Add("uuid", other->uuid).Add("save_type", 0).Add("save_v", 99).Add("gold", "1")))),
+            0);
+        EXPECT_NE(code(post("SaveHero",
+                            with(*who, SignedFormPost().Add("uid", other->uid).Add("heroindex", 0).Add("lv", "1")))),
+                  0);
+        EXPECT_NE(code(post("SaveDayInfo", with(*who, SignedFormPost().Add("uid", other->uid).Add("day", "1")))), 0);
+        const Json user = post("LoadUserInfo", with(*who, SignedFormPost().Add("uuid", other->uuid)));
+        EXPECT_NE(code(user), 0);
+        EXPECT_FALSE(user.Has("gold"));
+        const Json hero =
+            post("LoadHeroInfo", with(*who, SignedFormPost().Add("uuid", other->uuid).Add("heroindex", 0)));
+        EXPECT_NE(code(hero), 0);
+        EXPECT_FALSE(hero.Has("lv"));
+        EXPECT_NE(code(post("LoadDayInfo", with(*who, SignedFormPost().Add("uid", other->uid)))), 0);
+        // Its own e-mail with the other's password, too.
+        EXPECT_NE(
+            code(post(
+                "LoadUserInfo",
+                SignedFormPost().Add("uuid", who->uuid).Add("email", who->email).Add("password", other->password))),
+            0);
+    }
+
+    // Each still has its own save as it left it.
+    for (const Player* who : {&guan, &zhang}) {
+        const Json user = post("LoadUserInfo", with(*who, SignedFormPost().Add("uuid", who->uuid)));
+        EXPECT_EQ(code(user), 0) << who->email;
+        EXPECT_EQ(user["gold"].AsLong(), who == &guan ? 555 : 777) << who->email;
+        const Json hero = post("LoadHeroInfo", with(*who, SignedFormPost().Add("uuid", who->uuid).Add("heroindex", 0)));
+        EXPECT_EQ(hero["lv"].AsInt(), who == &guan ? 40 : 30) << who->email;
+    }
+}
+
+}  // namespace

@@ -5,14 +5,17 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <random>
 #include <sstream>
 
 #include "core/data_control.h"
+#include "core/offline_manager.h"
 #include "online/account/account_manager.h"
 #include "online/checkin/check_in_call.h"
 #include "online/checkin/pay_check.h"
+#include "online/cloud/cloud_sync.h"
 #include "online/frame/cloud_save.h"
 #include "online/params/www_online.h"
 #include "online/promo/more_game_manager.h"
@@ -181,9 +184,10 @@ private:
 class MutatedReplies : public GameTest {
 protected:
     MutatedReplies() {
-        const auto answer = [this](const httplib::Request&, httplib::Response& response) {
+        const auto answer = [this](const httplib::Request& request, httplib::Response& response) {
             const std::lock_guard lock(_mutex);
-            response.set_content(_reply, "text/plain");
+            const auto named = _by_name.find(request.path.substr(request.path.rfind('/') + 1));
+            response.set_content(named == _by_name.end() ? _reply : named->second, "text/plain");
         };
         _http.Post(".*", answer);
         _http.Get(".*", answer);
@@ -211,8 +215,22 @@ protected:
         return !handle.running();
     }
 
+    // Until a download that a login started has ended, and the scene has started again.
+    bool DownloadEnded() {
+        for (int frames = 6000; frames > 0 && (!CloudSync::Instance() || CloudSync::Instance()->downloading());
+             --frames) {
+            AwaitNetwork(*_engine);
+            Step();
+        }
+        Step(2);
+        return CloudSync::Instance() && !CloudSync::Instance()->downloading();
+    }
+
     std::mutex _mutex;
     std::string _reply;
+    // Replies for some names, by the address's last part; the others get `_reply`.
+    std::map<std::string, std::string> _by_name;
+    bool _whole = false;
     httplib::Server _http;
     std::optional<Serving> _serving;
 };
@@ -228,44 +246,48 @@ TEST_F(MutatedReplies, NoReplyHandlerCrashesOrHangs) {
     DataControl::SetEmail("fuzz@example.com");
     DataControl::SetPassword("fuzzPass1");
     DataControl::SetUID(4);
-    AccountManager& accounts = *AccountManager::Instance();
-    CloudSave& cloud = *CloudSave::Instance();
-    PayCheck& pay = *PayCheck::Instance();
-    pay._prepay_wait = 0;
-    pay._check_wait_min = pay._check_wait_max = 0;
-    RealNameRequests& realname = *RealNameRequests::Instance();
+    // A login's reply may start a download, which starts the scene again: every object is looked up afresh.
+    const auto accounts = []() -> AccountManager& { return *AccountManager::Instance(); };
+    const auto cloud = []() -> CloudSave& { return *CloudSave::Instance(); };
+    const auto pay = []() -> PayCheck& {
+        PayCheck& pay = *PayCheck::Instance();
+        pay._prepay_wait = 0;
+        pay._check_wait_min = pay._check_wait_max = 0;
+        return pay;
+    };
+    const auto realname = []() -> RealNameRequests& { return *RealNameRequests::Instance(); };
     const std::string time = R"("2024-03-05 12:00:00")";
     const std::vector<ReplyHandler> handlers = {
-        {"curTime", "2024-03-05 12:00:00", [&] { return cloud.RefreshCurTimeAsyc(); }},
-        {"IsOffAndroid", "0", [&] { return cloud.RefreshSvrOfflineAsyc(); }},
-        {"GetNoticeAndroid", "notice [ff0000]red[-]", [&] { return cloud.GetNoticeAsyc(); }},
-        {"GetSH", R"({"sh":0,"cur_time":)" + time + "}", [&] { return cloud.GetSHAsyc(); }},
-        {"GetFAQ", R"({"count":2,"q1":"a","a1":"b","q2":"c","a2":"d"})", [&] { return cloud.GetFAQAsyc(); }},
-        {"Bind", R"({"code":0,"uid":3})", [&] { return accounts.Bind("fuzz@example.com", "fuzzPass1"); }},
+        {"curTime", "2024-03-05 12:00:00", [&] { return cloud().RefreshCurTimeAsyc(); }},
+        {"IsOffAndroid", "0", [&] { return cloud().RefreshSvrOfflineAsyc(); }},
+        {"GetNoticeAndroid", "notice [ff0000]red[-]", [&] { return cloud().GetNoticeAsyc(); }},
+        {"GetSH", R"({"sh":0,"cur_time":)" + time + "}", [&] { return cloud().GetSHAsyc(); }},
+        {"GetFAQ", R"({"count":2,"q1":"a","a1":"b","q2":"c","a2":"d"})", [&] { return cloud().GetFAQAsyc(); }},
+        {"Bind", R"({"code":0,"uid":3})", [&] { return accounts().Bind("fuzz@example.com", "fuzzPass1"); }},
         {"Login", R"({"code":0,"uuid":"dev-fuzz","uid":3})",
-         [&] { return accounts.LoginAsyc("fuzz@example.com", "fuzzPass1"); }},
+         [&] { return accounts().LoginAsyc("fuzz@example.com", "fuzzPass1"); }},
         {"LoginOrBind", R"({"code":0,"uuid":"dev-fuzz","uid":3,"just_bind":1})",
-         [&] { return accounts.LoginOrBindAsyc("tap-1", "chanFuzz1"); }},
-        {"ModifyPassword", R"({"code":0})", [&] { return accounts.ModifyPassword("fuzzPass1", "fuzzPass1"); }},
+         [&] { return accounts().LoginOrBindAsyc("tap-1", "chanFuzz1"); }},
+        {"ModifyPassword", R"({"code":0})", [&] { return accounts().ModifyPassword("fuzzPass1", "fuzzPass1"); }},
         {"ResetPassword", R"({"code":0})",
-         [&] { return accounts.ResetPasswordAsyc("1231002X", "fuzz@example.com", "fuzzPass1"); }},
+         [&] { return accounts().ResetPasswordAsyc("1231002X", "fuzz@example.com", "fuzzPass1"); }},
         {"CheckEmail", R"({"code":0,"email":"fuzz@example.com"})",
-         [&] { return accounts.CheckEmailAsyc("order-1", "1231002X"); }},
+         [&] { return accounts().CheckEmailAsyc("order-1", "1231002X"); }},
         {"UserPrepareData",
          R"({"code":0,"update":0,"save_v":5,"svr_save_time":)" + time +
              R"(,"save_count":2,"totalpay":68,"gift":"Buy68|c-3-5|C-101-2","yueka_day":3,"diamond":10})",
          [&] {
-             cloud._is_checked_update = false;
+             cloud()._is_checked_update = false;
              return CheckInCall::Instance()->CheckInAsyc();
          }},
-        {"checkpay", R"({"code":0,"totalpay":68,"buy_item":"Vellmoor_Buy68"})", [&] { return pay.CheckPayAsyc(0); }},
+        {"checkpay", R"({"code":0,"totalpay":68,"buy_item":"Vellmoor_Buy68"})", [&] { return pay().CheckPayAsyc(0); }},
         {"prepay2",
          R"({"code":0,"appid":"wx1","partnerid":"p1","prepayid":"pp1","package":"Sign=WXPay","noncestr":"n1",)"
          R"("timestamp":"1700000000","sign":"s1"})",
-         [&] { return pay.GetWXPrepayAsyc("Vellmoor_Buy68"); }},
-        {"AddReceipt", R"({"code":0})", [&] { return pay.AddReceiptAsyc("AddReceipt", "receipt-1"); }},
-        {"checksfz_u8", R"({"code":0})", [&] { return realname.CheckSFZAsyc("张三", "990000198001010012"); }},
-        {"dataUpload_u8", R"({"code":0})", [&] { return realname.UploadDataU8Asyc(true); }},
+         [&] { return pay().GetWXPrepayAsyc("Vellmoor_Buy68"); }},
+        {"AddReceipt", R"({"code":0})", [&] { return pay().AddReceiptAsyc("AddReceipt", "receipt-1"); }},
+        {"checksfz_u8", R"({"code":0})", [&] { return realname().CheckSFZAsyc("张三", "990000198001010012"); }},
+        {"dataUpload_u8", R"({"code":0})", [&] { return realname().UploadDataU8Asyc(true); }},
         {"getparams", R"({"shenhe":0})",
          [&] {
              WWWOnline& params = *WWWOnline::Instance();
@@ -281,11 +303,12 @@ TEST_F(MutatedReplies, NoReplyHandlerCrashesOrHangs) {
             const std::string reply = i == 0 ? handler.good : mutate.Reply(handler.good);
             Answer(reply);
             ASSERT_TRUE(Run(handler.start())) << "hangs on: " << reply.substr(0, 200);
+            ASSERT_TRUE(DownloadEnded()) << "a download hangs on: " << reply.substr(0, 200);
         }
     }
     // The game still runs and still asks.
     Answer("2024-03-05 12:00:00");
-    EXPECT_TRUE(Run(cloud.RefreshCurTimeAsyc()));
+    EXPECT_TRUE(Run(cloud().RefreshCurTimeAsyc()));
     Step(10);
 }
 
@@ -312,6 +335,78 @@ TEST_F(MutatedReplies, TheWholeReplyReadersTakeMutatedTexts) {
         for (int i = 0; i < 300 * Rounds(); ++i) read(mutate.Reply(good));
     }
     Step(3);
+}
+
+// The cloud save's upload and download, each piece's reply spoilt in turn while the others answer as a server that
+// holds nothing does: no run crashes or hangs, and a spoilt download never counts as whole.
+TEST_F(MutatedReplies, TheCloudSavesPiecesTakeMutatedReplies) {
+    const std::string time = R"("2024-03-05 12:00:00")";
+    const std::vector<std::pair<std::string, std::string>> uploads = {
+        {"SaveUserInfo", R"({"code":0,"uid":4,"save_count":2})"},
+        {"SaveUserInfo", R"({"code":10001,"svr_save_v":9,"svr_save_time":)" + time + "}"},
+        {"SaveUserInfo", R"({"code":10002,"info":"none left","save_count":0})"},
+        {"SaveDayInfo", R"({"code":0})"},
+        {"SaveHero", R"({"code":0})"},
+        {"SaveEquipBag", R"({"code":0})"},
+        {"SaveItemBag", R"({"code":0})"},
+        {"SaveMoHunBag", R"({"code":0})"},
+        {"SaveDock", R"({"code":0})"},
+    };
+    const std::vector<std::pair<std::string, std::string>> downloads = {
+        {"LoadUserInfo", R"({"code":0,"uid":4,"save_v":9,"gold":"16777217","diamond":"33","realname":"","sfz":""})"},
+        {"LoadHeroInfo", R"({"code":0})"},
+        {"LoadBag", R"({"code":0})"},
+        {"LoadDock", R"({"code":0})"},
+        {"LoadDayInfo", R"({"code":0})"},
+    };
+    const auto ready = [] {
+        OfflineManager::Instance()->SetCurTime("2026-12-20 10:00:00");
+        DataControl::SetLogining(false);
+        DataControl::SetUUID("dev-fuzz");
+        DataControl::SetEmail("fuzz@example.com");
+        DataControl::SetPassword("fuzzPass1");
+        DataControl::SetUID(4);
+    };
+    Mutator mutate(23 + Rounds());
+    for (int i = 0; i < 3 * Rounds(); ++i) {
+        for (const auto& [name, good] : uploads) {
+            SCOPED_TRACE(name);
+            ready();
+            {
+                const std::lock_guard lock(_mutex);
+                _reply = R"({"code":0})";
+                _by_name = {{"SaveUserInfo", R"({"code":0,"uid":4,"save_count":2})"}};
+                _by_name[name] = i == 0 ? good : mutate.Reply(good);
+            }
+            ASSERT_TRUE(Run(CloudSync::Instance()->SaveAllAsyc(CloudSync::kManual)));
+            ASSERT_FALSE(CloudSync::Instance()->uploading());
+        }
+        for (const auto& [name, good] : downloads) {
+            SCOPED_TRACE(name);
+            ready();
+            std::string spoilt;
+            {
+                const std::lock_guard lock(_mutex);
+                _reply = R"({"code":0})";
+                _by_name = {{"LoadUserInfo", downloads[0].second}};
+                spoilt = _by_name[name] = mutate.Reply(good);
+            }
+            _whole = false;
+            CloudSync::Instance()->_download_ended.Connect(*this, [this](bool all) { _whole = all; });
+            ASSERT_TRUE(CloudSync::Instance()->StartLoad(true, false));
+            for (int frames = 6000; frames > 0 && CloudSync::Instance() && CloudSync::Instance()->downloading();
+                 --frames) {
+                AwaitNetwork(*_engine);
+                Step();
+            }
+            Step(3);
+            ASSERT_FALSE(CloudSync::Instance()->downloading()) << spoilt.substr(0, 200);
+            // A reply that is not a JSON object with a "code" never passes for a piece.
+            if (!ServerReply::Read(spoilt).Has("code")) {
+                EXPECT_FALSE(_whole) << spoilt.substr(0, 200);
+            }
+        }
+    }
 }
 
 // ---- the server

@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "core/data_control.h"
+#include "core/offline_manager.h"
 #include "core/test_bed.h"
 #include "online/account/account_manager.h"
 #include "online/checkin/check_in_call.h"
 #include "online/checkin/pay_check.h"
+#include "online/cloud/cloud_sync.h"
 #include "online/frame/cloud_save.h"
 #include "online/options/option_control.h"
 #include "online/realname/chen_mi_data_manager.h"
@@ -85,8 +87,24 @@ protected:
         return all;
     }
 
-    // The cloud upload and download of the run; empty until the game sends its save up.
-    void RunTheCloudSave() {}
+    // A manual upload of the whole save from the options screen.
+    void UploadTheSave() {
+        OfflineManager::Instance()->SetCurTime("2026-12-20 10:00:00");
+        OptionControl& options = *OptionControl::Instance();
+        options.SetManualUploadCount(2);
+        options.OnClickManualUploadSave();
+        ASSERT_TRUE(Settle([] { return !CloudSync::Instance()->uploading(); }, 60));
+        EXPECT_GT(CloudSync::Instance()->_pieces_accepted, 5);
+        EXPECT_EQ(CloudSync::Instance()->_pieces_accepted, CloudSync::Instance()->_pieces_sent);
+    }
+
+    // A login downloads the account's save and starts the scene again.
+    void AwaitTheDownload() {
+        ASSERT_TRUE(Settle([] { return CloudSync::Instance() && !CloudSync::Instance()->downloading(); }, 120));
+        Step(3);
+        EXPECT_FALSE(DataControl::IsLogining());
+        OfflineManager::Instance()->SetCurTime("2026-12-20 10:00:00");
+    }
 
     ServerProcess _server;
     std::string _log;
@@ -108,14 +126,22 @@ TEST_F(SecretsStayOut, NoPasswordNameIdNumberOrKeyIsLoggedOrStoredInTheClear) {
     ASSERT_TRUE(Settle([] { return ChenMiDataManager::GetShenFenZheng() == kIdNumber; }));
     EXPECT_EQ(ChenMiDataManager::GetRealName(), kRealName);
 
-    // Log in, change the password, reset it by the ID number's last eight characters, log in with the new one.
+    // The save goes up with them; a login brings it down again, the name and number back with the secrets.
+    UploadTheSave();
     Run(accounts().LoginAsyc(kEmail, kFirstPassword));
+    AwaitTheDownload();
+    EXPECT_EQ(ChenMiDataManager::GetShenFenZheng(), kIdNumber);
+    EXPECT_EQ(ChenMiDataManager::GetRealName(), kRealName);
+
+    // Change the password, reset it by the ID number's last eight characters, log in with the new one.
     Run(accounts().ModifyPassword(kFirstPassword, kChangedPassword));
     ASSERT_EQ(DataControl::GetPassword(), kChangedPassword);
     Run(accounts().ResetPasswordAsyc(kIdLastEight, kEmail, kResetPassword));
     ASSERT_EQ(DataControl::GetPassword(), kResetPassword);
     Run(accounts().LoginAsyc(kEmail, kResetPassword));
+    AwaitTheDownload();
     EXPECT_EQ(DataControl::GetEmail(), kEmail);
+    EXPECT_EQ(DataControl::GetPassword(), kResetPassword);
 
     // The check-in, the pay check and a prepay, whose reply carries the payment's "sign"; the session reports.
     cloud()._check_in_due.Emit();
@@ -142,7 +168,7 @@ TEST_F(SecretsStayOut, NoPasswordNameIdNumberOrKeyIsLoggedOrStoredInTheClear) {
     options.ConfirmDuiHuan();
     Step(5);
 
-    RunTheCloudSave();
+    UploadTheSave();
 
     // A channel build's silent login-or-bind, on another device, under the channel-account password of the settings.
     DataControl::SetUUID("dev-secrets-2");
@@ -150,8 +176,9 @@ TEST_F(SecretsStayOut, NoPasswordNameIdNumberOrKeyIsLoggedOrStoredInTheClear) {
     EXPECT_EQ(DataControl::GetEmail(), kChannelUser);
 
     // The exchanges happened, and the log says so by their names.
-    for (const char* name : {"Bind", "checksfz_u8", "Login", "ModifyPassword", "ResetPassword", "UserPrepareData",
-                             "prepay2", "dataUpload_u8", "LoginOrBind"}) {
+    for (const char* name :
+         {"Bind", "checksfz_u8", "Login", "ModifyPassword", "ResetPassword", "UserPrepareData", "prepay2",
+          "dataUpload_u8", "SaveUserInfo", "SaveHero", "LoadUserInfo", "LoadHeroInfo", "LoadDayInfo", "LoginOrBind"}) {
         EXPECT_THAT(_log, testing::HasSubstr(name));
         EXPECT_THAT(_server.Log(), testing::HasSubstr(name));
     }
