@@ -115,6 +115,7 @@ void GameServer::Route(const std::string& name, Handler handler, bool is_signed)
     }
     const auto shared = std::make_shared<Handler>(std::move(handler));
     for (const std::string& path : paths) {
+        _routes.push_back((is_signed ? "POST signed " : "POST unsigned ") + path);
         // The body is read here, not by the library, whose own reading refuses a form of more than 8 KB: a page
         // of the equipment bag is several times that.
         _http.Post(path, [this, shared, is_signed](const httplib::Request& request, httplib::Response& response,
@@ -149,6 +150,7 @@ void GameServer::Unsigned(const std::string& name, Handler handler) {
 }
 
 void GameServer::Page(const std::string& pattern, std::function<Answer(const httplib::Request&)> handler) {
+    _routes.push_back("GET " + pattern);
     _http.Get(pattern, [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         const Answer answer = handler(request);
         response.status = answer.status;

@@ -61,6 +61,8 @@ public:
     void Stop();
 
     Store& store() { return _store; }
+    // Every route added so far, one a line: "POST signed PATH", "POST unsigned PATH" or "GET PATTERN".
+    const std::vector<std::string>& Routes() const { return _routes; }
     // The signature of a body under this server's key.
     std::string Verify(std::string_view body) const;
 
@@ -72,6 +74,7 @@ private:
 
     std::string _sign_key;
     Store _store;
+    std::vector<std::string> _routes;
     httplib::Server _http;
 };
 

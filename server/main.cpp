@@ -2,6 +2,8 @@
 //
 //     vellmoor-server --data DIR --settings content/settings.yaml [--port N] [--port-file FILE]
 //
+// With --routes it lists what it would answer, one route a line, and does not serve.
+//
 // The same folder takes gifts and purchases for a player, and the state of the player's cloud save, without serving:
 //
 //     vellmoor-server --data DIR --settings FILE --player UUID [--gift ENTRY] [--purchase ITEM --price YUAN]
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
     program.add_option("--save-version", queued.save_v, "The version of the save that the server holds")
         ->check(CLI::NonNegativeNumber);
     program.add_option("--save-count", queued.save_count, "Manual uploads left")->check(CLI::NonNegativeNumber);
+    bool list_routes = false;
+    program.add_flag("--routes", list_routes, "List the routes, one a line, and do not serve");
     CLI11_PARSE(program, argc, argv);
 
     std::string key, notify_key;
@@ -96,6 +100,10 @@ int main(int argc, char** argv) {
         AddSaves(server, manual_uploads);
         AddPayNotices(server, notify_key);
         AddRedeem(server, redeem_codes);
+        if (list_routes) {
+            for (const std::string& route : server.Routes()) std::printf("%s\n", route.c_str());
+            return 0;
+        }
         const int bound = server.Bind(port);
         if (bound <= 0) {
             std::fprintf(stderr, "vellmoor-server: cannot listen on 127.0.0.1:%d\n", port);

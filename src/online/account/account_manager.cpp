@@ -6,6 +6,7 @@
 #include "core/utils.h"
 #include "online/frame/cloud_save.h"
 #include "platform/base/log.h"
+#include "platform/base/numbers.h"
 #include "platform/scene/scene.h"
 #include "platform/system/application.h"
 #include "platform/system/settings.h"
@@ -46,7 +47,7 @@ bool Digit(char c) {
 
 // The stored account number as a whole number, for a reply's float.
 int WholeNumber(const ServerReply& reply, std::string_view key) {
-    return static_cast<int>(reply.Number(key));
+    return Truncate<int>(reply.Number(key));
 }
 
 // Characters, not bytes: an ID field holds at most one or two non-ASCII ones.

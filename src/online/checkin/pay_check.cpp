@@ -62,6 +62,30 @@ void PayCheck::AddReceiptData(const std::string& receipt) {
     if (DataControl::HaveUUID()) Start(AddReceiptAsyc("AddReceiptData", receipt));
 }
 
+void PayCheck::TestAddReceipt() {
+    AddReceipt("Vellmoor_TestReceipt");
+}
+
+void PayCheck::TestAddReceiptData() {
+    AddReceiptData("Vellmoor_TestReceiptData");
+}
+
+void PayCheck::TestWXPrepay() {
+    Start(TestWXPrepayAsyc());
+}
+
+Routine PayCheck::TestWXPrepayAsyc() {
+    CloudSave& cloud = *CloudSave::Instance();
+    SignedFormPost form;
+    form.Add("uuid", DataControl::GetUUID())
+        .Add("buy_id", "Vellmoor_FirstBuy6")
+        .Add("total_fee", 600)
+        .Add("result_code", "SUCCESS");
+    const ServerReply reply = co_await cloud.Post(cloud.ServiceUrl("wxpay2/prepay_result2"), form, eSigning::Unsigned);
+    // The frame has logged a transfer error; the answer's code is all that is kept.
+    if (reply.ok()) LogDebug("pay check: the test notification was answered with code {}", reply.Code());
+}
+
 Routine PayCheck::AddReceiptAsyc(std::string name, std::string receipt) {
     CloudSave& cloud = *CloudSave::Instance();
     SignedFormPost form;

@@ -30,6 +30,13 @@ public:
     void AddReceiptData(const std::string& receipt);
     Routine AddReceiptAsyc(std::string name, std::string receipt);
 
+    // For a developer, called by nothing in the game: fixed test receipts, and a made-up WeChat Pay notification
+    // posted unsigned to the server's notification path, whose answer is logged.
+    void TestAddReceipt();
+    void TestAddReceiptData();
+    void TestWXPrepay();
+    Routine TestWXPrepayAsyc();
+
     Signal<const Prepay&> _prepay_finished;
     // A confirmed product id: its goods are granted as after any purchase.
     Signal<const std::string&> _buy_succeeded;

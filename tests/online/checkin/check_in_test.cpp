@@ -207,6 +207,7 @@ struct ScriptedReplies : CheckInScene {
             const std::lock_guard lock(mutex);
             const std::string name = request.path.substr(request.path.rfind('/') + 1);
             bodies[name] = request.body;
+            signatures[name] = request.get_header_value("verify");
             response.set_content(replies[name], "application/json");
         });
         serving.emplace(http_server);
@@ -226,7 +227,7 @@ struct ScriptedReplies : CheckInScene {
     }
 
     std::mutex mutex;
-    std::map<std::string, std::string> replies, bodies;
+    std::map<std::string, std::string> replies, bodies, signatures;
     httplib::Server http_server;
     std::optional<Serving> serving;
 };
@@ -356,6 +357,26 @@ TEST_F(ScriptedReplies, PaymentRepliesAsTheyCome) {
     pay().AddReceipt("Vellmoor_FirstBuy68_2");
     EXPECT_TRUE(Settle([] { return DataControl::GetReceiptSended(); }));
     EXPECT_EQ(Body("AddReceipt"), "uuid=dev-1&receipt=Vellmoor_FirstBuy68_2");
+}
+
+TEST_F(ScriptedReplies, TheDevelopersHooksSendTheirFixedTexts) {
+    Serve();
+    Reply("AddReceipt", R"({"code":0})");
+    Reply("AddReceiptData", R"({"code":0})");
+    Reply("prepay_result2", R"({"code":0})");
+    pay().TestAddReceipt();
+    pay().TestAddReceiptData();
+    pay().TestWXPrepay();
+    EXPECT_TRUE(Settle([&] {
+        return !Body("AddReceipt").empty() && !Body("AddReceiptData").empty() && !Body("prepay_result2").empty();
+    }));
+    EXPECT_EQ(Body("AddReceipt"), "uuid=dev-1&receipt=Vellmoor_TestReceipt");
+    EXPECT_EQ(Body("AddReceiptData"), "uuid=dev-1&receipt=Vellmoor_TestReceiptData");
+    // The made-up notification goes to the service path, unsigned.
+    EXPECT_EQ(Body("prepay_result2"), "uuid=dev-1&buy_id=Vellmoor_FirstBuy6&total_fee=600&result_code=SUCCESS");
+    const std::lock_guard lock(mutex);
+    EXPECT_FALSE(signatures["AddReceipt"].empty());
+    EXPECT_TRUE(signatures["prepay_result2"].empty());
 }
 
 // ---- a server that fails

@@ -6,6 +6,7 @@
 
 #include "core/offline_manager.h"
 #include "core/test_bed.h"
+#include "online/account/account_manager.h"
 #include "online/server_time/faq_dlg.h"
 #include "platform/base/log.h"
 #include "platform/crypto/crypto.h"
@@ -604,6 +605,259 @@ TEST_F(LocalServer, TakesAFormSignedAndSentByTheCommonTools) {
     if (taken.exit_code != 0) GTEST_SKIP() << "no openssl or curl command: " << taken.output;
     EXPECT_EQ(taken.output, R"({"code":0})");
     EXPECT_THAT(post("wrongkey").output, HasSubstr("bad signature"));
+}
+
+}  // namespace
+
+namespace {
+
+// The "verify" value of a body under a key, worked out by the md5sum, openssl and base64 commands; "" without them.
+std::string VerifyByTools(const std::string& body, const std::string& key) {
+    const ProcessResult made = RunProcess(
+        {"sh", "-c",
+         "printf %s \"$(printf %s \"$1\" | md5sum | cut -c1-32)\" | openssl enc -des-ecb -K \"$(printf %s \"$2\" | "
+         "od -An -tx1 | tr -d ' \\n')\" -provider legacy -provider default | base64 -w0",
+         "sign", body, key});
+    return made.exit_code == 0 ? made.output : std::string();
+}
+
+// The reply of the curl command to a form post with that "verify" header.
+ProcessResult PostByCurl(const std::string& url, const std::string& body, const std::string& verify) {
+    return RunProcess({"sh", "-c",
+                       "printf %s \"$1\" | curl -s --noproxy '*' -H \"verify: $2\" -H 'v: 1.70' "
+                       "-H 'Content-Type: application/x-www-form-urlencoded' --data-binary @- \"$3\"",
+                       "post", body, verify, url});
+}
+
+int CodeOf(const ProcessResult& reply) {
+    const std::optional<Json> json = Json::Parse(reply.output);
+    return json && json->Has("code") ? (*json)["code"].AsInt(-1) : -1;
+}
+
+// What the game sent, as a server on loopback received it.
+struct Captured {
+    std::string path, body, verify, version, content_type;
+};
+
+struct CapturingServer : CloudFrame {
+    CapturingServer() {
+        http_server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            const std::lock_guard lock(mutex);
+            captured.push_back({request.path, request.body, request.get_header_value("verify"),
+                                request.get_header_value("v"), request.get_header_value("Content-Type")});
+            response.set_content(R"({"code":0,"uid":1})", "application/json");
+        });
+        serving.emplace(http_server);
+        settings::Set("game_server", serving->Url(""));
+        settings::Set("platform", "IPhone");
+    }
+    Captured Last() {
+        const std::lock_guard lock(mutex);
+        return captured.empty() ? Captured{} : captured.back();
+    }
+
+    std::mutex mutex;
+    std::vector<Captured> captured;
+    httplib::Server http_server;
+    std::optional<Serving> serving;
+};
+
+// The bind that the account dialog sends: its body and signature as the game puts them on the line, checked with the
+// common tools, and then sent by curl to the local server, which takes it; changed, under a wrong password, or
+// signed under another key, it is refused.
+TEST_F(CapturingServer, TheCommonToolsAgreeWithTheRequestOnTheLineAndTheServerRefusesWhatIsWrong) {
+    Restart();
+    data()._game_version = 1.7f;
+    DataControl::SetUUID("dev-7f3a");
+    Run(AccountManager::Instance()->Bind("zhang.he+1@wei.example", "Junyi9Ab"));
+    const Captured bind = Last();
+    ASSERT_FALSE(bind.body.empty());
+    EXPECT_EQ(bind.path, "/rpgServer/public/index.php/index/usergameinfo/Bind");
+    EXPECT_EQ(bind.body, "uuid=dev-7f3a&email=zhang.he%2B1%40wei.example&password=Junyi9Ab");
+    EXPECT_EQ(bind.version, "1.70");
+    EXPECT_EQ(bind.content_type, "application/x-www-form-urlencoded");
+    const std::string by_tools = VerifyByTools(bind.body, ServerProcess::kKey);
+    if (by_tools.empty()) GTEST_SKIP() << "no openssl command";
+    EXPECT_EQ(bind.verify, by_tools);
+    EXPECT_EQ(bind.verify.size(), 56u);
+
+    // An unsigned request carries neither header, and a field with an empty value and a negative number keep
+    // their form.
+    Exchange(cloud().Post(cloud().ServiceUrl("gettime/curTime"), SignedFormPost().Add("uuid", ""), eSigning::Unsigned));
+    EXPECT_EQ(Last().body, "uuid=");
+    EXPECT_EQ(Last().verify, "");
+    EXPECT_EQ(Last().version, "");
+    Exchange(cloud().Post(cloud().AccountUrl("SaveDayInfo"), SignedFormPost().Add("uid", -3).Add("x", ""),
+                          eSigning::Signed));
+    EXPECT_EQ(Last().body, "uid=-3&x=");
+    EXPECT_EQ(Last().verify, VerifyByTools("uid=-3&x=", ServerProcess::kKey));
+
+    // The captured bind, sent again by curl, binds the account on the local server.
+    const ServerProcess server(_folder.path());
+    ASSERT_GT(server.port(), 0);
+    const ProcessResult bound = PostByCurl(server.Url("usergameinfo/Bind"), bind.body, bind.verify);
+    if (bound.exit_code != 0) GTEST_SKIP() << "no curl command: " << bound.output;
+    EXPECT_EQ(CodeOf(bound), 0) << bound.output;
+
+    const auto login = [&](const std::string& password) {
+        const std::string body =
+            SignedFormPost().Add("email", "zhang.he+1@wei.example").Add("password", password).Body();
+        return PostByCurl(server.Url("usergameinfo/Login"), body, VerifyByTools(body, ServerProcess::kKey));
+    };
+    const ProcessResult in = login("Junyi9Ab");
+    EXPECT_EQ(CodeOf(in), 0) << in.output;
+    EXPECT_THAT(in.output, HasSubstr("dev-7f3a"));
+    // A wrong password, one differing in case, and none at all.
+    for (const char* wrong : {"Junyi9A", "junyi9Ab", ""}) {
+        const ProcessResult refused = login(wrong);
+        EXPECT_NE(CodeOf(refused), 0) << wrong << ": " << refused.output;
+        EXPECT_THAT(refused.output, Not(HasSubstr("dev-7f3a"))) << wrong;
+    }
+
+    // A bad signature: the body changed after signing, a signature cut short, one under another key.
+    const std::string body = SignedFormPost().Add("email", "zhang.he+1@wei.example").Add("password", "Junyi9Ab").Body();
+    const std::string good = VerifyByTools(body, ServerProcess::kKey);
+    for (const auto& [sent, verify] : std::vector<std::pair<std::string, std::string>>{
+             {body + "&x=1", good}, {body, good.substr(0, 55)}, {body, VerifyByTools(body, "otherkey")}}) {
+        const ProcessResult refused = PostByCurl(server.Url("usergameinfo/Login"), sent, verify);
+        EXPECT_THAT(refused.output, HasSubstr("bad signature")) << sent << " " << verify;
+        EXPECT_THAT(refused.output, Not(HasSubstr("dev-7f3a")));
+    }
+    EXPECT_THAT(server.Log(), HasSubstr("usergameinfo/Login 403"));
+    EXPECT_THAT(server.Log(), Not(HasSubstr("Jun")));
+}
+
+// The signing key is a setting: without one of 8 characters a signed request is not sent, and fails as a transfer
+// error; an unsigned one still goes.
+TEST_F(CapturingServer, WithoutAKeyOfEightCharactersNothingSignedIsSent) {
+    for (const char* key : {"", "short", "ninechars"}) {
+        settings::Set("game_server_sign_key", key);
+        Restart();
+        const ServerReply reply = Exchange(
+            cloud().Post(cloud().AccountUrl("Login"), SignedFormPost().Add("password", "p"), eSigning::Signed));
+        EXPECT_FALSE(reply.ok()) << key;
+        EXPECT_THAT(reply.error, HasSubstr("game_server_sign_key")) << key;
+        EXPECT_TRUE(Last().body.empty()) << key;
+    }
+    EXPECT_TRUE(Exchange(cloud().Post(cloud().ServiceUrl("gettime/curTime"), {}, eSigning::Unsigned)).ok());
+}
+
+// An https address must show a certificate that the system trusts: a self-made one, even on loopback, is a transfer
+// error, and the handler never sees the request.
+TEST_F(CloudFrame, AnHttpsServerWithACertificateNobodyVouchesForIsNotTalkedTo) {
+    const std::string cert = _folder.path() + "/cert.pem", key = _folder.path() + "/key.pem";
+    const ProcessResult made =
+        RunProcess({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days",
+                    "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"});
+    if (made.exit_code != 0) GTEST_SKIP() << "no openssl command: " << made.output;
+    httplib::SSLServer tls(cert.c_str(), key.c_str());
+    ASSERT_TRUE(tls.is_valid());
+    std::atomic<int> reached = 0;
+    tls.Post(".*", [&reached](const httplib::Request&, httplib::Response& response) {
+        ++reached;
+        response.set_content(R"({"code":0})", "application/json");
+    });
+    const Serving serving(tls);
+    settings::Set("game_server", serving.Url("", "https"));
+    Restart();
+    const ServerReply reply = Exchange(
+        cloud().Post(cloud().AccountUrl("Login"), SignedFormPost().Add("password", "secret"), eSigning::Signed));
+    EXPECT_FALSE(reply.ok());
+    EXPECT_FALSE(reply.Succeeded());
+    EXPECT_THAT(reply.error, HasSubstr("certificate"));
+    EXPECT_EQ(reached, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Two bound accounts whose cloud saves were made in another order than their accounts: neither account's e-mail and
+// password open the other's save, for writing or for reading, by its device id or by its number.
+TEST_F(LocalServer, OneAccountNeverReachesAnothersSave) {
+    ASSERT_GT(server.port(), 0);
+    httplib::Client client(server.host());
+    const auto post = [&](const std::string& name, const SignedFormPost& form) {
+        const auto reply = client.Post("/rpgServer/public/index.php/index/usergameinfo/" + name,
+                                       {{"verify", CloudSave::Verify(form.Body(), ServerProcess::kKey)}}, form.Body(),
+                                       "application/x-www-form-urlencoded");
+        return reply && reply->status == 200 ? Json::Parse(reply->body).value_or(Json::MakeObject())
+                                             : Json::MakeObject();
+    };
+    const auto code = [](const Json& reply) { return reply.Has("code") ? reply["code"].AsInt(-1) : -1; };
+    struct Player {
+        std::string uuid, email, password;
+        int uid = 0;  // the save's number, as the user record's upload gives it
+    };
+    Player guan{"dev-guan", "guan@shu.cn", "Yunchang1"}, zhang{"dev-zhang", "zhang@shu.cn", "Yide22"};
+    const auto with = [](const Player& who, SignedFormPost form) {
+        return form.Add("email", who.email).Add("password", who.password);
+    };
+
+    // Zhang's save is made before either account, so its number and the account numbers differ.
+    zhang.uid =
+        post("SaveUserInfo",
+             SignedFormPost().Add("uuid", zhang.uuid).Add("save_type", 0).Add("save_v", 3).Add("gold", "777"))["uid"]
+            .AsInt();
+    ASSERT_GT(zhang.uid, 0);
+    for (const Player* who : {&guan, &zhang}) {
+        ASSERT_EQ(
+            code(post("Bind",
+                      SignedFormPost().Add("uuid", who->uuid).Add("email", who->email).Add("password", who->password))),
+            0);
+    }
+    const Json guan_user = post(
+        "SaveUserInfo",
+        with(guan, SignedFormPost().Add("uuid", guan.uuid).Add("save_type", 0).Add("save_v", 5).Add("gold", "555")));
+    ASSERT_EQ(code(guan_user), 0);
+    guan.uid = guan_user["uid"].AsInt();
+    for (const Player* who : {&guan, &zhang}) {
+        ASSERT_EQ(
+            code(post(
+                "SaveHero",
+                with(*who,
+                     SignedFormPost().Add("uid", who->uid).Add("heroindex", 0).Add("lv", who == &guan ? "40" : "30")))),
+            0);
+    }
+
+    // Each with the other's save: its user record, a hero, the day record, by device id and by number.
+    for (const auto& [who, other] : {std::pair{&guan, &zhang}, std::pair{&zhang, &guan}}) {
+        SCOPED_TRACE(who->email);
+        EXPECT_NE(
+            code(post(
+                "SaveUserInfo",
+                with(
+                    *who,
+                    SignedFormPost().Add("uuid", other->uuid).Add("save_type", 0).Add("save_v", 99).Add("gold", "1")))),
+            0);
+        EXPECT_NE(code(post("SaveHero",
+                            with(*who, SignedFormPost().Add("uid", other->uid).Add("heroindex", 0).Add("lv", "1")))),
+                  0);
+        EXPECT_NE(code(post("SaveDayInfo", with(*who, SignedFormPost().Add("uid", other->uid).Add("day", "1")))), 0);
+        const Json user = post("LoadUserInfo", with(*who, SignedFormPost().Add("uuid", other->uuid)));
+        EXPECT_NE(code(user), 0);
+        EXPECT_FALSE(user.Has("gold"));
+        const Json hero =
+            post("LoadHeroInfo", with(*who, SignedFormPost().Add("uuid", other->uuid).Add("heroindex", 0)));
+        EXPECT_NE(code(hero), 0);
+        EXPECT_FALSE(hero.Has("lv"));
+        EXPECT_NE(code(post("LoadDayInfo", with(*who, SignedFormPost().Add("uid", other->uid)))), 0);
+        // Its own e-mail with the other's password, too.
+        EXPECT_NE(
+            code(post(
+                "LoadUserInfo",
+                SignedFormPost().Add("uuid", who->uuid).Add("email", who->email).Add("password", other->password))),
+            0);
+    }
+
+    // Each still has its own save as it left it.
+    for (const Player* who : {&guan, &zhang}) {
+        const Json user = post("LoadUserInfo", with(*who, SignedFormPost().Add("uuid", who->uuid)));
+        EXPECT_EQ(code(user), 0) << who->email;
+        EXPECT_EQ(user["gold"].AsLong(), who == &guan ? 555 : 777) << who->email;
+        const Json hero = post("LoadHeroInfo", with(*who, SignedFormPost().Add("uuid", who->uuid).Add("heroindex", 0)));
+        EXPECT_EQ(hero["lv"].AsInt(), who == &guan ? 40 : 30) << who->email;
+    }
 }
 
 }  // namespace
