@@ -159,6 +159,7 @@ void GameServer::Page(const std::string& pattern, std::function<Answer(const htt
 }
 
 void GameServer::JsonPost(const std::string& path, std::function<Answer(const std::string& body)> handler) {
+    _routes.push_back("POST json " + path);
     _http.Post(path, [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         const Answer answer = handler(request.body);
         response.status = answer.status;

@@ -2,6 +2,7 @@
 
 #include "core/data_control.h"
 #include "core/utils.h"
+#include "online/frame/cloud_save.h"
 #include "platform/base/log.h"
 #include "platform/base/strings.h"
 #include "platform/net/http.h"
@@ -61,6 +62,12 @@ Routine CheckGiftCardCode(std::string code, std::shared_ptr<GiftCardResult> resu
 Routine CheckGiftCardCodeFromServer(std::string code, std::shared_ptr<GiftCardResult> result) {
     const std::string service = settings::Get("redeem_server");
     if (service.empty()) {
+        Utils::ShowTip(text::Get("ui_link_failed"));
+        co_return;
+    }
+    // The code is worth money: it travels over https, or stays on this machine.
+    if (!IsSafeServerAddress(service)) {
+        LogWarning("the redeem service's address is neither https nor loopback");
         Utils::ShowTip(text::Get("ui_link_failed"));
         co_return;
     }

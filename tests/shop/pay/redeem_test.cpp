@@ -128,6 +128,18 @@ TEST_F(RedeemScene, NoServiceIsALinkFailure) {
     EXPECT_THAT(TakeTips(), Contains(text::Get("ui_link_failed")));
 }
 
+TEST_F(RedeemScene, APlainAddressToAnotherHostIsNeverSentACode) {
+    const int before = Requests();
+    for (const char* address : {"http://codes.example.com", "ftp://127.0.0.1:1", "codes.example.com"}) {
+        SCOPED_TRACE(address);
+        settings::Set("redeem_server", address);
+        TakeTips();
+        EXPECT_FALSE(Check("zpw3TEST01").success);
+        EXPECT_THAT(TakeTips(), Contains(text::Get("ui_link_failed")));
+    }
+    EXPECT_EQ(Requests(), before);
+}
+
 // The providers' notices, as the local server takes them.
 TEST_F(PayScene, AProvidersNoticeCountsOnlyWhenSignedAndOnlyOnce) {
     std::vector<std::string> bought;
