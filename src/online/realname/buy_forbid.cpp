@@ -2,6 +2,7 @@
 
 #include "core/data_control.h"
 #include "core/utils.h"
+#include "online/options/option_control.h"
 #include "online/realname/chen_mi_data_manager.h"
 #include "online/realname/chen_mi_ui.h"
 #include "online/realname/chenmi.h"
@@ -9,20 +10,30 @@
 #include "ui/theme/theme.h"
 
 void BuyForbidTip::OnCreate() {
+    const auto close = [this] { OnClickClose(); };
     _dlg = &theme::Dialog(
-                "buyforbid", "ui_buyforbid_title", [this] { OnClickClose(); }, theme::Message().Bind(_desc),
-                theme::Buttons(theme::Button("buyforbid_ok", "ui_buyforbid_ok", [this] { OnClickClose(); })))
+                "buyforbid", "ui_buyforbid_title", close,
+                theme::Message("buyforbid_0").Name("buyforbid_tip_0").Bind(_tip_content),
+                theme::Message("buyforbid_1").Name("buyforbid_tip_1").Hidden().Bind(_tip_content),
+                theme::Message("buyforbid_2").Name("buyforbid_tip_2").Hidden().Bind(_tip_content),
+                theme::Buttons(
+                    theme::Button("buyforbid_ok", "ui_buyforbid_ok", close).Bind(_button_close),
+                    theme::Button("buyforbid_login", "ui_buyforbid_login", close).Hidden().Bind(_button_login_close)))
                 .Build(Canvas::Layer(CanvasLayer::Popups));
 }
 
 void BuyForbidTip::ShowBuyForbidTip(int index) {
     _index = index;
-    _desc->Say("buyforbid_" + std::to_string(index));
     Utils::PopupDialog(*_dlg);
+    for (size_t i = 0; i < _tip_content.size(); ++i) _tip_content[i]->SetActive(int(i) == index);
+    _button_close->SetActive(true);
+    _button_login_close->SetActive(false);
 }
 
+// Whichever notice was shown, the way on is an account of one's own: the bind dialog follows.
 void BuyForbidTip::OnClickClose() {
     _dlg->SetActive(false);
+    if (OptionControl* options = OptionControl::Instance()) options->OnClickBind();
 }
 
 bool BuyForbidTip::showing() const {

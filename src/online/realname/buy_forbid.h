@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/singleton.h"
+#include <vector>
 
-class Label;
+#include "core/singleton.h"
 
 // The notice that a purchase was stopped: 0 none at this age, 1 over the limits of the age, 2 no account bound.
 class BuyForbidTip : public Singleton<BuyForbidTip> {
@@ -13,12 +13,17 @@ public:
     void OnClickClose();
     bool showing() const;
     int shown_index() const { return _index; }
+    // The text of each notice, by its index; only the shown notice's is active.
+    const std::vector<Ref<Object>>& tip_content() const { return _tip_content; }
+    bool login_close_shown() const { return _button_login_close && _button_login_close->active(); }
 
 private:
     void OnCreate() override;
 
     Ref<Object> _dlg;
-    Ref<Label> _desc;
+    std::vector<Ref<Object>> _tip_content;
+    // Only the plain close is ever shown; the close that names the login stays hidden.
+    Ref<Object> _button_close, _button_login_close;
     int _index = -1;
 };
 

@@ -32,6 +32,12 @@ public:
     // A payment that the platform side reports failed.
     void OnBuyFailed();
 
+    // What a platform store may call around its own purchase step: reading its product list, being asked for the
+    // store dialog, and closing its purchase sheet. The game needs none of them, so each leaves everything alone.
+    void PrepareProductData() {}
+    void ShowBuyDiamondDlg() {}
+    void OnClosePurchase() {}
+
     void ShowPurchasePanel(bool shown);
     bool PurchasePanelShown() const;
 

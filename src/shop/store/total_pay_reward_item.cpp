@@ -24,7 +24,7 @@ void TotalPayRewardItem::OnCreate() {
                  Column(theme::Button(name + "_get", "ui_total_pay_get", [this] { OnClickGet(); })
                             .With<ButtonState>()
                             .Bind(_get_btn),
-                        theme::Body("ui_total_pay_got").Tint(theme::kGood).Bind(_already_got))
+                        Icon(Picture("Theme/Tick"), 56).Tint(theme::kGood).Hidden().Bind(_already_got))
                      .AlignItems(Align::Centre)
                      .Width(340))
                  .AlignItems(Align::Centre))
@@ -54,7 +54,7 @@ bool TotalPayRewardItem::Setup(bool is_got) {
 
 bool TotalPayRewardItem::RefreshState() {
     _already_got->SetActive(_is_got);
-    _get_btn->object().SetActive(!_is_got);
+    _get_btn_text->SetText(text::Get(_is_got ? "ui_already_got" : "ui_total_pay_get"));
     if (_is_got) {
         _get_btn->SetAvailable(false);
         return false;
@@ -66,8 +66,7 @@ bool TotalPayRewardItem::RefreshState() {
 
 void TotalPayRewardItem::OnClickGet() {
     if (_is_got) return;
-    if (BuyDiamondDlg::Instance()->GetCurTotalPay() < _require_pay)
-        return Utils::ShowTip(text::Get("tip_total_pay_cannot"));
+    if (BuyDiamondDlg::Instance()->GetCurTotalPay() < _require_pay) return Utils::ShowTip(text::Get("tip_cannot_get"));
     _is_got = true;
     RefreshState();
     BuyDiamondDlg::Instance()->NotifyGetTotalPayReward(*this);

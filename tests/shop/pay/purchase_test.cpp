@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "core/global_things.h"
+#include "core/widgets/button_state.h"
 #include "items/equipment/equipment.h"
+#include "online/account/account_manager.h"
 #include "online/checkin/check_in_call.h"
 #include "online/realname/buy_forbid.h"
 #include "pay_test.h"
@@ -265,7 +267,19 @@ TEST_F(PayScene, AMinorsLimitRefusesBeforeAnyPayment) {
     EXPECT_EQ(BuyForbidTip::Instance()->shown_index(), 1);
     EXPECT_FALSE(store()._choose_pay_dlg->active());
     EXPECT_FALSE(flow().PurchasePanelShown());
+    // The notice shows the limit's text alone, and only its plain close.
+    const auto& tips = BuyForbidTip::Instance()->tip_content();
+    ASSERT_EQ(tips.size(), 3u);
+    EXPECT_THAT(std::vector<bool>({tips[0]->active(), tips[1]->active(), tips[2]->active()}),
+                testing::ElementsAre(false, true, false));
+    EXPECT_FALSE(BuyForbidTip::Instance()->login_close_shown());
+    // Closing it leads on to binding an account.
+    ASSERT_FALSE(AccountManager::Instance()->_regist_bind_dlg->active());
     BuyForbidTip::Instance()->OnClickClose();
+    Step();
+    EXPECT_FALSE(BuyForbidTip::Instance()->showing());
+    EXPECT_TRUE(AccountManager::Instance()->_regist_bind_dlg->active());
+    AccountManager::Instance()->CancelBind();
     // A small pack is within the limit.
     store().OnClickBuy(eGrant::First6);
     Step();
@@ -366,7 +380,7 @@ TEST_F(PayScene, ASpendingRewardGoesByTheServersTotalAndAFullBagDropsItsGems) {
     store().RefreshTotalPayRewards();
     TakeTips();
     row.OnClickGet();
-    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_total_pay_cannot")));
+    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_cannot_get")));
     EXPECT_FALSE(DataControl::IsTotalPayRewardGot(3));
     // The badge counts the three rows below 499; the local total plays no part.
     DataControl::AddTotalBuyPrice(10000);
@@ -377,9 +391,16 @@ TEST_F(PayScene, ASpendingRewardGoesByTheServersTotalAndAFullBagDropsItsGems) {
     store().RefreshTotalPayRewards();
     EXPECT_EQ(store()._total_pay_valid_count->text(), "4");
     const double gold = data().GetGold();
+    EXPECT_EQ(row._get_btn_text->text(), text::Get("ui_total_pay_get"));
+    EXPECT_FALSE(row._already_got->active());
     row.OnClickGet();
     row.OnClickGet();
     EXPECT_TRUE(DataControl::IsTotalPayRewardGot(3));
+    // A claimed row keeps its button, spent, and says so.
+    EXPECT_TRUE(row._get_btn->object().active());
+    EXPECT_FALSE(row._get_btn->available());
+    EXPECT_EQ(row._get_btn_text->text(), text::Get("ui_already_got"));
+    EXPECT_TRUE(row._already_got->active());
     EXPECT_DOUBLE_EQ(data().GetGold(), gold + 500000);
     int gems = 0;
     for (MapDropItem* drop : GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true)) {
