@@ -183,7 +183,15 @@ TEST_F(PayScene, TheStorePurchaseEntryProbesTheServerThreeTimesAtMost) {
     // The local server answers {"s":1}: the panel waits for the platform store.
     Idle(2);
     EXPECT_TRUE(flow().PurchasePanelShown());
-    flow().ShowPurchasePanel(false);
+    // The platform store's own hooks leave the panel to its outcome, which here is a failure.
+    flow().PrepareProductData();
+    flow().ShowBuyDiamondDlg();
+    flow().OnClosePurchase();
+    EXPECT_TRUE(flow().PurchasePanelShown());
+    TakeTips();
+    flow().OnBuyFailed();
+    EXPECT_FALSE(flow().PurchasePanelShown());
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("ui_buy_failed")));
     settings::Set("game_server", "http://127.0.0.1:1");
     settings::Set("game_server_backup", "http://127.0.0.1:1");
     Restart();
