@@ -66,6 +66,7 @@
 #include "online/realname/shiming.h"
 #include "online/review/review_dlg.h"
 #include "online/server_time/faq_dlg.h"
+#include "shop/daily/daily_chest_dlg.h"
 #include "shop/daily/daily_chest_new.h"
 #include "shop/daily/daily_qian_dao.h"
 #include "shop/daily/day_enemy_control.h"
@@ -164,7 +165,7 @@ void BuildGameScene(Object& root) {
     AddManagers<AccountManager>(root);
     AddManagers<PayFlow, PaySandbox, PluginManager, YueKaManager, BuyDiamondDlg, DuiHuanControl>(root);
     AddManagers<GlobalGetRewardDlg, GlobalGetMoHunDlg>(root);
-    AddManagers<DailyQianDao, DailyChestNew, DayEnemyControl, TimeRewardDlg>(root);
+    AddManagers<DailyQianDao, DailyChestNew, DailyChestDlg, DayEnemyControl, TimeRewardDlg>(root);
     AddManagers<ShopDlg, ShopDiamondDlg, YeShuiJingShopDlg, ShopEIDlg, MistShopDlg, MistShopSingleItemDlg>(root);
     ConnectAccount();
     ConnectBattle();

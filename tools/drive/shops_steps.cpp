@@ -6,6 +6,7 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "shop/daily/daily_chest_dlg.h"
 #include "shop/reward/global_get_reward_dlg.h"
 #include "shop/reward/reward_item_control.h"
 #include "tour.h"
@@ -115,9 +116,16 @@ void ShowRewards(Driver&, Arguments& arguments) {
     GlobalGetRewardDlg::Instance()->ShowRewards(rewards);
 }
 
+// PERCENT: the older daily chests, which no button opens: their window, with the current chest filled so much more.
+void ShowDailyChests(Driver&, Arguments& arguments) {
+    DailyChestDlg& chests = *DailyChestDlg::Instance();
+    if (!chests._dlg->active()) chests.OnClickOpenDlg();
+    chests.AddProgress(arguments.Int());
+}
+
 const TourSteps kSteps = {
     {"note-purse", NotePurse},       {"expect-paid", ExpectPaid},   {"expect-spent", ExpectSpent},
-    {"expect-bought", ExpectBought}, {"show-rewards", ShowRewards},
+    {"expect-bought", ExpectBought}, {"show-rewards", ShowRewards}, {"show-daily-chests", ShowDailyChests},
 };
 
 }  // namespace

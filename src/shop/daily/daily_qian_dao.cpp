@@ -80,11 +80,12 @@ void QianDaoItemControl::OnCreate() {
               .Bind(_day_info),
           theme::WorldText().FontSize(32).Anchor(kBottomRight).Offset(-10, 6).Bind(_count),
           Icon(Picture("Theme/Rounded")).Tint(kBlack.WithAlpha(0.55f)).Cover().Hidden().Bind(_passed_sign),
+          // Over the dimmed picture, clear of the day's name and of the count, which the player still wants to see.
           Stack(theme::Caption("ui_qiandao_buqian_mark").OneLine().Tint(theme::kPaper))
               .Background(Picture("Theme/Lacquer"))
-              .Padding(10, 0)
-              .Anchor(kBottom)
-              .Offset(0, 4)
+              .Padding(6, 0)
+              .Anchor(kCentre)
+              .Offset(0, -6)
               .Hidden()
               .Bind(_buqian_sign),
           Icon(Picture("Theme/Tick"), 72).Tint(theme::kGood).Anchor(kCentre).Hidden().Bind(_got_sign))

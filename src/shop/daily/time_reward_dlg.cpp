@@ -49,9 +49,9 @@ bool IsMaterialKind(int seg) {
 // A soul slot
 
 void TimeMaterialControl::OnCreate() {
-    const View tile = Stack(Icon(GlobalThings::Instance()->_general_bg_frame, kSlotTile).Bind(_frame),
-                            Icon(Picture("Theme/Plus"), 96).Bind(_icon))
-                          .Size(kSlotTile);
+    const View tile =
+        Stack(Icon(GlobalThings::Instance()->_general_bg_frame, kSlotTile).Bind(_frame), Icon(_add_tex, 96).Bind(_icon))
+            .Size(kSlotTile);
     Column(tile, theme::Bar(theme::kGood).Height(28).Width(kSlotTile).Bind(_progress),
            theme::Caption().OneLine().TextAlign(Align::Centre).Width(kSlotTile).Bind(_time))
         .Gap(8)
@@ -67,7 +67,7 @@ void TimeMaterialControl::Setup(std::shared_ptr<EquipMatItem> mat, int64_t in_ti
     _progress->object().SetActive(_mat != nullptr);
     _time->object().SetActive(_mat != nullptr);
     if (!_mat) {
-        _icon->SetPicture(Picture("Theme/Plus"));
+        _icon->SetPicture(_add_tex);
         _icon->SetColor(theme::kMuted);
         _frame->SetColor(kWhite);
         return;

@@ -35,6 +35,8 @@ public:
     Ref<Sprite> _icon, _frame;
     Ref<Label> _time;
     Ref<ProgressBar> _progress;
+    // What an empty slot shows: the place to put a box in.
+    Picture _add_tex = Picture("Theme/Plus");
 
 private:
     void OnCreate() override;

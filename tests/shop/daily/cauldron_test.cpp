@@ -3,6 +3,7 @@
 #include "items/equipment/equipment.h"
 #include "items/storage/equipment_bag.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/sprite.h"
 #include "shop/daily/daily_test.h"
 #include "shop/daily/time_reward_dlg.h"
 #include "shop/reward/global_get_reward_dlg.h"
@@ -164,6 +165,7 @@ TEST_F(CauldronTest, ASoulBoxGoesIntoAnEmptySlotAndOpensWhenItsTimeIsOut) {
     cauldron().Setup();
     Step();
     TimeMaterialControl& slot = *cauldron()._materials.at(1);
+    EXPECT_EQ(slot._icon->picture(), slot._add_tex);
     TakeTips();
     slot.OnClickItem();
     EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_no_soul")));
@@ -186,6 +188,7 @@ TEST_F(CauldronTest, ASoulBoxGoesIntoAnEmptySlotAndOpensWhenItsTimeIsOut) {
     ASSERT_TRUE(DataControl::GetSoulMat(1));
     EXPECT_EQ(DataControl::GetSoulMat(1)->_type, Soul_Rare);
     EXPECT_EQ(DataControl::GetSoulMatInTime(1), Seconds(kNow));
+    EXPECT_EQ(slot._icon->picture(), DataControl::GetSoulMat(1)->GetIconTexture());
 
     // A taken slot takes no second box.
     slot.OnClickItem();
@@ -197,6 +200,8 @@ TEST_F(CauldronTest, ASoulBoxGoesIntoAnEmptySlotAndOpensWhenItsTimeIsOut) {
     EXPECT_TRUE(GlobalGetRewardDlg::Instance()->_dlg->active());
     EXPECT_FALSE(DataControl::GetSoulMat(1));
     EXPECT_TRUE(slot.IsEmpty());
+    EXPECT_EQ(slot._icon->picture(), slot._add_tex);
+    EXPECT_FALSE(slot._add_tex.empty());
 
     // Slots come back from the store on the next opening; one stored with no time is shown empty.
     DataControl::SaveSoulMat(0, EquipMatItem::GenerateEquipMatByType(Soul_Normal, 1).get(), Seconds(kNow) - 10);

@@ -4,6 +4,7 @@
 #include "items/souls/mo_hun.h"
 #include "items/storage/soul_bag.h"
 #include "platform/text/text.h"
+#include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
 #include "shop/daily/daily_qian_dao.h"
 #include "shop/daily/daily_test.h"
@@ -57,6 +58,23 @@ TEST_F(SignInCalendarTest, TheMonthOfTheFirstTrustedTimeGetsADayEachWithTheState
         EXPECT_THAT(std::vector(states.begin(), states.begin() + first_days.size()), ElementsAreArray(first_days));
         EXPECT_EQ(DataControl::GetLastQdYearMonth(), key);
     }
+}
+
+TEST_F(SignInCalendarTest, ALateDaysMarkLeavesItsNameAndCountInView) {
+    Play();
+    Trust("2024-03-05 07:08:09");
+    calendar().OnClickOpenDlg();
+    RunFor(0.6f);
+    QianDaoItemControl& late = Day(3);
+    ASSERT_EQ(late.GetCurState(), PassNotGotBu);
+    ASSERT_TRUE(late._buqian_sign->active_in_scene());
+    const Rect mark = probe::ScreenRect(*late._buqian_sign);
+    for (Object* shown : {&late._count->object(), &late._day_info->object()}) {
+        SCOPED_TRACE(shown->name);
+        EXPECT_TRUE(mark.Intersection(probe::ScreenRect(*shown)).empty());
+    }
+    const Rect day = probe::ScreenRect(late.object());
+    EXPECT_TRUE(day.Contains(mark.min) && day.Contains(mark.max)) << "the mark stays within its day";
 }
 
 TEST_F(SignInCalendarTest, NoTrustedTimeBuildsNothingAndLeavesThePlaceholderUp) {
