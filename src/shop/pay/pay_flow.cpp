@@ -72,11 +72,8 @@ Routine PayFlow::ProbeServer() {
     for (int tries = 0; tries < 3; ++tries) {
         const ServerReply reply = co_await cloud.Post(cloud.ServiceUrl("receipt/GetSvrValid", tries == 1),
                                                       SignedFormPost(), eSigning::Unsigned);
-        if (!reply.ok()) {
-            LogWarning("the server's reachability: {} {}", reply.error, reply.text);
-        } else {
-            LogDebug("the server's reachability: {}", reply.text);
-        }
+        // The frame logs a failed transfer with its path and error; a reply's body is never logged.
+        if (reply.ok()) LogDebug("the server's reachability: s = {}", reply.Text("s"));
         if (reply.ok() && reply.Has("s") && reply["s"].is_number() && reply["s"].AsInt() == 1) {
             // The platform store's own purchase step follows, and ends in a success or a failure.
             co_return;
