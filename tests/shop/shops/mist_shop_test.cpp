@@ -14,10 +14,10 @@
 #include "shop/shops/mist_shop_dlg.h"
 #include "shop/shops/shop_day.h"
 #include "shop/shops/ye_shui_jing_shop_item.h"
-#include "ui/inventory/tiles/bag_item_control.h"
-#include "ui/inventory/tiles/mo_hun_item_control.h"
 #include "support/full_save.h"
 #include "support/game_test.h"
+#include "ui/inventory/tiles/bag_item_control.h"
+#include "ui/inventory/tiles/mo_hun_item_control.h"
 #include "world/drops/map_drop_item.h"
 
 namespace {
@@ -150,8 +150,7 @@ TEST_F(MistShop, TheWeaponsPackShowsItsPiecesAndTheConfirmationClosesAfterThem) 
 
 TEST_F(MistShop, AFixedNightCrystalOfferAsksThroughTheConfirmationAndSellsThePackAtThePacksPrice) {
     data().SetDiamond(1000);
-    auto& cell =
-        Canvas::Layer(CanvasLayer::Dialogs).AddChild("fixed_offer").Add<YeShuiJingShopItem>(6, 250);
+    auto& cell = Canvas::Layer(CanvasLayer::Dialogs).AddChild("fixed_offer").Add<YeShuiJingShopItem>(6, 250);
     const auto crystals = EquipMatItem::GenerateEquipMatByType(YeShuiJing, 450, 0);
     cell.SetupAsItem(crystals);
     cell.SetupAsEquipment();
