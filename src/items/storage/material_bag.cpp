@@ -74,12 +74,18 @@ bool MaterialBag::RemoveYinYang(eSuitType suit_type, int count) {
 }
 
 bool MaterialBag::ConsumeYeShuiJing(int price) {
-    const ItemPtr stack = GetItemByType(YeShuiJing);
-    if (!stack || stack->_count < price) {
+    // Crystals of any star pay, as they all count towards what the player can afford.
+    if (GetItemCount(YeShuiJing) < price) {
         Utils::ShowTip(text::Get("tip_no_yeshuijing"));
         return false;
     }
-    Take(stack, price);
+    int left = price;
+    for (const ItemPtr& stack : Select([](const EquipMatItem& item) { return item._type == YeShuiJing; })) {
+        if (left <= 0) break;
+        const int taken = std::min(left, stack->_count);
+        Take(stack, taken);
+        left -= taken;
+    }
     return true;
 }
 

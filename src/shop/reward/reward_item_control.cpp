@@ -138,7 +138,7 @@ void RewardItemControl::Setup(std::shared_ptr<MoHun> mohun, bool show_name, bool
 }
 
 void RewardItemControl::SetupAsGold(int gold_count) {
-    _icon->SetPicture(GlobalThings::Instance()->_icon_gold);
+    _icon->SetPicture(_gold_tex);
     _icon->SetColor(kWhite);
     _icon->object().scale = Vec3(1);
     _name->SetKey("ui_gold");
@@ -151,7 +151,7 @@ void RewardItemControl::SetupAsGold(int gold_count) {
 }
 
 void RewardItemControl::SetupAsDiamond(int diamond_count) {
-    _icon->SetPicture(GlobalThings::Instance()->_icon_diamond);
+    _icon->SetPicture(_diamond_tex);
     _icon->SetColor(kWhite);
     _icon->object().scale = Vec3(1);
     _name->SetKey("ui_diamond");

@@ -52,6 +52,8 @@ public:
     // Whether a tap on a material offer buys it without the pop-up (the gold shop's quick buy).
     static inline std::function<bool()> quick_buy;
 
+    // What a purse of gold and a pouch of diamonds look like in the cell; prices keep the plain currency icons.
+    Picture _gold_tex{"EquipMat/Other_MoneyBag"}, _diamond_tex{"EquipMat/Other_DiamondBag"};
     Ref<Sprite> _icon, _icon_bg, _frame, _sell_icon;
     Ref<Label> _name, _lv_count, _sell_value;
     Ref<Object> _sel_sign, _soldout, _price_group, _tulu_sign, _taigu_show;

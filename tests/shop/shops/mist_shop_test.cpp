@@ -6,12 +6,18 @@
 #include "items/storage/material_bag.h"
 #include "platform/base/date_time.h"
 #include "platform/text/text.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/probe.h"
+#include "platform/ui/touch/touch_target.h"
 #include "platform/ui/widgets/label.h"
 #include "shop/reward/global_get_reward_dlg.h"
 #include "shop/shops/mist_shop_dlg.h"
 #include "shop/shops/shop_day.h"
+#include "shop/shops/ye_shui_jing_shop_item.h"
 #include "support/full_save.h"
 #include "support/game_test.h"
+#include "ui/inventory/tiles/bag_item_control.h"
+#include "ui/inventory/tiles/mo_hun_item_control.h"
 #include "world/drops/map_drop_item.h"
 
 namespace {
@@ -140,6 +146,41 @@ TEST_F(MistShop, TheWeaponsPackShowsItsPiecesAndTheConfirmationClosesAfterThem) 
     RunFor(1);
     EXPECT_FALSE(confirm._dlg->active());
     EXPECT_EQ(Drops(), 3u);
+}
+
+TEST_F(MistShop, AFixedNightCrystalOfferAsksThroughTheConfirmationAndSellsThePackAtThePacksPrice) {
+    data().SetDiamond(1000);
+    auto& cell = Canvas::Layer(CanvasLayer::Dialogs).AddChild("fixed_offer").Add<YeShuiJingShopItem>(6, 250);
+    const auto crystals = EquipMatItem::GenerateEquipMatByType(YeShuiJing, 450, 0);
+    cell.SetupAsItem(crystals);
+    cell.SetupAsEquipment();
+    cell.SetupAsMoHun();
+    Step();
+    EXPECT_EQ(cell._lb_price->text(), "250");
+    EXPECT_EQ(cell._item->GetItem(), crystals);
+    EXPECT_EQ(cell._item->_btn_type, EquipmentItemBottomBtnType::Buy);
+    EXPECT_TRUE(cell._item->object().active());
+    EXPECT_FALSE(cell._mohun->object().active());
+
+    // A tap on the goods asks before buying; it does not open the stack's own pop-up.
+    Object* hit = probe::HitTest(probe::ScreenRect(cell._item->object()).centre());
+    ASSERT_TRUE(hit && hit->IsWithin(cell.object()));
+    hit->Get<TouchTarget>()->Click();
+    Step();
+    MistShopSingleItemDlg& confirm = *MistShopSingleItemDlg::Instance();
+    ASSERT_TRUE(confirm._dlg->active());
+    EXPECT_FALSE(scene::Root().Find("material_popup") && scene::Root().Find("material_popup")->active_in_scene());
+    EXPECT_EQ(confirm._cur_index, 6);
+    EXPECT_EQ(confirm._lb_price->text(), "250");
+    for (int i = 0; i < MistShopDlg::kOffers; ++i) EXPECT_EQ(confirm._icons[i]->active(), i == 6) << i;
+
+    // The pack is sold at its own price and counts against its day.
+    confirm.OnClickBuy();
+    RunFor(1.5f);
+    EXPECT_FALSE(confirm._dlg->active());
+    EXPECT_EQ(data().GetDiamond(), 700);
+    EXPECT_EQ(Drops(), 1u);
+    EXPECT_EQ(DataControl::GetMistShopStateStr(), "3|3|3|3|3|3|2|3");
 }
 
 }  // namespace

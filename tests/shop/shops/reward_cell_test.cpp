@@ -6,6 +6,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "shop/reward/global_get_reward_dlg.h"
 #include "shop/reward/reward_item_control.h"
 #include "support/game_test.h"
@@ -113,6 +114,14 @@ TEST_F(RewardCell, MoneyBagsShowTheirAmountAndDoNothingOnATap) {
     diamonds.Setup(Stack(Other_DiamondBag, 300), true, true);
     EXPECT_EQ(diamonds._lv_count->text(), "300");
     EXPECT_EQ(diamonds._name->text(), text::Get("ui_diamond"));
+    // The bags' own pictures, not the currency icons of a price.
+    for (const RewardItemControl* cell : {&gold, &diamonds}) {
+        EXPECT_TRUE(cell->_icon->picture().Exists()) << cell->_icon->picture().path();
+        EXPECT_NE(cell->_icon->picture(), GlobalThings::Instance()->_icon_gold);
+        EXPECT_NE(cell->_icon->picture(), GlobalThings::Instance()->_icon_diamond);
+    }
+    EXPECT_EQ(gold._icon->picture(), gold._gold_tex);
+    EXPECT_EQ(diamonds._icon->picture(), diamonds._diamond_tex);
     gold.OnClicked();
     diamonds.OnClicked();
     Step();

@@ -6,6 +6,8 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "items/storage/store_slots.h"
+#include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "shop/reward/reward_item_control.h"
@@ -342,6 +344,58 @@ TEST_F(Shops, QuickRefreshStillAsksWhileAnUnsoldPrimordialPieceIsOnOffer) {
     EXPECT_FALSE(crystals()._confirm_reset_dlg->active());
     EXPECT_EQ(MaterialBag::Instance()->GetItemCount(YeShuiJing), 90);
     EXPECT_EQ(DataControl::GetYSJRefreshTime(), 1);
+}
+
+TEST_F(Shops, NightCrystalsOfEveryStackPayForWhatTheyAfford) {
+    // The bags are made anew by a restart.
+    const auto bag = []() -> MaterialBag& { return *MaterialBag::Instance(); };
+    const auto crystal_stacks = [&] {
+        std::vector<int> counts;
+        for (const auto& stack : bag().GetItems()) {
+            if (stack->_type == YeShuiJing) counts.push_back(stack->_count);
+        }
+        return counts;
+    };
+    crystals().ShowShop();
+    Step();
+    const int price = MoHun::GetYeShuiJingPrice(Cell(crystals()._items, IsSoul).GetMoHun()->_type);
+    // Crystals that an earlier save left in two stacks; one short in all: refused, every stack kept.
+    for (const auto& [key, count, pos] : {std::tuple{"mbag_item0", price - 201, 0}, {"mbag_item1", 200, 5}}) {
+        const auto stack = EquipMatItem::GenerateEquipMatByType(YeShuiJing, count, 0);
+        stack->_bag_pos = pos;
+        store::Set(key, StoredText(*stack));
+    }
+    Restart();
+    crystals().ShowShop();
+    Step();
+    RewardItemControl& soul_cell = Cell(crystals()._items, IsSoul);
+    ASSERT_THAT(crystal_stacks(), ElementsAre(price - 201, 200));
+    soul_cell.OnClicked();
+    Step();
+    TakeTips();
+    Tap("soul_buy");
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_no_yeshuijing")));
+    EXPECT_FALSE(soul_cell.IsSoldout());
+    EXPECT_THAT(crystal_stacks(), ElementsAre(price - 201, 200));
+
+    // Enough in all, though not in the first stack: the first is used up and the rest comes from the next.
+    bag().GetItems().back()->AddItemCount(101);
+    crystals().RefreshSellInfo();
+    Step();
+    Tap("soul_buy");
+    EXPECT_TRUE(soul_cell.IsSoldout());
+    EXPECT_THAT(crystal_stacks(), ElementsAre(100));
+    ASSERT_EQ(SoulBag::Instance()->GetMoHunList(eCharType::All).size(), 1u);
+
+    // A paid refresh takes from what is left.
+    crystals().OnClickClose();
+    crystals().OnClickRefresh();
+    Step();
+    crystals().OnClickConfirmReset();
+    EXPECT_EQ(bag().GetItemCount(YeShuiJing), 90);
+    EXPECT_EQ(DataControl::GetYSJRefreshTime(), 1);
+    Restart();
+    EXPECT_EQ(MaterialBag::Instance()->GetItemCount(YeShuiJing), 90);
 }
 
 TEST_F(Shops, QuickBuyTakesAMaterialAtATapOnlyWhileTheGeneralStoreShows) {
