@@ -45,6 +45,15 @@ bool Affordable(eShopCoinType coin, double price) {
 
 }  // namespace
 
+View SoldOutCover(Ref<Object>& veil) {
+    return Column(theme::WorldText("ui_soldout").FontSize(44).Tint(theme::kPaper))
+        .Background(Picture::Solid(), theme::kInk.WithAlpha(0.75f))
+        .Justify(Align::Centre)
+        .Cover()
+        .Hidden()
+        .Bind(veil);
+}
+
 void RewardItemControl::OnCreate() {
     GlobalThings& things = *GlobalThings::Instance();
     const View face =
@@ -58,12 +67,7 @@ void RewardItemControl::OnCreate() {
                      .Bind(_tulu_sign),
                  Icon(Picture("Theme/Ring"), 64).Tint(theme::kGold).Offset(80, 64).Hidden().Bind(_taigu_show),
                  theme::WorldText().FontSize(40).Anchor(kBottomRight).Offset(-12, 4).Bind(_lv_count),
-                 Column(theme::WorldText("ui_soldout").FontSize(44).Tint(theme::kPaper))
-                     .Background(Picture::Solid(), theme::kInk.WithAlpha(0.75f))
-                     .Justify(Align::Centre)
-                     .Cover()
-                     .Hidden()
-                     .Bind(_soldout),
+                 SoldOutCover(_soldout),
                  Icon(Picture("Theme/Ring"), kTile).Tint(theme::kGold).Hidden().Bind(_sel_sign));
     const View price = theme::Price({}, theme::Value().Bind(_sell_value)).Hidden().Bind(_price_group);
     Column(face, theme::Caption().TextAlign(Align::Centre).Width(kWidth).Hidden().Bind(_name), price)

@@ -5,11 +5,15 @@
 
 #include "items/item_base.h"
 #include "items/souls/mo_hun.h"
+#include "platform/ui/view.h"
 #include "ui/inventory/tiles/tile_marks.h"
 
 class EquipMatItem;
 class Label;
 class Sprite;
+
+// The veil that an offer's tile wears once it is sold, hidden until then.
+View SoldOutCover(Ref<Object>& veil);
 
 // The one cell of the shops and reward lists: an item (equipment or a stack) or a soul, with its name, count or level
 // and marks. As a shop's offer it also shows a price, and is greyed out once sold. Its sold state is the `_locked`

@@ -13,6 +13,7 @@
 #include "platform/scene/timing.h"
 #include "platform/text/text.h"
 #include "shop/reward/global_get_reward_dlg.h"
+#include "shop/reward/reward_item_control.h"
 #include "ui/theme/theme.h"
 #include "world/map/map_control.h"
 
@@ -61,13 +62,7 @@ void MistShopItem::OnCreate() {
     const Pack& pack = kPacks.at(_index);
     const View price =
         theme::Price(theme::DiamondIcon(), theme::Value(Verbatim(std::to_string(_price))).Bind(_lb_price));
-    const View soldout = Column(theme::WorldText("ui_soldout").FontSize(44).Tint(theme::kPaper))
-                             .Background(Picture::Solid(), theme::kInk.WithAlpha(0.75f))
-                             .Justify(Align::Centre)
-                             .Cover()
-                             .Name("soldout")
-                             .Hidden()
-                             .Bind(_sold_out);
+    const View soldout = SoldOutCover(_sold_out).Name("soldout");
     const View tile = Stack(Icon(Picture(pack.picture), 150), soldout)
                           .Background(Picture("Theme/Card"))
                           .Size(228)

@@ -5,6 +5,7 @@
 #include "items/materials/equip_mat_item.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
+#include "shop/reward/reward_item_control.h"
 #include "shop/shops/mist_shop_dlg.h"
 #include "ui/inventory/tiles/bag_item_control.h"
 #include "ui/inventory/tiles/mo_hun_item_control.h"
@@ -13,13 +14,7 @@
 void YeShuiJingShopItem::OnCreate() {
     const View price =
         theme::Price(theme::DiamondIcon(), theme::Value(Verbatim(std::to_string(_price))).Bind(_lb_price));
-    const View soldout = Column(theme::WorldText("ui_soldout").FontSize(44).Tint(theme::kPaper))
-                             .Background(Picture::Solid(), theme::kInk.WithAlpha(0.75f))
-                             .Justify(Align::Centre)
-                             .Cover()
-                             .Name("soldout")
-                             .Hidden()
-                             .Bind(_sold_out);
+    const View soldout = SoldOutCover(_sold_out).Name("soldout");
     // The tiles show the goods; a tap anywhere on the cell asks before buying, so the cover above them takes it.
     const View tile = Stack(View::Of<BagItemControl>().Bind(_item), View::Of<MoHunItemControl>().Hidden().Bind(_mohun),
                             soldout, Stack().Cover().OnClick([this] { OnClicked(); }))
