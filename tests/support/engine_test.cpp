@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/log.h"
+#include "support/loopback.h"
 
 EngineTest::EngineTest() {
     EnterSandbox();
@@ -37,6 +38,14 @@ void EngineTest::RunFor(float real_seconds) {
 bool EngineTest::RunUntil(const std::function<bool()>& condition, float real_seconds) {
     for (long frames = std::lround(real_seconds / kFrame); frames > 0 && !condition(); --frames) Step();
     return condition();
+}
+
+bool EngineTest::Settle(const std::function<bool()>& done, float game_seconds) {
+    for (int frames = static_cast<int>(game_seconds / kFrame); frames > 0 && !done(); --frames) {
+        AwaitNetwork(*_engine);
+        Step();
+    }
+    return done();
 }
 
 void EngineTest::ExpectError(std::string text) {

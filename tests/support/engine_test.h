@@ -26,6 +26,8 @@ protected:
     void RunFor(float real_seconds);
     // Steps until the condition holds; false if it does not in time.
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, float real_seconds = 60);
+    // The same for a game that talks to a server: before each step, every reply under way has arrived.
+    bool Settle(const std::function<bool()>& done, float game_seconds = 10);
 
     // At least one error containing `text` must be logged before the test ends.
     void ExpectError(std::string text);

@@ -60,13 +60,6 @@ struct CheckInScene : GameTest {
     static CheckInCall& check_in() { return *CheckInCall::Instance(); }
     static PayCheck& pay() { return *PayCheck::Instance(); }
 
-    bool Settle(const std::function<bool()>& done, float game_seconds = 10) {
-        for (int frames = static_cast<int>(game_seconds / kFrame); frames > 0 && !done(); --frames) {
-            AwaitNetwork(*_engine);
-            Step();
-        }
-        return done();
-    }
     void Run(Routine routine) {
         const RoutineHandle handle = cloud().Start(std::move(routine));
         EXPECT_TRUE(Settle([&] { return !handle.running(); }));

@@ -160,11 +160,7 @@ protected:
     Object& waiting() { return *Utils::Instance()->_wait_dlg; }
 
     bool Settle(const std::function<bool()>& done, float game_seconds = 60) {
-        for (int frames = static_cast<int>(game_seconds / kFrame); frames > 0 && !done(); --frames) {
-            AwaitNetwork(*_engine);
-            Step();
-        }
-        return done();
+        return EngineTest::Settle(done, game_seconds);
     }
 
     // The options screen's button, and what it ends with.

@@ -103,13 +103,6 @@ struct CloudFrame : GameTest {
     std::vector<std::string> log;
 
     // Lets routines and replies run until the condition holds, for at most that much game time.
-    bool Settle(const std::function<bool()>& done, float game_seconds = 10) {
-        for (int frames = static_cast<int>(game_seconds / kFrame); frames > 0 && !done(); --frames) {
-            AwaitNetwork(*_engine);
-            Step();
-        }
-        return done();
-    }
 
     ServerReply Exchange(ServerCall call) {
         std::optional<ServerReply> reply;

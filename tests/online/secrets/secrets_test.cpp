@@ -62,11 +62,7 @@ protected:
     static AccountManager& accounts() { return *AccountManager::Instance(); }
 
     bool Settle(const std::function<bool()>& done, float game_seconds = 20) {
-        for (int frames = static_cast<int>(game_seconds / kFrame); frames > 0 && !done(); --frames) {
-            AwaitNetwork(*_engine);
-            Step();
-        }
-        return done();
+        return EngineTest::Settle(done, game_seconds);
     }
     void Run(Routine routine) {
         const RoutineHandle handle = cloud().Start(std::move(routine));

@@ -63,13 +63,6 @@ struct PayScene : GameTest {
     static EquipmentBag& equipment() { return *EquipmentBag::Instance(); }
 
     // Steps the game, delivering replies as they come, until `done` or the game time is up.
-    bool Settle(const std::function<bool()>& done, float game_seconds = 10) {
-        for (int frames = static_cast<int>(game_seconds / kFrame); frames > 0 && !done(); --frames) {
-            AwaitNetwork(*_engine);
-            Step();
-        }
-        return done();
-    }
     void Idle(float game_seconds) {
         Settle([] { return false; }, game_seconds);
     }
