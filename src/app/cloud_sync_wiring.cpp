@@ -17,6 +17,8 @@ void ConnectCloudSync() {
     accounts._upload_asked.Connect(sync, [&sync](int save_type) { sync.SaveAll(save_type); });
     accounts._download_asked.Connect(
         sync, [&sync](bool need_password, bool skip_title) { sync.StartLoad(need_password, skip_title); });
+    // Whatever login led to the download, its dialog is gone once the save has come down.
+    sync._download_ended.Connect(accounts, [&accounts](bool) { accounts.CancelLogin(); });
 
     // The server refused an upload for the newer save it holds: the player chooses between the two.
     CheckInCall& check_in = *CheckInCall::Instance();

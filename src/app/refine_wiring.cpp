@@ -3,6 +3,7 @@
 #include "crafting/book/tulu_dlg.h"
 #include "crafting/refine/forge_tilian_dlg.h"
 #include "story/talk_manager.h"
+#include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
 
 void ConnectRefine() {
@@ -14,4 +15,7 @@ void ConnectRefine() {
     });
     SingleItemShowControl::Instance()->_collecting.Connect(
         book, [&book](const std::shared_ptr<Equipment>& piece) { book.AddEquipment(piece); });
+    // The bag in view marks what the book lacks; a design just entered is no longer lacking.
+    BagControl& bag = *BagControl::Instance();
+    book._added.Connect(bag, [&bag] { bag.SetBagIndex(bag._cur_bag_index); });
 }

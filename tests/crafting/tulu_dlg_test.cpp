@@ -3,6 +3,7 @@
 #include <map>
 #include <ranges>
 
+#include "core/dlg_all.h"
 #include "core/global_things.h"
 #include "crafting/book/tulu_dlg.h"
 #include "items/equipment/equipment_define.h"
@@ -19,7 +20,9 @@
 #include "platform/ui/widgets/progress_bar.h"
 #include "story/even_ice_reward_manager.h"
 #include "support/game_test.h"
+#include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
+#include "ui/inventory/tiles/bag_item_control.h"
 #include "world/drops/map_drop_item.h"
 
 namespace {
@@ -274,6 +277,27 @@ TEST_F(CollectionBook, CancellingTheQuestionKeepsThePieceAndConfirmingEntersItWi
     EXPECT_EQ(stacks[1], std::pair(Gem::GetGemMatType(kSocketWithGem), 1));
     EXPECT_EQ(book()._items[0]->_tulu_state, 1);
     EXPECT_EQ(TuLuRewardManager::Instance()->_reward_list.size(), 27u);
+}
+
+// A second piece of a design that has just been entered is no longer marked as missing from the book.
+TEST_F(CollectionBook, TheOpenBagDropsTheMissingMarkOfADesignOnceItIsEntered) {
+    const auto entered = Own(Legendary(Weapon_Sword, 0)), spare = Own(Legendary(Weapon_Sword, 0));
+    DlgAll::Instance()->OnClickOpenDlg(BagControl::kTab);
+    Step();
+    const auto marked = [](const std::shared_ptr<Equipment>& piece) {
+        for (const auto& [pos, tile] : BagControl::Instance()->_items) {
+            const BagItemControl& control = *tile->Get<BagItemControl>();
+            if (control.GetItem() == piece) return control._tulu_sign->active();
+        }
+        ADD_FAILURE() << "no tile for " << piece->_descname;
+        return false;
+    };
+    ASSERT_TRUE(marked(entered) && marked(spare));
+    DataControl::SetSkipAddTuLu();
+    book().AddEquipment(entered);
+    Step();
+    EXPECT_LT(bag().PosOf(*entered), 0);
+    EXPECT_FALSE(marked(spare));
 }
 
 TEST_F(CollectionBook, TheSkipMarkIsStoredOnlyWhenConfirmingWithItAndThenTheButtonActsAtOnce) {

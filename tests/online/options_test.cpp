@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/data_control.h"
+#include "core/dlg_all.h"
 #include "core/offline_manager.h"
 #include "core/utils.h"
 #include "core/widgets/button_state.h"
@@ -14,7 +15,10 @@
 #include "platform/text/text.h"
 #include "story/talk_manager.h"
 #include "support/game_test.h"
+#include "support/taps.h"
+#include "ui/heroes/screen/hero_info_control.h"
 #include "ui/theme/theme.h"
+#include "units/char_control.h"
 
 namespace {
 
@@ -118,6 +122,30 @@ TEST_F(Options, TheJoystickKeepsItsSideAndItsFaintnessAcrossTheControlSets) {
     EXPECT_EQ(options().GetControlSetIndex(), 2);
     EXPECT_FALSE(joystick().object().active());
     EXPECT_FLOAT_EQ(JoystickX(), 900);
+}
+
+TEST_F(Options, HidingTheEquipmentSetsTakesTheirButtonsFromTheHeroScreenAndKeepsTheSetWorn) {
+    CharState state = data()._heros[0]->_charState;
+    state._unlocked = true;
+    data()._heros[0]->SetupState(state);
+    const auto open_heroes = [this] {
+        DlgAll::Instance()->OnClickOpenDlg(HeroInfoControl::kTab);
+        Step();
+    };
+    open_heroes();
+    ASSERT_TRUE(Shown("equip_set_0") && Shown("equip_set_1"));
+    HeroInfoControl::Instance()->SetHeroEquipSet1();
+    options().OnChangeHidePeiZhuang();
+    Step();
+    EXPECT_FALSE(Shown("equip_set_0") || Shown("equip_set_1"));
+    EXPECT_EQ(HeroInfoControl::Instance()->GetCurrentHero()->_charState.second_set(), 1);
+
+    Restart();
+    open_heroes();
+    EXPECT_FALSE(Shown("equip_set_0") || Shown("equip_set_1"));
+    options().OnChangeHidePeiZhuang();
+    Step();
+    EXPECT_TRUE(Shown("equip_set_0") && Shown("equip_set_1"));
 }
 
 TEST_F(Options, ALongDeviceIdIsCutAndTheEmailChoosesBetweenBindAndTheAccountPanel) {

@@ -129,6 +129,10 @@ void HeroInfoControl::ShowEquipSet(int index) {
     }
 }
 
+void HeroInfoControl::HideEquipSetButtons(bool hide) {
+    for (const auto& button : _equip_set_bgs) button->object().SetActive(!hide);
+}
+
 void HeroInfoControl::ShowModel(const CharControl& hero) {
     _hero_3d_p->rotation = Vec3(0);
     _showcase->Show(hero._map_obj).rotation.y = kPoseYaw;

@@ -48,6 +48,8 @@ public:
     void SetHeroEquipSet0() { SetHeroEquipSet(0); }
     void SetHeroEquipSet1();
     void OnClickCloseTipPeiZhuang2() { _tip_peizhuang2->SetActive(false); }
+    // The option that hides the equipment sets (PeiZhuang) takes their two buttons away; the set in use stays worn.
+    void HideEquipSetButtons(bool hide);
     void OnClickSetSkillChain();
     void OnClickQianNengUpgrade();
     void OnClickShowTipAttr();
