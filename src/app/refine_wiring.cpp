@@ -17,5 +17,7 @@ void ConnectRefine() {
         book, [&book](const std::shared_ptr<Equipment>& piece) { book.AddEquipment(piece); });
     // The bag in view marks what the book lacks; a design just entered is no longer lacking.
     BagControl& bag = *BagControl::Instance();
-    book._added.Connect(bag, [&bag] { bag.SetBagIndex(bag._cur_bag_index); });
+    book._added.Connect(bag, [&bag] {
+        if (bag._item_parent->active_in_scene()) bag.SetBagIndex(bag._cur_bag_index);
+    });
 }
