@@ -27,6 +27,8 @@ void ConnectWorld() {
     around.team_changed.Connect(team, [&team] { team.RefreshTeamPos(true); });
     around.leader_chosen.Connect(team, [&team] { team.HideSetTeamLeader(); });
     around.run_speed_changed.Connect(map, [&map] { map.RefreshMapRunSpeed(); });
+    // A rune opened or taken back may change what the leader does on the map.
+    around.team_skills_changed.Connect(map, [&map] { map.SetupMapHero(); });
     BattleControl::Instance()->_entering.Connect(map, [] { TransportDlg::Instance()->OnClickClose(); });
     BattleControl::Instance()->_heaven_won.Connect(map, [&map] { map.OpenHeavenPortal(); });
 }

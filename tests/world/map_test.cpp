@@ -7,6 +7,7 @@
 #include "support/game_test.h"
 #include "support/map_ways.h"
 #include "units/char_control.h"
+#include "units/skills/skill_data.h"
 #include "world/avatar/joy_stick_control.h"
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
@@ -212,6 +213,25 @@ TEST_F(MapTest, ANewLineUpKeepsTheShownMemberOnlyIfItIsThere) {
     group.SetDayEnemy({three[0]}, 7);
     EXPECT_EQ(group._show_index, 0);
     EXPECT_EQ(group.GetMaxLevel(), 7);
+}
+
+TEST_F(MapTest, ALeaderRunsFasterOnceHisRuneOpensAndSlowerOnceItIsTakenBack) {
+    CharControl& ma_chao = *data()._heros[11];
+    CharState state = ma_chao._charState;
+    state._unlocked = true;
+    state._level = 20;
+    ma_chao.SetupState(state);
+    ma_chao.AddToTeam(-1);
+    ma_chao.SetToLeader();
+    map().SetupMapHero();
+    const auto speed = [&] { return ma_chao.GetMapHero()->_move_speed_scale; };
+    EXPECT_EQ(speed(), 1);
+
+    SkillBase& lance = *ma_chao.GetSkill(0);
+    while (lance.GetLevel() < 4) ASSERT_TRUE(ma_chao.UpgradeSkill(lance));
+    EXPECT_FLOAT_EQ(speed(), 1.3f);
+    ma_chao.ResetSkillPoint();
+    EXPECT_EQ(speed(), 1);
 }
 
 TEST_F(MapTest, AtMostFiveGroupsADayTurnToGold) {
