@@ -36,7 +36,7 @@ std::shared_ptr<SkillData> CharControl::GetSkill(int index) const {
 bool CharControl::CanCastSkill(int index, bool show_tip) {
     const auto skill = GetSkill(index);
     if (!skill) {
-        Utils::ShowTip("Error: No Skill!");
+        Utils::ShowTip(text::Get("tip_no_skill"));
         return false;
     }
     const auto refusal = Refusal(*this, *skill);

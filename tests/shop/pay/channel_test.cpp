@@ -70,7 +70,7 @@ TEST_F(ChannelScene, AFailedLoginIsForgottenAndTheChannelPaysThroughTheServer) {
     Step();
     TakeTips();
     sandbox().OnClickLoginFail();
-    EXPECT_THAT(TakeTips(), testing::Contains("登录失败"));
+    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_channel_login_failed")));
     EXPECT_FALSE(PluginManager::_is_u8_login);
 
     const Holdings before = Hold();
