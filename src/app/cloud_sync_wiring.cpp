@@ -10,8 +10,7 @@
 void ConnectCloudSync() {
     CloudSync& sync = *CloudSync::Instance();
     OptionControl::Instance()->_start_manual_upload = [&sync] { return sync.SaveAll(CloudSync::kManual); };
-    MapControl::Instance()->_map_built.Connect(
-        sync, [&sync](const std::string&, int) { sync.SaveAll(CloudSync::kPeriodic); });
+    MapControl::Instance()->_cloud_save_due.Connect(sync, [&sync] { sync.SaveAll(CloudSync::kPeriodic); });
 
     AccountManager& accounts = *AccountManager::Instance();
     accounts._upload_asked.Connect(sync, [&sync](int save_type) { sync.SaveAll(save_type); });
