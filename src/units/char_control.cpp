@@ -11,7 +11,9 @@ using enum eCharIdentity;
 
 CharControl::CharControl(const UnitTemplate& unit_template)
     : UnitTemplate(unit_template),
-      _charAttribute(*this, _bufferManager._battleBuffer, _bufferManager._battleLightring) {}
+      _charAttribute(*this, _bufferManager._battleBuffer, _bufferManager._battleLightring) {
+    _bufferManager._self = this;
+}
 
 bool CharControl::isPlayer() const {
     return _charIdentity == Hero || _charIdentity == Player_summon || _charIdentity == Player_item;

@@ -8,6 +8,7 @@
 #include "units/stats/battle_buffer.h"
 
 class CharControl;
+class Object;
 
 // A value that one unit's skill lends to the whole team.
 struct GlobalSkill {
@@ -26,6 +27,14 @@ public:
     float GetValueByKey(std::string_view key) const;
     void AddByKey(std::string_view key, float value, CharControl* owner);
     void ClearByChar(const CharControl* owner);
+
+    // The buff's effect, when the assets hold one, shows under `parent`.
+    void AddBattleBuffer(BattleBuffer buffer, Object& parent);
+    void RemoveBattleBuffer(std::string_view key);
+    void RemoveAllBattleBuffer();
+    // At the battle's action frame `frame`, ends the buffs of fallen owners and those that have run out.
+    void RefreshBufferStatus(int frame);
+    bool HasBattleBuff() const { return !_battleBuffer.empty(); }
 
     std::map<std::string, GlobalSkill, std::less<>> _globalSkills;
     BattleBuffers _battleBuffer;

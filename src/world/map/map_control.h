@@ -75,6 +75,7 @@ struct MapLinks {
 
     Signal<> _daily_chest_opened;
     Signal<bool> _home_entered;  // false for any other map
+    // The map is entered and stored: a moment for the periodic cloud upload, which keeps its own pace.
     Signal<> _cloud_save_due;
 };
 

@@ -24,6 +24,7 @@
 #include "support/game_test.h"
 #include "support/local_server.h"
 #include "support/loopback.h"
+#include "world/map/map_control.h"
 
 namespace {
 
@@ -287,6 +288,27 @@ TEST_F(CloudSyncTest, ThePolicyKeepsPeriodicUploadsApartAndNeverSendsAStoreThatI
     ManualUpload();
     EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_unknown_error")));
     EXPECT_FALSE(waiting().active());
+}
+
+TEST_F(CloudSyncTest, EnteringAMapSendsThePeriodicUploadOnceItIsDue) {
+    Ready();
+    ASSERT_TRUE(OfflineManager::Instance()->ServerValid());
+    data()._game_progress = eGameProgress::Map40Clear;
+    const int64_t now = OfflineManager::Instance()->GetTime();
+    D::SetLastSaveTime(now - 1801);
+    MapControl::Instance()->GoToMap("0_1", false, nullptr, false, 0, false);
+    RunFor(3);
+    EXPECT_EQ(DataControl::GetCurMapIndex(), "0_1");
+    const int64_t sent_at = D::GetLastSaveTime();
+    EXPECT_GE(sent_at, now);
+    ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
+
+    // The next map, moments later, is not worth another one.
+    MapControl::Instance()->GoToMap("0_0", false, nullptr, false, 0, false);
+    RunFor(3);
+    EXPECT_EQ(DataControl::GetCurMapIndex(), "0_0");
+    EXPECT_EQ(D::GetLastSaveTime(), sent_at);
+    EXPECT_FALSE(sync().uploading());
 }
 
 TEST_F(CloudSyncTest, ARunStopsSendingOnceADownloadBegins) {

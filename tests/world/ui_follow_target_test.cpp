@@ -1,0 +1,90 @@
+#include "world/ui_follow_target.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/render/camera.h"
+#include "platform/ui/follower.h"
+#include "support/canvas_test.h"
+
+namespace {
+
+// A widget over a point of the world, seen by a camera at the origin looking along z.
+class UIFollowTargetTest : public CanvasTest {
+protected:
+    void SetUp() override {
+        CanvasTest::SetUp();
+        scene::Root().AddChild().Add<Camera>().field_of_view = 90;
+        target = &scene::Root().AddChild();
+        target->position = {0, 0, 4};
+        widget = &Show(Stack(Stack().Size(40, 20).Name("tip")));
+        follow = &widget->Add<UIFollowTarget>();
+        follow->target = target;
+        follow->onChange.Connect([this](bool visible) { changes.push_back(visible); });
+    }
+    Vec2 Spot() const { return *Follower::Project(target->WorldPosition(), *widget->parent()); }
+    float Gap() const { return glm::distance(Vec2(widget->position), Spot()); }
+
+    Ref<Object> target, widget;
+    Ref<UIFollowTarget> follow;
+    std::vector<bool> changes;
+};
+
+TEST_F(UIFollowTargetTest, TheFirstPassTellsAndEveryFlipAfterIt) {
+    Step();
+    EXPECT_THAT(changes, testing::ElementsAre(true));
+    EXPECT_LT(Gap(), 0.01f);
+    Object& tip = Named("tip");
+
+    target->position = {0, 0, -4};  // behind the camera, though straight ahead of it in x and y
+    Step();
+    EXPECT_THAT(changes, testing::ElementsAre(true, false));
+    EXPECT_FALSE(tip.active());
+    Step(3);
+    EXPECT_EQ(changes.size(), 2u);
+
+    target->position = {0, 0, 4};
+    Step();
+    EXPECT_THAT(changes, testing::ElementsAre(true, false, true));
+    EXPECT_TRUE(tip.active());
+}
+
+TEST_F(UIFollowTargetTest, AMiddlingJumpGlidesAtAThousandASecondAndOthersSnap) {
+    Step();
+    // 20 units a frame at 50 frames a second; jumps beyond 200 units a frame snap.
+    const float step = 1000 * kFrame;
+    target->position.x += 0.4f;
+    const float jump = Gap();
+    ASSERT_GT(jump, 3 * step);
+    ASSERT_LT(jump, 10 * step);
+    Step();
+    EXPECT_NEAR(Gap(), jump - step, 0.5f);
+    Step();
+    EXPECT_NEAR(Gap(), jump - 2 * step, 0.5f);
+    RunFor(0.2f);
+    EXPECT_LT(Gap(), 0.01f);
+
+    target->position.x -= 3;
+    ASSERT_GT(Gap(), 10 * step);
+    Step();
+    EXPECT_LT(Gap(), 0.01f);
+}
+
+TEST_F(UIFollowTargetTest, TheWidgetGoesWithItsTarget) {
+    Step();
+    DestroyNow(*target);
+    Step();
+    EXPECT_FALSE(widget);
+
+    // One that starts with nothing to follow stays, switched off, unless it is to go.
+    Object& idle = Show(Stack().Size(10, 10));
+    UIFollowTarget& waiting = idle.Add<UIFollowTarget>();
+    waiting.destroyWithTarget = false;
+    Object& gone = Show(Stack().Size(10, 10));
+    const Ref<Object> gone_ref = &gone;
+    gone.Add<UIFollowTarget>();
+    Step(2);
+    EXPECT_FALSE(waiting.enabled());
+    EXPECT_FALSE(gone_ref);
+}
+
+}  // namespace
