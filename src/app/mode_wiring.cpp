@@ -34,6 +34,10 @@ void ConnectModes() {
     map._heaven_banner_set.Connect(heaven, std::bind_front(&HeavenMapManager::SetupHeavenDebuff, &heaven));
     LianHunJJ& arena = *LianHunJJ::Instance();
     map._lianhun_map_built.Connect(arena, [&arena](MapThingDefine& define) { arena.Init(define); });
+    // The arena's stars stay behind with it.
+    map._map_built.Connect(arena, [&arena, &map](const std::string&, int) {
+        if (!map.IsInLianHunJJ()) arena.SetupStar(0);
+    });
     battle._lianhun_difficulty = [&arena] { return arena.GetLianHunDiff(); };
     battle._lianhun_won.Connect(arena, [&arena] { arena.WinLianHun(); });
     DataControl& data = *DataControl::Instance();

@@ -10,6 +10,7 @@
 #include "platform/text/text.h"
 #include "story/even_ice_reward_manager.h"
 #include "story/map_buff_manager.h"
+#include "story/map_marks.h"
 #include "story/talk_manager.h"
 #include "ui/theme/theme.h"
 #include "world/map/map_control.h"
@@ -88,7 +89,7 @@ void EvenIceMapManager::BuildProgressBar() {
                  .AlignItems(Align::Centre))
         .Name("evenice_progress")
         .Anchor(kTopLeft)
-        .Offset(32, -160)
+        .Offset(kModeMarkX, -160)
         .Hidden()
         .Bind(_evenice_progress)
         .Build(*MapControl::Instance()->_map_ui);

@@ -7,6 +7,7 @@
 #include "platform/content/content.h"
 #include "platform/text/text.h"
 #include "story/map_buff_manager.h"
+#include "story/map_marks.h"
 #include "story/talk_manager.h"
 #include "ui/theme/theme.h"
 #include "world/enemies/enemy_group_define.h"
@@ -53,7 +54,7 @@ void HeavenMapManager::OnCreate() {
                  .AlignItems(Align::Centre))
         .Name("heaven_banner")
         .Anchor(kTopLeft)
-        .Offset(32, -160)
+        .Offset(kModeMarkX, -160)
         .Hidden()
         .Bind(_heaven_debuff_show)
         .Build(*MapControl::Instance()->_map_ui);

@@ -4,6 +4,7 @@
 #include "core/data_control.h"
 #include "platform/base/random.h"
 #include "platform/content/content.h"
+#include "story/map_marks.h"
 #include "story/talk_manager.h"
 #include "ui/theme/theme.h"
 #include "world/enemies/enemy_group_define.h"
@@ -45,7 +46,7 @@ void LianHunJJ::OnCreate() {
         .Add(stars)
         .Name("arena_stars")
         .Anchor(kTopLeft)
-        .Offset(32, -160)
+        .Offset(kModeMarkX, -160)
         .Hidden()
         .Bind(_stars_p)
         .Build(*MapControl::Instance()->_map_ui);

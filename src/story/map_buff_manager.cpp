@@ -7,11 +7,11 @@
 #include "world/map/map_control.h"
 
 void MapBuffManager::OnCreate() {
+    // Left of the options button, and under the counters that the first row would reach.
     Stack()
         .Name("map_buffs")
-
         .Anchor(kTopRight)
-        .Offset(-560, -100)
+        .Offset(-610, -130)
         .Bind(_map_buff_parent)
         .Build(*MapControl::Instance()->_map_ui);
     theme::Dialog(

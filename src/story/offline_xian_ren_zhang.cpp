@@ -8,6 +8,7 @@
 #include "items/storage/material_bag.h"
 #include "platform/base/random.h"
 #include "platform/text/text.h"
+#include "story/map_marks.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
 #include "world/enemies/enemy_group_define.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr float kCactusChance = 0.1f, kCactusInterval = 0.2f;
 constexpr float kYongYeCounterX = 150;
+// In the eternal night its counter stands under the run's bar.
+constexpr float kUnderTheRunsBar = -150;
 constexpr char kCactusGroup[] = "cactus";
 constexpr char kNightCactusEnemy[] = "wilds/night_cactus";
 
@@ -72,7 +75,7 @@ void OfflineXianRenZhang::OnCreate() {
               .Bind(_xrz_buff_shows))
         .Name("thorn_counters")
         .Anchor(kTopLeft)
-        .Offset(32, -150)
+        .Offset(kModeMarkX, -150)
         .Build(*MapControl::Instance()->_map_ui);
     MaterialBag::Instance()->thorns_changed.Connect(*this, [this] { RefreshXianRenZhangBuff(); });
     MapControl::Instance()->_thorn_counters_set.Connect(*this,
@@ -218,6 +221,7 @@ void OfflineXianRenZhang::RefreshXianRenZhangBuff() {
     if (normal_shown) normal.Refresh();
     if (yongye_shown) {
         yongye.object().position.x = _show_type == eShowXRZType::BothShow ? kYongYeCounterX : 0;
+        yongye.object().position.y = _show_type == eShowXRZType::ShowYongYeXRZ ? kUnderTheRunsBar : 0;
         yongye.Refresh();
     }
 }

@@ -1,0 +1,109 @@
+#include <gmock/gmock.h>
+
+#include "items/materials/equip_mat_item.h"
+#include "items/storage/material_bag.h"
+#include "platform/input/input.h"
+#include "platform/text/text.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/probe.h"
+#include "platform/ui/widget.h"
+#include "story/even_ice_map_manager.h"
+#include "story/lian_hun_jj.h"
+#include "support/battle_setup.h"
+#include "support/game_test.h"
+#include "world/map/map_control.h"
+#include "world/map/map_index.h"
+
+namespace {
+
+// What a mode puts at the top of the map: its banner, the thorn counters, the blessings and curses.
+constexpr std::string_view kModeMarks[] = {"thorns_normal", "thorns_yongye", "evenice_progress",
+                                           "heaven_banner", "arena_stars",   "map_buff"};
+// And what is always there.
+constexpr std::string_view kFixtures[] = {"map_title", "open_qiandao", "open_quests", "open_options",
+                                          "counters",  "minimap",      "chest_count", "enemy_count"};
+
+class MapHudTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        SetTeam({0}, 60);
+        DataControl::SetEventState("DailyChest", 1);
+        for (const auto type : {eEquipMatItemType::XianRenZhangDeCi, eEquipMatItemType::YongYeZhiCi})
+            MaterialBag::Instance()->AddItem(EquipMatItem::GenerateEquipMatByType(type, 9), false);
+        DataControl::SetLianHunDiff(7);
+        data().InitGotoMap();
+        RunFor(3);
+    }
+
+    static MapControl& map() { return *MapControl::Instance(); }
+
+    void Visit(const std::string& index) {
+        map().GoToMap(index, false, nullptr, false, 0, true);
+        ASSERT_TRUE(RunUntil([&] { return map()._cur_map_index == index; }));
+        RunFor(4);
+    }
+
+    struct Shown {
+        std::string name;
+        Rect rect;
+    };
+
+    static std::vector<Shown> VisibleOf(std::span<const std::string_view> names) {
+        Canvas::LayOut();
+        std::vector<Shown> shown;
+        for (Widget* widget : map()._map_ui->GetAllBelow<Widget>()) {
+            Object& found = widget->object();
+            if (std::ranges::find(names, found.name) == names.end() || !probe::IsVisible(found)) continue;
+            shown.push_back({found.name, probe::ScreenRect(found)});
+        }
+        return shown;
+    }
+
+    // No mark covers a fixture or another mark. Gives how many marks were seen.
+    static int ExpectClear(const std::string& where) {
+        const std::vector<Shown> marks = VisibleOf(kModeMarks), fixtures = VisibleOf(kFixtures);
+        for (size_t i = 0; i < marks.size(); ++i) {
+            for (const Shown& fixture : fixtures) {
+                EXPECT_TRUE(marks[i].rect.Intersection(fixture.rect).empty())
+                    << where << ": " << marks[i].name << " covers " << fixture.name;
+            }
+            for (size_t j = i + 1; j < marks.size(); ++j) {
+                EXPECT_TRUE(marks[i].rect.Intersection(marks[j].rect).empty())
+                    << where << ": " << marks[i].name << " covers " << marks[j].name;
+            }
+        }
+        return static_cast<int>(marks.size());
+    }
+};
+
+// On each map where they show, a mode's marks keep clear of the buttons and of each other, in every shape of screen;
+// and the arena's stars stay behind when the team leaves it.
+TEST_F(MapHudTest, AModesMarksKeepClearOfTheButtonsOnEveryScreen) {
+    for (const Vec2 screen : {Vec2(1280, 720), Vec2(1024, 768), Vec2(1680, 720)}) {
+        input::SetScreenSize(screen);
+        for (const Language language : {Language::English, Language::Chinese}) {
+            text::SetLanguage(language);
+            const std::string where =
+                fmt::format("{}x{} {}", screen.x, screen.y, language == Language::English ? "en" : "zh");
+            Visit(MapIndex::kHome);
+            EXPECT_EQ(ExpectClear(where + " home"), 2);
+            Visit("80_0");
+            EXPECT_EQ(ExpectClear(where + " heaven"), 1);
+            Visit("90_0");
+            EXPECT_EQ(ExpectClear(where + " arena"), 1);
+
+            map().MoveToMap(MapIndex::kHome, false);
+            DataControl::SetEvenIceCurDifficulty(101);
+            DataControl::SetYongYeZhuFuUsedCount(0);
+            EvenIceMapManager::Instance()->ShowGoToEvenIce();
+            RunFor(0.5f);
+            EvenIceMapManager::Instance()->OnClickGoToEvenIce();
+            RunFor(4);
+            // The bar, the night's thorns, its curse, the variant and the blessing.
+            EXPECT_EQ(ExpectClear(where + " eternal night"), 5);
+        }
+    }
+}
+
+}  // namespace
