@@ -69,3 +69,9 @@ add_window_tour(opening)
 # the storm peak before it.
 add_test(NAME playthrough COMMAND vellmoor-drive --playthrough --no-render --seed 7)
 set_tests_properties(playthrough PROPERTIES TIMEOUT 600)
+
+# A player who touches, drags and types at random, on an early save and on a late, full one.
+foreach(save early late)
+    add_test(NAME monkey.${save} COMMAND vellmoor-drive --monkey 300 --save ${save} --no-render --seed 3)
+    set_tests_properties(monkey.${save} PROPERTIES TIMEOUT 300)
+endforeach()
