@@ -29,9 +29,12 @@ int main(int argc, char** argv) {
             .add_option("--monkey", monkey_seconds, "Touch, drag and type at random for so long on the game's clock")
             ->option_text("SECONDS")
             ->excludes(tour_option);
-    program.add_option("--save", monkey.save, "With --monkey: empty, early, late, or a data folder to copy")
+    program.add_option("--save", monkey.save, "With --monkey: none, early, late, or a data folder to copy")
         ->option_text("SAVE")
         ->needs(monkey_option);
+    std::string census;
+    program.add_option("--census", census, "Where to write what the player owns whenever it changes")
+        ->option_text("FILE");
     AddEngineOptions(program, options);
     program.add_option_function<int>(
         "--seed",
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
     return RunProgram(program, argc, argv, [&] {
         if (!playthrough && !monkey_seconds && tour.empty()) throw FatalError("give a tour, --playthrough or --monkey");
         Driver driver(options, shots_folder);
+        if (!census.empty()) WatchHoldings(driver, census);
         if (playthrough) return RunPlaythrough(driver, until) ? 0 : 1;
         if (monkey_seconds) {
             monkey.game_seconds = *monkey_seconds;

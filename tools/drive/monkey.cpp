@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/allocator_interface.h>
+#endif
 #include <set>
 
 #include "combat/battle_control.h"
@@ -75,6 +78,20 @@ double ResidentMegabytes() {
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
+
+// Under the address sanitizer the resident set grows by design while freed blocks fill its quarantine, so there the
+// blocks in use are what is watched.
+#ifdef __SANITIZE_ADDRESS__
+constexpr const char* kWatched = "heap in use";
+double WatchedMegabytes() {
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1 << 20);
+}
+#else
+constexpr const char* kWatched = "resident set";
+double WatchedMegabytes() {
+    return ResidentMegabytes();
+}
+#endif
 
 void CollectTargets(Object& object, std::vector<Object*>& found) {
     for (Object* child : object.children()) {
@@ -151,7 +168,7 @@ private:
     std::set<std::string> _maps;
     int _battles = 0;
     bool _fighting = false;
-    std::vector<std::pair<double, double>> _memory;  // game seconds, megabytes
+    std::vector<std::pair<double, double>> _memory;  // game seconds, megabytes watched
     double _next_sample = 0;
 };
 
@@ -198,16 +215,18 @@ bool Monkey::Run() {
                _actions, fmt::join(counts, ", "), _restarts, _leavings, _most_since_free);
     fmt::print("on the maps {}, in {} battles\n", fmt::join(_maps, " "), _battles);
     if (!_memory.empty()) {
-        fmt::print("resident set: {:.0f} MB after the warm-up, {:.0f} MB at the end, {:.0f} MB at most\n",
-                   _memory.front().second, _memory.back().second,
-                   std::ranges::max(_memory, {}, &std::pair<double, double>::second).second);
+        std::vector<std::string> samples;
+        for (size_t i = 0; i < _memory.size(); i += std::max<size_t>(1, _memory.size() / 8))
+            samples.push_back(fmt::format("{:.0f}", _memory[i].second));
+        fmt::print("{} after the warm-up, sampled: {} ... {:.0f} MB at the end; resident set {:.0f} MB\n", kWatched,
+                   fmt::join(samples, " "), _memory.back().second, ResidentMegabytes());
     }
     return true;
 }
 
 void Monkey::PrepareSave() {
     const std::string& save = _options.save;
-    if (save == "empty") return;
+    if (save == "none") return;
     if (save == "early" || save == "late") {
         if (!RunPlaythrough(_driver, save == "early" ? kEarlyMap : kLateMap))
             throw DriveFailure("the story player could not make the {} save", save);
@@ -219,7 +238,7 @@ void Monkey::PrepareSave() {
         }
         return;
     }
-    if (!fs::is_directory(save)) throw DriveFailure("'{}' is neither empty, early, late nor a data folder", save);
+    if (!fs::is_directory(save)) throw DriveFailure("'{}' is neither none, early, late nor a data folder", save);
     for (const auto& entry : fs::directory_iterator(save)) {
         if (entry.path().filename() == "lock") continue;
         fs::copy(entry.path(), fs::path(_driver.data_folder()) / entry.path().filename(),
@@ -376,7 +395,7 @@ std::string Monkey::Where() const {
 void Monkey::SampleMemory() {
     const double warm_up = std::max(kLeastWarmUpSeconds, kWarmUpShare * _options.game_seconds);
     if (Elapsed() < warm_up || Elapsed() < _next_sample) return;
-    _memory.emplace_back(Elapsed(), ResidentMegabytes());
+    _memory.emplace_back(Elapsed(), WatchedMegabytes());
     _next_sample = Elapsed() + kSampleSeconds;
 }
 
@@ -387,7 +406,7 @@ void Monkey::CheckMemory() const {
     const double early = std::ranges::max_element(_memory.begin(), _memory.begin() + third, {}, second)->second;
     const double late = std::ranges::min_element(_memory.end() - third, _memory.end(), {}, second)->second;
     if (late > early + std::max(kMostGrowthMegabytes, kMostGrowthShare * early))
-        throw DriveFailure("the resident set grew from {:.0f} MB to {:.0f} MB", early, late);
+        throw DriveFailure("the {} grew from {:.0f} MB to {:.0f} MB", kWatched, early, late);
 }
 
 }  // namespace
