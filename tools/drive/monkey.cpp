@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/allocator_interface.h>
-#endif
 #include <set>
 
 #include "combat/battle_control.h"
@@ -82,6 +79,7 @@ double ResidentMegabytes() {
 // Under the address sanitizer the resident set grows by design while freed blocks fill its quarantine, so there the
 // blocks in use are what is watched.
 #ifdef __SANITIZE_ADDRESS__
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 constexpr const char* kWatched = "heap in use";
 double WatchedMegabytes() {
     return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1 << 20);
