@@ -10,8 +10,10 @@
 
 #include "combat/battle_control.h"
 #include "core/utils.h"
+#include "map_walk.h"
 #include "platform/base/random.h"
 #include "platform/base/strings.h"
+#include "platform/render/camera.h"
 #include "platform/system/application.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
@@ -21,8 +23,10 @@
 #include "story/talk_manager.h"
 #include "story/title_control.h"
 #include "support/full_save.h"
+#include "support/map_ways.h"
 #include "support/title_setup.h"
 #include "world/map/map_control.h"
+#include "world/map/map_thing_define.h"
 
 namespace {
 
@@ -33,9 +37,9 @@ using Kind = input::Event::Kind;
 constexpr const char* kEarlyMap = "0_4";
 constexpr const char* kLateMap = "1_5";
 
-// Without once being free on the map for this many actions, only ways out are tried; and if these do not lead
-// there either, the screen cannot be left.
-constexpr int kActionsBeforeLeaving = 150;
+// Without once being free on the map for this many actions, only ways out are tried, as a player who has seen
+// enough goes back to walk on; and if these do not lead there either, the screen cannot be left.
+constexpr int kActionsBeforeLeaving = 60;
 constexpr int kActionsToLeave = 80;
 // The longest that a way out may be waited for, as a battle plays out.
 constexpr double kMostLeavingSeconds = 240;
@@ -131,6 +135,8 @@ private:
     void Act();
     void TapSomething();
     void TapAnywhere();
+    // Walks towards a thing of the map, an enemy, a chest, a stone or a neighbour, until something else happens.
+    void WalkSomewhere();
     void DragSomewhere();
     void HoldSomething();
     void TypeSomething();
@@ -163,7 +169,9 @@ private:
     double _began = 0;
     int _actions = 0, _since_free = 0, _restarts = 0, _leavings = 0, _most_since_free = 0;
     std::map<std::string, int> _counts;
-    std::set<std::string> _maps;
+    std::set<std::string> _maps, _screens;
+    std::set<std::string> _overflows;  // texts that overflow, missing glyphs and pictures: told, not failed on
+    std::set<std::string> _left;       // where it had to look for the way out
     int _battles = 0;
     bool _fighting = false;
     std::vector<std::pair<double, double>> _memory;  // game seconds, megabytes watched
@@ -193,6 +201,10 @@ bool Monkey::Run() {
                 Leave();
             }
             _most_since_free = std::max(_most_since_free, _since_free);
+            for (std::string& fault : probe::Audit()) _overflows.insert(std::move(fault));
+            for (const auto layer : {CanvasLayer::Screen, CanvasLayer::Dialogs, CanvasLayer::Popups}) {
+                for (std::string& name : ShownNames(layer)) _screens.insert(std::move(name));
+            }
             if (MapControl::Instance() && !MapControl::Instance()->_cur_map_index.empty())
                 _maps.insert(MapControl::Instance()->_cur_map_index);
             if (const bool fighting = BattleControl::Instance()->InBattle();
@@ -211,7 +223,10 @@ bool Monkey::Run() {
     for (const auto& [what, count] : _counts) counts.push_back(fmt::format("{} {}", count, what));
     fmt::print("monkey: {} actions ({}), {} restarts, {} times led out, at most {} actions away from the map\n",
                _actions, fmt::join(counts, ", "), _restarts, _leavings, _most_since_free);
-    fmt::print("on the maps {}, in {} battles\n", fmt::join(_maps, " "), _battles);
+    for (const std::string& where : _left) fmt::print("looked for the way out {}\n", where);
+    for (const std::string& fault : _overflows) fmt::print("shown badly: {}\n", fault);
+    fmt::print("on the maps {}, in {} battles; {} screens and dialogs seen: {}\n", fmt::join(_maps, " "), _battles,
+               _screens.size(), fmt::join(_screens, " "));
     if (!_memory.empty()) {
         std::vector<std::string> samples;
         for (size_t i = 0; i < _memory.size(); i += std::max<size_t>(1, _memory.size() / 8))
@@ -258,6 +273,7 @@ void Monkey::Act() {
         {"typings", &Monkey::TypeSomething, 8},
         {"erasures", &Monkey::Erase, 2},
         {"back keys", &Monkey::Back, 1},
+        {"walks", &Monkey::WalkSomewhere, 10},
     };
     int total = 0;
     for (const Choice& choice : kChoices) total += choice.weight;
@@ -285,6 +301,25 @@ void Monkey::TapSomething() {
 
 void Monkey::TapAnywhere() {
     _driver.Tap(RandomPoint());
+}
+
+void Monkey::WalkSomewhere() {
+    if (!FreeOnTheMap() || !MapControl::Instance()->_map_define || !MapControl::Instance()->_main_hero)
+        return TapAnywhere();
+    std::vector<Object*> things;
+    for (Object* thing : MapControl::Instance()->_map_define->object().children()) {
+        if (thing->active()) things.push_back(thing);
+    }
+    if (things.empty()) return TapAnywhere();
+    const Ref<Object> goal = Pick(things);
+    for (int taps = 0; taps < 20 && goal && FreeOnTheMap(); ++taps) {
+        const auto way = MapWays().Find(HeroPosition(), goal->WorldPosition(), 0.6f);
+        if (way.empty()) return;
+        const Vec2 point = Camera::Main()->WorldToScreen(way[std::min<size_t>(way.size() - 1, 4)]);
+        if (probe::HitTest(point)) return;
+        _driver.Tap(point);
+        _driver.Wait(0.3f);
+    }
 }
 
 void Monkey::DragSomewhere() {
@@ -342,6 +377,7 @@ bool Monkey::FreeOnTheMap() const {
 
 void Monkey::Leave() {
     ++_leavings;
+    _left.insert(Where());
     const double began = _driver.SteppedSeconds();
     for (int tries = 0; tries < kActionsToLeave; ++tries) {
         if (FreeOnTheMap()) {
