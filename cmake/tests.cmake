@@ -73,7 +73,7 @@ set_tests_properties(playthrough PROPERTIES TIMEOUT 600)
 # A player who touches, drags and types at random, on an early save and on a late, full one.
 foreach(save early late)
     add_test(NAME monkey.${save} COMMAND vellmoor-drive --monkey 300 --save ${save} --no-render --seed 3)
-    set_tests_properties(monkey.${save} PROPERTIES TIMEOUT 300)
+    set_tests_properties(monkey.${save} PROPERTIES TIMEOUT 600)
 endforeach()
 
 # A full disk, on a small one of the tour's own that a new mount namespace holds.

@@ -232,6 +232,40 @@ Chain PlayAndKill(int lives, int seed) {
 
 }  // namespace
 
+// The census checker itself: what a start may find after each way that a life can end.
+TEST(Kill, TheCensusCheckerTakesEitherSideOfAFrameCutShortAndNothingElse) {
+    struct Case {
+        const char* lives;  // as written, lives parted by "|"
+        bool sound;
+    };
+    const Case cases[] = {
+        {"L a=1 gold=5|L a=1 gold=5", true},
+        {"L a=1 gold=5\nP a=1 b=1 gold=5\nD|L a=1 b=1 gold=5", true},
+        // Killed after the "P": the frame may or may not have been saved.
+        {"L a=1 gold=5\nP a=1 b=1 gold=5|L a=1 gold=5", true},
+        {"L a=1 gold=5\nP a=1 b=1 gold=5|L a=1 b=1 gold=5", true},
+        // A saved frame whose item is gone, or doubled, or whose gold went back.
+        {"L a=1 gold=5\nP a=1 b=1 gold=5\nD|L a=1 gold=5", false},
+        {"L a=1 gold=5|L a=2 gold=5", false},
+        {"L a=1 gold=5\nP a=1 gold=9\nD\nP a=1 gold=12|L a=1 gold=5", false},
+        // A line cut short by the kill is no promise.
+        {"L a=1 gold=5\nP a=1 b=|L a=1 gold=5", true},
+    };
+    for (const Case& test : cases) {
+        const TempFolder folder;
+        const std::string path = folder.path() + "/census";
+        CensusReader reader(path);
+        const auto lives = Split(test.lives, '|');
+        for (const std::string& life : lives) {
+            const std::string before = files::Read(path).value_or("");
+            files::Write(path, before + life + (life.ends_with('=') ? "" : "\n"));
+            reader.Read(true);
+        }
+        EXPECT_EQ(reader.faults().empty(), test.sound) << test.lives;
+        EXPECT_EQ(reader.starts(), std::ssize(lives)) << test.lives;
+    }
+}
+
 // The player plays on a late save full of items, and the game is killed at 200 moments: at any time, just as what
 // the player owns has begun to change, and while it starts. Every start must find a sound save, holding every item,
 // gem, material and coin that the last saved frame held, or else what the frame that the kill cut short was saving.
