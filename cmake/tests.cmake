@@ -69,3 +69,20 @@ add_window_tour(opening)
 # the storm peak before it.
 add_test(NAME playthrough COMMAND vellmoor-drive --playthrough --no-render --seed 7)
 set_tests_properties(playthrough PROPERTIES TIMEOUT 600)
+
+# A player who touches, drags and types at random, on an early save and on a late, full one.
+foreach(save early late)
+    add_test(NAME monkey.${save} COMMAND vellmoor-drive --monkey 300 --save ${save} --no-render --seed 3)
+    set_tests_properties(monkey.${save} PROPERTIES TIMEOUT 600)
+endforeach()
+
+# A full disk, on a small one of the tour's own that a new mount namespace holds.
+foreach(language en zh)
+    add_test(NAME tour.full_disk.${language}
+        COMMAND unshare --map-root-user --mount sh -c
+            "mkdir -p \"$0\" && mount -t tmpfs -o size=6m tmpfs \"$0\" && exec \"$@\""
+            ${PROJECT_BINARY_DIR}/small-disk.${language}
+            $<TARGET_FILE:vellmoor-drive> ${PROJECT_SOURCE_DIR}/tests/tours/disk/full_disk.tour
+            --data-dir ${PROJECT_BINARY_DIR}/small-disk.${language}/data --language ${language}
+            --shots ${PROJECT_BINARY_DIR}/shots/full_disk.${language})
+endforeach()

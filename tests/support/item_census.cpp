@@ -150,14 +150,20 @@ Census TakeCensus(std::vector<std::string>& doubles, bool with_ground) {
     for (const auto section : EnumValues<eEquipDockType>()) {
         for (const auto& [item, count] : Docked(section)) census[item] += count;
     }
-    for (const MapDropItem* drop : GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true)) {
-        if (drop->_looted || !with_ground) continue;
+    const auto& ground = GlobalThings::Instance()->_map_drop_things_p;
+    for (const MapDropItem* drop :
+         with_ground&& ground ? ground->GetAllBelow<MapDropItem>(true) : std::vector<MapDropItem*>{}) {
+        if (drop->_looted) continue;
         if (const auto* piece = dynamic_cast<const Equipment*>(drop->_item.get())) Count(census, *piece);
         if (const auto* stack = dynamic_cast<const EquipMatItem*>(drop->_item.get())) Count(census, *stack);
         if (drop->_mohun) Count(census, *drop->_mohun);
     }
     std::erase_if(census, [](const auto& entry) { return entry.second == 0; });
     return census;
+}
+
+const std::string& NameOf(uint64_t item) {
+    return Names()[item];
 }
 
 std::string Describe(const Census& expected, const Census& actual) {

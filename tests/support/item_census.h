@@ -23,5 +23,7 @@ uint64_t ItemIdentity(const EquipMatItem& stack);
 // Adds a name to `doubles` for every object that lies in two places at once. What lies on the ground is not stored,
 // and is left out without `with_ground`.
 Census TakeCensus(std::vector<std::string>& doubles, bool with_ground = true);
+// What the item is, in words.
+const std::string& NameOf(uint64_t item);
 // What differs, a line an item.
 std::string Describe(const Census& expected, const Census& actual);

@@ -47,6 +47,7 @@ Driver::Driver(EngineOptions options, std::string shots_folder)
 
 void Driver::Restart() {
     _engine.emplace(_options, scene);
+    if (after_start) after_start();
     Step();
 }
 
@@ -64,6 +65,7 @@ void Driver::Step() {
     if (http::Busy()) std::this_thread::sleep_for(std::chrono::duration<float>(kFrame));
     _engine->Step(kFrame, false);
     ++_frames;
+    if (after_step) after_step();
     RefuseErrors();
 }
 

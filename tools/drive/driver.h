@@ -24,6 +24,8 @@ public:
 
     // What the next start builds: the game, unless changed.
     Template scene;
+    // Called once the game has been built, before its first frame, and after every frame.
+    std::function<void()> after_start, after_step;
 
     bool started() const { return _engine.has_value(); }
     const std::string& data_folder() const { return _options.data_folder; }
