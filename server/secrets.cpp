@@ -32,6 +32,10 @@ std::string secrets::Hash(const std::string& secret, const std::string& salt_hex
     return Hex(out, sizeof out);
 }
 
+bool secrets::SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
 bool secrets::SameHash(const std::string& a, const std::string& b) {
-    return !a.empty() && a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+    return !a.empty() && SameText(a, b);
 }

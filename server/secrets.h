@@ -2,8 +2,9 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
-// The salted hashes under which the server keeps passwords and ID numbers, in hex.
+// The salted hashes under which the server keeps passwords and ID numbers, in hex, and the comparison of secrets.
 namespace secrets {
 
 enum class Cost {
@@ -16,7 +17,9 @@ std::string Hex(const unsigned char* bytes, size_t size);
 std::string NewSalt();
 // The slow salted hash of a secret, in hex; "" when the salt is not one of ours.
 std::string Hash(const std::string& secret, const std::string& salt_hex, Cost cost = Cost::Password);
-// Whether two hashes are the same, in constant time; an empty one matches nothing.
+// Whether two texts are the same, in a time that does not tell where they differ.
+bool SameText(std::string_view a, std::string_view b);
+// The same for two hashes, of which an empty one matches nothing.
 bool SameHash(const std::string& a, const std::string& b);
 
 }  // namespace secrets
