@@ -5,48 +5,14 @@
 #include <stdexcept>
 
 #include "game_server.h"
+#include "secrets.h"
 
 namespace {
 
 // Codes the game reads.
 constexpr int kRefused = 1, kTaken = 2, kIdWrong = 2;
 
-std::string Hex(const unsigned char* bytes, size_t size) {
-    std::string text(size * 2 + 1, '\0');
-    sodium_bin2hex(text.data(), text.size(), bytes, size);
-    text.pop_back();
-    return text;
-}
-
-std::string NewSalt() {
-    unsigned char salt[crypto_pwhash_SALTBYTES];
-    randombytes_buf(salt, sizeof salt);
-    return Hex(salt, sizeof salt);
-}
-
-// The slow salted hash of a secret, in hex; "" when the salt is not one of ours.
-// Passwords take the interactive cost; ID numbers, checked in the middle of the real-name dialog, the least one.
-enum class Cost { Password, IdNumber };
-std::string Hash(const std::string& secret, const std::string& salt_hex, Cost cost = Cost::Password) {
-    unsigned char salt[crypto_pwhash_SALTBYTES];
-    size_t size = 0;
-    if (sodium_hex2bin(salt, sizeof salt, salt_hex.data(), salt_hex.size(), nullptr, &size, nullptr) != 0 ||
-        size != sizeof salt) {
-        return {};
-    }
-    unsigned char out[32];
-    if (crypto_pwhash(out, sizeof out, secret.data(), secret.size(), salt,
-                      cost == Cost::Password ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN,
-                      cost == Cost::Password ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MIN,
-                      crypto_pwhash_ALG_DEFAULT) != 0) {
-        return {};
-    }
-    return Hex(out, sizeof out);
-}
-
-bool SameHash(const std::string& a, const std::string& b) {
-    return !a.empty() && a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
-}
+using secrets::Cost, secrets::Hash, secrets::NewSalt, secrets::SameHash;
 
 // 6 to 20 letters or digits, as the game's forms allow.
 bool PasswordAllowed(const std::string& password) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/crypto/crypto.h"
+#include "secrets.h"
 
 namespace {
 
@@ -31,13 +32,6 @@ std::string Decode(std::string_view text) {
         }
     }
     return out;
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    unsigned char differ = 0;
-    for (size_t i = 0; i < a.size(); ++i) differ |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return differ == 0;
 }
 
 std::string StorePath(const std::string& folder) {
@@ -129,7 +123,7 @@ void GameServer::Route(const std::string& name, Handler handler, bool is_signed)
                 response.status = 413;
                 return;
             }
-            if (is_signed && !SameText(request.get_header_value("verify"), Verify(body))) {
+            if (is_signed && !secrets::SameText(request.get_header_value("verify"), Verify(body))) {
                 response.status = 403;
                 response.set_content(R"({"code":403,"info":"bad signature"})", "application/json; charset=utf-8");
                 return;

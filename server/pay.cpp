@@ -3,6 +3,7 @@
 // key), and each trade is taken once, so a repeated notice queues nothing more.
 #include "game_server.h"
 #include "platform/crypto/crypto.h"
+#include "secrets.h"
 
 namespace {
 
@@ -12,13 +13,6 @@ void MakeTables(Store& store) {
         "buy_item TEXT NOT NULL, price INTEGER NOT NULL)");
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    unsigned char differ = 0;
-    for (size_t i = 0; i < a.size(); ++i) differ |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return differ == 0;
-}
-
 // Every field but "sign", in the order sent, as "name=value&...", then "&key=" and the key.
 bool SignedRight(const Form& form, const std::string& key) {
     std::string joined;
@@ -26,7 +20,7 @@ bool SignedRight(const Form& form, const std::string& key) {
         if (name == "sign") continue;
         joined += (joined.empty() ? "" : "&") + name + "=" + value;
     }
-    return form.Has("sign") && SameText(form.Get("sign"), crypto::Md5Hex(joined + "&key=" + key));
+    return form.Has("sign") && secrets::SameText(form.Get("sign"), crypto::Md5Hex(joined + "&key=" + key));
 }
 
 std::optional<int64_t> Yuan(const std::string& text) {

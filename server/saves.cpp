@@ -10,6 +10,7 @@
 
 #include "game_server.h"
 #include "platform/base/numbers.h"
+#include "secrets.h"
 
 namespace {
 
@@ -59,25 +60,6 @@ int64_t FormNumber(const Form& form, const std::string& name, int64_t fallback =
     return ParseNumber<int64_t>(form.Get(name)).value_or(fallback);
 }
 
-// The account table's salted hash of a password, in hex; "" when the salt is not one.
-std::string PasswordHash(const std::string& password, const std::string& salt_hex) {
-    unsigned char salt[crypto_pwhash_SALTBYTES];
-    size_t size = 0;
-    if (sodium_hex2bin(salt, sizeof salt, salt_hex.data(), salt_hex.size(), nullptr, &size, nullptr) != 0 ||
-        size != sizeof salt) {
-        return {};
-    }
-    unsigned char out[32];
-    if (crypto_pwhash(out, sizeof out, password.data(), password.size(), salt, crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                      crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_DEFAULT) != 0) {
-        return {};
-    }
-    std::string text(sizeof out * 2 + 1, '\0');
-    sodium_bin2hex(text.data(), text.size(), out, sizeof out);
-    text.pop_back();
-    return text;
-}
-
 // A run sends some forty pieces with the same e-mail and password; the slow hash is worked out for the first only.
 // What is remembered is a keyed digest (the key made at start and held in memory) of the e-mail, the password and the
 // stored hash, so a changed password is checked afresh and nothing here gives the password back.
@@ -90,11 +72,7 @@ public:
         const std::string digest = Digest(email, password, salt + hash);
         std::lock_guard lock(_mutex);
         if (_known.contains(digest)) return true;
-        const std::string worked = PasswordHash(password, salt);
-        if (worked.empty() || worked.size() != hash.size() ||
-            sodium_memcmp(worked.data(), hash.data(), hash.size()) != 0) {
-            return false;
-        }
+        if (!secrets::SameHash(secrets::Hash(password, salt), hash)) return false;
         if (_known.size() >= 10'000) _known.clear();
         _known.insert(digest);
         return true;

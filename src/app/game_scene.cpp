@@ -77,6 +77,7 @@
 #include "shop/redeem/dui_huan_control.h"
 #include "shop/reward/global_get_reward_dlg.h"
 #include "shop/shops/mist_shop_dlg.h"
+#include "shop/shops/pedlar_dlg.h"
 #include "shop/shops/shop_diamond_dlg.h"
 #include "shop/shops/shop_dlg.h"
 #include "shop/shops/ye_shui_jing_shop_dlg.h"

@@ -73,6 +73,7 @@ void ConnectPay() {
 
     YueKaManager& yueka = *YueKaManager::Instance();
     title._yueka_reward_due.Connect(yueka, [&yueka] { yueka.GetYueKaReward(); });
+    yueka._reward_taken.Connect(store, [&store] { store.RefreshYueKaBuyState(); });
     title._review_mode_set.Connect(store, [&store](bool review) { store.SetShenHe(review); });
     OfflineManager::Instance()->_time_refreshed.Connect(store, [&store, &yueka](int64_t) {
         store.RefreshYueKaBuyState();

@@ -2,6 +2,7 @@
 
 #include "shop/reward/reward_item_control.h"
 #include "shop/shops/mist_shop_dlg.h"
+#include "shop/shops/pedlar_dlg.h"
 #include "shop/shops/shop_diamond_dlg.h"
 #include "shop/shops/shop_dlg.h"
 #include "shop/shops/ye_shui_jing_shop_dlg.h"

@@ -7,9 +7,12 @@
 void LogMissingInstance(const std::type_info& type);
 
 // A manager of which the scene holds exactly one:   class SoundManager : public Singleton<SoundManager>
-template <class T>
-class Singleton : public Component {
+// `Base` is a component class that several managers share.
+template <class T, class Base = Component>
+class Singleton : public Base {
 public:
+    using Base::Base;
+
     // Null, with an error logged, when the scene has none.
     static T* Instance() {
         if (!inst) inst = scene::Find<T>();

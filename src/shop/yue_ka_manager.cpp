@@ -8,7 +8,6 @@
 #include "items/storage/material_bag.h"
 #include "platform/base/date_time.h"
 #include "shop/reward/reward_item_control.h"
-#include "shop/store/buy_diamond_dlg.h"
 #include "ui/theme/theme.h"
 #include "world/map/map_control.h"
 
@@ -88,7 +87,7 @@ void YueKaManager::GetYueKaReward() {
         _cells[i]->Setup(EquipMatItem::GenerateEquipMatByType(kReward[i].type, kReward[i].count, 0), true, true);
     }
     DataControl::SetYueKaRewardGot(OfflineManager::Instance()->GetTime());
-    if (BuyDiamondDlg* store = BuyDiamondDlg::Instance()) store->RefreshYueKaBuyState();
+    _reward_taken.Emit();
 }
 
 void YueKaManager::OnClickClose() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "platform/base/signal.h"
 
 class RewardItemControl;
 
@@ -28,6 +29,9 @@ public:
     static int64_t AddOneMonth(int64_t trusted_seconds);
 
     static constexpr int kRewardDiamonds = 50, kRewardGold = 50000;
+
+    // Today's reward has just been paid: the store redraws the card's state.
+    Signal<> _reward_taken;
 
     Ref<Object> _dlg;
     Ref<Object> _rewards;  // the reward cells' row

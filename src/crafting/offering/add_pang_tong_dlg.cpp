@@ -12,13 +12,13 @@ constexpr int kPangTong = 15, kSlots = 3;
 }  // namespace
 
 AddPangTongDlg::AddPangTongDlg()
-    : OfferingSingleton({.name = "pangtong",
-                         .title = "ui_pangtong_title",
-                         .help = "ui_pangtong_help",
-                         .empty = "ui_pangtong_empty",
-                         .slots = kSlots,
-                         .missing_tip = "tip_notenough_mat",
-                         .hero = kPangTong}) {}
+    : Singleton({.name = "pangtong",
+                 .title = "ui_pangtong_title",
+                 .help = "ui_pangtong_help",
+                 .empty = "ui_pangtong_empty",
+                 .slots = kSlots,
+                 .missing_tip = "tip_notenough_mat",
+                 .hero = kPangTong}) {}
 
 std::vector<std::shared_ptr<EquipMatItem>> AddPangTongDlg::Stacks() const {
     return MaterialBag::Instance()->GetAllHunZhu(kGemStar);

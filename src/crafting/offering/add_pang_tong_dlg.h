@@ -3,7 +3,7 @@
 #include "crafting/offering/offering_dlg.h"
 
 // Pang Tong, the master of soul refining, joins for soul gems (HunZhu) of the third star.
-class AddPangTongDlg : public OfferingSingleton<AddPangTongDlg> {
+class AddPangTongDlg : public Singleton<AddPangTongDlg, OfferingDlg> {
 public:
     static constexpr int kGemStar = 3;
 

@@ -1,10 +1,8 @@
 #include "crafting/offering/add_tian_xin_dlg.h"
 
-#include "core/utils.h"
 #include "crafting/offering/offer_slot.h"
 #include "crafting/offering/tian_xin_gem_mat.h"
 #include "items/storage/material_bag.h"
-#include "platform/text/text.h"
 #include "story/talk_manager.h"
 
 namespace {
@@ -13,21 +11,14 @@ constexpr int kTianXin = 12, kSlots = 3;
 
 }  // namespace
 
-void TianXinGemMat::OnClickAddMat() {
-    const auto stack = GetMat();
-    if (!stack || _left_count < 1) return;
-    if (!AddTianXinDlg::Instance()->AddMat(stack)) return Utils::ShowTip(text::Get("tip_toomuch_gem"));
-    Place(1);
-}
-
 AddTianXinDlg::AddTianXinDlg()
-    : OfferingSingleton({.name = "tianxin",
-                         .title = "ui_tianxin_title",
-                         .help = "ui_tianxin_help",
-                         .empty = "ui_tianxin_empty",
-                         .slots = kSlots,
-                         .missing_tip = "tip_notenough_gem",
-                         .hero = kTianXin}) {}
+    : Singleton({.name = "tianxin",
+                 .title = "ui_tianxin_title",
+                 .help = "ui_tianxin_help",
+                 .empty = "ui_tianxin_empty",
+                 .slots = kSlots,
+                 .missing_tip = "tip_notenough_gem",
+                 .hero = kTianXin}) {}
 
 std::vector<std::shared_ptr<EquipMatItem>> AddTianXinDlg::Stacks() const {
     return MaterialBag::Instance()->Select(
@@ -40,6 +31,7 @@ View AddTianXinDlg::Slot() const {
 
 std::function<int()> AddTianXinDlg::MakeTile(Object& parent, std::shared_ptr<EquipMatItem> copy) {
     Ref<TianXinGemMat> tile = &parent.Add<TianXinGemMat>();
+    tile->_offer_taken = [this](const std::shared_ptr<EquipMatItem>& stack) { return AddMat(stack); };
     tile->Setup(std::move(copy));
     return [tile] { return tile ? tile->GetUseMatCount() : 0; };
 }

@@ -3,7 +3,7 @@
 #include "crafting/offering/offering_dlg.h"
 
 // Tian Xin, who reads the stars, joins for gems of the fifth star (types 400 to 404).
-class AddTianXinDlg : public OfferingSingleton<AddTianXinDlg> {
+class AddTianXinDlg : public Singleton<AddTianXinDlg, OfferingDlg> {
 public:
     static constexpr int kGemStar = 5;
 

@@ -12,13 +12,13 @@ constexpr int kZhouYu = 13, kSlots = 3;
 }  // namespace
 
 AddZhouYuDlg::AddZhouYuDlg()
-    : OfferingSingleton({.name = "zhouyu",
-                         .title = "ui_zhouyu_title",
-                         .help = "ui_zhouyu_help",
-                         .empty = "ui_zhouyu_empty",
-                         .slots = kSlots,
-                         .missing_tip = "tip_notenough_mat",
-                         .hero = kZhouYu}) {}
+    : Singleton({.name = "zhouyu",
+                 .title = "ui_zhouyu_title",
+                 .help = "ui_zhouyu_help",
+                 .empty = "ui_zhouyu_empty",
+                 .slots = kSlots,
+                 .missing_tip = "tip_notenough_mat",
+                 .hero = kZhouYu}) {}
 
 std::vector<std::shared_ptr<EquipMatItem>> AddZhouYuDlg::Stacks() const {
     return MaterialBag::Instance()->GetAllYinYang();
@@ -30,6 +30,7 @@ View AddZhouYuDlg::Slot() const {
 
 std::function<int()> AddZhouYuDlg::MakeTile(Object& parent, std::shared_ptr<EquipMatItem> copy) {
     Ref<YinYangMat> tile = &parent.Add<YinYangMat>(YinYangMat::Use::Offering);
+    tile->_offer_taken = [this](const std::shared_ptr<EquipMatItem>& stack) { return AddMat(stack); };
     tile->Setup(std::move(copy));
     return [tile] { return tile ? tile->GetUseMatCount() : 0; };
 }

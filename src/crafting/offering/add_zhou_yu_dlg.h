@@ -3,7 +3,7 @@
 #include "crafting/offering/offering_dlg.h"
 
 // Zhou Yu, once the fire god is out, joins for yin-yang stones (YinYangShenShi) of any suit.
-class AddZhouYuDlg : public OfferingSingleton<AddZhouYuDlg> {
+class AddZhouYuDlg : public Singleton<AddZhouYuDlg, OfferingDlg> {
 public:
     AddZhouYuDlg();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "items/materials/equip_mat_item.h"
@@ -22,6 +23,9 @@ public:
     // The stack shown, or null.
     std::shared_ptr<EquipMatItem> GetMat() const;
     int left_count() const { return _left_count; }
+
+    // The listing dialog's answer to a unit placed from the tile: false when it has no room for it.
+    std::function<bool(const std::shared_ptr<EquipMatItem>&)> _offer_taken = [](const auto&) { return false; };
 
     Ref<Sprite> _icon_mat, _mat_bg;
     Ref<Label> _mat_count, _name;

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <typeinfo>
 #include <vector>
 
 #include "core/singleton.h"
@@ -70,19 +69,4 @@ private:
     OfferingKind _kind;
     std::vector<Listed> _mats;
     Ref<Label> _joined_name;
-};
-
-// The one dialog of its kind in the scene, as `Singleton` gives it.
-template <class T>
-class OfferingSingleton : public OfferingDlg {
-public:
-    static T* Instance() {
-        if (!inst) inst = scene::Find<T>();
-        if (!inst) LogMissingInstance(typeid(T));
-        return inst;
-    }
-
-protected:
-    using OfferingDlg::OfferingDlg;
-    static inline Ref<T> inst;
 };

@@ -110,6 +110,7 @@ void YinYangCombineDlg::ShowUp() {
              [](const EquipMatItem& item) { return item._type == ZhiReRongHe || item._type == ZhiHanBinJing; })) {
         Object& tile = _mat_p->AddChild("tile" + std::to_string(_mats.size()));
         _mats.emplace_back(&tile.Add<YinYangMat>(YinYangMat::Use::Combine));
+        _mats.back()->_offer_taken = [this](const std::shared_ptr<EquipMatItem>& mat) { return AddMat(mat); };
         _mats.back()->Setup(stack->Clone());
     }
     Utils::RefreshUIGrid(*_mat_p);

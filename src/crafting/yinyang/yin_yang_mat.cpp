@@ -1,8 +1,6 @@
 #include "crafting/yinyang/yin_yang_mat.h"
 
 #include "core/utils.h"
-#include "crafting/offering/add_zhou_yu_dlg.h"
-#include "crafting/yinyang/yin_yang_combine_dlg.h"
 #include "items/equipment/suit.h"
 #include "platform/text/text.h"
 #include "ui/theme/theme.h"
@@ -26,13 +24,13 @@ void YinYangMat::OnClickAddMatCombine() {
     const auto stack = GetMat();
     if (!stack) return;
     if (_left_count < kCombineUnits) return Utils::ShowTip(text::Get("tip_not_enough_count"));
-    if (!YinYangCombineDlg::Instance()->AddMat(stack)) return Utils::ShowTip(text::Get("tip_toomuch_mat"));
+    if (!_offer_taken(stack)) return Utils::ShowTip(text::Get("tip_toomuch_mat"));
     Place(kCombineUnits);
 }
 
 void YinYangMat::OnClickAddMat() {
     const auto stack = GetMat();
     if (!stack || _left_count < 1) return;
-    if (!AddZhouYuDlg::Instance()->AddMat(stack)) return Utils::ShowTip(text::Get("tip_toomuch_mat"));
+    if (!_offer_taken(stack)) return Utils::ShowTip(text::Get("tip_toomuch_mat"));
     Place(1);
 }

@@ -15,9 +15,9 @@ class ProgressBar;
 class RewardItemControl;
 class Sprite;
 
-// The older daily chests: three a day on the same "DailyChest" flag and "lastdailychesttime" as the quests. Each
-// chest fills from 0 to 100 % and opens by hand, or by itself three seconds after it is full; the next chest is of a
-// richer kind. The quests took its place, so nothing fills it and the map has no button for it.
+// The daily chests: three a day on the same "DailyChest" flag and "lastdailychesttime" as the quests. Each chest
+// fills from 0 to 100 % and opens by hand, or by itself three seconds after it is full; the next chest is of a richer
+// kind. The daily quests serve in its stead: nothing fills it and the map has no button for it.
 class DailyChestDlg : public Singleton<DailyChestDlg> {
 public:
     static constexpr int kChestsADay = 3;

@@ -1,6 +1,8 @@
 #include "shop/shops/shop_parts.h"
 
 #include "core/utils.h"
+#include "items/equipment/equipment_generator.h"
+#include "platform/base/random.h"
 #include "shop/reward/reward_item_control.h"
 #include "ui/theme/theme.h"
 
@@ -21,6 +23,15 @@ View shop_parts::Offers(Ref<Object>& grid, int columns) {
 View shop_parts::Countdown(Words caption, Ref<Label>& time) {
     return theme::Line(theme::Caption(std::move(caption)), theme::Value().Name("shop_countdown").Bind(time))
         .AlignItems(Align::Centre);
+}
+
+View shop_parts::OfferRow(Ref<Object>& row, const char* name) {
+    return Row().Gap(theme::kSmallGap).Justify(Align::Centre).Name(name).Bind(row);
+}
+
+std::shared_ptr<ItemBase> shop_parts::Piece(int level, int quality, float ancient, int stream, float suit) {
+    return EquipmentGenerator::GenerateEquipment(level + Random::Shared().Range(-2, 5), 2, 6, eEquipmentType::None, -1,
+                                                 quality, ancient, stream, suit);
 }
 
 std::vector<Ref<RewardItemControl>> shop_parts::FillOffers(Object& grid,

@@ -21,6 +21,11 @@ View Balance(Picture currency, Ref<Label>& amount);
 // A well that holds the offers, `columns` to a row.
 View Offers(Ref<Object>& grid, int columns);
 View Countdown(Words caption, Ref<Label>& time);
+// A row of offer cells.
+View OfferRow(Ref<Object>& row, const char* name);
+
+// A piece of equipment for sale, a little above or below `level`.
+std::shared_ptr<ItemBase> Piece(int level, int quality, float ancient, int stream, float suit);
 
 // Empties the grid and makes a cell for each soul, then each item, as an offer in `coin`. `on_sold` is the shop's own
 // step after a purchase; none for a shop that keeps nothing.

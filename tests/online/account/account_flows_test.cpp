@@ -4,7 +4,6 @@
 
 #include <gmock/gmock.h>
 
-#include <mutex>
 #include <regex>
 
 #include "core/test_bed.h"
@@ -13,6 +12,7 @@
 #include "online/options/option_control.h"
 #include "online/realname/chen_mi_data_manager.h"
 #include "online/realname/chen_mi_ui.h"
+#include "online/told_server.h"
 #include "platform/base/log.h"
 #include "platform/scene/scene.h"
 #include "platform/store/store.h"
@@ -34,28 +34,12 @@ using testing::Not;
 
 constexpr char kAccountPath[] = "/rpgServer/public/index.php/index/usergameinfo";
 
-class AccountFlows : public GameTest {
+// What both account fixtures need: the cloud save's upload and download that the dialogs ask for are tested with
+// it; here only the asking is seen.
+class AccountTest : public GameTest {
 protected:
-    struct Received {
-        std::string name, body;
-    };
-
-    AccountFlows() {
-        _server.Post(std::string(kAccountPath) + R"(\w*/(\w+))",
-                     [this](const httplib::Request& request, httplib::Response& response) {
-                         std::scoped_lock lock(_mutex);
-                         _received.push_back({request.matches[1], request.body});
-                         response.status = _status;
-                         response.set_content(_answer, "application/json");
-                     });
-        settings::Set("game_server", _serving.Url(""));
-        logging::Written().Connect(*this, [this](logging::Level, const std::string& line) { _log += line + "\n"; });
-    }
-
     static AccountManager& accounts() { return *AccountManager::Instance(); }
 
-    // The upload and the download that the dialogs ask for are the cloud save's, tested with it; here only the
-    // asking is seen.
     void SetUp() override {
         GameTest::SetUp();
         Isolate();
@@ -64,20 +48,24 @@ protected:
         accounts()._download_asked = {};
         accounts()._upload_asked = {};
     }
-
-    void Answer(std::string body, int status = 200) {
-        std::scoped_lock lock(_mutex);
-        _status = status;
-        _answer = std::move(body);
-    }
-    std::vector<Received> TakeReceived() {
-        std::scoped_lock lock(_mutex);
-        return std::exchange(_received, {});
-    }
     void Settle() {
         AwaitNetwork(*_engine);
         Step(3);
     }
+};
+
+class AccountFlows : public AccountTest {
+protected:
+    using Received = ToldServer::Received;
+
+    AccountFlows() {
+        settings::Set("game_server", _server.Url());
+        logging::Written().Connect(*this, [this](logging::Level, const std::string& line) { _log += line + "\n"; });
+    }
+
+    void Answer(std::string body, int status = 200) { _server.Tell(status, std::move(body)); }
+    std::vector<Received> TakeReceived() { return _server.TakeReceived(); }
+
     // Fills the inputs as typed and taps the confirm button.
     static void Fill(std::initializer_list<std::pair<Ref<InputField> AccountManager::*, const char*>> inputs) {
         for (const auto& [field, text] : inputs) (accounts().*field)->SetText(text);
@@ -102,12 +90,7 @@ protected:
         DataControl::SetUID(uid);
     }
 
-    httplib::Server _server;
-    Serving _serving{_server};
-    std::mutex _mutex;
-    std::vector<Received> _received;
-    int _status = 200;
-    std::string _answer = R"({"code":0})";
+    ToldServer _server{std::string(kAccountPath) + R"(\w*/(\w+))"};
     std::string _log;
 };
 
@@ -682,25 +665,11 @@ TEST_F(AccountFlows, TheDevelopmentHooksBindAsTypedAndLogInTheTestIdentityOfTheS
 }
 
 // The whole round through the real local server: bind, change, log in from a fresh data folder, reset, delete.
-class AccountFlowsLocal : public GameTest {
+class AccountFlowsLocal : public AccountTest {
 protected:
     AccountFlowsLocal() : _server(_server_folder.path()) {
         settings::Set("game_server", _server.host());
         settings::Set("game_server_sign_key", ServerProcess::kKey);
-    }
-    static AccountManager& accounts() { return *AccountManager::Instance(); }
-    void SetUp() override {
-        GameTest::SetUp();
-        Isolate();
-    }
-    // The cloud save's upload and download are tested with it; this round sees only that they are asked for.
-    static void Isolate() {
-        accounts()._download_asked = {};
-        accounts()._upload_asked = {};
-    }
-    void Settle() {
-        AwaitNetwork(*_engine);
-        Step(3);
     }
     // As the real-name check leaves it on the server.
     void RegisterId(const std::string& sfz) {

@@ -1,12 +1,12 @@
 #include "online/realname/real_name_requests.h"
 
 #include <cstdlib>
-#include <mutex>
 
 #include "core/test_bed.h"
 #include "online/frame/cloud_save.h"
 #include "online/realname/chen_mi_data_manager.h"
 #include "online/realname/chen_mi_ui.h"
+#include "online/told_server.h"
 #include "platform/base/log.h"
 #include "platform/store/store.h"
 #include "platform/system/settings.h"
@@ -20,24 +20,13 @@ namespace {
 constexpr char kBase[] = "/rpgServer/public/index.php/index/";
 constexpr char kAdult[] = "990000198001010012";
 
-// A game server on loopback that answers the two real-name addresses as told, and keeps what it was sent.
+// The real-name dialog against a game server on loopback that answers its two addresses as told.
 class RealNameRequestsTest : public GameTest {
 protected:
-    struct Received {
-        std::string path, body, verify;
-    };
+    using Received = ToldServer::Received;
 
     RealNameRequestsTest() {
-        for (const char* path : {"sfzauth/checksfz_u8", "sfzauth/dataUpload_u8"}) {
-            _server.Post(std::string(kBase) + path,
-                         [this](const httplib::Request& request, httplib::Response& response) {
-                             std::scoped_lock lock(_mutex);
-                             _received.push_back({request.path, request.body, request.get_header_value("verify")});
-                             response.status = _status;
-                             response.set_content(_answer, "application/json");
-                         });
-        }
-        settings::Set("game_server", _serving.Url(""));
+        settings::Set("game_server", _server.Url());
         setenv("LC_ALL", "zh_CN.UTF-8", 1);
         settings::Set("language", "zh");
         logging::Written().Connect(*this, [this](logging::Level, const std::string& line) { _log += line + "\n"; });
@@ -47,15 +36,8 @@ protected:
     static RealNameRequests& requests() { return *RealNameRequests::Instance(); }
     static ChenMiUI& entry() { return *ChenMiUI::Instance(); }
 
-    void Answer(int status, std::string body) {
-        std::scoped_lock lock(_mutex);
-        _status = status;
-        _answer = std::move(body);
-    }
-    std::vector<Received> TakeReceived() {
-        std::scoped_lock lock(_mutex);
-        return std::exchange(_received, {});
-    }
+    void Answer(int status, std::string body) { _server.Tell(status, std::move(body)); }
+    std::vector<Received> TakeReceived() { return _server.TakeReceived(); }
     void Settle() {
         AwaitNetwork(*_engine);
         Step(3);
@@ -71,12 +53,7 @@ protected:
         Settle();
     }
 
-    httplib::Server _server;
-    Serving _serving{_server};
-    std::mutex _mutex;
-    std::vector<Received> _received;
-    int _status = 200;
-    std::string _answer = R"({"code":0})";
+    ToldServer _server{std::string(kBase) + "sfzauth/checksfz_u8", std::string(kBase) + "sfzauth/dataUpload_u8"};
     std::string _log;
 };
 

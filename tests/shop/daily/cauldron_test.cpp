@@ -121,8 +121,8 @@ TEST_F(CauldronTest, TheFirstOpeningAndAClockSetBackStartTheClockAndPayNothing) 
     }
 }
 
-// Without a trusted time the cauldron used to restart its clock from the seconds since start, so the next trusted
-// opening paid a whole day, every time.
+// Without a trusted time the cauldron keeps its clock, rather than restarting it from the seconds since start, which
+// would pay a whole day at the next trusted opening.
 TEST_F(CauldronTest, WithoutATrustedTimeItOpensButPaysNothingAndLeavesItsClockAlone) {
     DataControl::SetLastRewardTime(Seconds(kNow) - 600);
     DataControl::SetRewardSegment(5);
@@ -142,7 +142,7 @@ TEST_F(CauldronTest, WithoutATrustedTimeItOpensButPaysNothingAndLeavesItsClockAl
     EXPECT_EQ(ReadLong("lastrewardtime"), Seconds(kNow));
 }
 
-// A full bag used to refuse the goods while the clock moved on.
+// The goods that a full bag cannot take are dropped at the hero's feet, to be gathered once there is room.
 TEST_F(CauldronTest, WhatAFullBagRefusesFallsAtTheHerosFeet) {
     Play();
     FillBag();

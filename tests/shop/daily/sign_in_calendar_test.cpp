@@ -129,7 +129,7 @@ TEST_F(SignInCalendarTest, TodayIsFreeALateDayCostsThirtyDiamondsAndEachCountsOn
     EXPECT_EQ(calendar()._qiandao_total_info->text(), text::Format("ui_qiandao_total_info", 2));
 }
 
-// A full bag used to refuse the reward of a day that was marked signed all the same, after the diamonds were paid.
+// A full material bag refuses a day's reward before the day is marked signed or its diamonds are paid.
 TEST_F(SignInCalendarTest, AFullMaterialBagRefusesADayBeforeAnythingIsMarkedOrPaid) {
     Trust("2024-03-05 10:00:00");
     ASSERT_NE(Day(2)._item->_type, eEquipMatItemType::Other_MoneyBag);

@@ -11,6 +11,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "shop/reward/reward_item_control.h"
+#include "shop/shops/pedlar_dlg.h"
 #include "shop/shops/shop_day.h"
 #include "shop/shops/shop_diamond_dlg.h"
 #include "shop/shops/shop_dlg.h"
