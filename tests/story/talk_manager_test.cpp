@@ -1,4 +1,5 @@
 #include "core/test_bed.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/effects/particles.h"
 #include "story/story_test.h"
@@ -23,6 +24,26 @@ TEST_F(TalkTest, ATalkPausesTheMapIgnoresHastyTapsAndSlidesTheBlocksAway) {
     EXPECT_FALSE(list.running());
     EXPECT_FALSE(map().IsAbortMapProcess());
     EXPECT_EQ(blocks(), Vec2(0, -1170));
+}
+
+TEST_F(TalkTest, ATapOnThePanelReadsOnAsATapBesideItDoes) {
+    talk().Start(talk().ShowTalkList(_lines, 0));
+    RunFor(0.6f);
+    const auto tap = [this](Vec2 screen) {
+        input::Post({input::Event::Kind::Down, screen});
+        Step();
+        input::Post({input::Event::Kind::Up, screen});
+        Step();
+    };
+    const auto said = [] { return scene::Root().Find("talk_panel")->GetAllBelow<Label>()[1]->text(); };
+    const Vec2 panel = probe::ScreenRect(*scene::Root().Find("talk_panel")).centre();
+    EXPECT_EQ(said(), "One");
+    tap(panel);
+    EXPECT_EQ(said(), "Two");
+    RunFor(0.6f);
+    tap(probe::ScreenRect(*scene::Root().Find("talk")).centre());
+    RunFor(0.6f);
+    EXPECT_FALSE(talk().IsTalking());
 }
 
 TEST_F(TalkTest, TheBlocksKeepToTheEdgesOfAWideScreen) {
