@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "combat/battle_control.h"
 #include "core/test_bed.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -148,6 +151,26 @@ TEST_F(TalkTest, LiuBeiFightsBesideTheTeamAndThenJoinsItOnTheMap) {
     EXPECT_EQ(map()._map_heros.size(), 2u);
     ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }));
     EXPECT_THAT(ReadTalk(), ElementsAre("Liu Bei: Won"));
+    EXPECT_FALSE(liu_bei);
+    EXPECT_EQ(map()._map_heros.size(), 2u);
+}
+
+TEST_F(TalkTest, LiuBeiWhoseFoesAreBeatenAlreadyThanksTheTeamAndLeavesIt) {
+    SetTeam({0}, 5);
+    Object& foes = map()._map_thing_p->AddChild("foes");
+    foes.position = {3, 0, 3};
+    EnemyGroupDefine& group = foes.Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"}, eEnemyGroupType::Normal));
+    group.SetLevel(1);
+    group._is_dead = true;
+    const auto liu_bei = Stand("liu_bei");
+    liu_bei->_relative_obj = {&foes};
+
+    // His thanks open while the last tap's pause runs, so the reader may see them twice.
+    std::vector<std::string> read = Touch(*liu_bei);
+    read.erase(std::unique(read.begin(), read.end()), read.end());
+    EXPECT_THAT(read, ElementsAre("Village Elder: One", "Zhao Yun: Two", "Liu Bei: Won"));
+    EXPECT_FALSE(BattleControl::Instance()->InBattle());
+    EXPECT_TRUE(data()._heros[1]->_charState._unlocked);
     EXPECT_FALSE(liu_bei);
     EXPECT_EQ(map()._map_heros.size(), 2u);
 }
