@@ -241,7 +241,7 @@ void TalkManager::EnterLiuBeiBattle() {
     if (!_npc || _npc->_relative_obj.empty() || !_npc->_relative_obj[0]) return;
     EnemyGroupDefine* group = _npc->_relative_obj[0]->Get<EnemyGroupDefine>();
     if (!group) return;
-    // The team that has beaten his foes before speaking to him hears his thanks at once, and he goes as after the fight.
+    // A team that beat his foes before speaking to him hears his thanks at once, and he goes as after the fight.
     if (group->_is_dead) return OnChatBattleEnd();
     MapControl::Instance()->SetCurrentEnemy(*group);
     BattleControl::Instance()->EnterBattle(*group);
