@@ -240,7 +240,9 @@ void TalkManager::EnterLiuBeiBattle() {
     Enlist(kLiuBei);
     if (!_npc || _npc->_relative_obj.empty() || !_npc->_relative_obj[0]) return;
     EnemyGroupDefine* group = _npc->_relative_obj[0]->Get<EnemyGroupDefine>();
-    if (!group || group->_is_dead) return;
+    if (!group) return;
+    // A team that beat his foes before speaking to him hears his thanks at once, and he goes as after the fight.
+    if (group->_is_dead) return OnChatBattleEnd();
     MapControl::Instance()->SetCurrentEnemy(*group);
     BattleControl::Instance()->EnterBattle(*group);
 }

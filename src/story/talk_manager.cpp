@@ -56,6 +56,10 @@ void TalkManager::OnCreate() {
                            .Padding(40, 32)
                            .Gap(36)
                            .Add(theme::Portrait({}, 208).Bind(_icon), words.Gap(6).Height(200).Grow(), NextMark())
+                           .Then([this](Object& frame) {
+                               // The panel keeps touches from the map, and reads on like the rest of the screen.
+                               TouchTarget::Of(frame).clicked.Connect([this] { OnClickNext(); });
+                           })
                            .Bind(_talk_dlg);
     // A tap anywhere reads on.
     Stack(Stack(Stack(panel).Anchor({0, 0})).Anchor(kBottom))

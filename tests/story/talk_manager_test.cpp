@@ -1,4 +1,8 @@
+#include <algorithm>
+
+#include "combat/battle_control.h"
 #include "core/test_bed.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/effects/particles.h"
 #include "story/story_test.h"
@@ -23,6 +27,26 @@ TEST_F(TalkTest, ATalkPausesTheMapIgnoresHastyTapsAndSlidesTheBlocksAway) {
     EXPECT_FALSE(list.running());
     EXPECT_FALSE(map().IsAbortMapProcess());
     EXPECT_EQ(blocks(), Vec2(0, -1170));
+}
+
+TEST_F(TalkTest, ATapOnThePanelReadsOnAsATapBesideItDoes) {
+    talk().Start(talk().ShowTalkList(_lines, 0));
+    RunFor(0.6f);
+    const auto tap = [this](Vec2 screen) {
+        input::Post({input::Event::Kind::Down, screen});
+        Step();
+        input::Post({input::Event::Kind::Up, screen});
+        Step();
+    };
+    const auto said = [] { return scene::Root().Find("talk_panel")->GetAllBelow<Label>()[1]->text(); };
+    const Vec2 panel = probe::ScreenRect(*scene::Root().Find("talk_panel")).centre();
+    EXPECT_EQ(said(), "One");
+    tap(panel);
+    EXPECT_EQ(said(), "Two");
+    RunFor(0.6f);
+    tap(probe::ScreenRect(*scene::Root().Find("talk")).centre());
+    RunFor(0.6f);
+    EXPECT_FALSE(talk().IsTalking());
 }
 
 TEST_F(TalkTest, TheBlocksKeepToTheEdgesOfAWideScreen) {
@@ -127,6 +151,26 @@ TEST_F(TalkTest, LiuBeiFightsBesideTheTeamAndThenJoinsItOnTheMap) {
     EXPECT_EQ(map()._map_heros.size(), 2u);
     ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }));
     EXPECT_THAT(ReadTalk(), ElementsAre("Liu Bei: Won"));
+    EXPECT_FALSE(liu_bei);
+    EXPECT_EQ(map()._map_heros.size(), 2u);
+}
+
+TEST_F(TalkTest, LiuBeiWhoseFoesAreBeatenAlreadyThanksTheTeamAndLeavesIt) {
+    SetTeam({0}, 5);
+    Object& foes = map()._map_thing_p->AddChild("foes");
+    foes.position = {3, 0, 3};
+    EnemyGroupDefine& group = foes.Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"}, eEnemyGroupType::Normal));
+    group.SetLevel(1);
+    group._is_dead = true;
+    const auto liu_bei = Stand("liu_bei");
+    liu_bei->_relative_obj = {&foes};
+
+    // His thanks open while the last tap's pause runs, so the reader may see them twice.
+    std::vector<std::string> read = Touch(*liu_bei);
+    read.erase(std::unique(read.begin(), read.end()), read.end());
+    EXPECT_THAT(read, ElementsAre("Village Elder: One", "Zhao Yun: Two", "Liu Bei: Won"));
+    EXPECT_FALSE(BattleControl::Instance()->InBattle());
+    EXPECT_TRUE(data()._heros[1]->_charState._unlocked);
     EXPECT_FALSE(liu_bei);
     EXPECT_EQ(map()._map_heros.size(), 2u);
 }

@@ -180,6 +180,23 @@ TEST_F(MapTest, TravelBackArrivesAtTheExitThatLeadsWhereTheTeamCameFrom) {
     EXPECT_LT(glm::distance(hero().object().position, Thing("way_on").Get<GoToMapDefine>()->_to_point), 0.06f);
 }
 
+TEST_F(MapTest, ATeamWaitingAtItsWaystoneCanStirWithoutTheStoneTakingIt) {
+    int touched = 0;
+    map()._stone_touched.Connect(*this, [&](const std::string&, float) { ++touched; });
+    const TransportRecord& stone = map()._map_define->_source._transports.at(0);
+    const Vec3 towards = glm::normalize(stone._position - stone._from_point);
+    map().SetMapPosition(stone._from_point, stone._to_point);
+    RunFor(2);
+    ASSERT_EQ(touched, 0);
+    // A thumb that lands beside the middle of the stick first nudges the hero a little the wrong way.
+    hero().object().SetWorldPosition(stone._from_point + towards * 0.12f);
+    RunFor(0.5f);
+    EXPECT_EQ(touched, 0);
+    hero().object().SetWorldPosition(stone._position - towards * 0.25f);
+    RunFor(0.5f);
+    EXPECT_EQ(touched, 1);
+}
+
 TEST_F(MapTest, LevelsFollowTheIdTheKindAndTheDifficulty) {
     const struct {
         const char* id;

@@ -83,8 +83,10 @@ void PlaceObstacle(Placing& at) {
 
 void PlaceStone(Placing& at) {
     const Vec3 position = at.place.position, ahead = DirectionOf(at.place.yaw);
+    // Arrivals stand clear of the stone's reach (its trigger and the hero's girth come to 0.37), so that a first
+    // nudge of the stick towards it does not take them away again.
     at.map._transports.push_back(
-        {at.Id('p'), at.node.Get("lit", false), position, position + ahead * 0.45f, position + ahead * 0.9f});
+        {at.Id('p'), at.node.Get("lit", false), position, position + ahead * 0.55f, position + ahead * 0.9f});
     at.Add<TransportControl>(Kind::Other, at.map._transports.back());
 }
 
