@@ -8,6 +8,7 @@
 
 #include "combat/battle_control.h"
 #include "core/data_control.h"
+#include "home_chores.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
@@ -97,7 +98,12 @@ bool Reachable(const Driver& driver, std::string_view name) {
 class Player : public Tracked {
 public:
     Player(Driver& driver, std::string until)
-        : _driver(driver), _until(std::move(until)), _started(std::chrono::steady_clock::now()) {}
+        : _driver(driver),
+          _until(std::move(until)),
+          _started(std::chrono::steady_clock::now()),
+          _chores(
+              driver, [this](std::string_view name) { WalkTo(name); },
+              [this](std::string_view name) { FightAtHome(name); }) {}
 
     bool Run();
 
@@ -116,6 +122,7 @@ private:
     bool ForgetReturningBosses();
 
     void Fight(const std::string& name);
+    void FightAtHome(std::string_view name);
     void Lost(const std::string& group);
     // Returns how often that group has won.
     int CountLoss(const std::string& group);
@@ -139,7 +146,7 @@ private:
 
     void Tap(std::string_view name, float then = 0.4f);
     void CloseDialogs();
-    void CheckCaps() const;
+    void CheckCaps();
     double GameMinutes() const { return _driver.SteppedSeconds() / 60; }
     std::pair<double, int> TeamLevels() const;  // the average, and the leader's
     std::string Levels() const;
@@ -148,10 +155,11 @@ private:
     Driver& _driver;
     const std::string _until;
     const std::chrono::steady_clock::time_point _started;
+    HomeChores _chores;
     Target _target;
     int _losses = 0, _map_losses = 0, _battles = 0, _map_battles = 0, _potions = 0;
     double _fight_began = 0, _fight_seconds = 0, _longest_fight = 0, _map_fight_seconds = 0, _ordinary_seconds = 0;
-    int _ordinary_fights = 0;
+    int _ordinary_fights = 0, _sessions = 1;
     bool _fighting_boss = false;
     std::map<std::string, int> _losses_to;                   // by group
     std::set<std::string> _done, _no_way;                    // of this visit
@@ -191,6 +199,7 @@ bool Player::Run() {
     fmt::print("a fight took {:.0f} s on average and {:.0f} s at most, one with no boss {:.0f} s; {} potions drunk\n",
                _fight_seconds / std::max(1, _battles), _longest_fight,
                _ordinary_seconds / std::max(1, _ordinary_fights), _potions);
+    fmt::print("in {} evenings, at home: {}\n", _sessions, _chores.Summary());
     fmt::print("beat {} on {}, the last boss that {}\n", fmt::join(_target.bosses, " and "), _target.map,
                _until.empty() ? "the story has" : "it was sent to");
     return true;
@@ -246,6 +255,10 @@ void Player::ClearMap() {
     _done.clear();
     _no_way.clear();
     for (;;) {
+        if (_chores.NewEvening()) {
+            Begin();
+            ++_sessions;
+        }
         CheckCaps();
         CloseDialogs();
         try {
@@ -256,6 +269,8 @@ void Player::ClearMap() {
             continue;
         }
         CloseDialogs();
+        // A new day: home for its rewards, and back.
+        if (!_grinding && Map()._cur_map_index != MapIndex::kHome && _chores.WantHome()) Rest();
         const auto next = NextThing();
         if (!next) return;
         const Object* thing = Map()._map_define->object().Find(*next);
@@ -448,7 +463,21 @@ void Player::AtHome() {
         WalkTo("summoning_altar");
         if (Shown(_driver, "tavern")) Hire();
     }
+    // The day's rewards, which the day's enemy may have cost some life, then what gold and the forge can add.
+    _chores.Dailies();
+    if (Hurt()) WalkTo("healer");
+    _chores.Shop();
+    _chores.Forge();
     GetReady();
+}
+
+void Player::FightAtHome(std::string_view name) {
+    if (Hurt()) WalkTo("healer");
+    try {
+        GoTo(_driver, name, true);
+    } catch (const Beaten&) {
+        CountLoss(std::string(name));
+    }
 }
 
 void Player::Travel(std::string_view stone_here, const std::string& map_index, const std::string& stone) {
@@ -703,7 +732,8 @@ void Player::CloseDialogs() {
     throw Stuck("a dialog does not close");
 }
 
-void Player::CheckCaps() const {
+void Player::CheckCaps() {
+    _chores.KeepTime();
     if (GameMinutes() > kMostGameMinutes) throw Stuck("{:.0f} game minutes went by", GameMinutes());
     if (std::chrono::steady_clock::now() - _started > kMostWallTime) throw Stuck("the wall-clock time ran out");
 }
