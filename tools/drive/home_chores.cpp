@@ -19,6 +19,8 @@
 #include "shop/reward/reward_item_control.h"
 #include "shop/shops/mist_shop_dlg.h"
 #include "shop/shops/shop_dlg.h"
+#include "ui/heroes/tavern/hire_hero_dlg.h"
+#include "units/char_control.h"
 #include "world/enemies/enemy_group_define.h"
 #include "world/map/map_control.h"
 #include "world/map/map_thing_define.h"
@@ -40,6 +42,17 @@ constexpr std::array kForgeTabs = {"forge_tab_weapon", "forge_tab_offhand", "for
 
 DateTime FirstEvening() {
     return {.year = 2024, .month = 3, .day = 1, .hour = kFirstHour};
+}
+
+// What the cheapest hero still in the tavern costs in that currency: the player saves that much for him.
+double SavedForTheTavern(int currency) {
+    double cheapest = 0;
+    for (const CharControl* hero : DataControl::Instance()->_heros) {
+        const CharState& state = hero->_charState;
+        if (state._unlocked || state._buy_price <= 0 || state._buy_type != currency) continue;
+        if (cheapest == 0 || state._buy_price < cheapest) cheapest = state._buy_price;
+    }
+    return cheapest;
 }
 
 }  // namespace
@@ -64,6 +77,16 @@ void HomeChores::KeepTime() {
     OfflineManager::Instance()->SetCurTime(Utils::GetStringFromDateTime(DateTime::FromSeconds(seconds)));
 }
 
+bool HomeChores::CanHire() {
+    const DataControl& data = *DataControl::Instance();
+    return std::ranges::any_of(data._heros, [&](const CharControl* hero) {
+        const CharState& state = hero->_charState;
+        if (state._unlocked || state._buy_price <= 0) return false;
+        return state._buy_type == HireHeroDlg::kGold ? data.GetGold() >= state._buy_price
+                                                     : data.GetDiamond() >= state._buy_price;
+    });
+}
+
 bool HomeChores::NewEvening() {
     if (_session_day == Day()) return false;
     _session_day = Day();
@@ -80,17 +103,12 @@ bool HomeChores::DayEnemyStands() const {
     });
 }
 
-bool HomeChores::WantHome() {
-    if (_dailies_day == Day() || _wanted_day == Day()) return false;
-    _wanted_day = Day();
-    return true;
-}
-
 void HomeChores::Dailies() {
     KeepTime();
+    const bool new_day = _dailies_day != Day();
+    _dailies_day = Day();
     if (!OfflineManager::Instance()->ServerValid()) return;
-    if (_dailies_day != Day()) {
-        _dailies_day = Day();
+    if (new_day) {
         ++_tally.days;
         SignIn();
         // Once the story has opened it, the day's enemy waits where the first scout stood.
@@ -186,7 +204,7 @@ void HomeChores::Shop() {
     _driver.WaitUntil([&] { return Shown("shop"); }, "the storekeeper's goods");
     _driver.Wait(0.6f);
     DataControl& data = *DataControl::Instance();
-    const double floor = data.GetGold() * kGoldKept;
+    const double floor = std::max(data.GetGold() * kGoldKept, SavedForTheTavern(HireHeroDlg::kGold));
     const int level = data.GetHeroAvgLevel();
     const MaterialBag& bag = *MaterialBag::Instance();
     for (int index = 0; index < ShopDlg::kOffers; ++index) {
@@ -230,11 +248,14 @@ void HomeChores::Shop() {
 // The mist trader's first pack, of books and gold, for diamonds that the dailies earned.
 void HomeChores::MistShop() {
     const int diamonds = DataControl::Instance()->GetDiamond();
+    const auto& built = MistShopDlg::Instance()->_items;
+    if (!built.empty() && built[0] && diamonds - built[0]->_price < SavedForTheTavern(HireHeroDlg::kDiamonds)) return;
     _walk("mist_trader");
     _driver.WaitUntil([&] { return Shown("mist_shop"); }, "the mist trader's packs");
     _driver.Wait(0.6f);
     const auto& packs = MistShopDlg::Instance()->_items;
-    if (!packs.empty() && packs[0] && packs[0]->_cur_left_time > 0 && diamonds >= packs[0]->_price) {
+    if (!packs.empty() && packs[0] && packs[0]->_cur_left_time > 0 &&
+        diamonds - packs[0]->_price >= SavedForTheTavern(HireHeroDlg::kDiamonds)) {
         Tap("mist_offer0", 0.6f);
         if (Reachable("mist_confirm_buy")) Tap("mist_confirm_buy", 1.5f);
         if (DataControl::Instance()->GetDiamond() < diamonds) {

@@ -29,8 +29,10 @@ public:
     void KeepTime();
     // Once on each day: the player comes back to the game for the evening, and starts it anew.
     bool NewEvening();
-    // Once on each day whose daily rewards have not been taken: time to go home for them.
-    bool WantHome();
+    // A day has begun whose daily rewards have not been tried for.
+    bool DailiesDue() const { return _dailies_day != Day(); }
+    // A hero waits in the tavern whom the purse can pay for.
+    static bool CanHire();
     // Each is done at home, and each closes what it opened.
     void Dailies();
     void Shop();
@@ -54,7 +56,7 @@ private:
 
     Driver& _driver;
     std::function<void(std::string_view)> _walk, _fight;
-    int _dailies_day = -1, _wanted_day = -1, _session_day = 0;
+    int _dailies_day = -1, _session_day = 0;
     int64_t _fed_minute = -1000;
     Tally _tally;
 };

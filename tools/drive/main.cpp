@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     const TempFolder fresh_folder;
     EngineOptions options{.mode = Mode::Offscreen, .title = "Vellmoor", .data_folder = fresh_folder.path()};
     std::string tour, shots_folder;
-    bool playthrough = false;
+    bool playthrough = false, unprepared = false;
     std::string until;
 
     CLI::App program("Plays a tour, or the whole story, on a stepped clock; see docs/tours.md.", "vellmoor-drive");
@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     program.add_flag("--playthrough", playthrough, "Play the story from its start to its last boss")
         ->excludes(tour_option);
     program.add_option("--until", until, "With --playthrough: stop at that map's bosses")->option_text("MAP");
+    program.add_flag("--unprepared", unprepared,
+                     "With --playthrough: take no daily rewards, neither shop nor forge, and wear and read nothing");
     AddEngineOptions(program, options);
     program.add_option_function<int>(
         "--seed", [](int seed) { Random::Shared().Seed(seed); }, "Of the game's rolls");
@@ -33,7 +35,7 @@ int main(int argc, char** argv) {
     return RunProgram(program, argc, argv, [&] {
         if (!playthrough && tour.empty()) throw FatalError("give a tour, or --playthrough");
         Driver driver(options, shots_folder);
-        if (playthrough) return RunPlaythrough(driver, until) ? 0 : 1;
+        if (playthrough) return RunPlaythrough(driver, until, unprepared) ? 0 : 1;
         RunTour(tour, driver);
         return 0;
     });

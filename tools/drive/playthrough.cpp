@@ -97,9 +97,10 @@ bool Reachable(const Driver& driver, std::string_view name) {
 
 class Player : public Tracked {
 public:
-    Player(Driver& driver, std::string until)
+    Player(Driver& driver, std::string until, bool unprepared)
         : _driver(driver),
           _until(std::move(until)),
+          _unprepared(unprepared),
           _started(std::chrono::steady_clock::now()),
           _chores(
               driver, [this](std::string_view name) { WalkTo(name); },
@@ -133,6 +134,7 @@ private:
     bool Hurt() const;
     // Home by a stone, to be healed, hire and get ready, and back.
     void Rest();
+    bool StoneLit() const;
     void AtHome();
     // From the stone of this map, walked to (again, if a battle closes the stones), to a stone of another.
     void Travel(std::string_view stone_here, const std::string& map_index, const std::string& stone);
@@ -151,9 +153,11 @@ private:
     std::pair<double, int> TeamLevels() const;  // the average, and the leader's
     std::string Levels() const;
     void PrintRow(const std::string& map_index);
+    void PrintFirstTries() const;
 
     Driver& _driver;
     const std::string _until;
+    const bool _unprepared;
     const std::chrono::steady_clock::time_point _started;
     HomeChores _chores;
     Target _target;
@@ -161,11 +165,20 @@ private:
     double _fight_began = 0, _fight_seconds = 0, _longest_fight = 0, _map_fight_seconds = 0, _ordinary_seconds = 0;
     int _ordinary_fights = 0, _sessions = 1;
     bool _fighting_boss = false;
+    std::string _boss;  // the group of the boss fight going on
+    // How each boss came out the first time it was fought.
+    struct FirstTry {
+        std::string boss, map;
+        double level;
+        bool won;
+    };
+    std::vector<FirstTry> _first_tries;
     std::map<std::string, int> _losses_to;                   // by group
     std::set<std::string> _done, _no_way;                    // of this visit
     std::set<std::string> _beaten;                           // groups, by id
     std::map<std::string, int> _boss_rematches, _way_waits;  // by map
     std::string _furthest;                                   // the furthest map entered
+    std::string _home_tried_on;                              // the map from which the team last went home
     bool _grinding = false;
 };
 
@@ -192,6 +205,18 @@ bool Player::Run() {
         _driver.Shot("failure");
         return false;
     }
+    PrintFirstTries();
+    // The bosses that close an area, and the last one, are to beat a team that did nothing to be ready for them.
+    if (_unprepared) {
+        const auto won = std::ranges::find_if(_first_tries, [this](const FirstTry& first) {
+            return first.won && (first.map == _target.map ||
+                                 MapIndex::Parse(first.map).value_or(MapIndex{}).sub == MapIndex::kMapsPerArea - 1);
+        });
+        if (won != _first_tries.end()) {
+            fmt::print("the unprepared team beat {} on {} at the first try\n", won->boss, won->map);
+            return false;
+        }
+    }
     const auto wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _started).count();
     const int won = _battles - _losses;
     fmt::print("total: {} fights won, {} lost, {:.0f} game minutes, {:.0f} s of wall-clock time\n", won, _losses,
@@ -213,6 +238,7 @@ void Player::Begin() {
         _fight_began = _driver.SteppedSeconds();
         const EnemyGroupDefine* group = BattleControl::Instance()->_cur_enemy_group.get();
         _fighting_boss = group && group->_type == eEnemyGroupType::Boss;
+        _boss = _fighting_boss ? group->_index : "";
     });
     // A boss that comes back is beaten all the same.
     BattleControl::Instance()->_reward_earned.Connect(
@@ -226,6 +252,8 @@ void Player::Begin() {
         if (!_fighting_boss) {
             _ordinary_seconds += seconds;
             ++_ordinary_fights;
+        } else if (!_boss.empty() && std::ranges::find(_first_tries, _boss, &FirstTry::boss) == _first_tries.end()) {
+            _first_tries.push_back({_boss, Map()._cur_map_index, TeamLevels().first, _beaten.contains(_boss)});
         }
     });
     _driver.WaitUntil(IsScreenClear, "the title");
@@ -270,7 +298,15 @@ void Player::ClearMap() {
         }
         CloseDialogs();
         // A new day: home for its rewards, and back.
-        if (!_grinding && Map()._cur_map_index != MapIndex::kHome && _chores.WantHome()) Rest();
+        // Home for a new day's rewards, or for a hero that the purse can now pay for; tried once a map, since the
+        // stone may lie beyond what stands.
+        const std::string here = Map()._cur_map_index;
+        const bool tavern_open = Step(DataControl::GetReachMapIndex()) >= Step("0_8");
+        if (here != MapIndex::kHome && !_grinding && _home_tried_on != here && StoneLit() &&
+            ((!_unprepared && _chores.DailiesDue()) || (tavern_open && HomeChores::CanHire()))) {
+            _home_tried_on = here;
+            Rest();
+        }
         const auto next = NextThing();
         if (!next) return;
         const Object* thing = Map()._map_define->object().Find(*next);
@@ -457,12 +493,17 @@ void Player::Rest() {
     Travel("p000", here, stone);
 }
 
+bool Player::StoneLit() const {
+    return std::ranges::any_of(Present(Map()._map_define->_transports), &TransportControl::IsAvailable);
+}
+
 void Player::AtHome() {
     WalkTo("healer");
     if (Step(DataControl::GetReachMapIndex()) >= Step("0_8")) {
         WalkTo("summoning_altar");
         if (Shown(_driver, "tavern")) Hire();
     }
+    if (_unprepared) return GetReady();
     // The day's rewards, which the day's enemy may have cost some life, then what gold and the forge can add.
     _chores.Dailies();
     if (Hurt()) WalkTo("healer");
@@ -553,12 +594,14 @@ void Player::GetReady() {
          hero = HeroInfoControl::Instance()->GetCurrentHero()) {
         seen.insert(hero);
         if (Reachable(_driver, "hero_stats")) Tap("hero_stats");
-        Tap("recommend", 0.6f);
-        Tap("chip_MainAttr");
-        Tap("chip_Defense");
-        Tap("recommend_confirm", 0.6f);
-        if (Shown(_driver, "recommendation")) Tap("recommendation_close");
-        if (in_team(hero)) ReadBooks(*hero, static_cast<int>(count - readers++));
+        if (!_unprepared) {
+            Tap("recommend", 0.6f);
+            Tap("chip_MainAttr");
+            Tap("chip_Defense");
+            Tap("recommend_confirm", 0.6f);
+            if (Shown(_driver, "recommendation")) Tap("recommendation_close");
+            if (in_team(hero)) ReadBooks(*hero, static_cast<int>(count - readers++));
+        }
         SpendPoints(*hero);
         if (!Reachable(_driver, "next_hero")) break;
         Tap("next_hero", 0.6f);
@@ -751,6 +794,14 @@ std::string Player::Levels() const {
     return fmt::format("{:.1f} (the leader {})", average, leader);
 }
 
+void Player::PrintFirstTries() const {
+    std::vector<std::string> tries;
+    for (const FirstTry& first : _first_tries)
+        tries.push_back(
+            fmt::format("{} on {} at {:.1f}: {}", first.boss, first.map, first.level, first.won ? "won" : "lost"));
+    fmt::print("bosses at the first try: {}\n", fmt::join(tries, "; "));
+}
+
 void Player::PrintRow(const std::string& map_index) {
     const auto [average, leader] = TeamLevels();
     fmt::print("{:>5} {:>9.1f} {:>7} {:>5} {:>6} {:>8.0f} {:>7.0f}\n", map_index, average, leader,
@@ -762,8 +813,8 @@ void Player::PrintRow(const std::string& map_index) {
 
 }  // namespace
 
-bool RunPlaythrough(Driver& driver, const std::string& until) {
-    Player player(driver, until);
+bool RunPlaythrough(Driver& driver, const std::string& until, bool unprepared) {
+    Player player(driver, until, unprepared);
     const bool got_there = player.Run();
     driver.Finish();
     return got_there;
