@@ -35,6 +35,7 @@ constexpr int64_t kFeedEveryMinutes = 4;
 // The storekeeper's gold is spent only while this share of the purse stays, for the tavern and the next day.
 constexpr double kGoldKept = 0.4;
 constexpr int kPotionsWanted = 15;
+constexpr int kMostNewStocks = 3;
 // The forge strikes while the bag keeps this many cells free, and so often in a visit at most.
 constexpr int kRoomForForging = 14;
 constexpr int kMostStrikes = 6;
@@ -198,13 +199,32 @@ void HomeChores::Cauldron() {
     _driver.Wait(3);
 }
 
-void HomeChores::Shop() {
+void HomeChores::Shop(bool hard_pressed) {
     KeepTime();
     _walk("shopkeeper");
     _driver.WaitUntil([&] { return Shown("shop"); }, "the storekeeper's goods");
     _driver.Wait(0.6f);
     DataControl& data = *DataControl::Instance();
     const double floor = std::max(data.GetGold() * kGoldKept, SavedForTheTavern(HireHeroDlg::kGold));
+    BuyWhatHelps(floor);
+    // Beaten, the player pays for new stock while the purse allows, for the books it may bring.
+    for (int stock = 0; hard_pressed && stock < kMostNewStocks; ++stock) {
+        const double gold = data.GetGold();
+        if (gold - ShopDlg::RefreshCost(data.GetHeroAvgLevel()) < floor) break;
+        Tap("shop_refresh", 0.6f);
+        if (Shown("shop_confirm")) Tap("shop_confirm_ok", 0.6f);
+        if (data.GetGold() >= gold) break;
+        _tally.gold_spent += gold - data.GetGold();
+        ++_tally.new_stocks;
+        BuyWhatHelps(floor);
+    }
+    Close("shop");
+    _driver.Wait(4);  // what was bought falls at the hero's feet
+    MistShop();
+}
+
+void HomeChores::BuyWhatHelps(double floor) {
+    const DataControl& data = *DataControl::Instance();
     const int level = data.GetHeroAvgLevel();
     const MaterialBag& bag = *MaterialBag::Instance();
     for (int index = 0; index < ShopDlg::kOffers; ++index) {
@@ -240,9 +260,6 @@ void HomeChores::Shop() {
             if (Shown(popup)) Close(popup);
         }
     }
-    Close("shop");
-    _driver.Wait(4);  // what was bought falls at the hero's feet
-    MistShop();
 }
 
 // The mist trader's first pack, of books and gold, for diamonds that the dailies earned.
@@ -294,9 +311,9 @@ std::string HomeChores::Summary() const {
     return fmt::format(
         "{} days: {} signed on the calendar and {} of its milestones, {} daily quests paid, {} daily enemies beaten, "
         "{} visits to the cauldron and {} soul boxes opened; {} goods bought for {:.0f} gold, {} mist packs for {} "
-        "diamonds; {} pieces forged",
+        "diamonds; {} new stocks paid for; {} pieces forged",
         t.days, t.signed_days, t.milestones, t.quests, t.day_enemies, t.cauldron_visits, t.boxes_opened, t.bought,
-        t.gold_spent, t.packs, t.diamonds_spent, t.forged);
+        t.gold_spent, t.packs, t.diamonds_spent, t.new_stocks, t.forged);
 }
 
 void HomeChores::Tap(std::string_view name, float then) {

@@ -15,7 +15,7 @@ public:
     // What the run took and spent, for its last lines.
     struct Tally {
         int days = 0, signed_days = 0, milestones = 0, quests = 0, day_enemies = 0, cauldron_visits = 0;
-        int boxes_opened = 0, bought = 0, forged = 0, packs = 0;
+        int boxes_opened = 0, bought = 0, new_stocks = 0, forged = 0, packs = 0;
         double gold_spent = 0;
         int diamonds_spent = 0;
     };
@@ -35,7 +35,8 @@ public:
     static bool CanHire();
     // Each is done at home, and each closes what it opened.
     void Dailies();
-    void Shop();
+    // When `hard_pressed`, after a loss, it pays for new stock too.
+    void Shop(bool hard_pressed);
     void Forge();
 
     const Tally& tally() const { return _tally; }
@@ -47,6 +48,7 @@ private:
     void SignIn();
     void Quests();
     void Cauldron();
+    void BuyWhatHelps(double gold_kept);
     void MistShop();
     void Tap(std::string_view name, float then = 0.4f);
     bool Shown(std::string_view name) const;

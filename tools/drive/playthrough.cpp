@@ -36,7 +36,7 @@ namespace {
 // Where a player would give up.
 constexpr int kMostLosses = 60;
 constexpr int kMostLossesToOneGroup = 8;
-constexpr int kLossesBeforeGrinding = 2;
+constexpr int kLossesBeforeGrinding = 3;
 constexpr int kMostRematches = 4;
 constexpr int kMostWaitsForTheWay = 2;
 // While fewer cells than this are free, the pieces of the lowest qualities are dismantled, up to the rare ones.
@@ -180,6 +180,7 @@ private:
     std::string _furthest;                                   // the furthest map entered
     std::string _home_tried_on;                              // the map from which the team last went home
     bool _grinding = false;
+    bool _just_lost = false;  // and not yet home since
 };
 
 bool Player::Run() {
@@ -198,6 +199,7 @@ bool Player::Run() {
     } catch (const Stuck& stuck) {
         fmt::print("stuck on {} at levels {}, after {} fights won and {} lost: {}\n", Map()._cur_map_index, Levels(),
                    _battles - _losses, _losses, stuck.what());
+        PrintFirstTries();
         _driver.Shot("stuck");
         return false;
     } catch (const DriveFailure& failure) {
@@ -415,6 +417,7 @@ int Player::CountLoss(const std::string& group) {
 }
 
 void Player::Lost(const std::string& group) {
+    _just_lost = true;
     if (CountLoss(group) % kLossesBeforeGrinding == 0 && !_grinding) Grind();
     Rest();
 }
@@ -507,7 +510,7 @@ void Player::AtHome() {
     // The day's rewards, which the day's enemy may have cost some life, then what gold and the forge can add.
     _chores.Dailies();
     if (Hurt()) WalkTo("healer");
-    _chores.Shop();
+    _chores.Shop(std::exchange(_just_lost, false));
     _chores.Forge();
     GetReady();
 }
