@@ -286,6 +286,9 @@ void Player::ClearMap() {
     _no_way.clear();
     for (;;) {
         if (_chores.NewEvening()) {
+            // What the last fight left is seen to its end before the game is closed.
+            _driver.WaitUntil([] { return !BattleControl::Instance()->InBattle() && IsScreenClear(); }, "peace", 60);
+            _driver.Wait(3);
             Begin();
             ++_sessions;
         }
