@@ -106,6 +106,8 @@ bool HomeChores::DayEnemyStands() const {
 
 void HomeChores::Dailies() {
     KeepTime();
+    // A day that began while this game ran waits for the next start: the calendar keeps the day it opened on.
+    if (Day() != _session_day) return;
     const bool new_day = _dailies_day != Day();
     _dailies_day = Day();
     if (!OfflineManager::Instance()->ServerValid()) return;
