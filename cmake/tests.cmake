@@ -64,11 +64,15 @@ endfunction()
 add_window_tour(engine)
 add_window_tour(opening)
 
-# A player who clears every map on the way, from an empty data folder to the last boss that the story has. The Glacier
-# Dragon of the last area's eighth map still beats the team that gets there: until that is tuned, it plays as far as
-# the storm peak before it.
-add_test(NAME playthrough COMMAND vellmoor-drive --playthrough --no-render --seed 7)
-set_tests_properties(playthrough PROPERTIES TIMEOUT 600)
+# A player who clears every map on the way, from an empty data folder to the last boss that the story has, with the
+# daily rewards, the shops and the forge and no purchase, on three seeds of the game's rolls; and one who does nothing to
+# be ready, whom the first area's last boss beats.
+foreach(seed 7 11 23)
+    add_test(NAME playthrough.${seed} COMMAND vellmoor-drive --playthrough --no-render --seed ${seed})
+    set_tests_properties(playthrough.${seed} PROPERTIES TIMEOUT 600)
+endforeach()
+add_test(NAME playthrough.unprepared COMMAND vellmoor-drive --playthrough --unprepared --until 0_9 --no-render --seed 7)
+set_tests_properties(playthrough.unprepared PROPERTIES TIMEOUT 300)
 
 # A player who touches, drags and types at random, on an early save and on a late, full one.
 foreach(save early late)

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     const TempFolder fresh_folder;
     EngineOptions options{.mode = Mode::Offscreen, .title = "Vellmoor", .data_folder = fresh_folder.path()};
     std::string tour, shots_folder;
-    bool playthrough = false;
+    bool playthrough = false, unprepared = false;
     std::string until;
     std::optional<double> monkey_seconds;
     MonkeyOptions monkey;
@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
     std::string census;
     program.add_option("--census", census, "Where to write what the player owns whenever it changes")
         ->option_text("FILE");
+    program.add_flag("--unprepared", unprepared,
+                     "With --playthrough: take no daily rewards, neither shop nor forge, and wear and read nothing");
     AddEngineOptions(program, options);
     program.add_option_function<int>(
         "--seed",
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
         if (!playthrough && !monkey_seconds && tour.empty()) throw FatalError("give a tour, --playthrough or --monkey");
         Driver driver(options, shots_folder);
         if (!census.empty()) WatchHoldings(driver, census);
-        if (playthrough) return RunPlaythrough(driver, until) ? 0 : 1;
+        if (playthrough) return RunPlaythrough(driver, until, unprepared) ? 0 : 1;
         if (monkey_seconds) {
             monkey.game_seconds = *monkey_seconds;
             return RunMonkey(driver, monkey) ? 0 : 1;

@@ -8,6 +8,7 @@
 
 #include "combat/battle_control.h"
 #include "core/data_control.h"
+#include "home_chores.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
@@ -35,7 +36,7 @@ namespace {
 // Where a player would give up.
 constexpr int kMostLosses = 60;
 constexpr int kMostLossesToOneGroup = 8;
-constexpr int kLossesBeforeGrinding = 2;
+constexpr int kLossesBeforeGrinding = 3;
 constexpr int kMostRematches = 4;
 constexpr int kMostWaitsForTheWay = 2;
 // While fewer cells than this are free, the pieces of the lowest qualities are dismantled, up to the rare ones.
@@ -96,8 +97,14 @@ bool Reachable(const Driver& driver, std::string_view name) {
 
 class Player : public Tracked {
 public:
-    Player(Driver& driver, std::string until)
-        : _driver(driver), _until(std::move(until)), _started(std::chrono::steady_clock::now()) {}
+    Player(Driver& driver, std::string until, bool unprepared)
+        : _driver(driver),
+          _until(std::move(until)),
+          _unprepared(unprepared),
+          _started(std::chrono::steady_clock::now()),
+          _chores(
+              driver, [this](std::string_view name) { WalkTo(name); },
+              [this](std::string_view name) { FightAtHome(name); }) {}
 
     bool Run();
 
@@ -116,6 +123,7 @@ private:
     bool ForgetReturningBosses();
 
     void Fight(const std::string& name);
+    void FightAtHome(std::string_view name);
     void Lost(const std::string& group);
     // Returns how often that group has won.
     int CountLoss(const std::string& group);
@@ -126,6 +134,7 @@ private:
     bool Hurt() const;
     // Home by a stone, to be healed, hire and get ready, and back.
     void Rest();
+    bool StoneLit() const;
     void AtHome();
     // From the stone of this map, walked to (again, if a battle closes the stones), to a stone of another.
     void Travel(std::string_view stone_here, const std::string& map_index, const std::string& stone);
@@ -139,26 +148,39 @@ private:
 
     void Tap(std::string_view name, float then = 0.4f);
     void CloseDialogs();
-    void CheckCaps() const;
+    void CheckCaps();
     double GameMinutes() const { return _driver.SteppedSeconds() / 60; }
     std::pair<double, int> TeamLevels() const;  // the average, and the leader's
     std::string Levels() const;
     void PrintRow(const std::string& map_index);
+    void PrintFirstTries() const;
 
     Driver& _driver;
     const std::string _until;
+    const bool _unprepared;
     const std::chrono::steady_clock::time_point _started;
+    HomeChores _chores;
     Target _target;
     int _losses = 0, _map_losses = 0, _battles = 0, _map_battles = 0, _potions = 0;
     double _fight_began = 0, _fight_seconds = 0, _longest_fight = 0, _map_fight_seconds = 0, _ordinary_seconds = 0;
-    int _ordinary_fights = 0;
+    int _ordinary_fights = 0, _sessions = 1;
     bool _fighting_boss = false;
+    std::string _boss;  // the group of the boss fight going on
+    // How each boss came out the first time it was fought.
+    struct FirstTry {
+        std::string boss, map;
+        double level;
+        bool won;
+    };
+    std::vector<FirstTry> _first_tries;
     std::map<std::string, int> _losses_to;                   // by group
     std::set<std::string> _done, _no_way;                    // of this visit
     std::set<std::string> _beaten;                           // groups, by id
     std::map<std::string, int> _boss_rematches, _way_waits;  // by map
     std::string _furthest;                                   // the furthest map entered
+    std::string _home_tried_on;                              // the map from which the team last went home
     bool _grinding = false;
+    bool _just_lost = false;  // and not yet home since
 };
 
 bool Player::Run() {
@@ -177,12 +199,25 @@ bool Player::Run() {
     } catch (const Stuck& stuck) {
         fmt::print("stuck on {} at levels {}, after {} fights won and {} lost: {}\n", Map()._cur_map_index, Levels(),
                    _battles - _losses, _losses, stuck.what());
+        PrintFirstTries();
         _driver.Shot("stuck");
         return false;
     } catch (const DriveFailure& failure) {
         fmt::print("failed on {} at levels {}: {}\n", Map()._cur_map_index, Levels(), failure.what());
         _driver.Shot("failure");
         return false;
+    }
+    PrintFirstTries();
+    // The bosses that close an area, and the last one, are to beat a team that did nothing to be ready for them.
+    if (_unprepared) {
+        const auto won = std::ranges::find_if(_first_tries, [this](const FirstTry& first) {
+            return first.won && (first.map == _target.map ||
+                                 MapIndex::Parse(first.map).value_or(MapIndex{}).sub == MapIndex::kMapsPerArea - 1);
+        });
+        if (won != _first_tries.end()) {
+            fmt::print("the unprepared team beat {} on {} at the first try\n", won->boss, won->map);
+            return false;
+        }
     }
     const auto wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _started).count();
     const int won = _battles - _losses;
@@ -191,6 +226,7 @@ bool Player::Run() {
     fmt::print("a fight took {:.0f} s on average and {:.0f} s at most, one with no boss {:.0f} s; {} potions drunk\n",
                _fight_seconds / std::max(1, _battles), _longest_fight,
                _ordinary_seconds / std::max(1, _ordinary_fights), _potions);
+    fmt::print("in {} evenings, at home: {}\n", _sessions, _chores.Summary());
     fmt::print("beat {} on {}, the last boss that {}\n", fmt::join(_target.bosses, " and "), _target.map,
                _until.empty() ? "the story has" : "it was sent to");
     return true;
@@ -204,6 +240,7 @@ void Player::Begin() {
         _fight_began = _driver.SteppedSeconds();
         const EnemyGroupDefine* group = BattleControl::Instance()->_cur_enemy_group.get();
         _fighting_boss = group && group->_type == eEnemyGroupType::Boss;
+        _boss = _fighting_boss ? group->_index : "";
     });
     // A boss that comes back is beaten all the same.
     BattleControl::Instance()->_reward_earned.Connect(
@@ -217,6 +254,8 @@ void Player::Begin() {
         if (!_fighting_boss) {
             _ordinary_seconds += seconds;
             ++_ordinary_fights;
+        } else if (!_boss.empty() && std::ranges::find(_first_tries, _boss, &FirstTry::boss) == _first_tries.end()) {
+            _first_tries.push_back({_boss, Map()._cur_map_index, TeamLevels().first, _beaten.contains(_boss)});
         }
     });
     _driver.WaitUntil(IsScreenClear, "the title");
@@ -246,6 +285,13 @@ void Player::ClearMap() {
     _done.clear();
     _no_way.clear();
     for (;;) {
+        if (_chores.NewEvening()) {
+            // What the last fight left is seen to its end before the game is closed.
+            _driver.WaitUntil([] { return !BattleControl::Instance()->InBattle() && IsScreenClear(); }, "peace", 60);
+            _driver.Wait(3);
+            Begin();
+            ++_sessions;
+        }
         CheckCaps();
         CloseDialogs();
         try {
@@ -256,6 +302,16 @@ void Player::ClearMap() {
             continue;
         }
         CloseDialogs();
+        // A new day: home for its rewards, and back.
+        // Home for a new day's rewards, or for a hero that the purse can now pay for; tried once a map, since the
+        // stone may lie beyond what stands.
+        const std::string here = Map()._cur_map_index;
+        const bool tavern_open = Step(DataControl::GetReachMapIndex()) >= Step("0_8");
+        if (here != MapIndex::kHome && !_grinding && _home_tried_on != here && StoneLit() &&
+            ((!_unprepared && _chores.DailiesDue()) || (tavern_open && HomeChores::CanHire()))) {
+            _home_tried_on = here;
+            Rest();
+        }
         const auto next = NextThing();
         if (!next) return;
         const Object* thing = Map()._map_define->object().Find(*next);
@@ -364,6 +420,7 @@ int Player::CountLoss(const std::string& group) {
 }
 
 void Player::Lost(const std::string& group) {
+    _just_lost = true;
     if (CountLoss(group) % kLossesBeforeGrinding == 0 && !_grinding) Grind();
     Rest();
 }
@@ -442,13 +499,32 @@ void Player::Rest() {
     Travel("p000", here, stone);
 }
 
+bool Player::StoneLit() const {
+    return std::ranges::any_of(Present(Map()._map_define->_transports), &TransportControl::IsAvailable);
+}
+
 void Player::AtHome() {
     WalkTo("healer");
     if (Step(DataControl::GetReachMapIndex()) >= Step("0_8")) {
         WalkTo("summoning_altar");
         if (Shown(_driver, "tavern")) Hire();
     }
+    if (_unprepared) return GetReady();
+    // The day's rewards, which the day's enemy may have cost some life, then what gold and the forge can add.
+    _chores.Dailies();
+    if (Hurt()) WalkTo("healer");
+    _chores.Shop(std::exchange(_just_lost, false));
+    _chores.Forge();
     GetReady();
+}
+
+void Player::FightAtHome(std::string_view name) {
+    if (Hurt()) WalkTo("healer");
+    try {
+        GoTo(_driver, name, true);
+    } catch (const Beaten&) {
+        CountLoss(std::string(name));
+    }
 }
 
 void Player::Travel(std::string_view stone_here, const std::string& map_index, const std::string& stone) {
@@ -524,12 +600,14 @@ void Player::GetReady() {
          hero = HeroInfoControl::Instance()->GetCurrentHero()) {
         seen.insert(hero);
         if (Reachable(_driver, "hero_stats")) Tap("hero_stats");
-        Tap("recommend", 0.6f);
-        Tap("chip_MainAttr");
-        Tap("chip_Defense");
-        Tap("recommend_confirm", 0.6f);
-        if (Shown(_driver, "recommendation")) Tap("recommendation_close");
-        if (in_team(hero)) ReadBooks(*hero, static_cast<int>(count - readers++));
+        if (!_unprepared) {
+            Tap("recommend", 0.6f);
+            Tap("chip_MainAttr");
+            Tap("chip_Defense");
+            Tap("recommend_confirm", 0.6f);
+            if (Shown(_driver, "recommendation")) Tap("recommendation_close");
+            if (in_team(hero)) ReadBooks(*hero, static_cast<int>(count - readers++));
+        }
         SpendPoints(*hero);
         if (!Reachable(_driver, "next_hero")) break;
         Tap("next_hero", 0.6f);
@@ -703,7 +781,8 @@ void Player::CloseDialogs() {
     throw Stuck("a dialog does not close");
 }
 
-void Player::CheckCaps() const {
+void Player::CheckCaps() {
+    _chores.KeepTime();
     if (GameMinutes() > kMostGameMinutes) throw Stuck("{:.0f} game minutes went by", GameMinutes());
     if (std::chrono::steady_clock::now() - _started > kMostWallTime) throw Stuck("the wall-clock time ran out");
 }
@@ -721,6 +800,14 @@ std::string Player::Levels() const {
     return fmt::format("{:.1f} (the leader {})", average, leader);
 }
 
+void Player::PrintFirstTries() const {
+    std::vector<std::string> tries;
+    for (const FirstTry& first : _first_tries)
+        tries.push_back(
+            fmt::format("{} on {} at {:.1f}: {}", first.boss, first.map, first.level, first.won ? "won" : "lost"));
+    fmt::print("bosses at the first try: {}\n", fmt::join(tries, "; "));
+}
+
 void Player::PrintRow(const std::string& map_index) {
     const auto [average, leader] = TeamLevels();
     fmt::print("{:>5} {:>9.1f} {:>7} {:>5} {:>6} {:>8.0f} {:>7.0f}\n", map_index, average, leader,
@@ -732,8 +819,8 @@ void Player::PrintRow(const std::string& map_index) {
 
 }  // namespace
 
-bool RunPlaythrough(Driver& driver, const std::string& until) {
-    Player player(driver, until);
+bool RunPlaythrough(Driver& driver, const std::string& until, bool unprepared) {
+    Player player(driver, until, unprepared);
     const bool got_there = player.Run();
     driver.Finish();
     return got_there;
