@@ -69,3 +69,12 @@ add_window_tour(opening)
 # the storm peak before it.
 add_test(NAME playthrough COMMAND vellmoor-drive --playthrough --no-render --seed 7)
 set_tests_properties(playthrough PROPERTIES TIMEOUT 600)
+
+# With no times from an earlier run, ctest starts tests in the order they were added, and the longest, added last,
+# would run alone at the end of a first ./test. Those start first.
+get_directory_property(added_tests TESTS)
+foreach(test ${added_tests})
+    if(test MATCHES "^(playthrough|tour\\.screens|tour\\.cloud|window\\.)")
+        set_tests_properties(${test} PROPERTIES COST 1000)
+    endif()
+endforeach()
