@@ -90,3 +90,12 @@ foreach(language en zh)
             --data-dir ${PROJECT_BINARY_DIR}/small-disk.${language}/data --language ${language}
             --shots ${PROJECT_BINARY_DIR}/shots/full_disk.${language})
 endforeach()
+
+# With no times from an earlier run, ctest starts tests in the order they were added, and the longest, added last,
+# would run alone at the end of a first ./test. Those start first.
+get_directory_property(added_tests TESTS)
+foreach(test ${added_tests})
+    if(test MATCHES "^(playthrough|Kill\\.|monkey\\.|tour\\.screens|tour\\.cloud|window\\.)")
+        set_tests_properties(${test} PROPERTIES COST 1000)
+    endif()
+endforeach()

@@ -9,13 +9,30 @@
 #include "support/title_setup.h"
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
+#include "world/map/map_template.h"
 
 namespace {
 
 constexpr float kFrame = 1 / 60.f;
 using Mode = EngineOptions::Mode;
 
-// Five heroes walk up and down the graveyard, the busiest map.
+// Home, with its keepers, smiths and shops, takes the most time a frame of all the maps.
+constexpr const char* kBusiest = "0_0";
+
+// The two ends of the longest straight run of floor on a map, at most eight cells long.
+std::pair<Vec3, Vec3> LongestWalk(const MapLayout& layout) {
+    std::pair<glm::ivec2, glm::ivec2> best{};
+    for (int y = 0; y < layout.height(); ++y) {
+        for (int x = 0; x < layout.width(); ++x) {
+            int end = x;
+            while (end + 1 < layout.width() && end + 1 - x < 8 && layout.IsFloor(end + 1, y)) ++end;
+            if (layout.IsFloor(x, y) && end - x > best.second.x - best.first.x) best = {{x, y}, {end, y}};
+        }
+    }
+    return {layout.CentreOf(best.first.x, best.first.y), layout.CentreOf(best.second.x, best.second.y)};
+}
+
+// Five heroes walk up and down the busiest map.
 void Walk(benchmark::State& state, Mode mode) {
     EnterSandbox();
     const TempFolder folder;
@@ -24,13 +41,14 @@ void Walk(benchmark::State& state, Mode mode) {
     TestBed::Instance()->_debug_no_battle = true;
     MapControl& map = *MapControl::Instance();
     SetTeam({0, 3, 7, 8, 13}, 10);
-    map.MoveToMap("0_8", false);
-    map.SetMapPosition({-4, 0, 0}, {0, 0, 0});
+    map.MoveToMap(kBusiest, false);
+    const auto [west, east] = LongestWalk(MapTemplate::Find(kBusiest)->_layout);
+    map.SetMapPosition(west, east);
 
     int frame = 0, most_draw_calls = 0;
     const bool draws = mode != Mode::NoRender;
     for (auto _ : state) {
-        if (frame % 6 == 0) map._main_hero->MoveToTarget({frame / 240 % 2 ? -4 : 2, 0, 0});
+        if (frame % 6 == 0) map._main_hero->MoveToTarget(frame / 240 % 2 ? west : east);
         ++frame;
         engine.Step(kFrame);
         if (!draws) continue;
@@ -58,7 +76,7 @@ void Change(benchmark::State& state) {
     Engine engine({.mode = Mode::Offscreen, .data_folder = folder.path()}, BuildGameWithoutTitle);
     engine.Step(kFrame);
     for (auto _ : state) {
-        MapControl::Instance()->MoveToMap("0_8", true);
+        MapControl::Instance()->MoveToMap(kBusiest, true);
         engine.Step(kFrame);
         gl::Finish();
     }
