@@ -89,8 +89,8 @@ bool HomeChores::CanHire() {
 }
 
 bool HomeChores::NewEvening() {
-    if (_session_day == Day()) return false;
-    _session_day = Day();
+    if (_evening_day == Day()) return false;
+    _evening_day = Day();
     _fed_minute = -1000;  // the new game asks the time again
     return true;
 }
@@ -107,7 +107,7 @@ bool HomeChores::DayEnemyStands() const {
 void HomeChores::Dailies() {
     KeepTime();
     // A day that began while this game ran waits for the next start: the calendar keeps the day it opened on.
-    if (Day() != _session_day) return;
+    if (Day() != _evening_day) return;
     const bool new_day = _dailies_day != Day();
     _dailies_day = Day();
     if (!OfflineManager::Instance()->ServerValid()) return;

@@ -58,7 +58,7 @@ private:
 
     Driver& _driver;
     std::function<void(std::string_view)> _walk, _fight;
-    int _dailies_day = -1, _session_day = 0;
+    int _dailies_day = -1, _evening_day = 0;
     int64_t _fed_minute = -1000;
     Tally _tally;
 };

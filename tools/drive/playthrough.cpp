@@ -163,7 +163,7 @@ private:
     Target _target;
     int _losses = 0, _map_losses = 0, _battles = 0, _map_battles = 0, _potions = 0;
     double _fight_began = 0, _fight_seconds = 0, _longest_fight = 0, _map_fight_seconds = 0, _ordinary_seconds = 0;
-    int _ordinary_fights = 0, _sessions = 1;
+    int _ordinary_fights = 0, _evenings = 1;
     bool _fighting_boss = false;
     std::string _boss;  // the group of the boss fight going on
     // How each boss came out the first time it was fought.
@@ -226,7 +226,7 @@ bool Player::Run() {
     fmt::print("a fight took {:.0f} s on average and {:.0f} s at most, one with no boss {:.0f} s; {} potions drunk\n",
                _fight_seconds / std::max(1, _battles), _longest_fight,
                _ordinary_seconds / std::max(1, _ordinary_fights), _potions);
-    fmt::print("in {} evenings, at home: {}\n", _sessions, _chores.Summary());
+    fmt::print("in {} evenings, at home: {}\n", _evenings, _chores.Summary());
     fmt::print("beat {} on {}, the last boss that {}\n", fmt::join(_target.bosses, " and "), _target.map,
                _until.empty() ? "the story has" : "it was sent to");
     return true;
@@ -290,7 +290,7 @@ void Player::ClearMap() {
             _driver.WaitUntil([] { return !BattleControl::Instance()->InBattle() && IsScreenClear(); }, "peace", 60);
             _driver.Wait(3);
             Begin();
-            ++_sessions;
+            ++_evenings;
         }
         CheckCaps();
         CloseDialogs();
