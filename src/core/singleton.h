@@ -7,8 +7,9 @@
 void LogMissingInstance(const std::type_info& type);
 
 // A manager of which the scene holds exactly one:   class SoundManager : public Singleton<SoundManager>
-template <class T>
-class Singleton : public Component {
+// `Base` is the component it is, for one that shares a base with others of its kind.
+template <class T, class Base = Component>
+class Singleton : public Base {
 public:
     // Null, with an error logged, when the scene has none.
     static T* Instance() {
@@ -18,6 +19,8 @@ public:
     }
 
 protected:
+    using Base::Base;
+
     // A manager that is needed while the scene is still being built sets this in its constructor.
     static inline Ref<T> inst;
 };

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <typeinfo>
 #include <vector>
 
 #include "core/singleton.h"
@@ -74,15 +73,7 @@ private:
 
 // The one dialog of its kind in the scene, as `Singleton` gives it.
 template <class T>
-class OfferingSingleton : public OfferingDlg {
-public:
-    static T* Instance() {
-        if (!inst) inst = scene::Find<T>();
-        if (!inst) LogMissingInstance(typeid(T));
-        return inst;
-    }
-
+class OfferingSingleton : public Singleton<T, OfferingDlg> {
 protected:
-    using OfferingDlg::OfferingDlg;
-    static inline Ref<T> inst;
+    using Singleton<T, OfferingDlg>::Singleton;
 };

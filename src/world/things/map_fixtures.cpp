@@ -83,6 +83,3 @@ void MapItemControlBase::OnStart() {
     }
 }
 
-void MapItemControlBase::RefreshDepth() {
-    if (_draw) _draw->SetDepth(Depth(false));
-}
