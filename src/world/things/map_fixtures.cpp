@@ -82,4 +82,3 @@ void MapItemControlBase::OnStart() {
         sprite->SetDepth(Depth(name.find("shadow") != name.npos || name.find("ground") != name.npos));
     }
 }
-
