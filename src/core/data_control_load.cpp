@@ -1,10 +1,10 @@
-#include "core/data/role_data_report.h"
 #include "core/data_control.h"
 #include "core/test_bed.h"
 #include "items/equipment/equipment_define.h"
 #include "platform/base/date_time.h"
 #include "platform/store/secrets.h"
 #include "platform/system/application.h"
+#include "platform/system/channel.h"
 
 void DataControl::LoadAllData() {
     LoadGameProgress();

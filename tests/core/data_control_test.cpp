@@ -2,10 +2,10 @@
 
 #include <gmock/gmock.h>
 
-#include "core/data/role_data_report.h"
 #include "core/test_bed.h"
 #include "platform/base/strings.h"
 #include "platform/store/store.h"
+#include "platform/system/channel.h"
 #include "platform/system/settings.h"
 #include "platform/text/text.h"
 #include "support/game_test.h"
@@ -78,6 +78,7 @@ TEST_F(DataControlTest, AChannelIsKnownByItsIdentifierAndToldOfThePlayer) {
     data()._role_reported.Connect([&](const RoleDataReport& report) {
         EXPECT_EQ(report.role_id, DataControl::GetUUID());
         EXPECT_EQ(report.role_level, std::to_string(data().GetHeroAvgLevel()));
+        EXPECT_EQ(std::tie(report.money, report.server_id, report.server_name), std::tuple(1, 1, "u_server1"));
         reports.push_back(std::to_string(report.data_type) + " " + report.role_name);
     });
     data().LoadAllData();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/data/any_radix_convert.h"
-#include "platform/base/log.h"
 #include "platform/base/strings.h"
 
 namespace {
@@ -45,7 +44,6 @@ std::string ConvertTypes(std::string_view text, char from, char to, std::string 
 void ProgressRecords::LoadGameProgress() {
     _game_progress = static_cast<eGameProgress>(ReadInt("game_progress"));
     _game_progress_done = ReadFlag("game_progress_done");
-    LogDebug("progress:{}", EnumName(_game_progress));
 }
 
 void ProgressRecords::LoadForge() {

@@ -1,5 +1,3 @@
-#include <map>
-
 #include "core/data_control.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/my_random.h"
@@ -7,10 +5,7 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
-#include "platform/base/log.h"
 #include "platform/base/random.h"
-#include "units/char_control.h"
-#include "units/skills/skill_define.h"
 
 using enum eEquipMatItemType;
 
@@ -140,19 +135,4 @@ void DataControl::GetYuanGuYuShi() {
 
 void DataControl::GetAllMoHun() {
     SoulBag::Instance()->AddItem(MoHun::GenerateMoHunBuType(eMoHunType::LongMu), false);
-}
-
-void DataControl::GetRuneCount() const {
-    std::map<std::string, int> counts;
-    for (const auto& hero : _heros) {
-        for (const SkillData& skill : hero->_skill_define->_skills) {
-            for (const SkillRune& rune : skill._skill_runes)
-                ++counts[SkillRuneUnit::GetNameBase(rune._units.front()._type)];
-        }
-    }
-    LogDebug("YeHuo:{}", counts["skillb_chihuo"]);
-    LogDebug("MianBing:{}", counts["skillb_mianbing"]);
-    LogDebug("JingLei:{}", counts["skillb_jinglei"]);
-    LogDebug("HaoBo:{}", counts["skillb_minbo"]);
-    LogDebug("QingFeng:{}", counts["skillb_qingfeng"]);
 }

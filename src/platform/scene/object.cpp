@@ -48,7 +48,6 @@ Object& Object::AddChild(std::string child_name) {
     child._parent = this;
     child._active_in_scene = _active_in_scene;
     _children.push_back(&child);
-    Reshaped();
     return child;
 }
 
@@ -63,7 +62,6 @@ void Object::SetParent(Object& parent, bool keep_world) {
     Detach();
     _parent = &parent;
     parent._children.push_back(this);
-    parent.Reshaped();
     RefreshActive();
 }
 
@@ -71,7 +69,7 @@ void Object::Detach() {
     if (!_parent) return;
     auto& siblings = _parent->_children;
     siblings.erase(std::find(siblings.rbegin(), siblings.rend(), this).base() - 1);
-    std::exchange(_parent, nullptr)->Reshaped();
+    _parent = nullptr;
 }
 
 void Object::SetSiblingIndex(size_t index) {
@@ -79,11 +77,6 @@ void Object::SetSiblingIndex(size_t index) {
     auto& siblings = _parent->_children;
     std::erase(siblings, this);
     siblings.insert(siblings.begin() + std::min(index, siblings.size()), this);
-    _parent->Reshaped();
-}
-
-void Object::Reshaped() {
-    for (Object* object = this; object; object = object->_parent) ++object->_shape_version;
 }
 
 Object* Object::Find(std::string_view descendant_name) const {
@@ -100,7 +93,6 @@ bool Object::IsWithin(const Object& ancestor) const {
 
 void Object::SetActive(bool active) {
     if (std::exchange(_active, active) == active) return;
-    Reshaped();
     RefreshActive();
 }
 
@@ -165,7 +157,6 @@ Component& Object::Attach(std::unique_ptr<Component> component) {
     if (!alive()) ThrowNullRef();
     Component& added = *_components.emplace_back(std::move(component));
     added._object = this;
-    Reshaped();
     added.OnCreate();
     added._created = true;
     added.Refresh();

@@ -31,8 +31,6 @@ public:
     // The first descendant of that name, depth first, active or not.
     Object* Find(std::string_view descendant_name) const;
     bool IsWithin(const Object& ancestor) const;  // true of itself too
-    // Changes whenever anything in this subtree is added, removed, reordered or switched.
-    uint32_t shape_version() const { return _shape_version; }
 
     bool active() const { return _active; }
     bool active_in_scene() const { return _active_in_scene; }
@@ -94,7 +92,6 @@ private:
     Component& Attach(std::unique_ptr<Component> component);
     void ForEachComponent(bool also_inactive, const std::function<void(Component&)>& visit) const;
     void Detach();
-    void Reshaped();
     void RefreshActive();
     void CollectSwitched(std::vector<Component*>& changed);
 
@@ -103,7 +100,6 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
     size_t _scene_slot = 0;
     uint32_t _times_switched_off = 0;
-    uint32_t _shape_version = 0;
     bool _dying = false;
     bool _active = true;
     bool _active_in_scene = true;

@@ -6,6 +6,7 @@
 
 #include "core/data_control.h"
 #include "core/test_bed.h"
+#include "platform/base/log.h"
 #include "platform/content/content.h"
 #include "platform/scene/object.h"
 #include "platform/text/json.h"
@@ -68,9 +69,7 @@ int DataControl::GetHeroAvgLevel() const {
     if (levels.empty()) return 1;  // only before the save is loaded
     std::ranges::sort(levels, std::greater());
     levels.resize(std::min(levels.size(), kHeroesInAverage));
-    const int average = std::reduce(levels.begin(), levels.end()) / static_cast<int>(levels.size());
-    LogDebug("AVG LV:{}", average);
-    return average;
+    return std::reduce(levels.begin(), levels.end()) / static_cast<int>(levels.size());
 }
 
 int DataControl::GetHeroMaxLevel(bool only_team) const {
@@ -123,4 +122,19 @@ void DataControl::BackupHeroExtra() {
 
 void DataControl::ClearBackupHeroExtra() {
     _heroExtraArtifact = _heroExtraPetFood = 0;
+}
+
+void DataControl::GetRuneCount() const {
+    std::map<std::string, int> counts;
+    for (const auto& hero : _heros) {
+        for (const SkillData& skill : hero->_skill_define->_skills) {
+            for (const SkillRune& rune : skill._skill_runes)
+                ++counts[SkillRuneUnit::GetNameBase(rune._units.front()._type)];
+        }
+    }
+    LogDebug("YeHuo:{}", counts["skillb_chihuo"]);
+    LogDebug("MianBing:{}", counts["skillb_mianbing"]);
+    LogDebug("JingLei:{}", counts["skillb_jinglei"]);
+    LogDebug("HaoBo:{}", counts["skillb_minbo"]);
+    LogDebug("QingFeng:{}", counts["skillb_qingfeng"]);
 }

@@ -82,7 +82,3 @@ void MapItemControlBase::OnStart() {
         sprite->SetDepth(Depth(name.find("shadow") != name.npos || name.find("ground") != name.npos));
     }
 }
-
-void MapItemControlBase::RefreshDepth() {
-    if (_draw) _draw->SetDepth(Depth(false));
-}

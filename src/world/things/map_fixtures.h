@@ -89,8 +89,6 @@ class MapItemControlBase : public Component {
 public:
     virtual void OnMeetPlayer() {}
     virtual void OnLeavePlayer() {}
-    // For one that moves.
-    void RefreshDepth();
 
     std::string _index;
     bool _is_block_player = true, _meet_player = false;

@@ -28,7 +28,6 @@ public:
     void AddTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, float glow = 0);
 
     const Bounds& bounds() const { return _bounds; }
-    size_t triangle_count() const { return (_opaque.size() + _translucent.size()) / 3; }
     bool has_translucent() const { return !_translucent.empty(); }
 
     void DrawOpaque() const;

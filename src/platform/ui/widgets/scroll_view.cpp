@@ -81,11 +81,6 @@ void ScrollView::ScrollTo(float offset) {
     MoveTo(offset);
 }
 
-void ScrollView::SetFraction(float fraction) {
-    Canvas::LayOut();
-    ScrollTo(ClampFraction(fraction) * _range);
-}
-
 void ScrollView::Reveal(Object& descendant) {
     Canvas::LayOut();
     const Vec2 centre(object().ToLocal(descendant.WorldPosition()));

@@ -17,8 +17,6 @@ public:
     // These stop it where they put it.
     void ScrollTo(float offset);
     void Reset() { ScrollTo(0); }
-    // As the scroll bar has it: 0 at the start, 1 at the end.
-    void SetFraction(float fraction);
     // Just far enough to show that descendant.
     void Reveal(Object& descendant);
 
