@@ -49,14 +49,24 @@ View RisingTip() {
         .Then([](Object& tip) { Destroy(tip, 1.2f * std::max(1.f, timing::Scale())); });
 }
 
+// Of the displays over a battle, the one whose unit stands nearer the camera, lower on the screen, is drawn in front,
+// as its unit is: a back-row gauge never covers the name of a boss before it.
+class NearerInFront : public Component {
+    void OnLateFrame() override {
+        if (auto* widget = object().Get<Widget>())
+            widget->SetDepth(-static_cast<int>(std::lround(object().position.y)));
+    }
+};
+
 // `parts` stands on the point that the display follows.
-Template Display(View (*parts)(Hud&)) {
-    return [parts](Object& object) {
+Template Display(View (*parts)(Hud&), bool in_battle = false) {
+    return [parts, in_battle](Object& object) {
         Hud& hud = object.Add<Hud>();
         Stack(Stack(parts(hud).Bind(hud._sub_all).Anchor(kBottom)))
             .Name("unit_display")
             .With<UIFollowTarget>()
             .BuildInto(object);
+        if (in_battle) object.Add<NearerInFront>();
         hud._follow = object.Get<UIFollowTarget>();
         hud._hud_tip = RisingTip();
         hud._enemy_shiqi_obj = Icon(Picture("Theme/Disc"), 22);
@@ -74,8 +84,12 @@ View BattleHero(Hud& hud) {
 
 View BattleEnemy(Hud& hud) {
     const View bars = Column(Gauge(theme::kLife, 14).Bind(hud._hp_progress), Gauge(kGauge, 5).Bind(hud._act_progress));
-    return Column(Row(Icon(Picture("Battle/Boss"), 36), Name(hud)).Gap(4).Hidden().Bind(hud._boss_sign),
-                  Gauges(hud, bars, 150), Spot(hud._state_p, kTop, -42, 32),
+    // On a plate of its own, so that nothing behind it reads through the name.
+    const View name = Row(Icon(Picture("Battle/Boss"), 36), Name(hud))
+                          .Gap(4)
+                          .Padding(10, 2)
+                          .Background(Picture::Solid(), theme::kInk.WithAlpha(0.7f));
+    return Column(name.Hidden().Bind(hud._boss_sign), Gauges(hud, bars, 150), Spot(hud._state_p, kTop, -42, 32),
                   Spot(hud._enemy_shiqi_p, kBottom, -42, -14))
         .AlignItems(Align::Centre);
 }
@@ -104,8 +118,8 @@ View PortalPlate(Hud& hud) {
 
 void RegisterDisplayTemplates() {
     GlobalThings& things = *GlobalThings::Instance();
-    things._battle_hero_hud_obj = Display(BattleHero);
-    things._battle_enemy_hud_obj = Display(BattleEnemy);
+    things._battle_hero_hud_obj = Display(BattleHero, true);
+    things._battle_enemy_hud_obj = Display(BattleEnemy, true);
     things._map_hero_hud_obj = Display(MapHero);
     things._map_enemy_hud_obj = Display(MapEnemy);
     things._map_npc_hud_obj = Display(NamePlate);
