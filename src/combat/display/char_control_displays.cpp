@@ -63,7 +63,8 @@ void CharControl::ConnectDisplays() {
 namespace {
 
 // Where a unit's battle display stands: its model's point, or, for an enemy whose wings, horns or crown rise past
-// that point, a little over the top of it, so that its gauges cover no part of it. A hero's raised spear does not count.
+// that point, a little over the top of it, so that its gauges cover no part of it. A hero's raised spear does not
+// count.
 Object& BattleHudPoint(const PlayerControl& body, bool hero) {
     Object& point = body.GetHudPoint();
     if (hero || !body._model || &point == &body.object()) return point;
