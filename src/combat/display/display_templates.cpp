@@ -50,12 +50,30 @@ View RisingTip() {
 }
 
 // Of the displays over a battle, the one whose unit stands nearer the camera, lower on the screen, is drawn in front,
-// as its unit is: a back-row gauge never covers the name of a boss before it.
-class NearerInFront : public Component {
+// as its unit is: a back-row gauge never covers the name of a boss before it. Nor does a display climb under the
+// buttons in the top corners, where a tall unit of the back row would carry it.
+class BattleDisplayPlace : public Component {
+public:
+    explicit BattleDisplayPlace(Hud& hud) : _hud(&hud) {}
+
+private:
+    static constexpr float kTopButtons = 230, kCornerButtons = 280;
+
     void OnLateFrame() override {
-        if (auto* widget = object().Get<Widget>())
-            widget->SetDepth(-static_cast<int>(std::lround(object().position.y)));
+        auto* widget = object().Get<Widget>();
+        const Object* canvas = object().parent();
+        const Widget* room = canvas ? canvas->Get<Widget>() : nullptr;
+        if (!widget || !room || !_hud || !_hud->_sub_all) return;
+        if (const auto* parts = _hud->_sub_all->Get<Widget>()) {
+            const Vec2 half = room->size() * 0.5f, size = parts->size() * Vec2(_hud->_sub_all->scale);
+            const float highest = half.y - kTopButtons - size.y;
+            const bool in_corner = std::abs(object().position.x) + size.x * 0.5f > half.x - kCornerButtons;
+            if (in_corner && object().position.y > highest) object().position.y = highest;
+        }
+        widget->SetDepth(-static_cast<int>(std::lround(object().position.y)));
     }
+
+    Ref<Hud> _hud;
 };
 
 // `parts` stands on the point that the display follows.
@@ -66,7 +84,7 @@ Template Display(View (*parts)(Hud&), bool in_battle = false) {
             .Name("unit_display")
             .With<UIFollowTarget>()
             .BuildInto(object);
-        if (in_battle) object.Add<NearerInFront>();
+        if (in_battle) object.Add<BattleDisplayPlace>(hud);
         hud._follow = object.Get<UIFollowTarget>();
         hud._hud_tip = RisingTip();
         hud._enemy_shiqi_obj = Icon(Picture("Theme/Disc"), 22);
