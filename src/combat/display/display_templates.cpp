@@ -50,14 +50,15 @@ View RisingTip() {
 }
 
 // Of the displays over a battle, the one whose unit stands nearer the camera, lower on the screen, is drawn in front,
-// as its unit is: a back-row gauge never covers the name of a boss before it. Nor does a display climb under the
-// buttons in the top corners, where a tall unit of the back row would carry it.
+// as its unit is: a back-row gauge never covers the name of a boss before it. Nor does a display climb off the top of
+// the screen or under the buttons in its corners, where a tall unit of the back row would carry it.
 class BattleDisplayPlace : public Component {
 public:
     explicit BattleDisplayPlace(Hud& hud) : _hud(&hud) {}
 
 private:
-    static constexpr float kTopButtons = 230, kCornerButtons = 280;
+    // The battle's time stands in the middle of the top edge, its buttons in the corners.
+    static constexpr float kTopEdge = 90, kTopButtons = 230, kCornerButtons = 280;
 
     void OnLateFrame() override {
         auto* widget = object().Get<Widget>();
@@ -66,9 +67,9 @@ private:
         if (!widget || !room || !_hud || !_hud->_sub_all) return;
         if (const auto* parts = _hud->_sub_all->Get<Widget>()) {
             const Vec2 half = room->size() * 0.5f, size = parts->size() * Vec2(_hud->_sub_all->scale);
-            const float highest = half.y - kTopButtons - size.y;
             const bool in_corner = std::abs(object().position.x) + size.x * 0.5f > half.x - kCornerButtons;
-            if (in_corner && object().position.y > highest) object().position.y = highest;
+            const float highest = half.y - (in_corner ? kTopButtons : kTopEdge) - size.y;
+            object().position.y = std::min(object().position.y, highest);
         }
         widget->SetDepth(-static_cast<int>(std::lround(object().position.y)));
     }
