@@ -58,7 +58,7 @@ public:
 
 private:
     // The battle's time stands in the middle of the top edge, its buttons in the corners.
-    static constexpr float kTopEdge = 90, kTopButtons = 230, kCornerButtons = 280;
+    static constexpr float kTopEdge = 150, kTopButtons = 230, kCornerButtons = 280;
 
     void OnLateFrame() override {
         auto* widget = object().Get<Widget>();
