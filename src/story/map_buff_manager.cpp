@@ -11,7 +11,7 @@ void MapBuffManager::OnCreate() {
         .Name("map_buffs")
 
         .Anchor(kTopRight)
-        .Offset(-560, -100)
+        .Offset(-600, -100)
         .Bind(_map_buff_parent)
         .Build(*MapControl::Instance()->_map_ui);
     theme::Dialog(
