@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 
 #include "core/singleton.h"
 #include "units/char_control.h"
@@ -171,9 +172,7 @@ private:
     Routine UnitAction(int index);
     void EndAction();
 
-    std::vector<Ref<Object>> _battle_scene_subs;
-    Ref<Object> _battle_scene_evenice, _battle_scene_mine, _battle_scene_fireland, _battle_scene_heaven,
-        _battle_scene_lianhunjj;
+    std::map<std::string, Ref<Object>, std::less<>> _backdrops;  // by name, each built when first shown
     Ref<Camera> _battle_cam;
     Ref<FixedFollow> _battle_cam_follow;
     std::array<Vec3, kFormationSlots> _battle_focus_point;

@@ -37,7 +37,7 @@ bool CharControl::IsBoss() const {
 
 std::string CharControl::GetName() const {
     if (!isEnemy()) return text::Get(_name);
-    const std::string name = MoHun::GetName(_enemy_mohun, true);
+    const std::string name = EnemyName();
     if (!isElite()) return name;
     return (_charIdentity == Boss ? "[ff8020]" : "[0099ff]") + name + "[ffffff]";
 }

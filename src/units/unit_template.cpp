@@ -2,9 +2,11 @@
 
 #include "items/equipment/equipment_attr_type.h"
 #include "items/equipment/equipment_type.h"
+#include "items/souls/mo_hun.h"
 #include "items/souls/mo_hun_type.h"
 #include "platform/content/content.h"
 #include "platform/scene/object.h"
+#include "platform/text/text.h"
 #include "units/char_control.h"
 #include "units/skills/skill_define.h"
 
@@ -47,6 +49,7 @@ std::vector<EnemyAttr> ReadEnemyAttrs(const content::Node& node) {
 
 void ReadEnemy(const content::Node& node, UnitTemplate& enemy) {
     enemy._enemy_mohun = node.Get<eMoHunType>("soul");
+    node.Optional("name", enemy._name);
     enemy._charIdentity = node.Get("identity", eCharIdentity::Enemy);
     node.Optional("speed_ratio", enemy._attrSpdRatio);
     if (const auto attrs = node.Find("attrs")) enemy._enemy_attrs = ReadEnemyAttrs(*attrs);
@@ -102,6 +105,10 @@ UnitTemplate UnitTemplate::Read(const content::Node& node) {
                                ._index = static_cast<int>(unit._gifts.size())});
     }
     return unit;
+}
+
+std::string UnitTemplate::EnemyName() const {
+    return _name.empty() ? MoHun::GetName(_enemy_mohun, true) : text::Get(_name);
 }
 
 CharControl& UnitTemplate::MakeUnit(Object& parent) const {

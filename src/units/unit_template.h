@@ -41,6 +41,7 @@ struct EnemyAttr {
 //     head_icon: Heroes/Head3
 //
 //     soul: KuLou                     # an enemy: gives its name, main attribute and whether it is a boss
+//     name: enemy_forgemaster_name    # optional: a text key, for one who carries another's soul
 //     identity: Enemy                 # optional
 //     attrs: {FireResist: 50}         # optional
 //     morale: [0, 3]                  # optional: at the start, and at most
@@ -58,6 +59,8 @@ struct UnitTemplate {
 
     // A new child of `parent` that carries the unit. It has no skills or stats until it is set up or placed.
     CharControl& MakeUnit(Object& parent) const;
+    // An enemy's own name, or its soul's.
+    std::string EnemyName() const;
 
     eCharIdentity _charIdentity = eCharIdentity::Hero;
     CharBasicAttribute _charBasicAttribute;

@@ -6,12 +6,15 @@
 #include "combat/effects/effect_templates.h"
 #include "combat/skills/global_cast_skill.h"
 #include "combat/states/jie_jie_manager.h"
+#include "items/souls/mo_hun.h"
 #include "items/souls/mo_hun_type.h"
 #include "platform/render/renderer.h"
+#include "platform/text/text.h"
 #include "story/map_buff_data.h"
 #include "units/skills/skill_define.h"
 #include "units/skills/state_data.h"
 #include "world/enemies/enemy_templates.h"
+#include "world/map/map_template.h"
 
 using BattleContentTest = BattleTest;
 
@@ -47,6 +50,50 @@ TEST_F(BattleContentTest, EverySoulKindIsMetAsAnEnemy) {
         if (soul == eMoHunType::None || phase) continue;
         EXPECT_TRUE(met.contains(soul)) << EnumName(soul);
     }
+}
+
+// The forgemaster carries the Lava Giant's soul, and the two meet in one map: each must be told by his own name.
+TEST_F(BattleContentTest, AnEnemyOfABorrowedSoulGoesByItsOwnName) {
+    for (const std::string& path : EnemyTemplatePaths()) {
+        const std::string& key = FindEnemyTemplate(path)->_name;
+        EXPECT_TRUE(key.empty() || text::Has(key)) << path << ": " << key;
+    }
+    const auto forgemaster = FindEnemyTemplate("lava/forgemaster"), giant = FindEnemyTemplate("lava/lava_giant");
+    ASSERT_TRUE(forgemaster && giant);
+    const Language before = text::CurrentLanguage();
+    EXPECT_EQ(forgemaster->_enemy_mohun, giant->_enemy_mohun);
+    for (const Language language : {Language::Chinese, Language::English}) {
+        text::SetLanguage(language);
+        EXPECT_NE(forgemaster->EnemyName(), giant->EnemyName()) << EnumName(language);
+        EXPECT_EQ(giant->EnemyName(), MoHun::GetName(giant->_enemy_mohun, true));
+    }
+    text::SetLanguage(before);
+}
+
+// A map fights on its look's battlefield where it has one, on its area's elsewhere, and a mode on its own.
+TEST_F(BattleContentTest, EachMapFightsOnTheBattlefieldOfItsLook) {
+    struct Case {
+        eMapType type;
+        const char* map;
+        std::string field;
+    } cases[] = {
+        {eMapType::Normal, "5_6", "stormpeak"}, {eMapType::Normal, "5_7", "stormpeak"},
+        {eMapType::Normal, "5_0", "area5"},     {eMapType::Normal, "4_10", "area4"},
+        {eMapType::Normal, "2_3", "area2"},     {eMapType::Mine, "60_0", "mine"},
+    };
+    for (const Case& one : cases) {
+        const MapTemplate* map = MapTemplate::Find(one.map);
+        ASSERT_TRUE(map) << one.map;
+        EXPECT_EQ(BattlefieldFor(one.type, std::stoi(one.map), map->_look), one.field) << one.map;
+    }
+    const std::vector<std::string> fields = Backdrop::Names();
+    for (const std::string& index : MapTemplate::Indexes()) {
+        const MapTemplate& map = *MapTemplate::Find(index);
+        const std::string field = BattlefieldFor(map._map_type, std::stoi(index), map._look);
+        EXPECT_TRUE(std::ranges::find(fields, field) != fields.end()) << index << ": " << field;
+    }
+    EXPECT_EQ(BattlefieldFor(eMapType::Normal, -1, ""), "area0");
+    EXPECT_EQ(BattlefieldFor(eMapType::Normal, 5, "title"), "area5");
 }
 
 TEST_F(BattleContentTest, EveryStateAndCurseCanBeShown) {

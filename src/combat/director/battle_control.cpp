@@ -11,13 +11,13 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/widgets/label.h"
 #include "world/map/map_control.h"
+#include "world/map/map_template.h"
 
 namespace {
 
 constexpr Vec3 kCameraRest{-0.4f, 2.8f, -3};
 // The heroes stand on the right and face left.
 constexpr Vec3 kField{-0.4f, 0, 0.05f}, kHeroFront{0.45f, 0, 0.05f}, kEnemyFront{-1.25f, 0, 0.05f};
-constexpr int kAreas = 7;
 
 // Glides after the rig, which jumps.
 class Glide : public Component {
@@ -67,18 +67,13 @@ void BattleControl::BuildWorld() {
     _enemy_center_top = point("enemy_center_top", kEnemyFront + Vec3(-0.3f, 0.6f, 0));
     _enemy_back = point("enemy_back", kEnemyFront + Vec3(-1, 0, 0));
 
-    auto backdrop = [&](const std::string& name) {
+    for (const std::string& name : Backdrop::Names()) {
+        if (name == "title") continue;
         Object* made = point("backdrop_" + name, kField);
         made->SetActive(false);
         made->Add<Backdrop>(name);
-        return made;
-    };
-    for (int area = 0; area < kAreas; ++area) _battle_scene_subs.push_back(backdrop(fmt::format("area{}", area)));
-    _battle_scene_evenice = backdrop("evenice");
-    _battle_scene_mine = backdrop("mine");
-    _battle_scene_fireland = backdrop("fireland");
-    _battle_scene_heaven = backdrop("heaven");
-    _battle_scene_lianhunjj = backdrop("lianhunjj");
+        _backdrops.emplace(name, made);
+    }
 
     Object& rig = *point("battle_rig", kCameraRest);
     _battle_cam_follow = &rig.Add<FixedFollow>();
@@ -104,14 +99,9 @@ void BattleControl::ShowWorld(bool battle_or_map) {
 
 void BattleControl::ShowBackdrop() {
     const MapControl& map = *MapControl::Instance();
-    const std::pair<eMapType, Object*> modes[] = {{eMapType::EvenIce, _battle_scene_evenice},
-                                                  {eMapType::Mine, _battle_scene_mine},
-                                                  {eMapType::FireLand, _battle_scene_fireland},
-                                                  {eMapType::Heaven, _battle_scene_heaven},
-                                                  {eMapType::LianHunJJ, _battle_scene_lianhunjj}};
-    for (const auto& [type, backdrop] : modes) backdrop->SetActive(map.GetMapType() == type);
-    const int area = map.GetMapType() == eMapType::Normal ? std::clamp(map.MapMain(), 0, kAreas - 1) : -1;
-    for (int i = 0; i < kAreas; ++i) _battle_scene_subs[i]->SetActive(i == area);
+    const MapTemplate* shown = MapTemplate::Find(map._cur_map_index);
+    const std::string name = BattlefieldFor(map.GetMapType(), map.MapMain(), shown ? shown->_look : "");
+    for (const auto& [each, backdrop] : _backdrops) backdrop->SetActive(each == name);
 }
 
 void BattleControl::RestCamera() {

@@ -60,6 +60,24 @@ void CharControl::ConnectDisplays() {
     });
 }
 
+namespace {
+
+// Where a unit's battle display stands: its model's point, or, for an enemy whose wings, horns or crown rise past
+// that point, a little over the top of it, so that its gauges cover no part of it. A hero's raised spear does not
+// count.
+Object& BattleHudPoint(const PlayerControl& body, bool hero) {
+    Object& point = body.GetHudPoint();
+    if (hero || !body._model || &point == &body.object()) return point;
+    constexpr float kClearance = 0.08f;
+    const float rise = body._model->Height() + kClearance - point.position.y;
+    if (rise <= 0) return point;
+    Object& raised = point.AddChild("hud_over_top");
+    raised.position.y = rise;
+    return raised;
+}
+
+}  // namespace
+
 bool CharControl::AddToBattle() {
     if (!PrepareForBattle()) {
         RemoveFromBattle();
@@ -82,7 +100,7 @@ bool CharControl::AddToBattle() {
         const GlobalThings& things = *GlobalThings::Instance();
         const Template& display = isPlayer() ? things._battle_hero_hud_obj : things._battle_enemy_hud_obj;
         _battle_unit_hud = Utils::QuickInstantiate(display, *things._battle_hud_p).Get<UnitHudInfoControl>();
-        _battle_unit_hud->Setup(_battle_hero->GetHudPoint(), GetName(), _charState._level, false, 0);
+        _battle_unit_hud->Setup(BattleHudPoint(*_battle_hero, isPlayer()), GetName(), _charState._level, false, 0);
         if (IsBoss()) _battle_unit_hud->SetBoss();
     }
     RefreshHudShow();

@@ -49,14 +49,43 @@ View RisingTip() {
         .Then([](Object& tip) { Destroy(tip, 1.2f * std::max(1.f, timing::Scale())); });
 }
 
+// Of the displays over a battle, the one whose unit stands nearer the camera, lower on the screen, is drawn in front,
+// as its unit is: a back-row gauge never covers the name of a boss before it. Nor does a display climb off the top of
+// the screen or under the buttons in its corners, where a tall unit of the back row would carry it.
+class BattleDisplayPlace : public Component {
+public:
+    explicit BattleDisplayPlace(Hud& hud) : _hud(&hud) {}
+
+private:
+    // The battle's time stands in the middle of the top edge, its buttons in the corners.
+    static constexpr float kTopEdge = 150, kTopButtons = 230, kCornerButtons = 280;
+
+    void OnLateFrame() override {
+        auto* widget = object().Get<Widget>();
+        const Object* canvas = object().parent();
+        const Widget* room = canvas ? canvas->Get<Widget>() : nullptr;
+        if (!widget || !room || !_hud || !_hud->_sub_all) return;
+        if (const auto* parts = _hud->_sub_all->Get<Widget>()) {
+            const Vec2 half = room->size() * 0.5f, size = parts->size() * Vec2(_hud->_sub_all->scale);
+            const bool in_corner = std::abs(object().position.x) + size.x * 0.5f > half.x - kCornerButtons;
+            const float highest = half.y - (in_corner ? kTopButtons : kTopEdge) - size.y;
+            object().position.y = std::min(object().position.y, highest);
+        }
+        widget->SetDepth(-static_cast<int>(std::lround(object().position.y)));
+    }
+
+    Ref<Hud> _hud;
+};
+
 // `parts` stands on the point that the display follows.
-Template Display(View (*parts)(Hud&)) {
-    return [parts](Object& object) {
+Template Display(View (*parts)(Hud&), bool in_battle = false) {
+    return [parts, in_battle](Object& object) {
         Hud& hud = object.Add<Hud>();
         Stack(Stack(parts(hud).Bind(hud._sub_all).Anchor(kBottom)))
             .Name("unit_display")
             .With<UIFollowTarget>()
             .BuildInto(object);
+        if (in_battle) object.Add<BattleDisplayPlace>(hud);
         hud._follow = object.Get<UIFollowTarget>();
         hud._hud_tip = RisingTip();
         hud._enemy_shiqi_obj = Icon(Picture("Theme/Disc"), 22);
@@ -74,8 +103,12 @@ View BattleHero(Hud& hud) {
 
 View BattleEnemy(Hud& hud) {
     const View bars = Column(Gauge(theme::kLife, 14).Bind(hud._hp_progress), Gauge(kGauge, 5).Bind(hud._act_progress));
-    return Column(Row(Icon(Picture("Battle/Boss"), 36), Name(hud)).Gap(4).Hidden().Bind(hud._boss_sign),
-                  Gauges(hud, bars, 150), Spot(hud._state_p, kTop, -42, 32),
+    // On a plate of its own, so that nothing behind it reads through the name.
+    const View name = Row(Icon(Picture("Battle/Boss"), 36), Name(hud))
+                          .Gap(4)
+                          .Padding(10, 2)
+                          .Background(Picture::Solid(), theme::kInk.WithAlpha(0.7f));
+    return Column(name.Hidden().Bind(hud._boss_sign), Gauges(hud, bars, 150), Spot(hud._state_p, kTop, -42, 32),
                   Spot(hud._enemy_shiqi_p, kBottom, -42, -14))
         .AlignItems(Align::Centre);
 }
@@ -104,8 +137,8 @@ View PortalPlate(Hud& hud) {
 
 void RegisterDisplayTemplates() {
     GlobalThings& things = *GlobalThings::Instance();
-    things._battle_hero_hud_obj = Display(BattleHero);
-    things._battle_enemy_hud_obj = Display(BattleEnemy);
+    things._battle_hero_hud_obj = Display(BattleHero, true);
+    things._battle_enemy_hud_obj = Display(BattleEnemy, true);
     things._map_hero_hud_obj = Display(MapHero);
     things._map_enemy_hud_obj = Display(MapEnemy);
     things._map_npc_hud_obj = Display(NamePlate);

@@ -128,3 +128,18 @@ void Backdrop::OnLateFrame() {
     camera->lighting = Defines().at(_name).lighting;
     camera->lighting.saturation = saturation;
 }
+
+constexpr int kLastArea = 6;
+
+std::string BattlefieldFor(eMapType type, int area, std::string_view look) {
+    using enum eMapType;
+    const std::pair<eMapType, const char*> modes[] = {
+        {EvenIce, "evenice"}, {Mine, "mine"}, {FireLand, "fireland"}, {Heaven, "heaven"}, {LianHunJJ, "lianhunjj"}};
+    for (const auto& [mode, name] : modes) {
+        if (type == mode) return name;
+    }
+    if (type != Normal) return "";
+    const std::vector<std::string> names = Backdrop::Names();
+    if (!look.empty() && look != "title" && std::ranges::find(names, look) != names.end()) return std::string(look);
+    return fmt::format("area{}", std::clamp(area, 0, kLastArea));
+}
