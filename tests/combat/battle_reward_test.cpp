@@ -4,7 +4,6 @@
 
 #include "combat/battle_control.h"
 #include "core/economicystem.h"
-#include "core/global_things.h"
 #include "core/test_bed.h"
 #include "items/equipment/equipment.h"
 #include "items/materials/equip_mat_item.h"
@@ -12,6 +11,7 @@
 #include "platform/base/numbers.h"
 #include "story/map_buff_manager.h"
 #include "support/battle_setup.h"
+#include "support/ground.h"
 #include "support/hero_test.h"
 #include "units/unit_template.h"
 #include "world/drops/map_drop_item.h"
@@ -75,7 +75,7 @@ protected:
         battle()._reward_earned.Emit(place.Add<EnemyGroupDefine>(std::move(record)), 0.5f, direct_win);
         DestroyNow(place);
         loot.gold += data().GetGold();
-        for (MapDropItem* drop : GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true)) {
+        for (MapDropItem* drop : GroundDrops()) {
             if (auto* piece = dynamic_cast<Equipment*>(drop->_item.get())) loot.pieces.push_back(piece->_data);
             if (auto* stack = dynamic_cast<EquipMatItem*>(drop->_item.get()))
                 loot.materials[stack->_type] += stack->_count * (IsGem(stack->_type) && stack->_star ? 3 : 1);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/global_things.h"
 #include "core/offline_manager.h"
 #include "core/widgets/button_state.h"
 #include "crafting/book/tulu_dlg.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
 #include "support/game_test.h"
+#include "support/ground.h"
 #include "ui/inventory/chooser/choose_equipment_tilian_dlg.h"
 #include "world/drops/map_drop_item.h"
 
@@ -54,9 +54,6 @@ struct Refine : GameTest {
         return piece;
     }
     static bool InBag(const std::shared_ptr<Equipment>& piece) { return bag().PosOf(*piece) >= 0; }
-    static std::vector<MapDropItem*> Drops() {
-        return GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true);
-    }
     static const EquipmentAttr& LastEpic(const Equipment& piece) {
         const auto& attrs = piece._data._attrs;
         return *std::ranges::find_if(attrs.rbegin(), attrs.rend(), IsEpic);
@@ -175,7 +172,7 @@ TEST_F(Refine, RefiningSpendsTheGoldAndBothPiecesAndLocksTheResultInTheBag) {
     EXPECT_TRUE(result->_locked);
     EXPECT_EQ(result->_data._gem_info, kSocketWithGem + 1);  // the target's own gem stays
     EXPECT_EQ(LastEpic(*result)._type, LastEpic(*material)._type);
-    const auto drops = Drops();
+    const auto drops = GroundDrops();
     ASSERT_EQ(drops.size(), 1u);
     const auto* gem = dynamic_cast<const EquipMatItem*>(drops[0]->_item.get());
     ASSERT_TRUE(gem);
@@ -195,7 +192,7 @@ TEST_F(Refine, ARefusalSpendsNothing) {
         EXPECT_DOUBLE_EQ(data().GetGold(), gold);
         EXPECT_TRUE(InBag(target));
         EXPECT_TRUE(InBag(material));
-        EXPECT_THAT(Drops(), IsEmpty());
+        EXPECT_THAT(GroundDrops(), IsEmpty());
     };
 
     // Short of gold by a fraction.
@@ -243,7 +240,7 @@ TEST_F(Refine, AFullBagStillTakesTheResult) {
     EXPECT_TRUE(InBag(result));
     EXPECT_FALSE(InBag(target));
     EXPECT_FALSE(InBag(material));
-    EXPECT_THAT(Drops(), IsEmpty());
+    EXPECT_THAT(GroundDrops(), IsEmpty());
 }
 
 TEST_F(Refine, AMaterialWithoutAnEpicPowerGivesNoResultButTheHammerNeedsNone) {

@@ -20,6 +20,7 @@
 #include "platform/ui/widgets/progress_bar.h"
 #include "story/even_ice_reward_manager.h"
 #include "support/game_test.h"
+#include "support/ground.h"
 #include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
 #include "ui/inventory/tiles/bag_item_control.h"
@@ -52,12 +53,9 @@ struct CollectionBook : GameTest {
         EquipmentDefineAll::Instance()->LoadFixedEquipTuLuState();
     }
     static std::string Digits(eEquipmentType type) { return DataControl::GetEquipTuLuState(ToInt(type)); }
-    static std::vector<MapDropItem*> Drops() {
-        return GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true);
-    }
     static std::vector<std::pair<eEquipMatItemType, int>> DroppedStacks() {
         std::vector<std::pair<eEquipMatItemType, int>> stacks;
-        for (const MapDropItem* drop : Drops()) {
+        for (const MapDropItem* drop : GroundDrops()) {
             if (const auto* stack = dynamic_cast<const EquipMatItem*>(drop->_item.get()))
                 stacks.emplace_back(stack->_type, stack->_count);
         }
@@ -261,7 +259,7 @@ TEST_F(CollectionBook, CancellingTheQuestionKeepsThePieceAndConfirmingEntersItWi
     EXPECT_FALSE(Shown("tulu_confirm"));
     EXPECT_GE(bag().PosOf(*piece), 0);
     EXPECT_EQ(Digits(Weapon_Sword)[0], '0');
-    EXPECT_THAT(Drops(), IsEmpty());
+    EXPECT_THAT(GroundDrops(), IsEmpty());
 
     book().AddEquipment(piece);
     book().OnClickConfirmAddTuLu();
@@ -345,7 +343,7 @@ TEST_F(CollectionBook, APieceThatLeftTheBagOrThatTheBookCannotHoldIsNeverTaken) 
     book().AddEquipment(gone);
     book().OnClickConfirmAddTuLu();
     EXPECT_EQ(Digits(Weapon_Sword)[0], '0');
-    EXPECT_THAT(Drops(), IsEmpty());
+    EXPECT_THAT(GroundDrops(), IsEmpty());
 
     // A design past the fiftieth has no digit in the store: the piece stays in the bag rather than vanish.
     EquipmentDefine& swords = const_cast<EquipmentDefine&>(*EquipmentDefineAll::Instance()->FindDefine(Weapon_Sword));
@@ -356,7 +354,7 @@ TEST_F(CollectionBook, APieceThatLeftTheBagOrThatTheBookCannotHoldIsNeverTaken) 
     book().AddEquipment(far);
     book().OnClickConfirmAddTuLu();
     EXPECT_GE(bag().PosOf(*far), 0);
-    EXPECT_THAT(Drops(), IsEmpty());
+    EXPECT_THAT(GroundDrops(), IsEmpty());
     EXPECT_EQ(Digits(Weapon_Sword), std::string(50, '0'));
 
     // A piece that is not legendary is not a design of the book.

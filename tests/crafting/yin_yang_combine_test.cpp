@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "core/global_things.h"
 #include "core/widgets/button_state.h"
 #include "crafting/yinyang/yin_yang_combine_dlg.h"
 #include "crafting/yinyang/yin_yang_mat.h"
@@ -14,6 +13,7 @@
 #include "story/talk_manager.h"
 #include "support/full_save.h"
 #include "support/game_test.h"
+#include "support/ground.h"
 #include "units/char_control.h"
 #include "world/drops/map_drop_item.h"
 
@@ -207,7 +207,7 @@ TEST_F(YinYangCombine, TheStoneGoesStraightIntoTheBagAndJoinsOnlyAStackOfItsSuit
     for (const auto& stone : bag().GetAllYinYang()) stacks[stone->_star] += stone->_count;
     for (const auto& [suit, count] : stacks) EXPECT_EQ(bag().GetItemCount(YinYangShenShi, suit), count);
     EXPECT_EQ(bag().GetAllYinYang().size(), stacks.size());
-    EXPECT_THAT(GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true), IsEmpty());
+    EXPECT_THAT(GroundDrops(), IsEmpty());
 }
 
 // Eight in ten an ordinary suit, two in ten a hero's, every one of them drawn, and the same again from the same seed.

@@ -5,7 +5,6 @@
 
 #include "core/data/dock_records.h"
 #include "core/data_control.h"
-#include "core/global_things.h"
 #include "items/equipment/equipment.h"
 #include "items/equipment/gem.h"
 #include "items/souls/hun_zhu.h"
@@ -13,6 +12,7 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "support/ground.h"
 #include "units/char_control.h"
 #include "world/drops/map_drop_item.h"
 
@@ -150,9 +150,7 @@ Census TakeCensus(std::vector<std::string>& doubles, bool with_ground) {
     for (const auto section : EnumValues<eEquipDockType>()) {
         for (const auto& [item, count] : Docked(section)) census[item] += count;
     }
-    const auto& ground = GlobalThings::Instance()->_map_drop_things_p;
-    for (const MapDropItem* drop :
-         with_ground&& ground ? ground->GetAllBelow<MapDropItem>(true) : std::vector<MapDropItem*>{}) {
+    for (const MapDropItem* drop : with_ground ? GroundDrops() : std::vector<MapDropItem*>{}) {
         if (drop->_looted) continue;
         if (const auto* piece = dynamic_cast<const Equipment*>(drop->_item.get())) Count(census, *piece);
         if (const auto* stack = dynamic_cast<const EquipMatItem*>(drop->_item.get())) Count(census, *stack);

@@ -10,6 +10,7 @@
 #include "platform/ui/widgets/label.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
+#include "support/ground.h"
 #include "world/avatar/player_control.h"
 #include "world/drops/map_drop_item.h"
 #include "world/drops/map_drops.h"
@@ -32,7 +33,6 @@ protected:
     static MapControl& map() { return *MapControl::Instance(); }
     static EquipmentBag& bag() { return *EquipmentBag::Instance(); }
     static Object& huds() { return *GlobalThings::Instance()->_hud_p; }
-    static auto drops() { return GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true); }
     static int bones() { return MaterialBag::Instance()->GetItemCount(eEquipMatItemType::ShouGu); }
     static Vec3 Far() { return map()._main_hero->object().WorldPosition() + Vec3(1, 0.5f, 0); }
 
@@ -47,15 +47,15 @@ TEST_F(DropsTest, ADropUnderfootIsTakenFirstAndAFarOneByItself) {
     map().DropItem(Bones(3), Far(), 0, true);
     RunFor(1.4f);
     EXPECT_EQ(bones(), 0);
-    EXPECT_EQ(drops().at(0)->_hud->_name->text(), Bones(1)->_descname);
-    EXPECT_EQ(drops().at(1)->_hud->_name->text(), Bones(1)->_descname + " x3");
+    EXPECT_EQ(GroundDrops().at(0)->_hud->_name->text(), Bones(1)->_descname);
+    EXPECT_EQ(GroundDrops().at(1)->_hud->_name->text(), Bones(1)->_descname + " x3");
     RunFor(0.3f);
     EXPECT_EQ(bones(), 1);
     RunFor(2.2f);
     EXPECT_EQ(bones(), 1);
     RunFor(1.5f);
     EXPECT_EQ(bones(), 4);
-    EXPECT_TRUE(drops().empty());
+    EXPECT_TRUE(GroundDrops().empty());
     EXPECT_FALSE(huds().GetBelow<UIDropItem>(true));
 }
 
@@ -67,7 +67,7 @@ TEST_F(DropsTest, AFullBagComplainsOnceAndTakesTheDropWhenThereIsRoom) {
     map().DropItem(Piece(), std::nullopt, 0, true);
     RunFor(6);
     EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_max_equipbag")));
-    EXPECT_FALSE(drops().at(0)->_looted);
+    EXPECT_FALSE(GroundDrops().at(0)->_looted);
     bag().RemoveItem(*spare);
     RunFor(0.6f);
     EXPECT_TRUE(bag().IsFull());
@@ -89,7 +89,7 @@ TEST_F(DropsTest, GatheringTakesWhatLiesAndWhatHasYetToFallOnceEach) {
     map().DropItem(MoHun::GenerateMoHunBuType(eMoHunType::KuLou), Far(), 3);
     RunFor(1.7f);
     map().GatherDrops();
-    EXPECT_TRUE(drops().empty());
+    EXPECT_TRUE(GroundDrops().empty());
     RunFor(6);
     EXPECT_EQ(bones(), 3);
     EXPECT_EQ(SoulBag::Instance()->GetBagItemCount(), 1);

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 
 #include "core/data_control.h"
-#include "core/global_things.h"
 #include "core/widgets/button_state.h"
 #include "crafting/alchemy/lian_jin_dlg.h"
 #include "crafting/tiles/lianjin_mat.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/widgets/label.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
+#include "support/ground.h"
 #include "world/drops/map_drop_item.h"
 #include "world/map/map_control.h"
 
@@ -49,13 +49,6 @@ struct Alchemy : GameTest {
         piece->_data._forge_level = 0;
         piece->_data._gem_info = Gem::kNoSocket;
         return piece;
-    }
-    static std::vector<std::shared_ptr<ItemBase>> Dropped() {
-        std::vector<std::shared_ptr<ItemBase>> items;
-        for (MapDropItem* drop : GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true)) {
-            if (!drop->_looted && drop->_item) items.push_back(drop->_item);
-        }
-        return items;
     }
     static LianJinMat* StackTile(eEquipMatItemType type) {
         for (const Ref<LianJinMat>& tile : dlg()._lianjin_mats) {
@@ -136,7 +129,7 @@ TEST_F(Alchemy, WholeUnitsAreMadeAndTheRestWaitsForTheTabAfterARestart) {
     EXPECT_TRUE(dlg()._lianhua_btn->available());
 
     dlg().OnClickLianHua();
-    const auto dropped = Dropped();
+    const auto dropped = GroundItems();
     ASSERT_EQ(dropped.size(), 1u);
     const auto* product = dynamic_cast<const EquipMatItem*>(dropped.front().get());
     ASSERT_TRUE(product);
@@ -179,7 +172,7 @@ TEST_F(Alchemy, ARefusedOrAbandonedRefineSpendsNothingAndKeepsTheStoredRest) {
     Open(kObsidian);
     Open(kIronOre);
     EXPECT_EQ(dlg()._cur_score, 10);
-    EXPECT_THAT(Dropped(), IsEmpty());
+    EXPECT_THAT(GroundItems(), IsEmpty());
 }
 
 // The product lands at the hero and merges on pickup into the stack like it, which must have room for it: the later
@@ -196,7 +189,7 @@ TEST_F(Alchemy, TheRoomCheckCountsTheStackTheProductWillMergeInto) {
     EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_lianhua_target_max")));
     EXPECT_EQ(bag().GetItemCount(Other_ExpBook), 60);
     EXPECT_EQ(dlg()._cur_score, 5000);
-    EXPECT_THAT(Dropped(), IsEmpty());
+    EXPECT_THAT(GroundItems(), IsEmpty());
 
     bag().RemoveItem(HunZhuYuanPei, 1);
     dlg().OnClickLianHua();
@@ -246,7 +239,7 @@ TEST_F(Alchemy, PiecesScoreByQualityGradeForgeAndLevelAndGiveBackTheirGems) {
     EXPECT_EQ(pieces().PosOf(*open), -1);
     EXPECT_GE(pieces().PosOf(*ancient), 0);
     std::vector<std::pair<eEquipMatItemType, int>> dropped;
-    for (const auto& item : Dropped()) {
+    for (const auto& item : GroundItems()) {
         const auto* stack = dynamic_cast<const EquipMatItem*>(item.get());
         ASSERT_TRUE(stack);
         dropped.emplace_back(stack->_type, stack->_count);

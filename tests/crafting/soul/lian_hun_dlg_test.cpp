@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "core/global_things.h"
 #include "core/widgets/button_state.h"
 #include "crafting/soul/lian_hun_dlg.h"
 #include "crafting/tiles/lianjin_mat.h"
@@ -15,6 +14,7 @@
 #include "support/battle_setup.h"
 #include "support/full_save.h"
 #include "support/game_test.h"
+#include "support/ground.h"
 #include "support/taps.h"
 #include "ui/inventory/materials/single_mat_show.h"
 #include "world/drops/map_drop_item.h"
@@ -45,15 +45,8 @@ struct SoulRefining : GameTest {
         soul->_hunzhu_info = hunzhu_info;
         return soul;
     }
-    static std::vector<std::shared_ptr<ItemBase>> Dropped() {
-        std::vector<std::shared_ptr<ItemBase>> items;
-        for (MapDropItem* drop : GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true)) {
-            if (!drop->_looted && drop->_item) items.push_back(drop->_item);
-        }
-        return items;
-    }
     static std::shared_ptr<EquipMatItem> OnlyDroppedGem() {
-        const auto dropped = Dropped();
+        const auto dropped = GroundItems();
         EXPECT_EQ(dropped.size(), 1u);
         return dropped.empty() ? nullptr : std::dynamic_pointer_cast<EquipMatItem>(dropped.front());
     }
@@ -169,7 +162,7 @@ TEST_F(SoulRefining, ARefusedOrAbandonedRefineSpendsNothing) {
     EXPECT_EQ(StackTile(HunZhuYuanPei)->GetUseMatCount(), 0);
     EXPECT_EQ(bag().GetItemCount(HunZhuYuanPei), 1);
     EXPECT_EQ(souls().GetBagItemCount(), 1);
-    EXPECT_THAT(Dropped(), IsEmpty());
+    EXPECT_THAT(GroundItems(), IsEmpty());
 }
 
 TEST_F(SoulRefining, ARaisedGemIsNeverItsOwnMaterialAndGemsAlikeCountDouble) {
@@ -227,7 +220,7 @@ TEST_F(SoulRefining, OnlyGemsBelowTheTopStarCanBeChosenAndAStarFourBecomesFive) 
     dlg().OnClickLianHua();
     EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_lianhua_not_full")));
     EXPECT_EQ(bag().GetItemCount(HunZhu2, 4), 2);
-    EXPECT_THAT(Dropped(), IsEmpty());
+    EXPECT_THAT(GroundItems(), IsEmpty());
 
     bag().AddItem(Stack(HunZhu9, 3, 4), false);
     dlg().RefreshCurTarget();
@@ -288,7 +281,7 @@ TEST_F(SoulRefining, ASoulsGemGoesBackToTheBagOrBesideTheHeroWhenTheBagIsFull) {
     dlg().OnClickLianHua();
     EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_max_itembag")));
     EXPECT_EQ(souls().GetBagItemCount(), soul_count - 1);
-    const auto dropped = Dropped();
+    const auto dropped = GroundItems();
     ASSERT_EQ(dropped.size(), 2u);
     const auto* returned = dynamic_cast<const EquipMatItem*>(dropped.front().get());
     ASSERT_TRUE(returned);

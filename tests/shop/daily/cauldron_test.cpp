@@ -151,7 +151,7 @@ TEST_F(CauldronTest, WhatAFullBagRefusesFallsAtTheHerosFeet) {
     EXPECT_EQ(data().GetGold(), gold + 5040);  // gold needs no cell
     EXPECT_EQ(bag().GetItemCount(Other_ExpBook), 0);
     RunFor(0.3f);
-    EXPECT_GE(Drops().size(), 2u);
+    EXPECT_GE(GroundDrops().size(), 2u);
     for (int type = 0; type < 10; ++type) bag().RemoveItem(static_cast<eEquipMatItemType>(type), 1);
     for (int i = 0; i < 20; ++i) bag().RemoveItem(ShouGu, 1);
     MapControl::Instance()->GatherDrops();

@@ -52,7 +52,7 @@ TEST_F(DailyChestDlgTest, ThreeChestsADayEachFilledThenOpenedAndEachRicherThanTh
     EXPECT_EQ(Progress(), 0);
     for (const auto& cell : chests()._rewards) EXPECT_TRUE(cell->GetItem());
     RunFor(1.2f);
-    EXPECT_EQ(Drops().size(), 4u);
+    EXPECT_EQ(GroundDrops().size(), 4u);
 
     // Full, it opens by itself three seconds later, and a tap in the meantime does not open a second chest.
     chests().AddProgress(100);

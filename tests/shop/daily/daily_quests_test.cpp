@@ -96,10 +96,10 @@ TEST_F(DailyQuestsTest, AClaimStoresItAndDropsTheFourRewardsAtTheHero) {
     EXPECT_TRUE(Row(1).IsQuestComplete());
     for (const auto& cell : quests()._rewards) EXPECT_TRUE(cell->GetItem());
     RunFor(1.2f);
-    EXPECT_EQ(Drops().size(), 4u);
+    EXPECT_EQ(GroundDrops().size(), 4u);
     const int cells = cells_before;
     RunFor(5);
-    EXPECT_TRUE(Drops().empty());  // picked up
+    EXPECT_TRUE(GroundDrops().empty());  // picked up
     EXPECT_GT(bag().GetBagItemCount(), cells);
 }
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "core/global_things.h"
 #include "core/offline_manager.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/material_bag.h"
 #include "platform/base/date_time.h"
 #include "platform/store/store.h"
 #include "support/game_test.h"
+#include "support/ground.h"
 #include "world/drops/map_drop_item.h"
 
 // The daily systems on the real store, with the trusted clock stepped by hand: each `Trust` is a time that the
@@ -37,6 +37,4 @@ protected:
                               false);
         }
     }
-
-    static auto Drops() { return GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true); }
 };

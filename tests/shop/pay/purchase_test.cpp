@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include "core/global_things.h"
 #include "core/widgets/button_state.h"
 #include "items/equipment/equipment.h"
 #include "online/account/account_manager.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/widgets/label.h"
 #include "shop/store/buy_diamond_button.h"
 #include "shop/store/total_pay_reward_item.h"
+#include "support/ground.h"
 #include "world/drops/map_drop_item.h"
 
 namespace {
@@ -326,7 +326,6 @@ TEST_F(PayScene, AFullBagLeavesTheGrantsGoodsAtTheHerosFeet) {
         stack->_star = star;
         ASSERT_TRUE(materials().AddItem(stack, false));
     }
-    const auto drops = [] { return GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true); };
     // A full equipment bag refuses the button of the weapon pack, but a gift still gives it.
     TakeTips();
     store().OnClickBuy(eGrant::First6);
@@ -336,7 +335,7 @@ TEST_F(PayScene, AFullBagLeavesTheGrantsGoodsAtTheHerosFeet) {
     std::map<std::pair<T, int>, int> dropped;
     int weapons = 0;
     const auto pike = std::dynamic_pointer_cast<Equipment>(BuyDiamondDlg::MakeFirst6Weapon());
-    for (MapDropItem* drop : drops()) {
+    for (MapDropItem* drop : GroundDrops()) {
         if (const auto stack = std::dynamic_pointer_cast<EquipMatItem>(drop->_item)) {
             dropped[{stack->_type, IsGem(stack->_type) ? stack->_star : 0}] += stack->_count;
         } else if (const auto piece = std::dynamic_pointer_cast<Equipment>(drop->_item)) {
@@ -411,7 +410,7 @@ TEST_F(PayScene, ASpendingRewardGoesByTheServersTotalAndAFullBagDropsItsGems) {
     EXPECT_TRUE(row._already_got->active());
     EXPECT_DOUBLE_EQ(data().GetGold(), gold + 500000);
     int gems = 0;
-    for (MapDropItem* drop : GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true)) {
+    for (MapDropItem* drop : GroundDrops()) {
         if (const auto stack = std::dynamic_pointer_cast<EquipMatItem>(drop->_item)) {
             gems += IsGem(stack->_type) && stack->_star == 8 ? stack->_count : 0;
         }

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include "core/global_things.h"
 #include "core/offline_manager.h"
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
@@ -10,6 +9,7 @@
 #include "shop/store/buy_diamond_button.h"
 #include "shop/store/buy_diamond_dlg.h"
 #include "support/game_test.h"
+#include "support/ground.h"
 #include "world/drops/map_drop_item.h"
 
 namespace {
@@ -153,7 +153,7 @@ TEST_F(YueKaTest, AFullMaterialBagLeavesTheRewardsStacksAtTheHerosFeet) {
     card().GetYueKaReward();
     EXPECT_TRUE(YueKaManager::TodayRewardGot());
     int stacks = 0;
-    for (MapDropItem* drop : GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true)) {
+    for (MapDropItem* drop : GroundDrops()) {
         stacks += std::dynamic_pointer_cast<EquipMatItem>(drop->_item) != nullptr;
     }
     EXPECT_EQ(stacks, 3);

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include "core/global_things.h"
 #include "core/offline_manager.h"
 #include "items/equipment/equipment.h"
 #include "items/storage/material_bag.h"
@@ -16,6 +15,7 @@
 #include "shop/shops/ye_shui_jing_shop_item.h"
 #include "support/full_save.h"
 #include "support/game_test.h"
+#include "support/ground.h"
 #include "ui/inventory/tiles/bag_item_control.h"
 #include "ui/inventory/tiles/mo_hun_item_control.h"
 #include "world/drops/map_drop_item.h"
@@ -32,9 +32,6 @@ struct MistShop : GameTest {
         std::vector<int> left;
         for (const Ref<MistShopItem>& offer : shop()._items) left.push_back(offer->_cur_left_time);
         return left;
-    }
-    static size_t Drops() {
-        return GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true).size();
     }
 };
 
@@ -124,10 +121,10 @@ TEST_F(MistShop, AFullMaterialBagRefusesTheBooksAndFragmentPacksBeforeAnyDiamond
     EXPECT_EQ(data().GetDiamond(), 5000);
     EXPECT_EQ(DataControl::GetMistShopStateStr(), "");
     // What is dropped at the hero waits on the map for room.
-    const size_t dropped = Drops();
+    const size_t dropped = GroundDrops().size();
     EXPECT_EQ(shop().BuyItem(6), 0);
     RunFor(1.5f);
-    EXPECT_EQ(Drops(), dropped + 1);
+    EXPECT_EQ(GroundDrops().size(), dropped + 1);
     EXPECT_EQ(data().GetDiamond(), 4700);
 }
 
@@ -145,7 +142,7 @@ TEST_F(MistShop, TheWeaponsPackShowsItsPiecesAndTheConfirmationClosesAfterThem) 
     EXPECT_TRUE(confirm._dlg->active());
     RunFor(1);
     EXPECT_FALSE(confirm._dlg->active());
-    EXPECT_EQ(Drops(), 3u);
+    EXPECT_EQ(GroundDrops().size(), 3u);
 }
 
 TEST_F(MistShop, AFixedNightCrystalOfferAsksThroughTheConfirmationAndSellsThePackAtThePacksPrice) {
@@ -179,7 +176,7 @@ TEST_F(MistShop, AFixedNightCrystalOfferAsksThroughTheConfirmationAndSellsThePac
     RunFor(1.5f);
     EXPECT_FALSE(confirm._dlg->active());
     EXPECT_EQ(data().GetDiamond(), 700);
-    EXPECT_EQ(Drops(), 1u);
+    EXPECT_EQ(GroundDrops().size(), 1u);
     EXPECT_EQ(DataControl::GetMistShopStateStr(), "3|3|3|3|3|3|2|3");
 }
 

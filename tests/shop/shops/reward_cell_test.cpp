@@ -10,6 +10,7 @@
 #include "shop/reward/global_get_reward_dlg.h"
 #include "shop/reward/reward_item_control.h"
 #include "support/game_test.h"
+#include "support/ground.h"
 #include "ui/inventory/materials/single_mat_show.h"
 #include "ui/inventory/souls/single_mo_hun_show.h"
 #include "ui/inventory/tiles/mo_hun_item_control.h"
@@ -31,9 +32,6 @@ struct RewardCell : GameTest {
     }
     static std::shared_ptr<Equipment> Piece() {
         return EquipmentGenerator::GenerateEquipment(20, 0, 0, eEquipmentType::Weapon_Sword, -1, 3, 0, 0, 0);
-    }
-    static size_t Drops() {
-        return GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true).size();
     }
     static bool Red(const RewardItemControl& cell) { return cell._sell_value->color() == Color{1, 0, 0}; }
 };
@@ -151,20 +149,20 @@ TEST_F(RewardCell, TheRewardDialogsDropWhatTheyShowAndNoMoreThanTheyHaveCards) {
     GlobalGetRewardDlg& dlg = *GlobalGetRewardDlg::Instance();
     dlg.ShowRewards({Stack(Other_ExpBook2, 5), Stack(YuanGuSuiPian, 5)});
     EXPECT_EQ(dlg._cells.size(), 2u);
-    EXPECT_EQ(Drops(), 2u);
+    EXPECT_EQ(GroundDrops().size(), 2u);
 
     std::vector<std::shared_ptr<Equipment>> pieces;
     for (int i = 0; i < GlobalGetRewardDlg::kEquipmentCards + 2; ++i) pieces.push_back(Piece());
     dlg.ShowGetEquipments(pieces);
     RunFor(1.5f);
-    EXPECT_EQ(Drops(), 2u + GlobalGetRewardDlg::kEquipmentCards);
+    EXPECT_EQ(GroundDrops().size(), 2u + GlobalGetRewardDlg::kEquipmentCards);
 
     GlobalGetMoHunDlg& souls = *GlobalGetMoHunDlg::Instance();
     souls.ShowGetMoHuns({MoHun::GenerateMoHunBuType(eMoHunType{1}), MoHun::GenerateMoHunBuType(eMoHunType{2})});
     EXPECT_TRUE(souls._mohuns[0]->object().active());
     EXPECT_FALSE(souls._mohuns[2]->object().active());
     RunFor(1.5f);
-    EXPECT_EQ(Drops(), 4u + GlobalGetRewardDlg::kEquipmentCards);
+    EXPECT_EQ(GroundDrops().size(), 4u + GlobalGetRewardDlg::kEquipmentCards);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include "core/global_things.h"
 #include "core/offline_manager.h"
 #include "items/equipment/equipment.h"
 #include "items/storage/equipment_bag.h"
@@ -18,6 +17,7 @@
 #include "shop/shops/ye_shui_jing_shop_dlg.h"
 #include "support/full_save.h"
 #include "support/game_test.h"
+#include "support/ground.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
 #include "ui/inventory/materials/single_mat_show.h"
 #include "ui/inventory/souls/single_mo_hun_show.h"
@@ -37,9 +37,6 @@ struct Shops : GameTest {
     static ShopDiamondDlg& diamond() { return *ShopDiamondDlg::Instance(); }
     static YeShuiJingShopDlg& crystals() { return *YeShuiJingShopDlg::Instance(); }
     static ShopEIDlg& pedlar() { return *ShopEIDlg::Instance(); }
-    static std::vector<MapDropItem*> Drops() {
-        return GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true);
-    }
     static RewardItemControl& Cell(const std::vector<Ref<RewardItemControl>>& cells, auto&& which) {
         for (const Ref<RewardItemControl>& cell : cells) {
             if (cell && which(*cell)) return *cell;
@@ -160,9 +157,9 @@ TEST_F(Shops, AGoldOfferBoughtInItsPopupIsPaidStoredSoldAndHandedOverUnlocked) {
     const auto stored = DataControl::GetShopItems("");
     EXPECT_TRUE(stored.at(12)->_locked);
     EXPECT_EQ(std::ranges::count_if(stored, [](const auto& item) { return item->_locked; }), 1);
-    ASSERT_EQ(Drops().size(), 1u);
-    EXPECT_FALSE(Drops()[0]->_item->_locked);
-    EXPECT_NE(Drops()[0]->_item, piece_cell.GetItem());
+    ASSERT_EQ(GroundDrops().size(), 1u);
+    EXPECT_FALSE(GroundDrops()[0]->_item->_locked);
+    EXPECT_NE(GroundDrops()[0]->_item, piece_cell.GetItem());
 }
 
 TEST_F(Shops, ADiamondSoulIsPaidInDiamondsAtItsSoulPriceAndItsSaleIsStoredByTheDiamondShop) {
@@ -233,8 +230,8 @@ TEST_F(Shops, ThePedlarsGoldOffersStoreNothingAndLeaveTheGeneralStoresStockAlone
     EXPECT_TRUE(stack_cell.IsSoldout());
     EXPECT_EQ(DataControl::GetShopItemStr(""), gold_stock);
     EXPECT_EQ(Store("ei_"), crystal_stock);
-    ASSERT_EQ(Drops().size(), 1u);
-    EXPECT_FALSE(Drops()[0]->_item->_locked);
+    ASSERT_EQ(GroundDrops().size(), 1u);
+    EXPECT_FALSE(GroundDrops()[0]->_item->_locked);
 
     // The same offers until the road brings the pedlar again.
     const auto first = pedlar()._items[1]->GetItem();

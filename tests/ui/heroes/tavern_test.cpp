@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
-#include "core/global_things.h"
 #include "items/storage/material_bag.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
 #include "support/full_save.h"
 #include "support/game_test.h"
+#include "support/ground.h"
 #include "ui/heroes/skills/skill_item_control.h"
 #include "ui/heroes/skills/skill_look.h"
 #include "ui/heroes/tavern/hire_hero_dlg.h"
@@ -172,7 +172,7 @@ TEST_F(Tavern, BooksThatTheBagCannotStoreAreDroppedAtTheHero) {
     Hire(kDiamondHero);
     EXPECT_TRUE(hero(kDiamondHero)._charState._unlocked);
     EXPECT_EQ(bag().GetItemCount(kBook), 0);
-    const auto drops = GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true);
+    const auto drops = GroundDrops();
     ASSERT_EQ(drops.size(), 1u);
     const auto* books = dynamic_cast<const EquipMatItem*>(drops[0]->_item.get());
     ASSERT_TRUE(books);

@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
-#include "core/global_things.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
 #include "platform/text/text.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
+#include "support/ground.h"
 #include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/docks/equip_dock_dlg.h"
 #include "world/drops/map_drop_item.h"
@@ -20,7 +20,6 @@ using testing::ElementsAre;
 struct Stock : GameTest {
     static EquipmentBag& bag() { return *EquipmentBag::Instance(); }
     static EquipDockDlg& dock() { return *EquipDockDlg::Instance(); }
-    static auto drops() { return GlobalThings::Instance()->_map_drop_things_p->GetAllBelow<MapDropItem>(true); }
 
     static std::shared_ptr<Equipment> Give(eEquipmentType type, int quality = 1, bool locked = false) {
         auto piece = EquipmentGenerator::GenerateEquipment(30, 0, 0, type, -1, quality, 0, 0, 0);
@@ -50,7 +49,7 @@ TEST_F(Stock, APieceYieldsItsShardsAndGemOnlyOnce) {
     EXPECT_TRUE(BagControl::SellEquipment(piece));
     EXPECT_FALSE(BagControl::SellEquipment(piece));
     Step(3);
-    EXPECT_EQ(drops().size(), 3u);
+    EXPECT_EQ(GroundDrops().size(), 3u);
     MapControl::Instance()->GatherDrops();
     EXPECT_EQ(MaterialBag::Instance()->GetItemCount(eEquipMatItemType::YuanGuSuiPian), 4);
 }
@@ -65,7 +64,7 @@ TEST_F(Stock, BatchesMergeYieldsAndKeepToTheirQualities) {
     BagControl::Instance()->OnClickSellAllQuality3();
     Step(3);
     EXPECT_THAT(bag().GetItems(), ElementsAre(locked, fine));
-    EXPECT_EQ(drops().size(), 1u);
+    EXPECT_EQ(GroundDrops().size(), 1u);
     Restart();
     EXPECT_TRUE(bag().At(2)->_locked);
     EXPECT_FALSE(bag().At(3)->_locked);
