@@ -82,37 +82,6 @@ void Close(Object& dlg) {
     TalkManager::Instance()->SetShowingUI(false);
 }
 
-// Ticks while shown and while the time is trusted; at the day's end the daily reset is tried, and when it ran the
-// map comes back as new.
-template <class Dlg>
-void CountDown(Dlg& dlg) {
-    if (!dlg._dlg->active_in_scene() || !OfflineManager::Instance()->ServerValid()) return;
-    dlg._refresh_time -= timing::RealDelta();
-    dlg.RefreshRefreshTime();
-}
-
-template <class Dlg>
-void ShowRefreshTime(Dlg& dlg) {
-    if (dlg._refresh_time <= 0) {
-        dlg._refresh_time = kDaySeconds;
-        if (DataControl::Instance()->CheckFuBenItemState(kDailyResetSlack)) dlg.ReloadLevel();
-    }
-    dlg._label_refresh_time->SetText(Utils::SecondToTime(static_cast<int>(dlg._refresh_time)));
-}
-
-template <class Dlg>
-void Reload(Dlg& dlg, const std::string& map_index) {
-    Utils::ShowBlackMask(timing::Scale());
-    dlg.CallLater(kReloadHideDelay, [&dlg] { Close(*dlg._dlg); });
-    MapControl::Instance()->GoToMap(map_index, true, nullptr, false, 0, true);
-}
-
-template <class Dlg>
-void AskOrReset(Dlg& dlg) {
-    if (BossStands()) return Utils::PopupDialog(*dlg._confirm_reset_dlg);
-    dlg.DoReset();
-}
-
 }  // namespace
 
 double mode_reset::SecondsToDayEnd() {
@@ -120,6 +89,59 @@ double mode_reset::SecondsToDayEnd() {
     if (!clock.ServerValid()) return kDaySeconds;
     const int64_t into_day = clock.GetTime() % static_cast<int64_t>(kDaySeconds);
     return std::min(kDaySeconds, static_cast<double>(kDaySeconds - 1 - into_day));
+}
+
+// What the three share.
+
+void ModeResetDlg::OnFixedStep() {
+    if (!_dlg->active_in_scene() || !OfflineManager::Instance()->ServerValid()) return;
+    _refresh_time -= timing::RealDelta();
+    RefreshRefreshTime();
+}
+
+// At the day's end the daily reset is tried, and when it ran the map comes back as new.
+void ModeResetDlg::RefreshRefreshTime() {
+    if (_refresh_time <= 0) {
+        _refresh_time = kDaySeconds;
+        if (DataControl::Instance()->CheckFuBenItemState(kDailyResetSlack)) ReloadLevel();
+    }
+    _label_refresh_time->SetText(Utils::SecondToTime(static_cast<int>(_refresh_time)));
+}
+
+void ModeResetDlg::OnClickDiffLow() {
+    if (_cur_diff > 1) SetCurDiff(_cur_diff - 1);
+}
+
+void ModeResetDlg::OnClickDiffHigh() {
+    if (_cur_diff < kDifficulties) SetCurDiff(_cur_diff + 1);
+}
+
+void ModeResetDlg::AskOrReset() {
+    if (BossStands()) return Utils::PopupDialog(*_confirm_reset_dlg);
+    DoReset();
+}
+
+void ModeResetDlg::ConfirmReset() {
+    _confirm_reset_dlg->SetActive(false);
+    DoReset();
+}
+
+void ModeResetDlg::CancelReset() {
+    _confirm_reset_dlg->SetActive(false);
+}
+
+void ModeResetDlg::Reload(const std::string& map_index) {
+    Utils::ShowBlackMask(timing::Scale());
+    CallLater(kReloadHideDelay, [this] { Close(*_dlg); });
+    MapControl::Instance()->GoToMap(map_index, true, nullptr, false, 0, true);
+}
+
+void ModeResetDlg::OnClickClose() {
+    if (_cur_diff != _pre_diff) {
+        _pre_diff = _cur_diff;
+        MapControl::Instance()->ReinitAllEnemy();
+    }
+    Close(*_dlg);
 }
 
 // The FireLand.
@@ -133,10 +155,6 @@ void FireLandResetDlg::OnCreate() {
            [this] { OnClickClose(); }, [this] { ConfirmReset(); }, [this] { CancelReset(); }},
           _dlg, _confirm_reset_dlg);
     _reset_diamond_cost->GetBelow<Label>()->SetText(std::to_string(kPrice));
-}
-
-void FireLandResetDlg::OnFixedStep() {
-    CountDown(*this);
 }
 
 void FireLandResetDlg::ShowUp() {
@@ -156,14 +174,6 @@ void FireLandResetDlg::OpenYinYangCombine() {
     TalkManager::Instance()->_yinyang_combine_wanted.Emit();
 }
 
-void FireLandResetDlg::OnClickDiffLow() {
-    if (_cur_diff > 1) SetCurDiff(_cur_diff - 1);
-}
-
-void FireLandResetDlg::OnClickDiffHigh() {
-    if (_cur_diff < kDifficulties) SetCurDiff(_cur_diff + 1);
-}
-
 void FireLandResetDlg::SetCurDiff(int diff) {
     _cur_diff = diff;
     DataControl::SetFirelandDifficulty(diff);
@@ -178,16 +188,7 @@ void FireLandResetDlg::RefreshKuLou() {
 void FireLandResetDlg::OnClickReset() {
     if (DataControl::GetResetFirelandTime() >= kResetsADay)
         return Utils::ShowTip(text::Format("tip_resetmine_overtime"));
-    AskOrReset(*this);
-}
-
-void FireLandResetDlg::ConfirmReset() {
-    _confirm_reset_dlg->SetActive(false);
-    DoReset();
-}
-
-void FireLandResetDlg::CancelReset() {
-    _confirm_reset_dlg->SetActive(false);
+    AskOrReset();
 }
 
 void FireLandResetDlg::DoReset() {
@@ -199,19 +200,7 @@ void FireLandResetDlg::DoReset() {
 }
 
 void FireLandResetDlg::ReloadLevel() {
-    Reload(*this, MapIndex{MapIndex::kFireLand, 0}.Text());
-}
-
-void FireLandResetDlg::RefreshRefreshTime() {
-    ShowRefreshTime(*this);
-}
-
-void FireLandResetDlg::OnClickClose() {
-    if (_cur_diff != _pre_diff) {
-        _pre_diff = _cur_diff;
-        MapControl::Instance()->ReinitAllEnemy();
-    }
-    Close(*_dlg);
+    Reload(MapIndex{MapIndex::kFireLand, 0}.Text());
 }
 
 // The Mine.
@@ -228,10 +217,6 @@ void MineResetDlg::OnCreate() {
     MapControl::Instance()->_mine_reset_touched.Connect(*this, [this](const std::string& index) { ShowUp(index); });
 }
 
-void MineResetDlg::OnFixedStep() {
-    CountDown(*this);
-}
-
 void MineResetDlg::ShowUp(const std::string& /*map_index*/) {
     _refresh_time = SecondsToDayEnd();
     RefreshRefreshTime();
@@ -242,14 +227,6 @@ void MineResetDlg::ShowUp(const std::string& /*map_index*/) {
     _reset_diamond_cost->SetActive(left > 0);
     _reset_btn->SetAvailable(left > 0);
     Open(*_dlg);
-}
-
-void MineResetDlg::OnClickDiffLow() {
-    if (_cur_diff > 1) SetCurDiff(_cur_diff - 1);
-}
-
-void MineResetDlg::OnClickDiffHigh() {
-    if (_cur_diff < kDifficulties) SetCurDiff(_cur_diff + 1);
 }
 
 void MineResetDlg::SetCurDiff(int diff) {
@@ -265,16 +242,7 @@ void MineResetDlg::RefreshKuLou() {
 
 void MineResetDlg::OnClickReset() {
     if (DataControl::GetResetMineTime() >= kResetsADay) return Utils::ShowTip(text::Format("tip_resetmine_overtime"));
-    AskOrReset(*this);
-}
-
-void MineResetDlg::ConfirmReset() {
-    _confirm_reset_dlg->SetActive(false);
-    DoReset();
-}
-
-void MineResetDlg::CancelReset() {
-    _confirm_reset_dlg->SetActive(false);
+    AskOrReset();
 }
 
 void MineResetDlg::DoReset() {
@@ -286,19 +254,7 @@ void MineResetDlg::DoReset() {
 }
 
 void MineResetDlg::ReloadLevel() {
-    Reload(*this, MapIndex{MapIndex::kMine, 0}.Text());
-}
-
-void MineResetDlg::RefreshRefreshTime() {
-    ShowRefreshTime(*this);
-}
-
-void MineResetDlg::OnClickClose() {
-    if (_cur_diff != _pre_diff) {
-        _pre_diff = _cur_diff;
-        MapControl::Instance()->ReinitAllEnemy();
-    }
-    Close(*_dlg);
+    Reload(MapIndex{MapIndex::kMine, 0}.Text());
 }
 
 // The dungeons.
@@ -313,10 +269,6 @@ void FuBenDlg::OnCreate() {
          [this] { OnClickReset(); }, [this] { OnClickClose(); }, [this] { ConfirmReset(); }, [this] { CancelReset(); }},
         _dlg, _confirm_reset_dlg);
     MapControl::Instance()->_fuben_reset_touched.Connect(*this, [this](const std::string& index) { ShowUp(index); });
-}
-
-void FuBenDlg::OnFixedStep() {
-    CountDown(*this);
 }
 
 void FuBenDlg::ShowUp(const std::string& map_index) {
@@ -337,10 +289,6 @@ int FuBenDlg::RefreshCost() {
     _label_mohuazhihe->SetText("x" + std::to_string(price));
     _label_mohuazhihe->SetColor(owned < price ? Color{1, 0, 0} : price > 1 ? Color{1, 0, 1} : kWhite);
     return price;
-}
-
-void FuBenDlg::OnClickDiffLow() {
-    if (_cur_diff > 1) SetCurDiff(_cur_diff - 1);
 }
 
 void FuBenDlg::OnClickDiffHigh() {
@@ -366,16 +314,7 @@ void FuBenDlg::OnClickReset() {
     if (MaterialBag::Instance()->GetItemCount(kCore) < price) {
         return Utils::ShowTip(text::Format("tip_no_count", text::Get("equipmat_MoHuaZhiHe_name")));
     }
-    AskOrReset(*this);
-}
-
-void FuBenDlg::ConfirmReset() {
-    _confirm_reset_dlg->SetActive(false);
-    DoReset();
-}
-
-void FuBenDlg::CancelReset() {
-    _confirm_reset_dlg->SetActive(false);
+    AskOrReset();
 }
 
 void FuBenDlg::DoReset() {
@@ -391,17 +330,5 @@ void FuBenDlg::DoReset() {
 }
 
 void FuBenDlg::ReloadLevel() {
-    Reload(*this, _map_index);
-}
-
-void FuBenDlg::RefreshRefreshTime() {
-    ShowRefreshTime(*this);
-}
-
-void FuBenDlg::OnClickClose() {
-    if (_cur_diff != _pre_diff) {
-        _pre_diff = _cur_diff;
-        MapControl::Instance()->ReinitAllEnemy();
-    }
-    Close(*_dlg);
+    Reload(_map_index);
 }
