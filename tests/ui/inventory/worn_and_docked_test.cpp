@@ -53,6 +53,16 @@ struct WornAndDocked : GameTest {
         screen().SetupHeroHead();
         Step();
     }
+    // Hero 0 wears `current` in set 0 and `aside` in set 1, the screen shows him so, and set 0 is the one worn.
+    void WearSouls(const std::shared_ptr<MoHun>& current, const std::shared_ptr<MoHun>& aside) {
+        hero().SetEquipmentSetIndex(0);
+        hero().SetMoHun(current);
+        hero().SetEquipmentSetIndex(1);
+        hero().SetMoHun(aside);
+        screen().SetupHeroHead();
+        Step();
+        hero().SetEquipmentSetIndex(0);
+    }
     void Tap(std::string_view name, Object& parent = WholeCanvas()) {
         ASSERT_TRUE(Click(name, parent)) << name;
         Step();
@@ -132,13 +142,7 @@ TEST_F(WornAndDocked, ASetPutAsideMeanwhileLosesAndDoublesNothing) {
 TEST_F(WornAndDocked, ASoulOfASetPutAsideMeanwhileIsNeitherLostNorDoubled) {
     const auto aside = Soul(eMoHunType::BianFu), current = Soul(eMoHunType::KuLou);
     SoulBag::Instance()->AddItem(Soul(eMoHunType::ShuJing), false);
-    hero().SetEquipmentSetIndex(0);
-    hero().SetMoHun(current);
-    hero().SetEquipmentSetIndex(1);
-    hero().SetMoHun(aside);
-    screen().SetupHeroHead();
-    Step();
-    hero().SetEquipmentSetIndex(0);
+    WearSouls(current, aside);
     const Census before = Now();
     for (const bool wear : {true, false}) {
         screen()._hero_mohun_slot->OnClickSlot();
@@ -156,13 +160,7 @@ TEST_F(WornAndDocked, ASoulOfASetPutAsideMeanwhileIsNeitherLostNorDoubled) {
 TEST_F(WornAndDocked, AGemGivenToASoulOfASetPutAsideIsStoredWithThatSet) {
     const auto aside = Soul(eMoHunType::BianFu), current = Soul(eMoHunType::KuLou);
     materials().AddItem(EquipMatItem::GenerateEquipMatByType(HunZhu0, 1, 1), false);
-    hero().SetEquipmentSetIndex(0);
-    hero().SetMoHun(current);
-    hero().SetEquipmentSetIndex(1);
-    hero().SetMoHun(aside);
-    screen().SetupHeroHead();
-    Step();
-    hero().SetEquipmentSetIndex(0);
+    WearSouls(current, aside);
     const Census before = Now();
     screen()._hero_mohun_slot->OnClickSlot();
     Step();
