@@ -59,7 +59,7 @@ TEST_F(SpecialModesTest, HeavenTakesTenLineUpsInTurnAndClampsToWhatThereIs) {
     EXPECT_EQ(heaven().LineUpIndex(3), 1);
 }
 
-// Heaven has a map of its own: its gate used to lead to the FireLand and name the banner after it.
+// Heaven has a map of its own: its gate does not lead to the FireLand, nor is the banner named after it.
 TEST_F(SpecialModesTest, TheGateOfHeavenLeadsToHeavenAndItsBannerBearsHeavensName) {
     SetTeam({0}, 60);
     data().SetHeavenDifficulty(3);
