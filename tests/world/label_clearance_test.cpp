@@ -60,7 +60,8 @@ TEST_F(LabelClearanceTest, APlateUnderAPanelHidesAndComesBack) {
     Step();
     EXPECT_FALSE(probe::IsVisible(*plate)) << text;
     const auto shown = LabelClearance::Obstacles(*MapControl::Instance()->_map_ui);
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const Rect& box) { return !box.Intersection(spot).empty(); }));
+    EXPECT_TRUE(
+        std::any_of(shown.begin(), shown.end(), [&](const Rect& box) { return !box.Intersection(spot).empty(); }));
 
     Destroy(panel);
     RunFor(1);
