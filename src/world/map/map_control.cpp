@@ -14,6 +14,7 @@
 #include "units/skills/skill_rune_unit.h"
 #include "world/avatar/player_control.h"
 #include "world/enemies/enemy_group_define.h"
+#include "world/label_clearance.h"
 #include "world/map/map_thing_define.h"
 
 void MapControl::OnCreate() {
@@ -35,6 +36,7 @@ void MapControl::OnCreate() {
              .Cover()
              .Build(Canvas::Layer(CanvasLayer::Screen));
     _event_black = &Icon(Picture::Solid()).Tint(kBlack).Alpha(0).Cover().Depth(100).Build(*_map_ui);
+    GlobalThings::Instance()->_hud_p->Add<LabelClearance>(_map_ui);
     LoadMapState();
 }
 
