@@ -52,7 +52,7 @@ void MapBuffControl::Setup(MapBuffData data, float duration) {
         _desc_label->SetText(MapBuffData::GetDesc(data._type, data._level));
         return;
     }
-    if (!blessing()) _left_time_label->SetText(title);
+    if (!Timed()) _left_time_label->SetText(title);
     // It lands once the new map has faded in.
     object().alpha = 0;
     object().scale = {2.5f, 2.5f, 1};
@@ -65,16 +65,20 @@ void MapBuffControl::SetRelativeDetail(MapBuffControl& row) {
     row.Setup(_data, _left_time);
 }
 
+void MapBuffControl::RefreshRelativeDetail() {
+    if (_relative_detail) _relative_detail->ResetLeftTime(_left_time);
+}
+
 void MapBuffControl::AddDuration(float duration) {
     ResetLeftTime(_left_time + (duration > 0 ? duration : MapBuffData::GetInitDuration(_data._type)));
 }
 
 void MapBuffControl::ResetLeftTime(float left_time) {
-    if (!blessing()) return;
+    if (!Timed()) return;
     _left_time = left_time;
     _left_time_label->SetText(GetLeftTimeString(left_time));
     _left_time_label->object().alpha = left_time > kBlinkFrom ? 1 : 0.65f + 0.35f * std::cos(left_time * 6.28f);
-    if (_relative_detail) _relative_detail->ResetLeftTime(left_time);
+    RefreshRelativeDetail();
 }
 
 void MapBuffControl::RemoveBuff() {
@@ -90,9 +94,13 @@ std::string MapBuffControl::GetLeftTimeString(float left_time) const {
     return fmt::format("{}{}{}{}", whole / 60, text::Get("ui_minute_cn"), whole % 60, seconds);
 }
 
-void MapBuffControl::OnFrame() {
-    if (_is_detail || !blessing()) return;
+void MapBuffControl::CountDown() {
     ResetLeftTime(std::max(0.f, _left_time - timing::Delta() / std::max(0.1f, timing::Scale())));
+}
+
+void MapBuffControl::OnFrame() {
+    if (_is_detail || !Timed()) return;
+    CountDown();
     if (_left_time <= 0) return MapBuffManager::Instance()->RemoveBuff(_data._type);
     if (_data._type == HuiChun && (_effect_time -= timing::Delta()) < 0) HealTeam();
 }
@@ -102,4 +110,10 @@ void MapBuffControl::HealTeam() {
     if (BattleControl::Instance()->InBattle()) return;
     for (CharControl* hero : MapControl::Instance()->_map_heros) hero->AddHPByPercent(0.05f, true, false, 0);
     _effect_time = 5;
+}
+
+void MapBuffControlEnemy::OnFrame() {
+    if (_is_detail) return;
+    CountDown();
+    if (_left_time <= 0) RemoveBuff();
 }

@@ -15,6 +15,7 @@ public:
 
     void Setup(MapBuffData data, float duration);
     void SetRelativeDetail(MapBuffControl& row);
+    void RefreshRelativeDetail();
     // Curses have no time, and ignore these two.
     void AddDuration(float duration);
     void ResetLeftTime(float left_time);
@@ -24,15 +25,32 @@ public:
     MapBuffData _data{eMapBuffType::Debuff_None};
     float _left_time = 0;
 
-private:
-    void OnCreate() override;
+protected:
+    // Whether this icon counts down; the player's curses stand until they are lifted.
+    virtual bool Timed() const { return MapBuffData::IsBuffOrDebuff(_data._type); }
     void OnFrame() override;
-    void HealTeam();
-    bool blessing() const { return MapBuffData::IsBuffOrDebuff(_data._type); }
+    // The countdown runs on the wall clock, whatever the game's speed.
+    void CountDown();
 
     const bool _is_detail;
+
+private:
+    void OnCreate() override;
+    void HealTeam();
+
     Ref<theme::TileFace> _icon;
     Ref<Label> _left_time_label, _name_label, _desc_label;
     Ref<MapBuffControl> _relative_detail;
     float _effect_time = 3;
+};
+
+// The same icon for an enemy's side: every kind counts down and can be lengthened, curses too. Its time runs out on
+// the icon alone, since no registry holds it.
+class MapBuffControlEnemy : public MapBuffControl {
+public:
+    using MapBuffControl::MapBuffControl;
+
+private:
+    bool Timed() const override { return true; }
+    void OnFrame() override;
 };

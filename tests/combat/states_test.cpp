@@ -1,7 +1,11 @@
 #include "battle_test.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "combat/states/jie_jie_manager.h"
+#include "platform/ui/probe.h"
+#include "story/map_buff_control.h"
 #include "story/map_buff_manager.h"
+#include "support/taps.h"
+#include "world/map/map_control.h"
 
 using enum eStateType;
 using StatesTest = BattleTest;
@@ -86,4 +90,28 @@ TEST_F(StatesTest, BlessingsRunOutAndCursesStay) {
     RunFor(0.2f);
     EXPECT_FALSE(buffs.HasBuff(ZhaoCai));
     EXPECT_EQ(buffs.GetBuffValue(FangHuo), 45);
+}
+
+TEST_F(StatesTest, AnEnemysIconCountsDownCursesTooAndOpensTheSameDetails) {
+    using enum eMapBuffType;
+    MapBuffManager& buffs = *MapBuffManager::Instance();
+    buffs.AddMapBuff(FangHuo, 3, -1);
+    Object& bar = MapControl::Instance()->_map_ui->AddChild();
+    const Ref<MapBuffControlEnemy> icon = &bar.AddChild().Add<MapBuffControlEnemy>(false);
+    const Ref<MapBuffControlEnemy> row = &bar.AddChild().Add<MapBuffControlEnemy>(true);
+    icon->Setup({FangHuo, 3}, 50);
+    icon->SetRelativeDetail(*row);
+    icon->AddDuration(20);
+    EXPECT_EQ(icon->_left_time, 70) << "an enemy's curse is lengthened like a blessing";
+    EXPECT_EQ(row->_left_time, 70);
+
+    RunFor(3.5f);
+    EXPECT_THAT(probe::VisibleTexts(), testing::Contains(icon->GetLeftTimeString(icon->_left_time)));
+    EXPECT_TRUE(Click("map_buff", bar));
+    Step();
+    EXPECT_TRUE(Shown("map_buff_details"));
+
+    RunFor(67);
+    EXPECT_FALSE(icon || row);
+    EXPECT_EQ(buffs.GetBuffLevel(FangHuo), 3) << "the player's own curse of that kind stands";
 }
