@@ -83,12 +83,11 @@ endforeach()
 # A full disk, on a small one of the tour's own that a new mount namespace holds.
 foreach(language en zh)
     add_test(NAME tour.full_disk.${language}
-        COMMAND unshare --map-root-user --mount sh -c
-            "mkdir -p \"$0\" && mount -t tmpfs -o size=6m tmpfs \"$0\" && exec \"$@\""
-            ${PROJECT_BINARY_DIR}/small-disk.${language}
+        COMMAND ${PROJECT_SOURCE_DIR}/tests/tours/disk/on-small-disk ${PROJECT_BINARY_DIR}/small-disk.${language}
             $<TARGET_FILE:vellmoor-drive> ${PROJECT_SOURCE_DIR}/tests/tours/disk/full_disk.tour
             --data-dir ${PROJECT_BINARY_DIR}/small-disk.${language}/data --language ${language}
             --shots ${PROJECT_BINARY_DIR}/shots/full_disk.${language})
+    set_tests_properties(tour.full_disk.${language} PROPERTIES SKIP_RETURN_CODE 77)
 endforeach()
 
 # With no times from an earlier run, ctest starts tests in the order they were added, and the longest, added last,
