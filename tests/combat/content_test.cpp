@@ -1,3 +1,4 @@
+#include <map>
 #include <set>
 
 #include "battle_test.h"
@@ -66,6 +67,23 @@ TEST_F(BattleContentTest, AnEnemyOfABorrowedSoulGoesByItsOwnName) {
         text::SetLanguage(language);
         EXPECT_NE(forgemaster->EnemyName(), giant->EnemyName()) << EnumName(language);
         EXPECT_EQ(giant->EnemyName(), MoHun::GetName(giant->_enemy_mohun, true));
+    }
+    text::SetLanguage(before);
+}
+
+// Over a name plate or a boss's bar, two enemies that look different and fight differently are two names: the
+// sorcerer of the drowned catacombs is not the marsh's, nor the chief of the fire-priests one of his priests.
+TEST_F(BattleContentTest, EnemiesOfDifferentModelsGoByDifferentNames) {
+    const Language before = text::CurrentLanguage();
+    for (const Language language : {Language::Chinese, Language::English}) {
+        text::SetLanguage(language);
+        std::map<std::string, std::string> model_of_name;
+        for (const std::string& path : EnemyTemplatePaths()) {
+            const auto enemy = FindEnemyTemplate(path);
+            const auto [seen, fresh] = model_of_name.emplace(enemy->EnemyName(), enemy->_map_obj);
+            EXPECT_TRUE(fresh || seen->second == enemy->_map_obj)
+                << path << " and " << seen->second << " are both " << seen->first << " in " << EnumName(language);
+        }
     }
     text::SetLanguage(before);
 }
