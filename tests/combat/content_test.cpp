@@ -98,6 +98,8 @@ TEST_F(BattleContentTest, EachMapFightsOnTheBattlefieldOfItsLook) {
         {eMapType::Normal, "5_6", "stormpeak"}, {eMapType::Normal, "5_7", "stormpeak"},
         {eMapType::Normal, "5_0", "area5"},     {eMapType::Normal, "4_10", "area4"},
         {eMapType::Normal, "2_3", "area2"},     {eMapType::Mine, "60_0", "mine"},
+        {eMapType::Normal, "1_8", "rootwood"},  {eMapType::Normal, "5_5", "boneland"},
+        {eMapType::Normal, "5_8", "rime"},
     };
     for (const Case& one : cases) {
         const MapTemplate* map = MapTemplate::Find(one.map);
