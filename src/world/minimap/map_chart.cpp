@@ -51,12 +51,14 @@ float Brightness(Color color) {
     return 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
 }
 
+// Lifted evenly, so that it keeps its hue: a pool of blood may stay darker than the blue rather than turn pink.
 Color Lifted(Color water) {
     const float least = Brightness(kChartWater), own = Brightness(water);
     if (own >= least) return water;
-    if (own <= 0) return kChartWater;
-    const float lift = least / own;
-    return {std::min(1.f, water.r * lift), std::min(1.f, water.g * lift), std::min(1.f, water.b * lift), 1};
+    const float brightest = std::max({water.r, water.g, water.b});
+    if (brightest <= 0) return kChartWater;
+    const float lift = std::min(least / own, 1 / brightest);
+    return {water.r * lift, water.g * lift, water.b * lift, 1};
 }
 
 }  // namespace

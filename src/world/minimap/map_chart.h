@@ -16,8 +16,8 @@ inline constexpr Color kChartWater = Color::Hex(0x3d7396);
 
 // From here on "MiniMap/" + index shows that map's ground plan.
 void RegisterPictures();
-// Water is drawn in `water`, lifted to the brightness of the chart's own blue where it is darker, so that it shows
-// on the dark pane: lava burns orange, ice is pale.
+// Water is drawn in `water`, lifted towards the brightness of the chart's own blue where it is darker, so that it
+// shows on the dark pane: lava burns orange, ice is pale, blood is red.
 Image Paint(const MapLayout& layout, Color water = kChartWater);
 // A map's plan, its water in the colour of its ground kit's.
 Image Paint(const MapTemplate& map);

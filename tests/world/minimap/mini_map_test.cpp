@@ -137,6 +137,19 @@ TEST_F(MiniMapTest, WaterOnTheChartIsTheColourOfTheMapsOwn) {
     }
     const auto brightness = [](Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
     EXPECT_GE(brightness(night), brightness(chart::kChartWater) - 0.02f);
+
+    // The demons' hall runs with dark blood: lifted, it is a bright red and not a pink.
+    MapLayout layout(20, 20);
+    for (int z = 8; z <= 12; ++z) {
+        for (int x = 8; x <= 12; ++x) layout.Set(x, z, MapLayout::Cell::Water);
+    }
+    const Image image = chart::Paint(layout, Color::Hex(0x6c0c18));
+    const Vec2 point = minimap().PositionWorldToMap(layout.CentreOf(10, 10));
+    const glm::ivec2 pixel((point / MapFog::kSpan + 0.5f) * Vec2(image.width, image.height));
+    const Color blood = image.Pixel(pixel.x, pixel.y);
+    EXPECT_GT(blood.r, 0.9f);
+    EXPECT_LT(blood.g, blood.r / 4);
+    EXPECT_LT(blood.b, blood.r / 3);
 }
 
 TEST_F(MiniMapTest, TheHerosArrowPointsTheWayHeWalks) {
