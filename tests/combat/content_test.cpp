@@ -1,3 +1,4 @@
+#include <map>
 #include <set>
 
 #include "battle_test.h"
@@ -70,6 +71,23 @@ TEST_F(BattleContentTest, AnEnemyOfABorrowedSoulGoesByItsOwnName) {
     text::SetLanguage(before);
 }
 
+// Over a name plate or a boss's bar, two enemies that look different and fight differently are two names: the
+// sorcerer of the drowned catacombs is not the marsh's, nor the chief of the fire-priests one of his priests.
+TEST_F(BattleContentTest, EnemiesOfDifferentModelsGoByDifferentNames) {
+    const Language before = text::CurrentLanguage();
+    for (const Language language : {Language::Chinese, Language::English}) {
+        text::SetLanguage(language);
+        std::map<std::string, std::string> model_of_name;
+        for (const std::string& path : EnemyTemplatePaths()) {
+            const auto enemy = FindEnemyTemplate(path);
+            const auto [seen, fresh] = model_of_name.emplace(enemy->EnemyName(), enemy->_map_obj);
+            EXPECT_TRUE(fresh || seen->second == enemy->_map_obj)
+                << path << " and " << seen->second << " are both " << seen->first << " in " << EnumName(language);
+        }
+    }
+    text::SetLanguage(before);
+}
+
 // A map fights on its look's battlefield where it has one, on its area's elsewhere, and a mode on its own.
 TEST_F(BattleContentTest, EachMapFightsOnTheBattlefieldOfItsLook) {
     struct Case {
@@ -80,6 +98,8 @@ TEST_F(BattleContentTest, EachMapFightsOnTheBattlefieldOfItsLook) {
         {eMapType::Normal, "5_6", "stormpeak"}, {eMapType::Normal, "5_7", "stormpeak"},
         {eMapType::Normal, "5_0", "area5"},     {eMapType::Normal, "4_10", "area4"},
         {eMapType::Normal, "2_3", "area2"},     {eMapType::Mine, "60_0", "mine"},
+        {eMapType::Normal, "1_8", "rootwood"},  {eMapType::Normal, "5_5", "boneland"},
+        {eMapType::Normal, "5_8", "rime"},
     };
     for (const Case& one : cases) {
         const MapTemplate* map = MapTemplate::Find(one.map);

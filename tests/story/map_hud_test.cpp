@@ -9,6 +9,7 @@
 #include "platform/ui/widget.h"
 #include "story/even_ice_map_manager.h"
 #include "story/lian_hun_jj.h"
+#include "story/map_buff_manager.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
 #include "world/map/map_control.h"
@@ -103,6 +104,22 @@ TEST_F(MapHudTest, AModesMarksKeepClearOfTheButtonsOnEveryScreen) {
             // The bar, the night's thorns, its curse, the variant and the blessing.
             EXPECT_EQ(ExpectClear(where + " eternal night"), 5);
         }
+    }
+}
+
+// A dungeon's curse says its strength apart from its name, in the words of each language.
+TEST_F(MapHudTest, ACurseShowsItsLevelApartFromItsName) {
+    struct Case {
+        Language language;
+        const char* title;
+    } cases[] = {{Language::English, "Grounded Lv 2"}, {Language::Chinese, "避雷 2级"}};
+    for (const Case& one : cases) {
+        text::SetLanguage(one.language);
+        MapBuffManager::Instance()->AddMapBuff(eMapBuffType::FangDian, 2, 600);
+        RunFor(4);
+        EXPECT_THAT(probe::VisibleTexts(), testing::Contains(one.title));
+        MapBuffManager::Instance()->RemoveAllBuff();
+        RunFor(0.5f);
     }
 }
 

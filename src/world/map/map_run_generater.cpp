@@ -22,14 +22,6 @@ using Cell = MapLayout::Cell;
 constexpr int kMargin = 5;  // cells of scenery around the layout
 constexpr float kSightRange = 5.5f;
 
-std::string KitOf(const MapTemplate& map) {
-    if (TestBed::Instance()->_debug_minimap) return "plain";
-    if (!map._look.empty()) return map._look;
-    const MapIndex index = *MapIndex::Parse(map._map_index);
-    const bool last = index.sub == (index.main == MapIndex::kEvenIce ? 5 : MapIndex::kDungeonSub);
-    return fmt::format("{}{}", last ? "dungeon" : "area", index.main);
-}
-
 // The look of one map's ground. It is the same at every visit.
 class Landscape {
 public:
@@ -179,8 +171,8 @@ void BuildWalls(const MapLayout& layout, Object& walls) {
 }  // namespace
 
 void MapRunGenerater::GenerateMapGround(const MapTemplate& map) {
-    const MapSetting* kit = MapSetting::Find(KitOf(map));
-    if (!kit) return LogError("there is no ground kit '{}'", KitOf(map));
+    const MapSetting* kit = MapSetting::Find(MapSetting::NameFor(map));
+    if (!kit) return LogError("there is no ground kit '{}'", MapSetting::NameFor(map));
     MapControl& control = *MapControl::Instance();
     control._camera->lighting = kit->_lighting;
     if (_ground_p) DestroyNow(*_ground_p);

@@ -1,8 +1,13 @@
 #include "world/map/map_setting.h"
 
+#include <fmt/format.h>
+
 #include <map>
 
+#include "core/test_bed.h"
 #include "platform/content/content.h"
+#include "world/map/map_index.h"
+#include "world/map/map_template.h"
 
 MapSetting MapSetting::Read(const content::Node& node) {
     const auto color = [&](std::string_view field) { return node.Get<Color>(field); };
@@ -32,4 +37,12 @@ const MapSetting* MapSetting::Find(const std::string& name) {
     }();
     const auto found = kits.find(name);
     return found == kits.end() ? nullptr : &found->second;
+}
+
+std::string MapSetting::NameFor(const MapTemplate& map) {
+    if (TestBed::Instance()->_debug_minimap) return "plain";
+    if (!map._look.empty()) return map._look;
+    const MapIndex index = *MapIndex::Parse(map._map_index);
+    const bool last = index.sub == (index.main == MapIndex::kEvenIce ? 5 : MapIndex::kDungeonSub);
+    return fmt::format("{}{}", last ? "dungeon" : "area", index.main);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/render/camera.h"
 
+struct MapTemplate;
+
 // A ground kit of content/ground_kits.yaml: the colours, props and air of a family of maps.
 struct MapSetting {
     Lighting _lighting;
@@ -15,4 +17,6 @@ struct MapSetting {
     static MapSetting Read(const content::Node& node);
     // Null when there is none of that name.
     static const MapSetting* Find(const std::string& name);
+    // The kit that a map is built from: its look, or else its area's.
+    static std::string NameFor(const MapTemplate& map);
 };

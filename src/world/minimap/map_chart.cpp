@@ -1,7 +1,10 @@
 #include "world/minimap/map_chart.h"
 
+#include <algorithm>
+
 #include "platform/render/image.h"
 #include "ui/theme/theme.h"
+#include "world/map/map_setting.h"
 #include "world/map/map_template.h"
 #include "world/minimap/map_fog.h"
 
@@ -13,14 +16,14 @@ using Cell = MapLayout::Cell;
 constexpr char kPrefix[] = "MiniMap/";
 constexpr int kPixels = 512;
 constexpr float kGreatestZoom = 1.8f;
-constexpr Color kFloor = Color::Hex(0x7d6f4c), kPath = Color::Hex(0xb09a68), kWater = Color::Hex(0x3d7396);
+constexpr Color kFloor = Color::Hex(0x7d6f4c), kPath = Color::Hex(0xb09a68);
 constexpr Color kRim = Color::Hex(0xe6d3a0);
 
 // How much of each kind of ground there is at a point, blended between the four nearest cells. It rounds the corners.
 struct Blend {
     float floor = 0, path = 0, water = 0;
 
-    Blend(const MapLayout& layout, Vec2 cell) {
+    Blend(const MapLayout& layout, Vec2 cell, Color water_color) : _water(water_color) {
         const Vec2 corner = glm::floor(cell);
         for (const Vec2 step : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
             const Vec2 nearness = 1.f - glm::abs(corner + step - cell);
@@ -36,31 +39,54 @@ struct Blend {
     Color Shade() const {
         const auto past = [](float edge, float amount) { return glm::smoothstep(edge - 0.05f, edge + 0.05f, amount); };
         const Color land = Mix(kRim, Mix(kFloor, kPath, past(0.45f, path)), past(0.5f, floor));
-        const Color beyond = water > 0 ? kWater.WithAlpha(past(0.4f, water + floor)) : kRim.WithAlpha(0);
+        const Color beyond = water > 0 ? _water.WithAlpha(past(0.4f, water + floor)) : kRim.WithAlpha(0);
         return Mix(beyond, land, past(0.38f, floor));
     }
+
+private:
+    Color _water;
 };
+
+float Brightness(Color color) {
+    return 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+}
+
+// Lifted evenly, so that it keeps its hue: a pool of blood may stay darker than the blue rather than turn pink.
+Color Lifted(Color water) {
+    const float least = Brightness(kChartWater), own = Brightness(water);
+    if (own >= least) return water;
+    const float brightest = std::max({water.r, water.g, water.b});
+    if (brightest <= 0) return kChartWater;
+    const float lift = std::min(least / own, 1 / brightest);
+    return {water.r * lift, water.g * lift, water.b * lift, 1};
+}
 
 }  // namespace
 
 void RegisterPictures() {
     Picture::AddPainter(kPrefix, [](std::string_view map_index) -> std::optional<Image> {
         const MapTemplate* map = MapTemplate::Find(map_index);
-        return map ? std::optional(Paint(map->_layout)) : std::nullopt;
+        return map ? std::optional(Paint(*map)) : std::nullopt;
     });
 }
 
-Image Paint(const MapLayout& layout) {
+Image Paint(const MapLayout& layout, Color water) {
+    water = Lifted(water);
     Image image(kPixels, kPixels, kRim.WithAlpha(0));
     const Vec2 origin(layout.CellOf(Vec3(0)));
     for (int y = 0; y < kPixels; ++y) {
         for (int x = 0; x < kPixels; ++x) {
             const Vec2 map_point = ((Vec2(x, y) + 0.5f) / float{kPixels} - 0.5f) * MapFog::kSpan;
-            const Blend blend(layout, origin - map_point / kScale);
+            const Blend blend(layout, origin - map_point / kScale, water);
             if (blend.floor + blend.water > 0) image.SetPixel(x, y, blend.Shade());
         }
     }
     return image;
+}
+
+Image Paint(const MapTemplate& map) {
+    const MapSetting* kit = MapSetting::Find(MapSetting::NameFor(map));
+    return Paint(map._layout, kit ? kit->_water : kChartWater);
 }
 
 Picture PictureOf(const std::string& map_index) {

@@ -4,6 +4,7 @@
 
 class MapFog;
 class MapLayout;
+struct MapTemplate;
 struct Image;
 
 // What the minimap, the large map and the teleport dialog draw alike. Map points run against the world's x and z, so
@@ -11,10 +12,15 @@ struct Image;
 namespace chart {
 
 inline constexpr float kScale = 35;  // interface units to one of the world
+inline constexpr Color kChartWater = Color::Hex(0x3d7396);
 
 // From here on "MiniMap/" + index shows that map's ground plan.
 void RegisterPictures();
-Image Paint(const MapLayout& layout);
+// Water is drawn in `water`, lifted towards the brightness of the chart's own blue where it is darker, so that it
+// shows on the dark pane: lava burns orange, ice is pale, blood is red.
+Image Paint(const MapLayout& layout, Color water = kChartWater);
+// A map's plan, its water in the colour of its ground kit's.
+Image Paint(const MapTemplate& map);
 // Empty when there is no such map.
 Picture PictureOf(const std::string& map_index);
 

@@ -106,6 +106,52 @@ TEST_F(MiniMapTest, PictureAndSignsLieAsTheWorldDoes) {
     EXPECT_LT(glm::distance(Vec2(shown), Vec2(apart.x, apart.z)), 1);
 }
 
+// The chart's water is the world's: the forge's troughs and the lava river burn orange on it, the oasis's pool stays
+// blue, and the dark pools of the night still show on the dark pane.
+TEST_F(MiniMapTest, WaterOnTheChartIsTheColourOfTheMapsOwn) {
+    const auto water_pixel = [&](const std::string& map_index) {
+        const MapTemplate& map = *MapTemplate::Find(map_index);
+        const MapLayout& layout = map._layout;
+        const Image image = chart::Paint(map);
+        for (int z = 1; z + 1 < layout.height(); ++z) {
+            for (int x = 1; x + 1 < layout.width(); ++x) {
+                bool pool = true;
+                for (int dz = -1; dz <= 1; ++dz) {
+                    for (int dx = -1; dx <= 1; ++dx) pool = pool && layout.At(x + dx, z + dz) == MapLayout::Cell::Water;
+                }
+                if (!pool) continue;
+                const Vec2 point = minimap().PositionWorldToMap(layout.CentreOf(x, z));
+                const glm::ivec2 pixel((point / MapFog::kSpan + 0.5f) * Vec2(image.width, image.height));
+                return image.Pixel(pixel.x, pixel.y);
+            }
+        }
+        ADD_FAILURE() << map_index << " has no pool of water";
+        return Color{};
+    };
+    const Color oasis = water_pixel("1_6"), forge = water_pixel("4_2"), river = water_pixel("4_1");
+    const Color night = water_pixel("50_1");
+    EXPECT_GT(oasis.b, oasis.r);
+    for (const Color lava : {forge, river}) {
+        EXPECT_GT(lava.r, 2 * lava.b);
+        EXPECT_GT(lava.r, lava.g);
+    }
+    const auto brightness = [](Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    EXPECT_GE(brightness(night), brightness(chart::kChartWater) - 0.02f);
+
+    // The demons' hall runs with dark blood: lifted, it is a bright red and not a pink.
+    MapLayout layout(20, 20);
+    for (int z = 8; z <= 12; ++z) {
+        for (int x = 8; x <= 12; ++x) layout.Set(x, z, MapLayout::Cell::Water);
+    }
+    const Image image = chart::Paint(layout, Color::Hex(0x6c0c18));
+    const Vec2 point = minimap().PositionWorldToMap(layout.CentreOf(10, 10));
+    const glm::ivec2 pixel((point / MapFog::kSpan + 0.5f) * Vec2(image.width, image.height));
+    const Color blood = image.Pixel(pixel.x, pixel.y);
+    EXPECT_GT(blood.r, 0.9f);
+    EXPECT_LT(blood.g, blood.r / 4);
+    EXPECT_LT(blood.b, blood.r / 3);
+}
+
 TEST_F(MiniMapTest, TheHerosArrowPointsTheWayHeWalks) {
     PlayerControl& hero = *map()._main_hero;
     for (const Vec2 way : {Vec2(1, 0), Vec2(0, -1)}) {
