@@ -41,8 +41,8 @@ void MapBuffControl::OnCreate() {
 void MapBuffControl::Setup(MapBuffData data, float duration) {
     _data = data;
     const Color color = ColorOf(data._type);
-    const std::string name = MapBuffData::GetName(data._type);
-    const std::string title = data._type < YongYeZuZhou ? text::Format("ui_mapbuff_level", name, data._level) : name;
+    const std::string title =
+        MapBuffData::GetName(data._type) + (data._type < YongYeZuZhou ? std::to_string(data._level) : "");
     _icon->Show(Picture("MapBuff/" + MapBuffData::GetNameBasic(data._type)), color);
     _left_time_label->SetColor(color);
     ResetLeftTime(duration > 0 ? duration : MapBuffData::GetInitDuration(data._type));

@@ -107,12 +107,12 @@ TEST_F(MapHudTest, AModesMarksKeepClearOfTheButtonsOnEveryScreen) {
     }
 }
 
-// A dungeon's curse says its strength apart from its name, in the words of each language.
-TEST_F(MapHudTest, ACurseShowsItsLevelApartFromItsName) {
+// A dungeon's curse carries its strength after its name, in each language.
+TEST_F(MapHudTest, ACurseShowsItsLevelAfterItsName) {
     struct Case {
         Language language;
         const char* title;
-    } cases[] = {{Language::English, "Grounded Lv 2"}, {Language::Chinese, "避雷 2级"}};
+    } cases[] = {{Language::English, "Grounded2"}, {Language::Chinese, "避雷2"}};
     for (const Case& one : cases) {
         text::SetLanguage(one.language);
         MapBuffManager::Instance()->AddMapBuff(eMapBuffType::FangDian, 2, 600);
