@@ -114,5 +114,5 @@ void HeavenMapManager::InitHeavenMap(MapThingDefine& map_define, int diff) {
 // Heaven's own name heads the banner, with the difficulty.
 void HeavenMapManager::SetupHeavenDebuff(bool valid, int diff) {
     _heaven_debuff_show->SetActive(valid);
-    if (valid) _heaven_debuff_title->SetText(fmt::format("{} ({})", text::Get("map_name_80"), diff));
+    if (valid) _heaven_debuff_title->SetText(text::Get("map_name_80") + "(" + std::to_string(diff) + ")");
 }

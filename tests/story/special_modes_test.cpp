@@ -74,7 +74,7 @@ TEST_F(SpecialModesTest, TheGateOfHeavenLeadsToHeavenAndItsBannerBearsHeavensNam
     RunFor(2);
     EXPECT_FALSE(talk().IsShowingUI());
     EXPECT_TRUE(Shown("heaven_banner"));
-    EXPECT_EQ(BannerTitle(), "Heaven (3)");
+    EXPECT_EQ(BannerTitle(), "Heaven(3)");
     const EnemyDefineList& line_up = heaven()._enemys[2];
     for (EnemyGroupDefine* group : map()._map_define->_enemys) {
         ASSERT_TRUE(group);

@@ -326,7 +326,8 @@ void ForgeDlg::RefreshForgeProgress() {
     tween::Stop(bar);
     tween::Value(bar, _progress->value(), _forge_progress / static_cast<float>(full), 0.25f,
                  [this](float v) { OnProgressChanged(v); });
-    _progress_text->SetText(text::Format("ui_forge_progress", static_cast<int>(_forge_progress), full));
+    _progress_text->SetText(
+        fmt::format("{} :{}/{}", text::Get("ui_forge_progress"), static_cast<int>(_forge_progress), full));
     if (_mat_type == ForgeSelectType::kAncientShards) {
         _quality_text->SetText(text::Get("ui_forge_yuangu_quality"));
     } else {
