@@ -1,36 +1,25 @@
 #include "world/label_clearance.h"
 
 #include <algorithm>
+#include <numeric>
 
+#include "platform/render/camera.h"
 #include "platform/scene/timing.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widget.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/sprite.h"
+#include "world/ui_follow_target.h"
 
 namespace {
 
-Vec2 WorldScale(const Object& object) {
-    Vec2 scale(1);
-    for (const Object* at = &object; at; at = at->parent()) scale *= Vec2(at->scale);
-    return scale;
-}
+constexpr float kRiseSpeed = 900;  // canvas units a second, as a label moves to its new place
 
-float WorldAlpha(const Object& object) {
-    float alpha = 1;
-    for (const Object* at = &object; at; at = at->parent()) alpha *= at->alpha;
-    return alpha;
-}
-
-Rect BoxOf(const Object& object, const Widget& widget) {
-    return Rect::Around(Vec2(object.WorldPosition()), widget.size() * glm::abs(WorldScale(object)));
-}
-
-bool Shows(const Object& object, const Widget& widget) {
+bool Shows(const Widget& widget, const Label* label, bool sprite) {
     if (widget.size().x <= 0 || widget.size().y <= 0) return false;
     if (widget.color().a <= 0.01f && widget.background().empty()) return false;
-    if (const auto* label = object.Get<Label>()) return !label->text().empty();
-    return object.Get<Sprite>() || !widget.background().empty() || widget.touch_target();
+    if (label) return !label->text().empty();
+    return sprite || !widget.background().empty() || widget.touch_target();
 }
 
 Rect Union(const Rect& a, const Rect& b) {
@@ -39,47 +28,219 @@ Rect Union(const Rect& a, const Rect& b) {
     return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
 }
 
+Rect Raised(Rect box, float rise) {
+    box.min.y += rise;
+    box.max.y += rise;
+    return box;
+}
+
+// Whether two labels would touch, keeping the gap between them.
+bool Crowds(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y + LabelClearance::kGap &&
+           b.min.y < a.max.y + LabelClearance::kGap;
+}
+
 }  // namespace
 
-std::vector<Rect> LabelClearance::Obstacles(const Object& screen) {
-    std::vector<Rect> boxes;
-    if (!screen.active_in_scene()) return boxes;
-    const Vec2 whole = Canvas::Bounds().size() * 0.9f;
-    for (Widget* widget : screen.GetAllBelow<Widget>()) {
-        const Object& object = widget->object();
-        if (&object == &screen || !Shows(object, *widget) || WorldAlpha(object) <= 0.01f) continue;
-        const Rect box = BoxOf(object, *widget);
-        // A cover over the whole screen (a fade to black, a shade behind a dialog) is no place to keep clear of.
-        if (box.size().x >= whole.x && box.size().y >= whole.y) continue;
-        boxes.push_back(box);
+struct LabelClearance::Walk {
+    static Placed PlacedOf(const Object& object) {
+        Placed placed{object.WorldPosition(), object.scale, object.alpha, object.rotation == Vec3(0)};
+        for (const Object* at = object.parent(); at; at = at->parent()) {
+            placed.scale *= at->scale;
+            placed.alpha *= at->alpha;
+            placed.straight = placed.straight && at->rotation == Vec3(0);
+        }
+        return placed;
     }
+
+    // The objects below `root`, each after its parent, leaving out what is switched off.
+    static void Collect(const Object& root, int parent, std::vector<Part>& parts) {
+        for (const Object* child : root.children()) {
+            if (!child->active()) continue;
+            const Widget* widget = child->Get<Widget>();
+            parts.push_back({child, widget, widget ? dynamic_cast<const Label*>(widget) : nullptr,
+                             widget && dynamic_cast<const Sprite*>(widget), parent});
+            Collect(*child, static_cast<int>(parts.size()) - 1, parts);
+        }
+    }
+
+    // Where each part stands now, from where its parent does.
+    static void Place(const Object& root, const std::vector<Part>& parts, std::vector<Placed>& placed) {
+        placed.resize(parts.size());
+        const Placed base = PlacedOf(root);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Object& object = *parts[i].object;
+            const Placed& above = parts[i].parent < 0 ? base : placed[parts[i].parent];
+            Placed& at = placed[i];
+            at.straight = above.straight && object.rotation == Vec3(0);
+            at.position = at.straight ? above.position + above.scale * object.position : object.WorldPosition();
+            at.scale = above.scale * object.scale;
+            at.alpha = above.alpha * object.alpha;
+        }
+    }
+
+    // A label with all that it holds: its own widget is a part of it too.
+    static void CollectLabel(const Object& label, std::vector<Part>& parts) {
+        const Widget* widget = label.Get<Widget>();
+        parts.push_back({&label, widget, widget ? dynamic_cast<const Label*>(widget) : nullptr,
+                         widget && dynamic_cast<const Sprite*>(widget), -1});
+        Collect(label, 0, parts);
+    }
+
+    static Rect BoxOf(const Part& part, const Placed& at) {
+        return Rect::Around(Vec2(at.position), part.widget->size() * glm::abs(Vec2(at.scale)));
+    }
+
+    static void Obstacles(const Object& screen, const std::vector<Part>& parts, std::vector<Placed>& placed,
+                          std::vector<Rect>& boxes) {
+        boxes.clear();
+        if (!screen.active_in_scene()) return;
+        Place(screen, parts, placed);
+        const Vec2 whole = Canvas::Bounds().size() * 0.9f;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Part& part = parts[i];
+            if (!part.widget || !Shows(*part.widget, part.label, part.sprite) || placed[i].alpha <= 0.01f) continue;
+            const Rect box = BoxOf(part, placed[i]);
+            // A cover over the whole screen (a fade to black, a shade behind a dialog) is no place to keep clear of.
+            if (box.size().x >= whole.x && box.size().y >= whole.y) continue;
+            boxes.push_back(box);
+        }
+    }
+
+    static Rect Extent(const Object& label, const std::vector<Part>& parts, std::vector<Placed>& placed) {
+        if (!label.parent()) return {};
+        Place(*label.parent(), parts, placed);
+        Rect extent;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Part& part = parts[i];
+            if (!part.widget || !(part.label || part.sprite || !part.widget->background().empty())) continue;
+            if (Shows(*part.widget, part.label, part.sprite)) extent = Union(extent, BoxOf(part, placed[i]));
+        }
+        return extent;
+    }
+};
+
+std::vector<Rect> LabelClearance::Obstacles(const Object& screen) {
+    std::vector<Part> parts;
+    std::vector<Placed> placed;
+    std::vector<Rect> boxes;
+    if (screen.active_in_scene()) Walk::Collect(screen, -1, parts);
+    Walk::Obstacles(screen, parts, placed, boxes);
     return boxes;
 }
 
 Rect LabelClearance::Extent(const Object& label) {
-    Rect extent;
-    for (Widget* widget : label.GetAllBelow<Widget>()) {
-        const Object& object = widget->object();
-        if (object.Get<Label>() || object.Get<Sprite>() || !widget->background().empty()) {
-            if (Shows(object, *widget)) extent = Union(extent, BoxOf(object, *widget));
-        }
-    }
-    return extent;
+    std::vector<Part> parts;
+    std::vector<Placed> placed;
+    Walk::CollectLabel(label, parts);
+    return Walk::Extent(label, parts, placed);
 }
 
-void LabelClearance::OnLateFrame() {
-    if (!screen) return;
+std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector<Spot>& spots) {
+    std::vector<size_t> order(spots.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, {}, [&](size_t i) { return spots[i].distance; });
+    std::vector<Placement> placements(spots.size());
+    std::vector<Rect> taken;
+    for (const size_t i : order) {
+        const Rect& box = spots[i].box;
+        if (box.empty()) continue;
+        float rise = 0;
+        for (bool moved = true; moved && rise <= kMostRise * box.size().y;) {
+            moved = false;
+            for (const Rect& other : taken) {
+                if (!Crowds(Raised(box, rise), other)) continue;
+                rise = other.max.y + kGap - box.min.y;
+                moved = true;
+            }
+        }
+        if (rise > kMostRise * box.size().y) {
+            placements[i] = {0, false};
+            continue;
+        }
+        placements[i].rise = rise;
+        taken.push_back(Raised(box, rise));
+    }
+    return placements;
+}
+
+void LabelClearance::OnEnable() {
+    Start(KeepClear());
+}
+
+// After every late hook, so that the labels have followed their figures for this frame.
+Routine LabelClearance::KeepClear() {
+    while (true) {
+        co_await EndOfFrame();
+        Update();
+    }
+}
+
+float LabelClearance::DistanceOf(const Object& label) {
+    const Camera* camera = Camera::Main();
+    const auto* follow = label.Get<UIFollowTarget>();
+    if (!camera || !follow || !follow->target) return 0;
+    return glm::distance(camera->object().WorldPosition(), follow->target->WorldPosition());
+}
+
+void LabelClearance::Update() {
     Canvas::LayOut();
-    const std::vector<Rect> obstacles = Obstacles(*screen);
-    const float step = timing::RealDelta() / kFadeTime;
-    for (Object* label : object().children()) {
-        if (!label->active()) continue;
-        const Rect extent = Extent(*label);
-        const bool crosses = !extent.empty() && std::any_of(obstacles.begin(), obstacles.end(), [&](const Rect& box) {
+    // Each label's parts go back to where their owner put them, unless the owner has moved them since.
+    for (const Lifted& lifted : _lifted) {
+        if (lifted.part && lifted.part->position == lifted.left_at) lifted.part->position.y -= lifted.rise;
+    }
+    _lifted.clear();
+    // The tree is walked again only when its shape has changed; where things stand is read every frame.
+    if (_generation != Object::TreeGeneration() || _walked != screen.get()) {
+        _generation = Object::TreeGeneration();
+        _walked = screen.get();
+        _parts.clear();
+        if (screen && screen->active_in_scene()) Walk::Collect(*screen, -1, _parts);
+        _labels.clear();
+        for (Object* label : object().children()) {
+            if (!label->active()) continue;
+            _labels.push_back({label, {}});
+            Walk::CollectLabel(*label, _labels.back().parts);
+        }
+    }
+    _obstacles.clear();
+    if (screen) Walk::Obstacles(*screen, _parts, _placed, _obstacles);
+
+    std::vector<Spot> spots;
+    spots.reserve(_labels.size());
+    for (const Shown& shown : _labels) {
+        const bool faded = !shown.label || shown.label->alpha <= 0.01f;
+        spots.push_back({faded ? Rect() : Walk::Extent(*shown.label, shown.parts, _placed),
+                         shown.label ? DistanceOf(*shown.label) : 0});
+    }
+    const std::vector<Placement> placements = Arrange(spots);
+
+    const float step = timing::RealDelta() / kFadeTime, most = kRiseSpeed * timing::RealDelta();
+    std::vector<Rise> rises;
+    for (size_t i = 0; i < _labels.size(); ++i) {
+        if (!_labels[i].label) continue;
+        Object& label = *_labels[i].label;
+        // A label that moves glides to its new place; one that has just come is put there at once.
+        const float target = placements[i].rise;
+        const auto before = std::ranges::find(_rises, &label, [](const Rise& rise) { return rise.label.get(); });
+        const float rise =
+            before == _rises.end() ? target : before->rise + std::clamp(target - before->rise, -most, most);
+        rises.push_back({&label, rise});
+
+        const Rect extent = Raised(spots[i].box, rise);
+        const bool crosses = !extent.empty() && std::ranges::any_of(_obstacles, [&](const Rect& box) {
             return !box.Intersection(extent).empty();
         });
-        // Hidden at once where it crosses, so that no text is ever read through another; back in gently.
-        // Its parts fade, not the label itself, whose own alpha belongs to its owner.
-        for (Object* part : label->children()) part->alpha = crosses ? 0.f : std::min(1.f, part->alpha + step);
+        // Hidden at once where it crosses the interface, so that no text is ever read through a button; back in
+        // gently. Its parts fade and rise, not the label itself, whose own alpha and place belong to its owner.
+        for (Object* part : label.children()) {
+            if (crosses) part->alpha = 0;
+            else if (!placements[i].shown) part->alpha = std::max(0.f, part->alpha - step);
+            else part->alpha = std::min(1.f, part->alpha + step);
+            if (rise == 0) continue;
+            part->position.y += rise;
+            _lifted.push_back({part, rise, part->position});
+        }
     }
+    _rises = std::move(rises);
 }

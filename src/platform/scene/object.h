@@ -32,6 +32,10 @@ public:
     Object* Find(std::string_view descendant_name) const;
     bool IsWithin(const Object& ancestor) const;  // true of itself too
 
+    // Grows whenever the shape of the tree changes anywhere: an object added, moved, reordered, switched on or off or
+    // destroyed, or a component added. What keeps the result of a walk of the tree compares it to know when to walk again.
+    static uint64_t TreeGeneration();
+
     bool active() const { return _active; }
     bool active_in_scene() const { return _active_in_scene; }
     void SetActive(bool active);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/base/math.h"
+#include "platform/render/bounds.h"
+#include "platform/scene/object.h"
+
+class Scenery;
+
+// Sees through the tall scenery of the map (trees, rocks, pillars, buildings) while it stands between the camera and
+// the hero or one of his team, fading it to a third and back. Figures, chests and labels are not scenery, and stay.
+// It sits on the object of the map's `Scenery`.
+class SceneryFade : public Component {
+public:
+    static constexpr float kSeenThrough = 0.33f;
+    static constexpr float kFadeTime = 0.25f;  // from whole to seen through
+    static constexpr float kTall = 0.3f;       // a prop lower than this hides nobody
+    // Where a figure is looked at, above its feet: if the sight of either is blocked, it is hidden.
+    static constexpr float kBody[] = {0.3f, 0.65f};
+
+    struct Tall {
+        size_t prop;
+        Bounds box;  // in the world
+    };
+    // The props of `scenery` tall enough to hide someone.
+    static std::vector<Tall> TallProps(const Scenery& scenery);
+    // Those that stand in the way from `eye` to any of the figures, given by their feet, all in the world.
+    static std::vector<size_t> InTheWay(const std::vector<Tall>& props, Vec3 eye, const std::vector<Vec3>& feet);
+
+private:
+    void OnLateFrame() override;
+
+    size_t _props_seen = 0;  // how many the scenery had when its tall ones were found
+    std::vector<Tall> _tall;
+    std::vector<size_t> _faded;  // those not whole now
+};
