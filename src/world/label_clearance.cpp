@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <ranges>
 
 #include "platform/render/camera.h"
 #include "platform/scene/timing.h"
@@ -50,41 +51,80 @@ struct LabelClearance::Walk {
             placed.alpha *= at->alpha;
             placed.straight = placed.straight && at->rotation == Vec3(0);
         }
+        if (!placed.straight) placed.matrix = object.WorldMatrix();
         return placed;
+    }
+
+    static Part PartOf(const Object& object, int parent) {
+        // The last widget added is the one laid out, as a widget may take over from a plain one.
+        const Widget* widget = nullptr;
+        for (const auto& component : std::views::reverse(object.components())) {
+            if ((widget = dynamic_cast<const Widget*>(component.get()))) break;
+        }
+        const Label* label = widget ? dynamic_cast<const Label*>(widget) : nullptr;
+        const bool sprite = widget && dynamic_cast<const Sprite*>(widget);
+        const bool may_show = widget && (label || sprite || widget->touch_target() || !widget->background().empty());
+        return {&object, may_show ? widget : nullptr, label, sprite, parent};
     }
 
     // The objects below `root`, each after its parent, leaving out what is switched off.
     static void Collect(const Object& root, int parent, std::vector<Part>& parts) {
         for (const Object* child : root.children()) {
             if (!child->active()) continue;
-            const Widget* widget = child->Get<Widget>();
-            parts.push_back({child, widget, widget ? dynamic_cast<const Label*>(widget) : nullptr,
-                             widget && dynamic_cast<const Sprite*>(widget), parent});
+            parts.push_back(PartOf(*child, parent));
             Collect(*child, static_cast<int>(parts.size()) - 1, parts);
         }
     }
 
+    // Leaves out what can show nothing and holds nothing that can.
+    static void Prune(std::vector<Part>& parts) {
+        std::vector<bool> kept(parts.size());
+        for (size_t i = parts.size(); i-- > 0;) {
+            if (parts[i].widget) kept[i] = true;
+            if (kept[i] && parts[i].parent >= 0) kept[parts[i].parent] = true;
+        }
+        std::vector<int> moved(parts.size(), -1);
+        size_t count = 0;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (!kept[i]) continue;
+            moved[i] = static_cast<int>(count);
+            Part part = parts[i];
+            if (part.parent >= 0) part.parent = moved[part.parent];
+            parts[count++] = part;
+        }
+        parts.resize(count);
+    }
+
     // Where each part stands now, from where its parent does.
-    static void Place(const Object& root, const std::vector<Part>& parts, std::vector<Placed>& placed) {
-        placed.resize(parts.size());
-        const Placed base = PlacedOf(root);
+    // Below something turned, the whole matrix is carried down.
+    static void Place(const Placed& base, const std::vector<Part>& parts, std::vector<Placed>& placed) {
+        if (placed.size() < parts.size()) placed.resize(parts.size());
         for (size_t i = 0; i < parts.size(); ++i) {
             const Object& object = *parts[i].object;
             const Placed& above = parts[i].parent < 0 ? base : placed[parts[i].parent];
             Placed& at = placed[i];
             at.straight = above.straight && object.rotation == Vec3(0);
-            at.position = at.straight ? above.position + above.scale * object.position : object.WorldPosition();
             at.scale = above.scale * object.scale;
             at.alpha = above.alpha * object.alpha;
+            if (at.straight) {
+                at.position = above.position + above.scale * object.position;
+                continue;
+            }
+            const glm::mat4 outer = above.straight ? glm::mat4{{above.scale.x, 0, 0, 0},
+                                                                 {0, above.scale.y, 0, 0},
+                                                                 {0, 0, above.scale.z, 0},
+                                                                 {above.position, 1}}
+                                                   : above.matrix;
+            at.matrix = outer * object.LocalMatrix();
+            at.position = Vec3(at.matrix[3]);
         }
     }
 
     // A label with all that it holds: its own widget is a part of it too.
     static void CollectLabel(const Object& label, std::vector<Part>& parts) {
-        const Widget* widget = label.Get<Widget>();
-        parts.push_back({&label, widget, widget ? dynamic_cast<const Label*>(widget) : nullptr,
-                         widget && dynamic_cast<const Sprite*>(widget), -1});
+        parts.push_back(PartOf(label, -1));
         Collect(label, 0, parts);
+        Prune(parts);
     }
 
     static Rect BoxOf(const Part& part, const Placed& at) {
@@ -95,7 +135,7 @@ struct LabelClearance::Walk {
                           std::vector<Rect>& boxes) {
         boxes.clear();
         if (!screen.active_in_scene()) return;
-        Place(screen, parts, placed);
+        Place(PlacedOf(screen), parts, placed);
         const Vec2 whole = Canvas::Bounds().size() * 0.9f;
         for (size_t i = 0; i < parts.size(); ++i) {
             const Part& part = parts[i];
@@ -107,9 +147,9 @@ struct LabelClearance::Walk {
         }
     }
 
-    static Rect Extent(const Object& label, const std::vector<Part>& parts, std::vector<Placed>& placed) {
-        if (!label.parent()) return {};
-        Place(*label.parent(), parts, placed);
+    // `base` is where the label's parent stands.
+    static Rect Extent(const Placed& base, const std::vector<Part>& parts, std::vector<Placed>& placed) {
+        Place(base, parts, placed);
         Rect extent;
         for (size_t i = 0; i < parts.size(); ++i) {
             const Part& part = parts[i];
@@ -125,6 +165,7 @@ std::vector<Rect> LabelClearance::Obstacles(const Object& screen) {
     std::vector<Placed> placed;
     std::vector<Rect> boxes;
     if (screen.active_in_scene()) Walk::Collect(screen, -1, parts);
+    Walk::Prune(parts);
     Walk::Obstacles(screen, parts, placed, boxes);
     return boxes;
 }
@@ -133,7 +174,7 @@ Rect LabelClearance::Extent(const Object& label) {
     std::vector<Part> parts;
     std::vector<Placed> placed;
     Walk::CollectLabel(label, parts);
-    return Walk::Extent(label, parts, placed);
+    return label.parent() ? Walk::Extent(Walk::PlacedOf(*label.parent()), parts, placed) : Rect();
 }
 
 std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector<Spot>& spots) {
@@ -176,30 +217,32 @@ Routine LabelClearance::KeepClear() {
     }
 }
 
-float LabelClearance::DistanceOf(const Object& label) {
+float LabelClearance::DistanceOf(const UIFollowTarget* follow) {
     const Camera* camera = Camera::Main();
-    const auto* follow = label.Get<UIFollowTarget>();
     if (!camera || !follow || !follow->target) return 0;
     return glm::distance(camera->object().WorldPosition(), follow->target->WorldPosition());
 }
 
 void LabelClearance::Update() {
-    Canvas::LayOut();
+    // The tree is walked again only when its shape has changed; where things stand is read every frame.
+    const bool changed = _generation != Object::TreeGeneration() || _walked != screen.get();
+    // What has just come has not been measured yet; what was there has its size from the last layout.
+    if (changed) Canvas::LayOut();
     // Each label's parts go back to where their owner put them, unless the owner has moved them since.
     for (const Lifted& lifted : _lifted) {
         if (lifted.part && lifted.part->position == lifted.left_at) lifted.part->position.y -= lifted.rise;
     }
     _lifted.clear();
-    // The tree is walked again only when its shape has changed; where things stand is read every frame.
-    if (_generation != Object::TreeGeneration() || _walked != screen.get()) {
+    if (changed) {
         _generation = Object::TreeGeneration();
         _walked = screen.get();
         _parts.clear();
         if (screen && screen->active_in_scene()) Walk::Collect(*screen, -1, _parts);
+        Walk::Prune(_parts);
         _labels.clear();
         for (Object* label : object().children()) {
             if (!label->active()) continue;
-            _labels.push_back({label, {}});
+            _labels.push_back({label, label->Get<UIFollowTarget>(), {}});
             Walk::CollectLabel(*label, _labels.back().parts);
         }
     }
@@ -208,10 +251,19 @@ void LabelClearance::Update() {
 
     std::vector<Spot> spots;
     spots.reserve(_labels.size());
+    const Placed layer = Walk::PlacedOf(object());
     for (const Shown& shown : _labels) {
         const bool faded = !shown.label || shown.label->alpha <= 0.01f;
-        spots.push_back({faded ? Rect() : Walk::Extent(*shown.label, shown.parts, _placed),
-                         shown.label ? DistanceOf(*shown.label) : 0});
+        spots.push_back({faded ? Rect() : Walk::Extent(layer, shown.parts, _placed), 0});
+    }
+    // Only those that would cross another need to know how far off they are.
+    std::vector<bool> crowded(spots.size());
+    for (size_t i = 0; i < spots.size(); ++i) {
+        for (size_t j = i + 1; j < spots.size(); ++j) {
+            if (spots[i].box.empty() || spots[j].box.empty() || !Crowds(spots[i].box, spots[j].box)) continue;
+            crowded[i] = crowded[j] = true;
+        }
+        if (crowded[i]) spots[i].distance = DistanceOf(_labels[i].follow);
     }
     const std::vector<Placement> placements = Arrange(spots);
 

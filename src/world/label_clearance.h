@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <vector>
 
 #include "platform/base/math.h"
 #include "platform/scene/object.h"
 
 class Label;
+class UIFollowTarget;
 class Widget;
 
 // Keeps the labels floating over the world (name plates, exit labels, dropped items' names) readable. They fade out
@@ -58,10 +60,12 @@ private:
         Vec3 scale{1};
         float alpha = 1;
         bool straight = true;  // nothing on the way up is turned
+        glm::mat4 matrix{1};   // the whole of it, kept only where something is
     };
     struct Walk;
     struct Shown {
         Ref<Object> label;
+        const UIFollowTarget* follow;  // what it floats over, if anything
         std::vector<Part> parts;
     };
     // A part lifted this far, and where it was left, so that the lift can be taken back before the next layout.
@@ -78,7 +82,7 @@ private:
     void OnEnable() override;
     Routine KeepClear();
     void Update();
-    static float DistanceOf(const Object& label);
+    static float DistanceOf(const UIFollowTarget* follow);
 
     uint64_t _generation = ~uint64_t(0);
     const Object* _walked = nullptr;

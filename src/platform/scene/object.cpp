@@ -46,6 +46,10 @@ uint64_t Object::TreeGeneration() {
     return tree_generation;
 }
 
+void Object::TreeChanged() {
+    ++tree_generation;
+}
+
 Object& Object::AddChild(std::string child_name) {
     if (!alive()) ThrowNullRef();
     Object& child = Scene::Current().MakeObject();

@@ -35,6 +35,8 @@ public:
     // Grows whenever the shape of the tree changes anywhere: an object added, moved, reordered, switched on or off or
     // destroyed, or a component added. What keeps the result of a walk of the tree compares it to know when to walk again.
     static uint64_t TreeGeneration();
+    // For a change of the same weight that the tree does not see, such as a widget given its first picture.
+    static void TreeChanged();
 
     bool active() const { return _active; }
     bool active_in_scene() const { return _active_in_scene; }
