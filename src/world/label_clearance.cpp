@@ -64,7 +64,7 @@ struct LabelClearance::Walk {
         const Label* label = widget ? dynamic_cast<const Label*>(widget) : nullptr;
         const bool sprite = widget && dynamic_cast<const Sprite*>(widget);
         const bool may_show = widget && (label || sprite || widget->touch_target() || !widget->background().empty());
-        return {&object, may_show ? widget : nullptr, label, sprite, parent};
+        return {&object, may_show ? widget : nullptr, widget, label, sprite, parent};
     }
 
     // The objects below `root`, each after its parent, leaving out what is switched off.
@@ -108,15 +108,19 @@ struct LabelClearance::Walk {
             at.alpha = above.alpha * object.alpha;
             if (at.straight) {
                 at.position = above.position + above.scale * object.position;
-                continue;
+            } else {
+                const glm::mat4 outer = above.straight ? glm::mat4{{above.scale.x, 0, 0, 0},
+                                                                     {0, above.scale.y, 0, 0},
+                                                                     {0, 0, above.scale.z, 0},
+                                                                     {above.position, 1}}
+                                                       : above.matrix;
+                at.matrix = outer * object.LocalMatrix();
+                at.position = Vec3(at.matrix[3]);
             }
-            const glm::mat4 outer = above.straight ? glm::mat4{{above.scale.x, 0, 0, 0},
-                                                                 {0, above.scale.y, 0, 0},
-                                                                 {0, 0, above.scale.z, 0},
-                                                                 {above.position, 1}}
-                                                   : above.matrix;
-            at.matrix = outer * object.LocalMatrix();
-            at.position = Vec3(at.matrix[3]);
+            // What a widget that clips holds shows only inside it.
+            at.within = above.inner;
+            const Widget* frame = parts[i].frame;
+            at.inner = frame && frame->clips() ? at.within.Intersection(BoxOf(*frame, at)) : at.within;
         }
     }
 
@@ -127,8 +131,8 @@ struct LabelClearance::Walk {
         Prune(parts);
     }
 
-    static Rect BoxOf(const Part& part, const Placed& at) {
-        return Rect::Around(Vec2(at.position), part.widget->size() * glm::abs(Vec2(at.scale)));
+    static Rect BoxOf(const Widget& widget, const Placed& at) {
+        return Rect::Around(Vec2(at.position), widget.size() * glm::abs(Vec2(at.scale)));
     }
 
     static void Obstacles(const Object& screen, const std::vector<Part>& parts, std::vector<Placed>& placed,
@@ -140,10 +144,11 @@ struct LabelClearance::Walk {
         for (size_t i = 0; i < parts.size(); ++i) {
             const Part& part = parts[i];
             if (!part.widget || !Shows(*part.widget, part.label, part.sprite) || placed[i].alpha <= 0.01f) continue;
-            const Rect box = BoxOf(part, placed[i]);
+            const Rect box = BoxOf(*part.widget, placed[i]);
             // A cover over the whole screen (a fade to black, a shade behind a dialog) is no place to keep clear of.
             if (box.size().x >= whole.x && box.size().y >= whole.y) continue;
-            boxes.push_back(box);
+            const Rect seen = box.Intersection(placed[i].within);
+            if (!seen.empty()) boxes.push_back(seen);
         }
     }
 
@@ -154,7 +159,8 @@ struct LabelClearance::Walk {
         for (size_t i = 0; i < parts.size(); ++i) {
             const Part& part = parts[i];
             if (!part.widget || !(part.label || part.sprite || !part.widget->background().empty())) continue;
-            if (Shows(*part.widget, part.label, part.sprite)) extent = Union(extent, BoxOf(part, placed[i]));
+            const Rect seen = BoxOf(*part.widget, placed[i]).Intersection(placed[i].within);
+            if (Shows(*part.widget, part.label, part.sprite) && !seen.empty()) extent = Union(extent, seen);
         }
         return extent;
     }
@@ -186,16 +192,23 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
     for (const size_t i : order) {
         const Rect& box = spots[i].box;
         if (box.empty()) continue;
+        // Each pass rises above the highest of those that it still crosses, so as many passes as there are placed
+        // ones settle it; a rise too small to tell apart at its place leaves it where it is, crossed, and hidden.
+        const float most = kMostRise * box.size().y;
         float rise = 0;
-        for (bool moved = true; moved && rise <= kMostRise * box.size().y;) {
-            moved = false;
+        bool clear = false;
+        for (size_t pass = 0; pass <= taken.size() + 1 && rise <= most; ++pass) {
+            float need = rise;
+            clear = true;
             for (const Rect& other : taken) {
                 if (!Crowds(Raised(box, rise), other)) continue;
-                rise = other.max.y + kGap - box.min.y;
-                moved = true;
+                clear = false;
+                need = std::max(need, other.max.y + kGap - box.min.y);
             }
+            if (clear || need <= rise) break;
+            rise = need;
         }
-        if (rise > kMostRise * box.size().y) {
+        if (!clear || rise > most) {
             placements[i] = {0, false};
             continue;
         }
@@ -252,9 +265,12 @@ void LabelClearance::Update() {
     std::vector<Spot> spots;
     spots.reserve(_labels.size());
     const Placed layer = Walk::PlacedOf(object());
+    const Rect canvas = Canvas::Bounds();
     for (const Shown& shown : _labels) {
         const bool faded = !shown.label || shown.label->alpha <= 0.01f;
-        spots.push_back({faded ? Rect() : Walk::Extent(layer, shown.parts, _placed), 0});
+        const Rect extent = faded ? Rect() : Walk::Extent(layer, shown.parts, _placed);
+        // One off the screen takes no room on it.
+        spots.push_back({extent.Intersection(canvas).empty() ? Rect() : extent, 0});
     }
     // Only those that would cross another need to know how far off they are.
     std::vector<bool> crowded(spots.size());

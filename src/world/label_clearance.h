@@ -49,7 +49,8 @@ private:
     // The objects below the screen or a label, parents before children, as they were when the tree last changed.
     struct Part {
         const Object* object;
-        const Widget* widget;  // null for an object without one
+        const Widget* widget;  // null for an object without one, or with one that can show nothing
+        const Widget* frame;   // its widget all the same, which may cut off what it holds
         const Label* label;
         bool sprite;
         int parent;  // its index here, or -1 below the root itself
@@ -61,6 +62,8 @@ private:
         float alpha = 1;
         bool straight = true;  // nothing on the way up is turned
         glm::mat4 matrix{1};   // the whole of it, kept only where something is
+        // Where it can be seen, and where what it holds can, inside the widgets that clip.
+        Rect within{Vec2(-1e9f), Vec2(1e9f)}, inner{Vec2(-1e9f), Vec2(1e9f)};
     };
     struct Walk;
     struct Shown {

@@ -104,6 +104,32 @@ TEST_F(LabelClearanceTest, TheKeptBoxesFollowAPanelMovedHiddenAndShown) {
     }
 }
 
+// The minimap shows a part of a larger chart, cut off at its frame: what is cut off hides no plate.
+TEST_F(LabelClearanceTest, WhatAClippingPanelCutsOffHidesNoPlate) {
+    Play();
+    Step();
+    const auto plates = VisiblePlates();
+    ASSERT_FALSE(plates.empty());
+    Object* plate = nullptr;
+    for (Label* label : GlobalThings::Instance()->_hud_p->GetAllBelow<Label>())
+        if (label->text() == plates.front().first) plate = &label->object();
+    ASSERT_NE(plate, nullptr);
+    const Rect spot = LabelClearance::Extent(*plate);
+    Object& screen = *MapControl::Instance()->_map_ui;
+
+    // A small frame off to the side, holding a chart large enough to reach over the plate.
+    Object& frame = Stack().Size(60, 60).Build(screen);
+    frame.position = Vec3(spot.centre() + Vec2(spot.size().x + 200, 0), 0) - screen.WorldPosition();
+    Widget::Of(frame).SetClips(true);
+    Stack().Size(2000, 2000).Background(Picture::Solid(), kBlack).Build(frame);
+    RunFor(1);
+    EXPECT_TRUE(probe::IsVisible(*plate));
+
+    Widget::Of(frame).SetClips(false);
+    RunFor(1);
+    EXPECT_FALSE(probe::IsVisible(*plate));
+}
+
 // Labels are placed nearest first; a later one that would cross one placed rises just clear of it, and one that
 // would have to rise too far is hidden.
 TEST(LabelArrangement, RisesClearOfNearerLabelsOrHides) {
@@ -149,6 +175,10 @@ TEST(LabelArrangement, RisesClearOfNearerLabelsOrHides) {
             }
         }
     }
+    // Far off, where the gap is lost in rounding, the layout still comes to an end, and shows no two crossing.
+    const auto far = LabelClearance::Arrange({{box(0, 1e9f, 100, 1000), 5}, {box(0, 1e9f, 100, 1000), 6}});
+    EXPECT_TRUE(far[0].shown);
+    EXPECT_TRUE(!far[1].shown || far[1].rise >= 1000);
 }
 
 }  // namespace
