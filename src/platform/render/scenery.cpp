@@ -135,6 +135,16 @@ const Bounds& Scenery::PropBounds(size_t prop) const {
     return chunk->props[index].bounds;
 }
 
+const glm::mat4& Scenery::PropMatrix(size_t prop) const {
+    const auto& [chunk, index] = _props.at(prop);
+    return chunk->props[index].matrix;
+}
+
+const Bounds& Scenery::PropModelBounds(size_t prop) const {
+    const auto& [chunk, index] = _props.at(prop);
+    return chunk->props[index].model->mesh().bounds();
+}
+
 float Scenery::PropOpacity(size_t prop) const {
     const auto& [chunk, index] = _props.at(prop);
     return chunk->props[index].opacity;

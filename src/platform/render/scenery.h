@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/mat4x4.hpp>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -50,6 +51,9 @@ public:
     size_t prop_count() const { return _props.size(); }
     // The box of its model, without the shadow, in the object's space.
     const Bounds& PropBounds(size_t prop) const;
+    // Where it stands and how it is turned, in the object's space, and the box of its model in its own.
+    const glm::mat4& PropMatrix(size_t prop) const;
+    const Bounds& PropModelBounds(size_t prop) const;
     float PropOpacity(size_t prop) const;
     // Below 1 it is drawn on its own, see-through; at 1 it is merged with its neighbours again.
     void SetPropOpacity(size_t prop, float opacity);

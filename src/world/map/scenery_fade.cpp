@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
 
 #include "platform/render/camera.h"
 #include "platform/render/scenery.h"
+#include "platform/render/transform.h"
 #include "platform/scene/timing.h"
 #include "units/char_control.h"
 #include "world/avatar/player_control.h"
@@ -38,7 +40,13 @@ std::vector<SceneryFade::Tall> SceneryFade::TallProps(const Scenery& scenery) {
     for (size_t prop = 0; prop < scenery.prop_count(); ++prop) {
         Bounds box;
         box.Include(scenery.PropBounds(prop), matrix);
-        if (box.size().y >= kTall) tall.push_back({prop, box});
+        if (box.size().y < kTall) continue;
+        // A model is rounder than its box: one that only grazes a figure's side hides nothing of him.
+        Bounds model = scenery.PropModelBounds(prop);
+        const Vec3 centre = model.centre(), half = model.size() * 0.5f * Vec3(kCore, 1, kCore);
+        model.min = centre - half;
+        model.max = centre + half;
+        tall.push_back({prop, box, glm::inverse(matrix * scenery.PropMatrix(prop)), model});
     }
     return tall;
 }
@@ -50,13 +58,17 @@ std::vector<size_t> SceneryFade::InTheWay(const std::vector<Tall>& props, Vec3 e
     Bounds sight;
     sight.Include(eye);
     for (const Vec3 foot : feet) sight.Include(foot + Vec3(0, kBody[0], 0));
-    for (const auto& [prop, box] : props) {
+    for (const auto& [prop, box, to_model, model] : props) {
         if (box.max.x < sight.min.x || box.min.x > sight.max.x || box.max.z < sight.min.z ||
             box.min.z > sight.max.z || box.max.y < sight.min.y) {
             continue;
         }
+        // Its own box, turned as it is, is tighter than the one around it.
+        const Vec3 seen_from = Apply(to_model, eye);
         const auto hides = [&](Vec3 foot) {
-            return std::ranges::any_of(kBody, [&](float height) { return Crosses(box, eye, foot + Vec3(0, height, 0)); });
+            return std::ranges::any_of(kBody, [&](float height) {
+                return Crosses(model, seen_from, Apply(to_model, foot + Vec3(0, height, 0)));
+            });
         };
         if (std::ranges::any_of(feet, hides)) found.push_back(prop);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/mat4x4.hpp>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -16,12 +17,15 @@ public:
     static constexpr float kSeenThrough = 0.33f;
     static constexpr float kFadeTime = 0.25f;  // from whole to seen through
     static constexpr float kTall = 0.3f;       // a prop lower than this hides nobody
+    static constexpr float kCore = 0.8f;       // of a model's width, what hides
     // Where a figure is looked at, above its feet: if the sight of either is blocked, it is hidden.
     static constexpr float kBody[] = {0.3f, 0.65f};
 
     struct Tall {
         size_t prop;
-        Bounds box;  // in the world
+        Bounds box;          // around it, in the world
+        glm::mat4 to_model;  // from the world into its model's space, where
+        Bounds model;        // is the box of its model
     };
     // The props of `scenery` tall enough to hide someone.
     static std::vector<Tall> TallProps(const Scenery& scenery);
