@@ -17,7 +17,7 @@ class SceneryFadeTest : public GameTest {};
 
 // The map's camera looks at the hero from behind and above; of a tree in front of him, one behind and one to the
 // side, only the first hides him. A tuft at his feet and a tall tree before a team member far off count as well as
-// they should: the tuft never, that tree only for that member.
+// they should: the tuft never, that tree only for that member, and one at his back never.
 TEST_F(SceneryFadeTest, OnlyTallSceneryOnTheSightLineIsSeenThrough) {
     Scenery& scenery = scene::Root().AddChild().Add<Scenery>();
     const Vec3 hero(0), eye = hero + Vec3(0, 3.3f, -3.1f), member(6, 0, 0);
@@ -26,8 +26,9 @@ TEST_F(SceneryFadeTest, OnlyTallSceneryOnTheSightLineIsSeenThrough) {
     scenery.AddProp("props/pine", {hero + Vec3(2.5f, 0, -0.6f)});   // 2: to the side
     scenery.AddProp("props/tuft", {hero + Vec3(0, 0, -0.4f)});      // 3: too low to hide anyone
     scenery.AddProp("props/pine", {Vec3(4.5f, 0, -0.78f)});  // 4: in front of the member, from the eye
+    scenery.AddProp("props/pine", {hero + Vec3(0.15f, 0, 0.3f)});   // 5: just behind him, its crown over his head
     const auto tall = SceneryFade::TallProps(scenery);
-    EXPECT_EQ(tall.size(), 4u);
+    EXPECT_EQ(tall.size(), 5u);
     EXPECT_THAT(SceneryFade::InTheWay(tall, eye, {hero}), ElementsAre(0));
     EXPECT_THAT(SceneryFade::InTheWay(tall, eye, {hero, member}), ElementsAre(0, 4));
     EXPECT_THAT(SceneryFade::InTheWay(tall, eye, {}), ElementsAre());

@@ -65,9 +65,11 @@ std::vector<size_t> SceneryFade::InTheWay(const std::vector<Tall>& props, Vec3 e
         }
         // Its own box, turned as it is, is tighter than the one around it.
         const Vec3 seen_from = Apply(to_model, eye);
+        // The sight line stops short of the figure, so that what stands just behind him, or beside him, is let be.
         const auto hides = [&](Vec3 foot) {
             return std::ranges::any_of(kBody, [&](float height) {
-                return Crosses(model, seen_from, Apply(to_model, foot + Vec3(0, height, 0)));
+                const Vec3 body = foot + Vec3(0, height, 0);
+                return Crosses(model, seen_from, Apply(to_model, body + Normalised(eye - body) * kShortOf));
             });
         };
         if (std::ranges::any_of(feet, hides)) found.push_back(prop);

@@ -18,6 +18,7 @@ public:
     static constexpr float kFadeTime = 0.25f;  // from whole to seen through
     static constexpr float kTall = 0.3f;       // a prop lower than this hides nobody
     static constexpr float kCore = 0.8f;       // of a model's width, what hides
+    static constexpr float kShortOf = 0.25f;   // how near a figure a prop hides nothing of him
     // Where a figure is looked at, above its feet: if the sight of either is blocked, it is hidden.
     static constexpr float kBody[] = {0.3f, 0.65f};
 
