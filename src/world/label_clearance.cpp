@@ -110,9 +110,9 @@ struct LabelClearance::Walk {
                 at.position = above.position + above.scale * object.position;
             } else {
                 const glm::mat4 outer = above.straight ? glm::mat4{{above.scale.x, 0, 0, 0},
-                                                                     {0, above.scale.y, 0, 0},
-                                                                     {0, 0, above.scale.z, 0},
-                                                                     {above.position, 1}}
+                                                                   {0, above.scale.y, 0, 0},
+                                                                   {0, 0, above.scale.z, 0},
+                                                                   {above.position, 1}}
                                                        : above.matrix;
                 at.matrix = outer * object.LocalMatrix();
                 at.position = Vec3(at.matrix[3]);
@@ -302,9 +302,12 @@ void LabelClearance::Update() {
         // Hidden at once where it crosses the interface, so that no text is ever read through a button; back in
         // gently. Its parts fade and rise, not the label itself, whose own alpha and place belong to its owner.
         for (Object* part : label.children()) {
-            if (crosses) part->alpha = 0;
-            else if (!placements[i].shown) part->alpha = std::max(0.f, part->alpha - step);
-            else part->alpha = std::min(1.f, part->alpha + step);
+            if (crosses)
+                part->alpha = 0;
+            else if (!placements[i].shown)
+                part->alpha = std::max(0.f, part->alpha - step);
+            else
+                part->alpha = std::min(1.f, part->alpha + step);
             if (rise == 0) continue;
             part->position.y += rise;
             _lifted.push_back({part, rise, part->position});

@@ -83,7 +83,8 @@ TEST_F(LabelClearanceTest, TheKeptBoxesFollowAPanelMovedHiddenAndShown) {
     Object& screen = *MapControl::Instance()->_map_ui;
     auto& clearance = *GlobalThings::Instance()->_hud_p->Get<LabelClearance>();
 
-    Object& panel = Stack().Size(spot.size().x + 40, spot.size().y + 40).Background(Picture::Solid(), kBlack).Build(screen);
+    Object& panel =
+        Stack().Size(spot.size().x + 40, spot.size().y + 40).Background(Picture::Solid(), kBlack).Build(screen);
     const Vec3 over = Vec3(spot.centre(), 0) - screen.WorldPosition(), aside = over + Vec3(0, 600, 0);
     panel.position = aside;
     RunFor(1);
@@ -91,9 +92,9 @@ TEST_F(LabelClearanceTest, TheKeptBoxesFollowAPanelMovedHiddenAndShown) {
 
     // Each change is a field or a switch, which leaves the tree's shape as it was.
     const std::function<void()> changes[] = {
-        [&] { panel.position = over; },   [&] { panel.position = aside; }, [&] { panel.position = over; },
+        [&] { panel.position = over; },  [&] { panel.position = aside; }, [&] { panel.position = over; },
         [&] { panel.SetActive(false); }, [&] { panel.SetActive(true); },  [&] { panel.alpha = 0; },
-        [&] { panel.alpha = 1; },         [&] { panel.scale = Vec3(0); }, [&] { panel.scale = Vec3(1); },
+        [&] { panel.alpha = 1; },        [&] { panel.scale = Vec3(0); },  [&] { panel.scale = Vec3(1); },
     };
     const bool covers[] = {true, false, true, false, true, false, true, false, true};
     for (size_t i = 0; i < std::size(changes); ++i) {
@@ -149,7 +150,9 @@ TEST(LabelArrangement, RisesClearOfNearerLabelsOrHides) {
         {"the farther rises over the nearer", {{box(0, 0), 5}, {box(20, 10), 6}}, {0, 40 - 10 + gap}},
         {"the order given does not matter", {{box(20, 10), 6}, {box(0, 0), 5}}, {40 - 10 + gap, 0}},
         {"a third stacks on both", {{box(0, 0), 5}, {box(0, 0), 6}, {box(0, 0), 7}}, {0, 40 + gap, -1}},
-        {"a tall third still fits", {{box(0, 0), 5}, {box(0, 0), 6}, {box(0, 20, 100, 80), 7}}, {0, 40 + gap, 2 * (40 + gap)}},
+        {"a tall third still fits",
+         {{box(0, 0), 5}, {box(0, 0), 6}, {box(0, 20, 100, 80), 7}},
+         {0, 40 + gap, 2 * (40 + gap)}},
         {"nothing shown takes no room", {{Rect(), 1}, {box(0, 0), 5}}, {0, 0}},
         {"a rise past the limit hides it", {{box(0, 60, 100, 200), 1}, {box(0, 0, 100, 20), 5}}, {0, -1}},
     };

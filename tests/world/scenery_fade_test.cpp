@@ -21,12 +21,12 @@ class SceneryFadeTest : public GameTest {};
 TEST_F(SceneryFadeTest, OnlyTallSceneryOnTheSightLineIsSeenThrough) {
     Scenery& scenery = scene::Root().AddChild().Add<Scenery>();
     const Vec3 hero(0), eye = hero + Vec3(0, 3.3f, -3.1f), member(6, 0, 0);
-    scenery.AddProp("props/pine", {hero + Vec3(0, 0, -0.6f)});      // 0: in front
-    scenery.AddProp("props/pine", {hero + Vec3(0, 0, 1.5f)});       // 1: behind
-    scenery.AddProp("props/pine", {hero + Vec3(2.5f, 0, -0.6f)});   // 2: to the side
-    scenery.AddProp("props/tuft", {hero + Vec3(0, 0, -0.4f)});      // 3: too low to hide anyone
-    scenery.AddProp("props/pine", {Vec3(4.5f, 0, -0.78f)});  // 4: in front of the member, from the eye
-    scenery.AddProp("props/pine", {hero + Vec3(0.15f, 0, 0.3f)});   // 5: just behind him, its crown over his head
+    scenery.AddProp("props/pine", {hero + Vec3(0, 0, -0.6f)});     // 0: in front
+    scenery.AddProp("props/pine", {hero + Vec3(0, 0, 1.5f)});      // 1: behind
+    scenery.AddProp("props/pine", {hero + Vec3(2.5f, 0, -0.6f)});  // 2: to the side
+    scenery.AddProp("props/tuft", {hero + Vec3(0, 0, -0.4f)});     // 3: too low to hide anyone
+    scenery.AddProp("props/pine", {Vec3(4.5f, 0, -0.78f)});        // 4: in front of the member, from the eye
+    scenery.AddProp("props/pine", {hero + Vec3(0.15f, 0, 0.3f)});  // 5: just behind him, its crown over his head
     const auto tall = SceneryFade::TallProps(scenery);
     EXPECT_EQ(tall.size(), 5u);
     EXPECT_THAT(SceneryFade::InTheWay(tall, eye, {hero}), ElementsAre(0));

@@ -123,7 +123,8 @@ void Scenery::Draw(DrawList& list, const glm::mat4& matrix, float alpha) const {
         chunk->Merge();
         list.Add({chunk->mesh.get(), matrix, kWhite.WithAlpha(alpha)});
         for (const Chunk::Placed& prop : chunk->props) {
-            if (prop.opacity < 1) list.Add({&prop.model->mesh(), matrix * prop.matrix, prop.tint.WithAlpha(alpha * prop.opacity)});
+            if (prop.opacity < 1)
+                list.Add({&prop.model->mesh(), matrix * prop.matrix, prop.tint.WithAlpha(alpha * prop.opacity)});
             const float width = prop.model->shadow_width() * ScaleOf(prop.matrix) * ScaleOf(matrix);
             list.AddShadow(matrix * prop.matrix[3], width, alpha);
         }

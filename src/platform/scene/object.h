@@ -33,7 +33,7 @@ public:
     bool IsWithin(const Object& ancestor) const;  // true of itself too
 
     // Grows whenever the shape of the tree changes anywhere: an object added, moved, reordered, switched on or off or
-    // destroyed, or a component added. What keeps the result of a walk of the tree compares it to know when to walk again.
+    // destroyed, or a component added. What keeps what it found on a walk of the tree walks again once it has grown.
     static uint64_t TreeGeneration();
     // For a change of the same weight that the tree does not see, such as a widget given its first picture.
     static void TreeChanged();

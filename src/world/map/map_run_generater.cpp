@@ -13,8 +13,8 @@
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
 #include "world/map/map_setting.h"
-#include "world/map/scenery_fade.h"
 #include "world/map/map_thing_define.h"
+#include "world/map/scenery_fade.h"
 
 namespace {
 

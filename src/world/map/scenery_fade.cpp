@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
+#include <optional>
 
 #include "platform/render/camera.h"
 #include "platform/render/scenery.h"
@@ -54,25 +55,39 @@ std::vector<SceneryFade::Tall> SceneryFade::TallProps(const Scenery& scenery) {
 std::vector<size_t> SceneryFade::InTheWay(const std::vector<Tall>& props, Vec3 eye, const std::vector<Vec3>& feet) {
     std::vector<size_t> found;
     if (feet.empty()) return found;
-    // Every sight line lies within this box, which most props are far outside.
-    Bounds sight;
-    sight.Include(eye);
-    for (const Vec3 foot : feet) sight.Include(foot + Vec3(0, kBody[0], 0));
-    for (const auto& [prop, box, to_model, model] : props) {
-        if (box.max.x < sight.min.x || box.min.x > sight.max.x || box.max.z < sight.min.z ||
-            box.min.z > sight.max.z || box.max.y < sight.min.y) {
-            continue;
+    // The sight lines, each ending short of the figure, so that what stands just behind him or beside him is let be;
+    // and the box around each, which most props are far outside.
+    struct Sight {
+        Vec3 to;
+        Bounds around;
+    };
+    std::vector<Sight> sights;
+    Bounds all;
+    for (const Vec3 foot : feet) {
+        for (const float height : kBody) {
+            const Vec3 body = foot + Vec3(0, height, 0), to = body + Normalised(eye - body) * kShortOf;
+            Bounds around;
+            around.Include(eye);
+            around.Include(to);
+            sights.push_back({to, around});
+            all.Include(around.min);
+            all.Include(around.max);
         }
+    }
+    const auto apart = [](const Bounds& a, const Bounds& b) {
+        return a.max.x < b.min.x || a.min.x > b.max.x || a.max.y < b.min.y || a.min.y > b.max.y || a.max.z < b.min.z ||
+               a.min.z > b.max.z;
+    };
+    for (const auto& [prop, box, to_model, model] : props) {
+        if (apart(box, all)) continue;
         // Its own box, turned as it is, is tighter than the one around it.
-        const Vec3 seen_from = Apply(to_model, eye);
-        // The sight line stops short of the figure, so that what stands just behind him, or beside him, is let be.
-        const auto hides = [&](Vec3 foot) {
-            return std::ranges::any_of(kBody, [&](float height) {
-                const Vec3 body = foot + Vec3(0, height, 0);
-                return Crosses(model, seen_from, Apply(to_model, body + Normalised(eye - body) * kShortOf));
-            });
+        std::optional<Vec3> seen_from;
+        const auto hides = [&](const Sight& sight) {
+            if (apart(box, sight.around)) return false;
+            if (!seen_from) seen_from = Apply(to_model, eye);
+            return Crosses(model, *seen_from, Apply(to_model, sight.to));
         };
-        if (std::ranges::any_of(feet, hides)) found.push_back(prop);
+        if (std::ranges::any_of(sights, hides)) found.push_back(prop);
     }
     return found;
 }
