@@ -1,36 +1,26 @@
 #include "world/label_clearance.h"
 
 #include <algorithm>
+#include <numeric>
+#include <ranges>
 
+#include "platform/render/camera.h"
 #include "platform/scene/timing.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widget.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/sprite.h"
+#include "world/ui_follow_target.h"
 
 namespace {
 
-Vec2 WorldScale(const Object& object) {
-    Vec2 scale(1);
-    for (const Object* at = &object; at; at = at->parent()) scale *= Vec2(at->scale);
-    return scale;
-}
+constexpr float kRiseSpeed = 900;  // canvas units a second, as a label moves to its new place
 
-float WorldAlpha(const Object& object) {
-    float alpha = 1;
-    for (const Object* at = &object; at; at = at->parent()) alpha *= at->alpha;
-    return alpha;
-}
-
-Rect BoxOf(const Object& object, const Widget& widget) {
-    return Rect::Around(Vec2(object.WorldPosition()), widget.size() * glm::abs(WorldScale(object)));
-}
-
-bool Shows(const Object& object, const Widget& widget) {
+bool Shows(const Widget& widget, const Label* label, bool sprite) {
     if (widget.size().x <= 0 || widget.size().y <= 0) return false;
     if (widget.color().a <= 0.01f && widget.background().empty()) return false;
-    if (const auto* label = object.Get<Label>()) return !label->text().empty();
-    return object.Get<Sprite>() || !widget.background().empty() || widget.touch_target();
+    if (label) return !label->text().empty();
+    return sprite || !widget.background().empty() || widget.touch_target();
 }
 
 Rect Union(const Rect& a, const Rect& b) {
@@ -39,47 +29,289 @@ Rect Union(const Rect& a, const Rect& b) {
     return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
 }
 
+Rect Raised(Rect box, float rise) {
+    box.min.y += rise;
+    box.max.y += rise;
+    return box;
+}
+
+// Whether two labels would touch, keeping the gap between them.
+bool Crowds(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y + LabelClearance::kGap &&
+           b.min.y < a.max.y + LabelClearance::kGap;
+}
+
 }  // namespace
 
-std::vector<Rect> LabelClearance::Obstacles(const Object& screen) {
-    std::vector<Rect> boxes;
-    if (!screen.active_in_scene()) return boxes;
-    const Vec2 whole = Canvas::Bounds().size() * 0.9f;
-    for (Widget* widget : screen.GetAllBelow<Widget>()) {
-        const Object& object = widget->object();
-        if (&object == &screen || !Shows(object, *widget) || WorldAlpha(object) <= 0.01f) continue;
-        const Rect box = BoxOf(object, *widget);
-        // A cover over the whole screen (a fade to black, a shade behind a dialog) is no place to keep clear of.
-        if (box.size().x >= whole.x && box.size().y >= whole.y) continue;
-        boxes.push_back(box);
+struct LabelClearance::Walk {
+    static Placed PlacedOf(const Object& object) {
+        Placed placed{object.WorldPosition(), object.scale, object.alpha, object.rotation == Vec3(0)};
+        for (const Object* at = object.parent(); at; at = at->parent()) {
+            placed.scale *= at->scale;
+            placed.alpha *= at->alpha;
+            placed.straight = placed.straight && at->rotation == Vec3(0);
+        }
+        if (!placed.straight) placed.matrix = object.WorldMatrix();
+        return placed;
     }
+
+    static Part PartOf(const Object& object, int parent) {
+        // The last widget added is the one laid out, as a widget may take over from a plain one.
+        const Widget* widget = nullptr;
+        for (const auto& component : std::views::reverse(object.components())) {
+            if ((widget = dynamic_cast<const Widget*>(component.get()))) break;
+        }
+        const Label* label = widget ? dynamic_cast<const Label*>(widget) : nullptr;
+        const bool sprite = widget && dynamic_cast<const Sprite*>(widget);
+        const bool may_show = widget && (label || sprite || widget->touch_target() || !widget->background().empty());
+        return {&object, may_show ? widget : nullptr, widget, label, sprite, parent};
+    }
+
+    // The objects below `root`, each after its parent, leaving out what is switched off.
+    static void Collect(const Object& root, int parent, std::vector<Part>& parts) {
+        for (const Object* child : root.children()) {
+            if (!child->active()) continue;
+            parts.push_back(PartOf(*child, parent));
+            Collect(*child, static_cast<int>(parts.size()) - 1, parts);
+        }
+    }
+
+    // Leaves out what can show nothing and holds nothing that can.
+    static void Prune(std::vector<Part>& parts) {
+        std::vector<bool> kept(parts.size());
+        for (size_t i = parts.size(); i-- > 0;) {
+            if (parts[i].widget) kept[i] = true;
+            if (kept[i] && parts[i].parent >= 0) kept[parts[i].parent] = true;
+        }
+        std::vector<int> moved(parts.size(), -1);
+        size_t count = 0;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (!kept[i]) continue;
+            moved[i] = static_cast<int>(count);
+            Part part = parts[i];
+            if (part.parent >= 0) part.parent = moved[part.parent];
+            parts[count++] = part;
+        }
+        parts.resize(count);
+    }
+
+    // Where each part stands now, from where its parent does.
+    // Below something turned, the whole matrix is carried down.
+    static void Place(const Placed& base, const std::vector<Part>& parts, std::vector<Placed>& placed) {
+        if (placed.size() < parts.size()) placed.resize(parts.size());
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Object& object = *parts[i].object;
+            const Placed& above = parts[i].parent < 0 ? base : placed[parts[i].parent];
+            Placed& at = placed[i];
+            at.straight = above.straight && object.rotation == Vec3(0);
+            at.scale = above.scale * object.scale;
+            at.alpha = above.alpha * object.alpha;
+            if (at.straight) {
+                at.position = above.position + above.scale * object.position;
+            } else {
+                const glm::mat4 outer = above.straight ? glm::mat4{{above.scale.x, 0, 0, 0},
+                                                                   {0, above.scale.y, 0, 0},
+                                                                   {0, 0, above.scale.z, 0},
+                                                                   {above.position, 1}}
+                                                       : above.matrix;
+                at.matrix = outer * object.LocalMatrix();
+                at.position = Vec3(at.matrix[3]);
+            }
+            // What a widget that clips holds shows only inside it.
+            at.within = above.inner;
+            const Widget* frame = parts[i].frame;
+            at.inner = frame && frame->clips() ? at.within.Intersection(BoxOf(*frame, at)) : at.within;
+        }
+    }
+
+    // A label with all that it holds: its own widget is a part of it too.
+    static void CollectLabel(const Object& label, std::vector<Part>& parts) {
+        parts.push_back(PartOf(label, -1));
+        Collect(label, 0, parts);
+        Prune(parts);
+    }
+
+    static Rect BoxOf(const Widget& widget, const Placed& at) {
+        return Rect::Around(Vec2(at.position), widget.size() * glm::abs(Vec2(at.scale)));
+    }
+
+    static void Obstacles(const Object& screen, const std::vector<Part>& parts, std::vector<Placed>& placed,
+                          std::vector<Rect>& boxes) {
+        boxes.clear();
+        if (!screen.active_in_scene()) return;
+        Place(PlacedOf(screen), parts, placed);
+        const Vec2 whole = Canvas::Bounds().size() * 0.9f;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Part& part = parts[i];
+            if (!part.widget || !Shows(*part.widget, part.label, part.sprite) || placed[i].alpha <= 0.01f) continue;
+            const Rect box = BoxOf(*part.widget, placed[i]);
+            // A cover over the whole screen (a fade to black, a shade behind a dialog) is no place to keep clear of.
+            if (box.size().x >= whole.x && box.size().y >= whole.y) continue;
+            const Rect seen = box.Intersection(placed[i].within);
+            if (!seen.empty()) boxes.push_back(seen);
+        }
+    }
+
+    // `base` is where the label's parent stands.
+    static Rect Extent(const Placed& base, const std::vector<Part>& parts, std::vector<Placed>& placed) {
+        Place(base, parts, placed);
+        Rect extent;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Part& part = parts[i];
+            if (!part.widget || !(part.label || part.sprite || !part.widget->background().empty())) continue;
+            const Rect seen = BoxOf(*part.widget, placed[i]).Intersection(placed[i].within);
+            if (Shows(*part.widget, part.label, part.sprite) && !seen.empty()) extent = Union(extent, seen);
+        }
+        return extent;
+    }
+};
+
+std::vector<Rect> LabelClearance::Obstacles(const Object& screen) {
+    std::vector<Part> parts;
+    std::vector<Placed> placed;
+    std::vector<Rect> boxes;
+    if (screen.active_in_scene()) Walk::Collect(screen, -1, parts);
+    Walk::Prune(parts);
+    Walk::Obstacles(screen, parts, placed, boxes);
     return boxes;
 }
 
 Rect LabelClearance::Extent(const Object& label) {
-    Rect extent;
-    for (Widget* widget : label.GetAllBelow<Widget>()) {
-        const Object& object = widget->object();
-        if (object.Get<Label>() || object.Get<Sprite>() || !widget->background().empty()) {
-            if (Shows(object, *widget)) extent = Union(extent, BoxOf(object, *widget));
-        }
-    }
-    return extent;
+    std::vector<Part> parts;
+    std::vector<Placed> placed;
+    Walk::CollectLabel(label, parts);
+    return label.parent() ? Walk::Extent(Walk::PlacedOf(*label.parent()), parts, placed) : Rect();
 }
 
-void LabelClearance::OnLateFrame() {
-    if (!screen) return;
-    Canvas::LayOut();
-    const std::vector<Rect> obstacles = Obstacles(*screen);
-    const float step = timing::RealDelta() / kFadeTime;
-    for (Object* label : object().children()) {
-        if (!label->active()) continue;
-        const Rect extent = Extent(*label);
-        const bool crosses = !extent.empty() && std::any_of(obstacles.begin(), obstacles.end(), [&](const Rect& box) {
+std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector<Spot>& spots) {
+    std::vector<size_t> order(spots.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, {}, [&](size_t i) { return spots[i].distance; });
+    std::vector<Placement> placements(spots.size());
+    std::vector<Rect> taken;
+    for (const size_t i : order) {
+        const Rect& box = spots[i].box;
+        if (box.empty()) continue;
+        // Each pass rises above the highest of those that it still crosses, so as many passes as there are placed
+        // ones settle it; a rise too small to tell apart at its place leaves it where it is, crossed, and hidden.
+        const float most = kMostRise * box.size().y;
+        float rise = 0;
+        bool clear = false;
+        for (size_t pass = 0; pass <= taken.size() + 1 && rise <= most; ++pass) {
+            float need = rise;
+            clear = true;
+            for (const Rect& other : taken) {
+                if (!Crowds(Raised(box, rise), other)) continue;
+                clear = false;
+                need = std::max(need, other.max.y + kGap - box.min.y);
+            }
+            if (clear || need <= rise) break;
+            rise = need;
+        }
+        if (!clear || rise > most) {
+            placements[i] = {0, false};
+            continue;
+        }
+        placements[i].rise = rise;
+        taken.push_back(Raised(box, rise));
+    }
+    return placements;
+}
+
+void LabelClearance::OnEnable() {
+    Start(KeepClear());
+}
+
+// After every late hook, so that the labels have followed their figures for this frame.
+Routine LabelClearance::KeepClear() {
+    while (true) {
+        co_await EndOfFrame();
+        Update();
+    }
+}
+
+float LabelClearance::DistanceOf(const UIFollowTarget* follow) {
+    const Camera* camera = Camera::Main();
+    if (!camera || !follow || !follow->target) return 0;
+    return glm::distance(camera->object().WorldPosition(), follow->target->WorldPosition());
+}
+
+void LabelClearance::Update() {
+    // The tree is walked again only when its shape has changed; where things stand is read every frame.
+    const bool changed = _generation != Object::TreeGeneration() || _walked != screen.get();
+    // What has just come has not been measured yet; what was there has its size from the last layout.
+    if (changed) Canvas::LayOut();
+    // Each label's parts go back to where their owner put them, unless the owner has moved them since.
+    for (const Lifted& lifted : _lifted) {
+        if (lifted.part && lifted.part->position == lifted.left_at) lifted.part->position.y -= lifted.rise;
+    }
+    _lifted.clear();
+    if (changed) {
+        _generation = Object::TreeGeneration();
+        _walked = screen.get();
+        _parts.clear();
+        if (screen && screen->active_in_scene()) Walk::Collect(*screen, -1, _parts);
+        Walk::Prune(_parts);
+        _labels.clear();
+        for (Object* label : object().children()) {
+            if (!label->active()) continue;
+            _labels.push_back({label, label->Get<UIFollowTarget>(), {}});
+            Walk::CollectLabel(*label, _labels.back().parts);
+        }
+    }
+    _obstacles.clear();
+    if (screen) Walk::Obstacles(*screen, _parts, _placed, _obstacles);
+
+    std::vector<Spot> spots;
+    spots.reserve(_labels.size());
+    const Placed layer = Walk::PlacedOf(object());
+    const Rect canvas = Canvas::Bounds();
+    for (const Shown& shown : _labels) {
+        const bool faded = !shown.label || shown.label->alpha <= 0.01f;
+        const Rect extent = faded ? Rect() : Walk::Extent(layer, shown.parts, _placed);
+        // One off the screen takes no room on it.
+        spots.push_back({extent.Intersection(canvas).empty() ? Rect() : extent, 0});
+    }
+    // Only those that would cross another need to know how far off they are.
+    std::vector<bool> crowded(spots.size());
+    for (size_t i = 0; i < spots.size(); ++i) {
+        for (size_t j = i + 1; j < spots.size(); ++j) {
+            if (spots[i].box.empty() || spots[j].box.empty() || !Crowds(spots[i].box, spots[j].box)) continue;
+            crowded[i] = crowded[j] = true;
+        }
+        if (crowded[i]) spots[i].distance = DistanceOf(_labels[i].follow);
+    }
+    const std::vector<Placement> placements = Arrange(spots);
+
+    const float step = timing::RealDelta() / kFadeTime, most = kRiseSpeed * timing::RealDelta();
+    std::vector<Rise> rises;
+    for (size_t i = 0; i < _labels.size(); ++i) {
+        if (!_labels[i].label) continue;
+        Object& label = *_labels[i].label;
+        // A label that moves glides to its new place; one that has just come is put there at once.
+        const float target = placements[i].rise;
+        const auto before = std::ranges::find(_rises, &label, [](const Rise& rise) { return rise.label.get(); });
+        const float rise =
+            before == _rises.end() ? target : before->rise + std::clamp(target - before->rise, -most, most);
+        rises.push_back({&label, rise});
+
+        const Rect extent = Raised(spots[i].box, rise);
+        const bool crosses = !extent.empty() && std::ranges::any_of(_obstacles, [&](const Rect& box) {
             return !box.Intersection(extent).empty();
         });
-        // Hidden at once where it crosses, so that no text is ever read through another; back in gently.
-        // Its parts fade, not the label itself, whose own alpha belongs to its owner.
-        for (Object* part : label->children()) part->alpha = crosses ? 0.f : std::min(1.f, part->alpha + step);
+        // Hidden at once where it crosses the interface, so that no text is ever read through a button; back in
+        // gently. Its parts fade and rise, not the label itself, whose own alpha and place belong to its owner.
+        for (Object* part : label.children()) {
+            if (crosses)
+                part->alpha = 0;
+            else if (!placements[i].shown)
+                part->alpha = std::max(0.f, part->alpha - step);
+            else
+                part->alpha = std::min(1.f, part->alpha + step);
+            if (rise == 0) continue;
+            part->position.y += rise;
+            _lifted.push_back({part, rise, part->position});
+        }
     }
+    _rises = std::move(rises);
 }

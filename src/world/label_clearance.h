@@ -1,24 +1,98 @@
 #pragma once
 
+#include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <vector>
 
 #include "platform/base/math.h"
 #include "platform/scene/object.h"
 
-// Fades the labels floating over the world out wherever they would cross the interface of the map screen (its
-// buttons, bars and panels), and back in once they are clear. It sits on the layer that holds those labels.
+class Label;
+class UIFollowTarget;
+class Widget;
+
+// Keeps the labels floating over the world (name plates, exit labels, dropped items' names) readable. They fade out
+// wherever they would cross the interface of the map screen (its buttons, bars and panels), and back in once they are
+// clear. Among themselves, the one nearest the camera keeps its place and a later one rises until it is clear, a
+// little at most; one that cannot be placed so fades out too. It sits on the layer that holds those labels.
 class LabelClearance : public Component {
 public:
     explicit LabelClearance(Ref<Object> screen = nullptr) : screen(screen) {}
 
     Ref<Object> screen;  // the interface that the labels keep clear of
     static constexpr float kFadeTime = 0.15f;
+    static constexpr float kGap = 4;  // between two labels, on the canvas
+    // How far a label may rise above its place, in its own heights.
+    static constexpr float kMostRise = 1.6f;
 
     // Where the interface stands now, on the canvas: the boxes of its active buttons, pictures and texts.
     static std::vector<Rect> Obstacles(const Object& screen);
     // The box of what a label shows (its texts and pictures), on the canvas; empty when it shows nothing.
     static Rect Extent(const Object& label);
 
+    // One label to place: where it would stand, and how far it is from the camera.
+    struct Spot {
+        Rect box;
+        float distance = 0;
+    };
+    struct Placement {
+        float rise = 0;  // up the canvas
+        bool shown = true;
+    };
+    // Nearest first, each later one rises just above those that it would cross, within `kMostRise` of its height.
+    static std::vector<Placement> Arrange(const std::vector<Spot>& spots);
+
+    // The boxes that the last frame's labels kept clear of.
+    const std::vector<Rect>& obstacles() const { return _obstacles; }
+
 private:
-    void OnLateFrame() override;
+    // The objects below the screen or a label, parents before children, as they were when the tree last changed.
+    struct Part {
+        const Object* object;
+        const Widget* widget;  // null for an object without one, or with one that can show nothing
+        const Widget* frame;   // its widget all the same, which may cut off what it holds
+        const Label* label;
+        bool sprite;
+        int parent;  // its index here, or -1 below the root itself
+    };
+    // Where a part stands on the canvas this frame.
+    struct Placed {
+        Vec3 position{0};
+        Vec3 scale{1};
+        float alpha = 1;
+        bool straight = true;  // nothing on the way up is turned
+        glm::mat4 matrix{1};   // the whole of it, kept only where something is
+        // Where it can be seen, and where what it holds can, inside the widgets that clip.
+        Rect within{Vec2(-1e9f), Vec2(1e9f)}, inner{Vec2(-1e9f), Vec2(1e9f)};
+    };
+    struct Walk;
+    struct Shown {
+        Ref<Object> label;
+        const UIFollowTarget* follow;  // what it floats over, if anything
+        std::vector<Part> parts;
+    };
+    // A part lifted this far, and where it was left, so that the lift can be taken back before the next layout.
+    struct Lifted {
+        Ref<Object> part;
+        float rise;
+        Vec3 left_at;
+    };
+    struct Rise {
+        Ref<Object> label;
+        float rise;
+    };
+
+    void OnEnable() override;
+    Routine KeepClear();
+    void Update();
+    static float DistanceOf(const UIFollowTarget* follow);
+
+    uint64_t _generation = ~uint64_t(0);
+    const Object* _walked = nullptr;
+    std::vector<Part> _parts;
+    std::vector<Shown> _labels;
+    std::vector<Placed> _placed;
+    std::vector<Rect> _obstacles;
+    std::vector<Lifted> _lifted;
+    std::vector<Rise> _rises;
 };

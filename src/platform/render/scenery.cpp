@@ -1,5 +1,7 @@
 #include "platform/render/scenery.h"
 
+#include <algorithm>
+
 #include "platform/base/numbers.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/effects/particles.h"
@@ -25,25 +27,37 @@ struct Scenery::Chunk {
         const ModelData* model;
         glm::mat4 matrix;
         Color tint;
+        Bounds bounds;  // of the model alone
+        float opacity = 1;
     };
 
     // Takes in the props added since it was last looked for.
     void Measure() {
         for (; measured < props.size(); ++measured) {
-            const auto& [model, matrix, tint] = props[measured];
+            const auto& [model, matrix, tint, own, opacity] = props[measured];
             const Vec3 shadow = Vec3(0.6f, 0, 0.6f) * model->shadow_width();
             bounds.Include(model->mesh().bounds(), matrix);
             bounds.Include({-shadow, shadow}, matrix);
         }
     }
 
+    // What is seen through is left out, to be drawn on its own.
     void Merge() {
+        if (remerge) {
+            mesh = std::make_unique<Mesh>();
+            mesh->Add(ground, glm::mat4(1));
+            merged = 0;
+            remerge = false;
+        }
         for (; merged < props.size(); ++merged) {
-            mesh.Add(props[merged].model->mesh(), props[merged].matrix, props[merged].tint);
+            const Placed& prop = props[merged];
+            if (prop.opacity >= 1) mesh->Add(prop.model->mesh(), prop.matrix, prop.tint);
         }
     }
 
-    Mesh mesh;
+    std::unique_ptr<Mesh> mesh = std::make_unique<Mesh>();
+    Mesh ground;  // its triangles alone, to merge again from
+    bool remerge = false;
     Bounds bounds;
     std::vector<Placed> props;
     size_t measured = 0, merged = 0;
@@ -62,7 +76,11 @@ void Scenery::AddProp(std::string_view model, const Prop& prop) {
     const ModelData* data = ModelData::Find(model);
     if (!data) return LogError("there is no model '{}'", model);
     const glm::mat4 matrix = Compose(prop.position, {0, prop.yaw, 0}, prop.scale);
-    ChunkAt(prop.position).props.push_back({data, matrix, prop.tint});
+    Chunk& chunk = ChunkAt(prop.position);
+    Bounds bounds;
+    bounds.Include(data->mesh().bounds(), matrix);
+    chunk.props.push_back({data, matrix, prop.tint, bounds});
+    _props.emplace_back(&chunk, chunk.props.size() - 1);
     for (const auto& [particles, point] : data->effects()) {
         Object& source = object().AddChild(particles);
         source.position = Apply(matrix, point.at);
@@ -93,7 +111,8 @@ void Scenery::AddGround(const Ground& ground) {
 
 void Scenery::AddTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, float glow) {
     Chunk& chunk = ChunkAt((a + b + c) / 3.f);
-    chunk.mesh.AddTriangle(a, b, c, color, glow);
+    chunk.mesh->AddTriangle(a, b, c, color, glow);
+    chunk.ground.AddTriangle(a, b, c, color, glow);
     for (const Vec3 corner : {a, b, c}) chunk.bounds.Include(corner);
 }
 
@@ -102,10 +121,41 @@ void Scenery::Draw(DrawList& list, const glm::mat4& matrix, float alpha) const {
         chunk->Measure();
         if (!list.Sees(chunk->bounds, matrix)) continue;
         chunk->Merge();
-        list.Add({&chunk->mesh, matrix, kWhite.WithAlpha(alpha)});
+        list.Add({chunk->mesh.get(), matrix, kWhite.WithAlpha(alpha)});
         for (const Chunk::Placed& prop : chunk->props) {
+            if (prop.opacity < 1)
+                list.Add({&prop.model->mesh(), matrix * prop.matrix, prop.tint.WithAlpha(alpha * prop.opacity)});
             const float width = prop.model->shadow_width() * ScaleOf(prop.matrix) * ScaleOf(matrix);
             list.AddShadow(matrix * prop.matrix[3], width, alpha);
         }
     }
+}
+
+const Bounds& Scenery::PropBounds(size_t prop) const {
+    const auto& [chunk, index] = _props.at(prop);
+    return chunk->props[index].bounds;
+}
+
+const glm::mat4& Scenery::PropMatrix(size_t prop) const {
+    const auto& [chunk, index] = _props.at(prop);
+    return chunk->props[index].matrix;
+}
+
+const Bounds& Scenery::PropModelBounds(size_t prop) const {
+    const auto& [chunk, index] = _props.at(prop);
+    return chunk->props[index].model->mesh().bounds();
+}
+
+float Scenery::PropOpacity(size_t prop) const {
+    const auto& [chunk, index] = _props.at(prop);
+    return chunk->props[index].opacity;
+}
+
+void Scenery::SetPropOpacity(size_t prop, float opacity) {
+    const auto& [chunk, index] = _props.at(prop);
+    float& now = chunk->props[index].opacity;
+    opacity = std::clamp(opacity, 0.f, 1.f);
+    // Only going from merged to alone, or back, asks for the chunk to be merged again.
+    if ((now < 1) != (opacity < 1) && index < chunk->merged) chunk->remerge = true;
+    now = opacity;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <glm/mat4x4.hpp>
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/color.h"
 #include "platform/base/math.h"
+#include "platform/render/bounds.h"
 #include "platform/render/drawable.h"
 
 class Mesh;
@@ -44,9 +47,21 @@ public:
 
     void Draw(DrawList& list, const glm::mat4& matrix, float alpha) const override;
 
+    // The props in the order added, for a camera that sees through those in its way.
+    size_t prop_count() const { return _props.size(); }
+    // The box of its model, without the shadow, in the object's space.
+    const Bounds& PropBounds(size_t prop) const;
+    // Where it stands and how it is turned, in the object's space, and the box of its model in its own.
+    const glm::mat4& PropMatrix(size_t prop) const;
+    const Bounds& PropModelBounds(size_t prop) const;
+    float PropOpacity(size_t prop) const;
+    // Below 1 it is drawn on its own, see-through; at 1 it is merged with its neighbours again.
+    void SetPropOpacity(size_t prop, float opacity);
+
 private:
     struct Chunk;
     Chunk& ChunkAt(Vec3 point);
 
     std::map<std::pair<int, int>, std::unique_ptr<Chunk>> _chunks;
+    std::vector<std::pair<Chunk*, size_t>> _props;  // where each prop is kept
 };

@@ -38,7 +38,17 @@ Vec3 Unscale(Vec3 value, Vec3 scale) {
     return value;
 }
 
+uint64_t tree_generation = 0;
+
 }  // namespace
+
+uint64_t Object::TreeGeneration() {
+    return tree_generation;
+}
+
+void Object::TreeChanged() {
+    ++tree_generation;
+}
 
 Object& Object::AddChild(std::string child_name) {
     if (!alive()) ThrowNullRef();
@@ -48,6 +58,7 @@ Object& Object::AddChild(std::string child_name) {
     child._parent = this;
     child._active_in_scene = _active_in_scene;
     _children.push_back(&child);
+    ++tree_generation;
     return child;
 }
 
@@ -62,11 +73,13 @@ void Object::SetParent(Object& parent, bool keep_world) {
     Detach();
     _parent = &parent;
     parent._children.push_back(this);
+    ++tree_generation;
     RefreshActive();
 }
 
 void Object::Detach() {
     if (!_parent) return;
+    ++tree_generation;
     auto& siblings = _parent->_children;
     siblings.erase(std::find(siblings.rbegin(), siblings.rend(), this).base() - 1);
     _parent = nullptr;
@@ -76,6 +89,7 @@ void Object::SetSiblingIndex(size_t index) {
     if (!_parent) return;
     auto& siblings = _parent->_children;
     std::erase(siblings, this);
+    ++tree_generation;
     siblings.insert(siblings.begin() + std::min(index, siblings.size()), this);
 }
 
@@ -93,6 +107,7 @@ bool Object::IsWithin(const Object& ancestor) const {
 
 void Object::SetActive(bool active) {
     if (std::exchange(_active, active) == active) return;
+    ++tree_generation;
     RefreshActive();
 }
 
@@ -106,6 +121,7 @@ void Object::RefreshActive() {
 void Object::CollectSwitched(std::vector<Component*>& changed) {
     const bool on = _active && !_dying && (!_parent || _parent->_active_in_scene);
     if (std::exchange(_active_in_scene, on) == on) return;
+    ++tree_generation;
     if (!on) ++_times_switched_off;
     for (const auto& component : _components) changed.push_back(component.get());
     for (Object* child : _children) child->CollectSwitched(changed);
@@ -156,6 +172,7 @@ float Object::WorldAlpha() const {
 Component& Object::Attach(std::unique_ptr<Component> component) {
     if (!alive()) ThrowNullRef();
     Component& added = *_components.emplace_back(std::move(component));
+    ++tree_generation;
     added._object = this;
     added.OnCreate();
     added._created = true;

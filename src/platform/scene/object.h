@@ -32,6 +32,12 @@ public:
     Object* Find(std::string_view descendant_name) const;
     bool IsWithin(const Object& ancestor) const;  // true of itself too
 
+    // Grows whenever the shape of the tree changes anywhere: an object added, moved, reordered, switched on or off or
+    // destroyed, or a component added. What keeps what it found on a walk of the tree walks again once it has grown.
+    static uint64_t TreeGeneration();
+    // For a change of the same weight that the tree does not see, such as a widget given its first picture.
+    static void TreeChanged();
+
     bool active() const { return _active; }
     bool active_in_scene() const { return _active_in_scene; }
     void SetActive(bool active);

@@ -20,6 +20,7 @@ Layout& Widget::EditLayout() {
 }
 
 void Widget::SetBackground(Picture picture, Color tint) {
+    if (_background.empty() != picture.empty()) Object::TreeChanged();
     _background = std::move(picture);
     _background_tint = tint;
 }

@@ -14,6 +14,7 @@
 #include "world/map/map_control.h"
 #include "world/map/map_setting.h"
 #include "world/map/map_thing_define.h"
+#include "world/map/scenery_fade.h"
 
 namespace {
 
@@ -182,6 +183,7 @@ void MapRunGenerater::GenerateMapGround(const MapTemplate& map) {
     _ground_p->Add<Collider>(Collider::Kind::Surface, Collider::Box({60, 60}));
 
     Scenery& scenery = _ground_p->Add<Scenery>();
+    _ground_p->Add<SceneryFade>();
     Landscape(map, *kit, scenery).Build();
     Object& walls = _ground_p->AddChild("walls");
     BuildWalls(map._layout, walls);

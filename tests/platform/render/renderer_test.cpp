@@ -90,6 +90,25 @@ TEST_F(RendererTest, SceneryOutOfViewCostsNoDrawCalls) {
     EXPECT_EQ(Middle().g, Middle().r);
 }
 
+// A prop seen through shows the ground behind it, and is drawn as before once it is whole again.
+TEST_F(RendererTest, APropSeenThroughShowsWhatIsBehindIt) {
+    Scenery& scenery = scene::Root().AddChild().Add<Scenery>();
+    scenery.AddGround({.area = Rect::Around({0, 0}, {8, 8}), .color = [](Vec2) { return Color{1, 0, 0}; }, .facet = 1});
+    scenery.AddProp("props/pine", {{0, 0, 0}});
+    scenery.AddProp("props/pine", {{3, 0, 0}});
+    const Color whole = Middle();
+    ASSERT_LT(whole.r, 0.6f);
+    ASSERT_EQ(scenery.prop_count(), 2u);
+    EXPECT_GT(scenery.PropBounds(0).size().y, 0.5f);
+
+    scenery.SetPropOpacity(0, 0.33f);
+    const Color seen = Middle();
+    EXPECT_GT(seen.r, whole.r + 0.2f);
+    EXPECT_EQ(scenery.PropOpacity(1), 1);
+    scenery.SetPropOpacity(0, 1);
+    EXPECT_EQ(Middle(), whole);
+}
+
 TEST_F(RendererTest, DecalsLinesAndTrailsShow) {
     Object& mark = scene::Root().AddChild();
     Decal& decal = mark.Add<Decal>(SpriteShape::Disc, Vec2(1), Color{1, 0, 0});
