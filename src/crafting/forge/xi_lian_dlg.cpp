@@ -53,12 +53,12 @@ void XiLianDlg::OnCreate() {
                 .Bind(_xilian_btn))
             .Gap(theme::kGap)
             .AlignItems(Align::Centre);
-    const View candidates = theme::Lines(theme::Caption("ui_xilian_candidates"),
-                                         theme::List(Column().Gap(theme::kSmallGap).Bind(_candidate_p)).Height(520));
+    const View candidates = theme::Lines(
+        theme::Caption("ui_xilian_candidates"),
+        theme::List(Column().Gap(theme::kSmallGap).Bind(_candidate_p), "ui_xilian_pick_first").Height(520));
     _dlg = &theme::Dialog(
                 "reroll", "ui_xilian_title", [this] { OnClickClose(); }, theme::Paragraph("ui_xilian_help"),
-                theme::Line(theme::Lines(theme::Caption("ui_xilian_pick"), attrs).Width(1050),
-                            candidates.Width(1000).Bind(_candidate_part)),
+                theme::Line(theme::Lines(theme::Caption("ui_xilian_pick"), attrs).Width(1050), candidates.Width(1000)),
                 cost)
                 .Build(layer);
     _replace_attr_dlg =
@@ -107,7 +107,8 @@ void XiLianDlg::ShowXiLian(bool hero_or_bag, std::shared_ptr<Equipment> equipmen
     _cur_attr = nullptr;
     _xilian_btn->SetAvailable(false);
     _locked_xl = false;
-    _candidate_part->SetActive(false);
+    // The list keeps its room, saying what to do, so that the dialog does not change its size on the first pick.
+    Utils::ClearChildrenImmediate(*_candidate_p);
     _replace_attr_dlg->SetActive(false);
     const auto& attrs = _equipment->_data._attrs;
     for (int r = 0; r < std::ssize(_attrs); ++r) {
@@ -152,7 +153,6 @@ std::vector<EquipmentAttr> XiLianDlg::OthersThan(const EquipmentAttr& selected) 
 }
 
 void XiLianDlg::RefreshCandidate() {
-    _candidate_part->SetActive(true);
     Utils::ClearChildrenImmediate(*_candidate_p);
     if (!_cur_attr) return;
     std::vector<eEquipmentAttrType> pool = PoolOf(_equipment->_data._type);
@@ -230,7 +230,7 @@ void XiLianDlg::ShowReplaceDlg() {
         if (i < std::ssize(rolled)) row.Setup(rolled[i], false);
     }
     ShowShine();
-    _candidate_part->SetActive(false);
+    Utils::ClearChildrenImmediate(*_candidate_p);
 }
 
 void XiLianDlg::OnSelectReplaceAttr(EquipmentAttrXiLianShow& target_replace) {

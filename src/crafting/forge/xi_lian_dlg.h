@@ -48,7 +48,7 @@ private:
     void AfterChange();
     std::vector<EquipmentAttr> OthersThan(const EquipmentAttr& selected) const;
 
-    Ref<Object> _dlg, _candidate_part, _candidate_p, _replace_attr_dlg, _shine;
+    Ref<Object> _dlg, _candidate_p, _replace_attr_dlg, _shine;
     std::vector<Ref<EquipmentAttrXiLianShow>> _attrs, _replace_target_attrs;
     Ref<EquipmentAttrXiLianShow> _cur_attr, _replace_orig_attr, _cur_replace_attr;
     Ref<ButtonState> _xilian_btn, _confirm_xilian_btn;

@@ -36,8 +36,14 @@ View Corner() {
     return theme::WorldText().FontSize(40).Anchor(kBottomRight).Offset(-12, 4);
 }
 
+// Room for two lines whatever the name, so that the tiles of a row, and their buttons, line up.
 View Name() {
-    return theme::Caption().FontSize(32).TextAlign(Align::Centre).Width(kBagTileSize);
+    constexpr float kFontSize = 32, kTwoLines = 2 * 1.25f * kFontSize;
+    return theme::Caption()
+        .FontSize(kFontSize)
+        .TextAlign(Align::Centre, Align::Start)
+        .Width(kBagTileSize)
+        .MinSize(kBagTileSize, kTwoLines);
 }
 
 View Mark(const char* picture, float y) {

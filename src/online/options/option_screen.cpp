@@ -144,7 +144,7 @@ void OptionControl::BuildDialogs() {
              .Build(dialogs);
 
     View pages = theme::Lines();
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 8; ++i) {
         pages = pages.Add(theme::Heading(fmt::format("ui_shouce_title{}", i)),
                           theme::Paragraph(fmt::format("ui_shouce_text{}", i)));
     }

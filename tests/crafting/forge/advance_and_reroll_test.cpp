@@ -10,6 +10,8 @@
 #include "items/storage/material_bag.h"
 #include "platform/base/random.h"
 #include "platform/text/text.h"
+#include "platform/ui/probe.h"
+#include "platform/ui/widget.h"
 #include "support/game_test.h"
 #include "support/taps.h"
 #include "ui/heroes/screen/hero_info_control.h"
@@ -20,7 +22,9 @@
 namespace {
 
 using enum eEquipMatItemType;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 
 struct Crafts : GameTest {
     static MaterialBag& materials() { return *MaterialBag::Instance(); }
@@ -188,6 +192,26 @@ TEST_F(Crafts, ARerollIsPaidForAndTheFirstMarksTheAttributeForGood) {
     EXPECT_EQ(Stored()->_data._attrs[2], chosen);
     EXPECT_EQ(Stored()->_data._xl_index, 2);
     EXPECT_EQ(materials().GetItemCount(YiShiYunTie), 0);
+}
+
+// Before a pick the list of what a roll can give keeps its room and says what to do, so the dialog stays as it is.
+TEST_F(Crafts, TheRerollDialogKeepsItsSizeFromOpeningToThePickAndBackAfterARoll) {
+    Give(YiShiYunTie, 1);
+    Own(Sword(30));
+    Tap("strengthen");
+    Tap("reroll");
+    const auto size = [] { return Widget::Of(*Shown("reroll")).size(); };
+    const Vec2 opened = size();
+    EXPECT_THAT(probe::VisibleTexts(), Contains(text::Get("ui_xilian_pick_first")));
+    Tap("reroll_attr_0");
+    EXPECT_EQ(size(), opened);
+    EXPECT_THAT(probe::VisibleTexts(), Not(Contains(text::Get("ui_xilian_pick_first"))));
+    Tap("reroll_do");
+    ASSERT_TRUE(Shown("reroll_result"));
+    EXPECT_EQ(size(), opened);
+    Tap("reroll_keep");
+    EXPECT_EQ(size(), opened);
+    EXPECT_THAT(probe::VisibleTexts(), Not(Contains(text::Get("ui_xilian_pick_first"))));
 }
 
 TEST_F(Crafts, ARerollOfAWornPieceIsStoredWithItsWearer) {
