@@ -240,8 +240,8 @@ TEST_F(CollectionBook, AMissingDesignsCellOffersTheBagsPieceOrSaysThereIsNone) {
     Step();
     EXPECT_EQ(SingleItemShowControl::Instance()->_equip_control->GetCurEquipment(), piece);
     EXPECT_THAT(probe::VisibleTexts(), Contains(text::Get("ui_equipment_addtulu")));
-    // Offered to the book, it is not also marked as missing from it; seen from the bag, it is.
-    EXPECT_FALSE(Shown("uncollected"));
+    // The mark of a design missing from the book is there in every role, this one too.
+    EXPECT_TRUE(Shown("uncollected"));
     SingleItemShowControl::Instance()->Show(piece, EquipmentItemBottomBtnType::Sell, EquipmentItemType::Bag);
     Step();
     EXPECT_TRUE(Shown("uncollected"));

@@ -133,8 +133,7 @@ void SingleItemShowControl::Show(std::shared_ptr<Equipment> equip, Role showtype
     const EquipmentData& data = equip->_data;
     _equip_control->Setup(equip, data._type, showtype, type, hero_index, slot_index);
     _sell_part->SetActive(false);
-    // Offered to the book, the piece says so with its own button; the mark would only repeat it.
-    _tulu_tip->SetActive(showtype != Role::AddToTuLu && data._quality == data.kLegendary &&
+    _tulu_tip->SetActive(data._quality == data.kLegendary &&
                          EquipmentDefineAll::Instance()->IsUncollected(data._type, data._unique_id));
     HidePlugGem();
     RefreshShow();
