@@ -41,10 +41,9 @@ void OfferingDlg::OnCreate() {
 
 View OfferingDlg::Reward() const {
     const CharControl* hero = HeroOf(_kind.hero);
-    return theme::Line(theme::Portrait(hero ? hero->_head_icon : Picture(), 160),
-                       theme::Lines(theme::Heading(Verbatim(hero ? hero->GetName() : "")).OneLine(),
-                                    theme::Paragraph(_kind.help).MaxWidth(1150))
-                           .Grow())
+    // The title names the hero already; a small portrait leaves the bag's list room for a whole row of names.
+    return theme::Line(theme::Portrait(hero ? hero->_head_icon : Picture(), 120),
+                       theme::Paragraph(_kind.help).MaxWidth(1150).Grow())
         .AlignItems(Align::Centre);
 }
 
