@@ -25,6 +25,17 @@ protected:
         }
         return plates;
     }
+
+    // Starts the game and finds the first plate that shows; null when none does.
+    Object* StartWithAPlate() {
+        Play();
+        Step();
+        const auto plates = VisiblePlates();
+        if (plates.empty()) return nullptr;
+        for (Label* label : GlobalThings::Instance()->_hud_p->GetAllBelow<Label>())
+            if (label->text() == plates.front().first) return &label->object();
+        return nullptr;
+    }
 };
 
 // At the start of the game the elder stands high on the screen, his plate right under the options button.
@@ -71,13 +82,7 @@ TEST_F(LabelClearanceTest, APlateUnderAPanelHidesAndComesBack) {
 // The cache of the screen's boxes follows a panel that is moved, hidden, faded and shown again after the first frame,
 // and stays equal to a fresh walk of the screen all the while.
 TEST_F(LabelClearanceTest, TheKeptBoxesFollowAPanelMovedHiddenAndShown) {
-    Play();
-    Step();
-    const auto plates = VisiblePlates();
-    ASSERT_FALSE(plates.empty());
-    Object* plate = nullptr;
-    for (Label* label : GlobalThings::Instance()->_hud_p->GetAllBelow<Label>())
-        if (label->text() == plates.front().first) plate = &label->object();
+    Object* plate = StartWithAPlate();
     ASSERT_NE(plate, nullptr);
     const Rect spot = LabelClearance::Extent(*plate);
     Object& screen = *MapControl::Instance()->_map_ui;
@@ -107,13 +112,7 @@ TEST_F(LabelClearanceTest, TheKeptBoxesFollowAPanelMovedHiddenAndShown) {
 
 // The minimap shows a part of a larger chart, cut off at its frame: what is cut off hides no plate.
 TEST_F(LabelClearanceTest, WhatAClippingPanelCutsOffHidesNoPlate) {
-    Play();
-    Step();
-    const auto plates = VisiblePlates();
-    ASSERT_FALSE(plates.empty());
-    Object* plate = nullptr;
-    for (Label* label : GlobalThings::Instance()->_hud_p->GetAllBelow<Label>())
-        if (label->text() == plates.front().first) plate = &label->object();
+    Object* plate = StartWithAPlate();
     ASSERT_NE(plate, nullptr);
     const Rect spot = LabelClearance::Extent(*plate);
     Object& screen = *MapControl::Instance()->_map_ui;
