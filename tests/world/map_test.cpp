@@ -224,10 +224,11 @@ TEST_F(MapTest, LevelsFollowTheIdTheKindAndTheDifficulty) {
 TEST_F(MapTest, ANewLineUpKeepsTheShownMemberOnlyIfItIsThere) {
     map().MoveToMap("0_3", false);
     EnemyGroupDefine& group = Group("e031");
-    const auto three = group._enemys;
+    EnemyLineUp three = group._enemys;
     group.SetSpecialEnemy(three, 9, 40, eEnemyGroupType::Rare, eEnemySpecialType::Heaven);
     EXPECT_EQ(group._show_index, 2);
-    group.SetDayEnemy({three[0]}, 7);
+    EnemyLineUp one = {three[0]};
+    group.SetDayEnemy(one, 7);
     EXPECT_EQ(group._show_index, 0);
     EXPECT_EQ(group.GetMaxLevel(), 7);
 }
