@@ -29,6 +29,12 @@ public:
         if (this != &other) _members = std::make_shared<Members>(*other._members);
         return *this;
     }
+    // A move hands the members on as they are, so that the rosters of a list that grows stay the ones handed out.
+    EnemyLineUp(EnemyLineUp&& other) noexcept : _members(other._members) {}
+    EnemyLineUp& operator=(EnemyLineUp&& other) noexcept {
+        _members = other._members;
+        return *this;
+    }
 
     // From now on both hold the members that `other` holds; they last as long as either does.
     void Share(EnemyLineUp& other) { _members = other._members; }
