@@ -26,12 +26,12 @@ constexpr Color kFillDone{0.5f, 0, 1}, kFillGoing{0.78f, 0.78f, 0.78f};
 
 using Pool = std::vector<EnemyDefineList>;
 
-const EnemyDefineList& DrawFrom(const Pool& pool) {
+EnemyDefineList& DrawFrom(Pool& pool) {
     return pool[Random::Shared().Range(0, static_cast<int>(pool.size()))];
 }
 
 // From 41 the middle pool takes half the draws; above 60 the two harder pools take `share` each.
-const Pool& PoolFor(int difficulty, float share, const Pool& easy, const Pool& middle, const Pool& hard) {
+Pool& PoolFor(int difficulty, float share, Pool& easy, Pool& middle, Pool& hard) {
     if (difficulty <= kFirstHarderPool) return easy;
     const float roll = Random::Shared().Value();
     if (difficulty <= kSecondHarderPool) return roll < 0.5f ? middle : easy;
@@ -294,18 +294,21 @@ void EvenIceMapManager::InitEvenIceMap(MapThingDefine& map_define, int /*index*/
     const int level = GetEnemyLevel();
     for (EnemyGroupDefine* group : Present(map_define._enemys)) {
         eEnemyGroupType type = group->_type;
-        EnemyDefineList line_up{group->_show_index, group->_enemys};
+        // The group is handed the drawn roster itself; a mimic boss keeps its own members.
+        EnemyDefineList* line_up = nullptr;
         if (type == Boss && !group->_is_chest) {
-            line_up = DrawFrom(PoolFor(difficulty, 0.35f, _final_boss_defs, _final_boss_defs40, _final_boss_defs60));
+            line_up = &DrawFrom(PoolFor(difficulty, 0.35f, _final_boss_defs, _final_boss_defs40, _final_boss_defs60));
         } else if (type == Rare) {
-            line_up = DrawFrom(PoolFor(difficulty, 0.3f, _boss_defs, _boss_defs40, _boss_defs60));
+            line_up = &DrawFrom(PoolFor(difficulty, 0.3f, _boss_defs, _boss_defs40, _boss_defs60));
         } else if (type == Normal) {
-            line_up = DrawFrom(PoolFor(difficulty, 0.3f, _enemy_in10, _enemy_in40, _enemy_in60));
+            line_up = &DrawFrom(PoolFor(difficulty, 0.3f, _enemy_in10, _enemy_in40, _enemy_in60));
             if (Random::Shared().Value() < difficulty * 0.02f + 0.2f) type = Rare;
         } else if (type != Boss) {
-            line_up = DrawFrom(_enemy_in10);
+            line_up = &DrawFrom(_enemy_in10);
         }
-        group->SetSpecialEnemy(line_up._enemy_map, line_up._show_index, level, type, eEnemySpecialType::EvenIce);
+        EnemyLineUp& members = line_up ? line_up->_enemy_map : group->_enemys;
+        const int show_index = line_up ? line_up->_show_index : group->_show_index;
+        group->SetSpecialEnemy(members, show_index, level, type, eEnemySpecialType::EvenIce);
     }
 }
 

@@ -105,7 +105,7 @@ void HeavenMapManager::InitHeavenMap(MapThingDefine& map_define, int diff) {
     MapBuffManager::Instance()->RemoveAllBuff();
     const int index = LineUpIndex(diff);
     if (index < 0 || index >= std::ssize(_enemys)) return;
-    const EnemyDefineList& line_up = _enemys[index];
+    EnemyDefineList& line_up = _enemys[index];
     for (EnemyGroupDefine* group : Present(map_define._enemys))
         group->SetSpecialEnemy(line_up._enemy_map, line_up._show_index, kEnemyLevel, group->_type,
                                eEnemySpecialType::Heaven);

@@ -66,7 +66,7 @@ void LianHunJJ::RefreshLianHunDiff(bool load_or_random) {
         DataControl::SetLianHunBossIndex(1, Draw(_enemys_boss));
         DataControl::SetLianHunBossIndex(2, Draw(_enemys_boss));
     }
-    const auto boss = [this](int index) -> const EnemyDefineList& {
+    const auto boss = [this](int index) -> EnemyDefineList& {
         return _enemys_boss[std::clamp(index, 0, static_cast<int>(_enemys_boss.size()) - 1)];
     };
 
@@ -74,11 +74,11 @@ void LianHunJJ::RefreshLianHunDiff(bool load_or_random) {
     if (_map_define && map.IsInLianHunJJ() && _enemy_define) {
         // Stored ones stand; a missing one is drawn now.
         const int first = data.GetLianHunBossIndex(1), second = data.GetLianHunBossIndex(2);
-        std::vector<EnemyDefine>& fight = _enemy_define->_enemys;
+        EnemyLineUp& fight = _enemy_define->_enemys;
         size_t slot = 1;
         const std::vector<EnemyGroupDefine*> groups = Present(_map_define->_enemys);
         for (size_t j = 0; j < groups.size(); ++j) {
-            const EnemyDefineList* line_up = &_enemys_normal[Draw(_enemys_normal)];
+            EnemyDefineList* line_up = &_enemys_normal[Draw(_enemys_normal)];
             if (_lianhun_diff >= kTwoBossesLevel) {
                 line_up = &boss(j == 0 ? first : second);
             } else if (_lianhun_diff >= kFirstBossLevel && j > 0) {

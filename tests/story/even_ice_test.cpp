@@ -234,6 +234,15 @@ TEST_F(EvenIceTest, EachGroupIsDrawnFromThePoolOfItsKindAndTheNightTurnsAboveAHu
         for (EnemyGroupDefine* group : Groups()) {
             EXPECT_EQ(group->GetSpecialType(), eEnemySpecialType::EvenIce);
             EXPECT_EQ(group->GetMaxLevel(), run().GetEnemyLevel());
+            // It was handed the drawn roster itself.
+            const auto drawn_from = [group](const std::vector<EnemyDefineList>& pool) {
+                return std::ranges::any_of(pool, [group](const EnemyDefineList& roster) {
+                    return group->_enemys.IsSharedWith(roster._enemy_map);
+                });
+            };
+            EXPECT_TRUE(drawn_from(run()._enemy_in10) || drawn_from(run()._enemy_in40) ||
+                        drawn_from(run()._enemy_in60) || drawn_from(run()._boss_defs) ||
+                        drawn_from(run()._boss_defs40) || drawn_from(run()._boss_defs60));
             // Above 40 the chance that a normal group turns rare passes one.
             EXPECT_EQ(group->_type, eEnemyGroupType::Rare);
         }

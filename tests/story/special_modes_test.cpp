@@ -82,6 +82,8 @@ TEST_F(SpecialModesTest, TheGateOfHeavenLeadsToHeavenAndItsBannerBearsHeavensNam
         EXPECT_EQ(group->_enemys.at(0)._enemy_obj, Lead(line_up)._enemy_obj);
         for (const EnemyDefine& member : group->_enemys) EXPECT_EQ(member._lv, HeavenMapManager::kEnemyLevel);
     }
+    // The groups were handed the line-up itself.
+    for (const EnemyDefine& member : line_up._enemy_map) EXPECT_EQ(member._lv, HeavenMapManager::kEnemyLevel);
 
     heaven().OnClickAband();
     RunFor(0.5f);
@@ -128,10 +130,10 @@ TEST_F(SpecialModesTest, TheArenasGroupsAndItsFightFollowItsLevel) {
         }
         for (size_t j = 0; j < 2; ++j) EXPECT_EQ(ArenaGroup(j)._type, eEnemyGroupType::Boss);
 
-        // The keeper's champion, then each group's lead at the sides of the front.
-        const std::vector<EnemyDefine>& fight = arena()._enemy_define->_enemys;
+        // The keeper's champion, then each group's lead at the sides of the front, all at the highest level.
+        const EnemyLineUp& fight = arena()._enemy_define->_enemys;
         ASSERT_EQ(fight.size(), 3u);
-        EXPECT_EQ(fight[0]._lv, data()._maxLevel);
+        for (const EnemyDefine& foe : fight) EXPECT_EQ(foe._lv, data()._maxLevel);
         EXPECT_EQ(fight[1]._enemy_obj, ArenaGroup(0)._enemys.at(0)._enemy_obj);
         EXPECT_EQ(fight[2]._enemy_obj, ArenaGroup(1)._enemys.at(0)._enemy_obj);
         EXPECT_EQ(std::vector<int>({fight[0]._pos, fight[1]._pos, fight[2]._pos}), std::vector<int>({1, 0, 2}));

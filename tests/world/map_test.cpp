@@ -224,10 +224,11 @@ TEST_F(MapTest, LevelsFollowTheIdTheKindAndTheDifficulty) {
 TEST_F(MapTest, ANewLineUpKeepsTheShownMemberOnlyIfItIsThere) {
     map().MoveToMap("0_3", false);
     EnemyGroupDefine& group = Group("e031");
-    const auto three = group._enemys;
+    EnemyLineUp three = group._enemys;
     group.SetSpecialEnemy(three, 9, 40, eEnemyGroupType::Rare, eEnemySpecialType::Heaven);
     EXPECT_EQ(group._show_index, 2);
-    group.SetDayEnemy({three[0]}, 7);
+    EnemyLineUp one = {three[0]};
+    group.SetDayEnemy(one, 7);
     EXPECT_EQ(group._show_index, 0);
     EXPECT_EQ(group.GetMaxLevel(), 7);
 }
@@ -264,12 +265,23 @@ TEST_F(MapTest, AtMostFiveGroupsADayTurnToGold) {
     EXPECT_EQ(golden, 5);
 }
 
+// An ordinary group keeps the range of its kind, which is half a unit when the kind sets none.
+TEST_F(MapTest, AnOrdinaryGroupGivesChaseFromHalfAUnitAwayAndNoFurther) {
+    for (const auto& [away, chases] : {std::pair{0.45f, true}, {0.55f, false}, {0.8f, false}}) {
+        map().MoveToMap("0_1", true);
+        Step();
+        StandBy("e010", {-away, 0, 0});
+        Step(6);
+        EXPECT_EQ(glm::length(Group("e010").GetSubModel()->object().position) > 0.05f, chases) << away;
+    }
+}
+
 TEST_F(MapTest, AnEnemyGivesChaseButGoesHomeWhileBattlesAreForbidden) {
     map().MoveToMap("0_1", false);
-    StandBy("e010", {-0.8f, 0, 0});
-    Step(10);
+    StandBy("e010", {-0.45f, 0, 0});
+    Step(6);
     const Object& chaser = Group("e010").GetSubModel()->object();
-    EXPECT_GT(glm::length(chaser.position), 0.1f);
+    EXPECT_GT(glm::length(chaser.position), 0.05f);
     map().SetForbidBattle(2);
     RunFor(1.5f);
     EXPECT_LT(glm::length(chaser.position), 0.06f);
@@ -284,7 +296,7 @@ TEST_F(MapTest, AnEnemyGivesChaseButGoesHomeWhileBattlesAreForbidden) {
 // A chaser that has caught the hero stands while the battle begins, and does not push him on.
 TEST_F(MapTest, AChaserStandsOnceTheBattleHasBegun) {
     map().MoveToMap("0_1", false);
-    StandBy("e010", {-0.8f, 0, 0});
+    StandBy("e010", {-0.45f, 0, 0});
     for (int frames = 0; frames < 600 && !BattleControl::Instance()->InBattle(); ++frames) Step(1);
     ASSERT_TRUE(BattleControl::Instance()->InBattle());
     const Vec3 hero_at = hero().object().WorldPosition();
@@ -292,6 +304,26 @@ TEST_F(MapTest, AChaserStandsOnceTheBattleHasBegun) {
     RunFor(0.5f);
     EXPECT_LT(glm::distance(hero().object().WorldPosition(), hero_at), 0.01f);
     EXPECT_LT(glm::distance(Group("e010").GetSubModel()->object().WorldPosition(), chaser_at), 0.01f);
+}
+
+// A group that was chasing when another fight began stands through it, but keeps its quarry and runs on after the
+// win: under the blessing of stealth no chase starts anew, so only a kept one can.
+TEST_F(MapTest, AChaserRunsOnAfterAWonFightThatBeganWhileItChased) {
+    map().MoveToMap("0_1", false);
+    Object& place = map()._map_define->_enemy_p->AddChild("chaser");
+    place.SetWorldPosition(hero().object().WorldPosition() + Vec3(0.4f, 0, 0));
+    EnemyGroupDefine& chaser = place.Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"}));
+    chaser.Setup(false, 0);
+    Step(2);
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::JiXing, 1, -1);
+    StartBattle(MakeGroup({"skeletons/footman"}), 1);
+    ASSERT_TRUE(RunUntil([] { return BattleControl::Instance()->_state == eBattleState::InBattle; }, 10));
+    BattleControl::Instance()->Win(false, false);
+    ASSERT_TRUE(RunUntil([] { return !BattleControl::Instance()->InBattle(); }, 10));
+
+    hero().Place(place.WorldPosition() - Vec3(1.5f, 0, 0));
+    RunFor(1.5f);
+    EXPECT_LT(glm::distance(chaser.GetSubModel()->object().WorldPosition(), hero().object().WorldPosition()), 0.6f);
 }
 
 // The mimic of the hollow of dreams stands among the chests, and is known only once it is touched.

@@ -54,13 +54,12 @@ void DayEnemyControl::OnTimeRefresh(int64_t now) {
     }
 }
 
-std::vector<const EnemyDefineList*> DayEnemyControl::PoolAt(int avg_level) const {
-    const std::vector<EnemyDefineList>* pools[] = {&_enemy_map0, &_enemy_map1, &_enemy_map2, &_enemy_map3,
-                                                   &_enemy_map4};
-    std::vector<const EnemyDefineList*> pool;
+std::vector<EnemyDefineList*> DayEnemyControl::PoolAt(int avg_level) {
+    std::vector<EnemyDefineList>* pools[] = {&_enemy_map0, &_enemy_map1, &_enemy_map2, &_enemy_map3, &_enemy_map4};
+    std::vector<EnemyDefineList*> pool;
     for (int p = 0; p < kPools; ++p) {
         if (avg_level < p * kLevelsAPool) break;
-        for (const EnemyDefineList& roster : *pools[p]) pool.push_back(&roster);
+        for (EnemyDefineList& roster : *pools[p]) pool.push_back(&roster);
     }
     return pool;
 }
@@ -78,7 +77,7 @@ void DayEnemyControl::TriggerPawnEnemy() {
         index = Random::Shared().Range(0, static_cast<int>(pool.size()));
         DataControl::SetDayEnemyIndex(index);
     }
-    const EnemyDefineList& roster = *pool[std::clamp<int>(index, 0, static_cast<int>(pool.size()) - 1)];
+    EnemyDefineList& roster = *pool[std::clamp<int>(index, 0, static_cast<int>(pool.size()) - 1)];
 
     Object& place = map._map_define->_enemy_p->AddChild("day_enemy");
     place.SetWorldPosition(_target_pos.front());

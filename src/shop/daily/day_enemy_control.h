@@ -21,7 +21,7 @@ public:
     void PawnDayEnemy() { ForceFirstPawnDayEnemy(); }
     void SetDayEnemyKilled();
     // The rosters that can be drawn at that average level, in order.
-    std::vector<const EnemyDefineList*> PoolAt(int avg_level) const;
+    std::vector<EnemyDefineList*> PoolAt(int avg_level);
 
     // Set by content/daily/day_enemy.yaml: the group's kind and hook, where it stands at home, and the five pools.
     std::optional<EnemyGroupRecord> _day_enemy_define;

@@ -34,11 +34,15 @@ void EnemyActionControl::OnFrame() {
     const MapControl& map = *MapControl::Instance();
     if (!map._main_hero || object().GetAbove<EnemyGroupDefine>()->_is_dead) return;
     PlayerControl& mover = *object().Get<PlayerControl>();
-    // Once a battle has begun, whoever gave chase stands: walking on, it would shove the hero through a wall.
-    if (BattleControl::Instance()->InBattle()) {
-        if (std::exchange(_tracking, false)) mover.StopWalk(true);
-        return;
+    // Once a battle has begun, whoever gives chase stands: walking on, it would shove the hero through a wall. It
+    // keeps its quarry all the same, and runs on after a won fight.
+    const bool in_battle = BattleControl::Instance()->InBattle();
+    if (_tracking && _held != in_battle) {
+        _held = in_battle;
+        if (in_battle) mover.StopWalk(false);
+        mover.SetEnabled(!in_battle);
     }
+    if (in_battle) return;
     const bool forbidden = map.IsForbidBattle();
     const bool near = glm::distance(object().WorldPosition(), map._main_hero->object().WorldPosition()) <= _scan_range;
     if (_tracking == (near && !forbidden) || (!forbidden && TeamGoesUnseen())) return;

@@ -16,6 +16,7 @@ public:
 private:
     void OnFrame() override;
 
-    float _scan_range = 0.9f;
+    float _scan_range = 0.5f;
     bool _tracking = false;
+    bool _held = false;  // a chaser's mover stands still while a battle is on
 };

@@ -31,7 +31,7 @@ bool Chance(float chance) {
     return Random::Shared().Value() < chance;
 }
 
-void ReadRow(const content::Node& node, std::string_view row, int first_slot, std::vector<EnemyDefine>& members) {
+void ReadRow(const content::Node& node, std::string_view row, int first_slot, EnemyLineUp& members) {
     constexpr std::array kMiddleFirst = {1, 0, 2};
     const auto items = node.Items(row);
     if (items.size() > kMiddleFirst.size()) node.Fail("a row holds three enemies at most");
@@ -160,11 +160,11 @@ void EnemyGroupDefine::SetLevel(int target_lv) {
     ShowPlate(_show_index);
 }
 
-void EnemyGroupDefine::SetSpecialEnemy(std::vector<EnemyDefine> enemys, int target_show_index, int lv,
-                                       eEnemyGroupType type, eEnemySpecialType special_type) {
+void EnemyGroupDefine::SetSpecialEnemy(EnemyLineUp& enemys, int target_show_index, int lv, eEnemyGroupType type,
+                                       eEnemySpecialType special_type) {
     _type = type;
     _s_type = special_type;
-    _enemys = std::move(enemys);
+    _enemys.Share(enemys);
     if (MapControl::Instance()->IsInEvenIce() && type == eEnemyGroupType::Boss && DataControl::GetEvenIceBossKilled())
         return EnemyDestroy();
     for (EnemyDefine& member : _enemys) member._lv = lv;
@@ -175,8 +175,8 @@ void EnemyGroupDefine::SetSpecialEnemy(std::vector<EnemyDefine> enemys, int targ
     ShowPlate(shown);
 }
 
-void EnemyGroupDefine::SetDayEnemy(std::vector<EnemyDefine> enemys, int lv) {
-    SetSpecialEnemy(std::move(enemys), 0, lv, _type, _s_type);
+void EnemyGroupDefine::SetDayEnemy(EnemyLineUp& enemys, int lv) {
+    SetSpecialEnemy(enemys, 0, lv, _type, _s_type);
 }
 
 void EnemyGroupDefine::RefreshOnlyShow() {

@@ -23,7 +23,7 @@ struct EnemyGroupRecord {
     std::string _index;  // its map item id, or `kOnlyShow` when it cannot be fought
     eEnemyGroupType _type = eEnemyGroupType::Normal;
     eEnemySpecialType _s_type = eEnemySpecialType::Normal;
-    std::vector<EnemyDefine> _enemys;
+    EnemyLineUp _enemys;
     int _show_index = 0;  // the member that stands for it on the map
     bool _is_fuben = false;
     bool _cannot_escape = false;
@@ -50,9 +50,10 @@ public:
 
     // On entering a map: it goes if it has no place there now, and otherwise gets its level and its look.
     void Setup(bool is_fuben, int diff);
-    void SetSpecialEnemy(std::vector<EnemyDefine> enemys, int target_show_index, int lv, eEnemyGroupType type,
+    // Both take on the caller's members themselves, not a copy: the levels set here are the caller's too.
+    void SetSpecialEnemy(EnemyLineUp& enemys, int target_show_index, int lv, eEnemyGroupType type,
                          eEnemySpecialType special_type);
-    void SetDayEnemy(std::vector<EnemyDefine> enemys, int lv);
+    void SetDayEnemy(EnemyLineUp& enemys, int lv);
     // Of every member; it also shows the group, with its name plate.
     void SetLevel(int target_lv);
     void RefreshOnlyShow();

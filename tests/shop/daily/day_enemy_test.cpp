@@ -48,6 +48,7 @@ TEST_F(DayEnemyTest, ThePoolsWidenWithTheAverageLevelAndAStoredPickBeyondThemTak
     for (size_t i = 0; i < last.size(); ++i) {
         EXPECT_EQ(enemy()._pawned->_enemys[i]._enemy_obj, last[i]._enemy_obj);
         EXPECT_EQ(enemy()._pawned->_enemys[i]._lv, 5);
+        EXPECT_EQ(last[i]._lv, 5) << "the group holds the roster itself";
     }
     EXPECT_EQ(DataControl::GetDayEnemyIndex(), 7);
 }
