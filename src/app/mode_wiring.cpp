@@ -32,6 +32,9 @@ void ConnectModes() {
     HeavenMapManager& heaven = *HeavenMapManager::Instance();
     map._heaven_map_built.Connect(heaven, std::bind_front(&HeavenMapManager::InitHeavenMap, &heaven));
     map._heaven_banner_set.Connect(heaven, std::bind_front(&HeavenMapManager::SetupHeavenDebuff, &heaven));
+    // A win has raised the difficulty that the map's next fight is fought at.
+    battle._heaven_won.Connect(
+        heaven, [&heaven] { heaven.SetupHeavenDebuff(true, DataControl::Instance()->GetHeavenDifficulty()); });
     LianHunJJ& arena = *LianHunJJ::Instance();
     map._lianhun_map_built.Connect(arena, [&arena](MapThingDefine& define) { arena.Init(define); });
     // The arena's stars stay behind with it.

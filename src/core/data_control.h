@@ -166,6 +166,7 @@ public:
     static void SetMoHunBagItem(int index, std::string_view data);
 
     // The soul box in a slot of the cauldron, and when it went in. Null is an empty slot.
+    static constexpr int kSoulMatSlots = 3;
     static void SaveSoulMat(int index, const EquipMatItem* mat, int64_t time);
     static std::shared_ptr<EquipMatItem> GetSoulMat(int index);
     static int64_t GetSoulMatInTime(int index) { return ReadLong(Key("soul_mat", index, "_time")); }

@@ -94,6 +94,32 @@ TEST_F(SpecialModesTest, TheGateOfHeavenLeadsToHeavenAndItsBannerBearsHeavensNam
     EXPECT_EQ(data().GetHeavenDifficulty(), 3);
 }
 
+// A won fight raises the difficulty, and the next fight on the same map is fought at it: the banner says so at once.
+// At the top the difficulty stays where it is.
+TEST_F(SpecialModesTest, HeavensBannerFollowsTheDifficultyThatAWinRaises) {
+    SetTeam({0, 1, 2}, 60);
+    const int top = data()._max_heaven_diff;
+    const std::pair<int, int> cases[] = {{3, 4}, {top, top}};
+    for (const auto& [before, after] : cases) {
+        data().SetHeavenDifficulty(before);
+        heaven().OnClickGoToHeaven();
+        ASSERT_TRUE(RunUntil([] { return map()._cur_map_index == "80_0" && map().IsInHeaven(); }));
+        RunFor(2);
+        ASSERT_EQ(BannerTitle(), "Heaven(" + std::to_string(before) + ")");
+        EnemyGroupDefine* group = Present(map()._map_define->_enemys).front();
+        map().SetCurrentEnemy(*group);
+        BattleControl::Instance()->EnterBattle(*group);
+        ASSERT_TRUE(RunUntil([] { return BattleControl::Instance()->InBattle(); }, 5));
+        RunFor(2);
+        BattleControl::Instance()->Win(false, false);
+        ASSERT_TRUE(RunUntil([] { return !BattleControl::Instance()->InBattle(); }, 30));
+        RunFor(1);
+        EXPECT_EQ(data().GetHeavenDifficulty(), after);
+        EXPECT_TRUE(Shown("heaven_banner"));
+        EXPECT_EQ(BannerTitle(), "Heaven(" + std::to_string(after) + ")") << before;
+    }
+}
+
 // The shown groups and the fight follow the arena level; the champions stay for the day.
 TEST_F(SpecialModesTest, TheArenasGroupsAndItsFightFollowItsLevel) {
     SetTeam({0}, 60);

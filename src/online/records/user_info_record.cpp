@@ -1,13 +1,16 @@
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "core/data_control.h"
 #include "core/utils.h"
+#include "items/materials/equip_mat_item.h"
 #include "online/records/cloud_records.h"
 #include "online/records/record_reply.h"
 #include "platform/base/numbers.h"
 #include "platform/base/strings.h"
 #include "platform/store/secrets.h"
+#include "platform/text/json.h"
 
 namespace {
 
@@ -160,6 +163,85 @@ void ApplyQianDao(std::string_view text) {
     }
 }
 
+// Records that the user record has no field for go after the kill lists of "enemy_fb_killed", whose readers pass over
+// every part beyond the eighth: each as its store key, "=" and its value, so that a record without them loads as
+// before and an older game reads the lists alone. They are what a restore must not lose: the soul boxes that left the
+// bag for the cauldron, the fire barrier put out with a frost essence, and the story's steps that would otherwise be
+// taken again (the old book, Tian Xin's first talk, and the key stone of Heaven, which would be given twice).
+constexpr size_t kKillLists = 8;  // the six dungeons, the mine and the fire land
+constexpr const char* kKeptQuests[] = {"Read_Book", "TianXinFirst", "Open_Heaven"};
+constexpr const char* kMieHuo = "miehuo";
+
+std::string SoulMatKey(int slot) {
+    return "soul_mat" + std::to_string(slot);
+}
+
+std::string SoulMatTimeKey(int slot) {
+    return SoulMatKey(slot) + "_time";
+}
+
+std::string KillsText() {
+    std::vector<std::string> parts = {D::GetEnemyFuBenKilledStr()};
+    const auto keep = [&](const std::string& key, const std::string& value) { parts.push_back(key + "=" + value); };
+    for (int slot = 0; slot < D::kSoulMatSlots; ++slot) {
+        const auto box = D::GetSoulMat(slot);
+        keep(SoulMatKey(slot), box ? EquipMatItem::Save(*box).Dump() : "");
+        keep(SoulMatTimeKey(slot), Int(D::GetSoulMatInTime(slot)));
+    }
+    keep(kMieHuo, Bit(D::GetMieHuo()));
+    for (const char* quest : kKeptQuests) keep(quest, Int(D::GetQuestState(quest)));
+    return Join(parts, "|");
+}
+
+// The records behind the kill lists, by key. A reply puts a backslash before each quote of an item's text.
+std::map<std::string, std::string, std::less<>> KeptIn(std::string_view text) {
+    std::map<std::string, std::string, std::less<>> kept;
+    const auto parts = Split(text, '|');
+    for (size_t i = kKillLists; i < parts.size(); ++i) {
+        const size_t mark = parts[i].find('=');
+        if (mark != std::string::npos) kept[parts[i].substr(0, mark)] = RemoveBackslashes(parts[i].substr(mark + 1));
+    }
+    return kept;
+}
+
+// Keys that the game does not know are passed over; a known one must hold what its record holds.
+bool KillsSound(std::string_view text) {
+    const auto kept = KeptIn(text);
+    const auto number = [&kept](std::string_view key) {
+        const auto found = kept.find(key);
+        return found == kept.end() || ParseNumber<int64_t>(found->second).has_value();
+    };
+    for (int slot = 0; slot < D::kSoulMatSlots; ++slot) {
+        const auto box = kept.find(SoulMatKey(slot));
+        if (box != kept.end() && !IsItemText(box->second)) return false;
+        if (!number(SoulMatTimeKey(slot))) return false;
+    }
+    return number(kMieHuo) && std::ranges::all_of(kKeptQuests, number);
+}
+
+void ApplyKills(std::string_view text) {
+    D::SetEnemyFuBenKilledStr(text);
+    const auto kept = KeptIn(text);
+    const auto value = [&kept](std::string_view key) -> std::optional<int64_t> {
+        const auto found = kept.find(key);
+        return found == kept.end() ? std::nullopt : ParseNumber<int64_t>(found->second);
+    };
+    for (int slot = 0; slot < D::kSoulMatSlots; ++slot) {
+        const auto box = kept.find(SoulMatKey(slot));
+        if (box == kept.end()) continue;
+        const auto fields = Json::Parse(box->second);
+        if (!fields || !fields->is_object()) {
+            D::SaveSoulMat(slot, nullptr, 0);
+            continue;
+        }
+        D::SaveSoulMat(slot, EquipMatItem::Load(-1, *fields).get(), value(SoulMatTimeKey(slot)).value_or(0));
+    }
+    if (const auto out = value(kMieHuo)) D::SetMieHuo(*out == 1);
+    for (const char* quest : kKeptQuests) {
+        if (const auto stage = value(quest)) D::SetQuestState(quest, Saturate<int>(*stage));
+    }
+}
+
 // The real name and ID number stay with the secrets, under the names that the rules for minors use.
 std::string Secret(std::string_view name) {
     return secrets::Get(name).value_or("");
@@ -217,7 +299,8 @@ const std::vector<Row>& Rows() {
         {"game_progress_done", Kind::Number, [] { return Bit(D::Instance()->_game_progress_done); }, nullptr},
         TEXT_ROW("chest_fb_opened", D::GetChestFuBenOpenedStr, D::SetChestFuBenOpenedStr),
         TEXT_ROW("door_fb_opened", D::GetDoorFuBenOpenedStr, D::SetDoorFuBenOpenedStr),
-        TEXT_ROW("enemy_fb_killed", D::GetEnemyFuBenKilledStr, D::SetEnemyFuBenKilledStr),
+        {"enemy_fb_killed", Kind::Text, KillsText,
+         [](const RecordReply& reply, const char* field) { ApplyKills(reply.Text(field)); }, KillsSound},
         {"fb_difficulty", Kind::Text, [] { return kDifficulties.Text(); },
          [](const RecordReply& reply, const char* field) { kDifficulties.Apply(reply.Text(field)); },
          NumberList::Sound},

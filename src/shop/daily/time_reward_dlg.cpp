@@ -23,6 +23,9 @@
 #include "ui/theme/theme.h"
 #include "world/map/map_control.h"
 
+// The cloud save carries as many soul slots as the store keeps.
+static_assert(TimeRewardDlg::kSlots == DataControl::kSoulMatSlots);
+
 namespace {
 
 constexpr float kSlotTile = 200;

@@ -10,6 +10,7 @@
 
 #include "core/offline_manager.h"
 #include "core/test_bed.h"
+#include "items/materials/equip_mat_item.h"
 #include "online/account/account_manager.h"
 #include "online/checkin/check_in_call.h"
 #include "online/frame/cloud_save.h"
@@ -259,6 +260,41 @@ TEST_F(CloudSyncTest, ALateGameSaveGoesUpFromOneFolderAndComesDownWholeIntoAnEmp
     // Freshly restored: no periodic upload sends it straight back.
     Ready();
     EXPECT_FALSE(sync().SaveAll(CloudSync::kPeriodic));
+}
+
+// What the user record has no field of its own for comes down too: the soul boxes that left the bag for the cauldron
+// with the times they went in, the fire barrier put out with a frost essence, and the story's steps that would
+// otherwise be taken again, the key stone of Heaven among them.
+TEST_F(CloudSyncTest, TheCauldronsSoulBoxesAndTheStorysStepsComeDownIntoAnEmptyFolder) {
+    MakeLateGame();
+    const int64_t rare_in = 63'900'000'123, normal_in = 63'900'086'400;  // beyond 32 bits, as trusted seconds are
+    D::SaveSoulMat(0, EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::Soul_Rare, 1).get(), rare_in);
+    D::SaveSoulMat(2, EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::Soul_Normal, 1).get(), normal_in);
+    D::SetMieHuo(true);
+    D::SetQuestState("Read_Book", 2);
+    D::SetQuestState("TianXinFirst", 2);
+    D::SetQuestState("Open_Heaven", 1);
+    TakeTips();
+    ManualUpload();
+    ASSERT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_upload_success")));
+
+    MoveToEmptyFolder();
+    ASSERT_FALSE(D::GetSoulMat(0));
+    Download(false);
+    EXPECT_FALSE(D::IsLogining());
+    const auto rare = D::GetSoulMat(0), normal = D::GetSoulMat(2);
+    ASSERT_TRUE(rare && normal);
+    EXPECT_EQ(rare->_type, eEquipMatItemType::Soul_Rare);
+    EXPECT_EQ(rare->_count, 1);
+    EXPECT_EQ(D::GetSoulMatInTime(0), rare_in);
+    EXPECT_FALSE(D::GetSoulMat(1));
+    EXPECT_EQ(normal->_type, eEquipMatItemType::Soul_Normal);
+    EXPECT_EQ(D::GetSoulMatInTime(2), normal_in);
+    EXPECT_TRUE(D::GetMieHuo());
+    EXPECT_EQ(D::GetQuestState("Read_Book"), 2);
+    EXPECT_EQ(D::GetQuestState("TianXinFirst"), 2);
+    EXPECT_EQ(D::GetQuestState("Open_Heaven"), 1);
+    EXPECT_EQ(data().GetGold(), 123'456'789'012.0) << "and the rest as before";
 }
 
 TEST_F(CloudSyncTest, ThePolicyKeepsPeriodicUploadsApartAndNeverSendsAStoreThatIsComingDown) {

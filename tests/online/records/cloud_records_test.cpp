@@ -7,6 +7,7 @@
 
 #include "core/utils.h"
 #include "items/equipment/equipment_generator.h"
+#include "items/materials/equip_mat_item.h"
 #include "items/souls/mo_hun.h"
 #include "platform/base/numbers.h"
 #include "platform/base/random.h"
@@ -203,6 +204,11 @@ void MakeLateGame() {
     D::SetYongYeZhuFuState(true);
     D::SetYongYeZhuFuUsedCount(3);
     D::SetLianHunDiff(12);
+    // What rides behind the kill lists.
+    D::SaveSoulMat(1, EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::Soul_Rare, 1).get(), when + 9);
+    D::SetMieHuo(true);
+    for (const char* quest : {"Read_Book", "TianXinFirst"}) D::SetQuestState(quest, 2);
+    D::SetQuestState("Open_Heaven", 1);
 }
 
 // What a number comes back as: through a 32-bit float, but for the balances, which come back exactly.

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/utils.h"
+#include "items/materials/equip_mat_item.h"
 #include "online/records/cloud_records.h"
 #include "platform/base/strings.h"
 #include "platform/store/store.h"
@@ -130,6 +131,46 @@ TEST_F(RecordRulesTest, ShortListsSetOnlyWhatTheyHold) {
     apply(R"("payreward_state":"1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1")");
     EXPECT_TRUE(D::IsTotalPayRewardGot(19));
     EXPECT_FALSE(store::Has("payreward_20"));
+}
+
+// The records without a field of their own ride behind the eight kill lists. A record of before has none and leaves
+// them as they are; a key that this game does not know is passed over; a known one that is damaged refuses the reply.
+TEST_F(RecordRulesTest, RecordsWithoutAFieldRideBehindTheKillLists) {
+    const auto kills = [](const std::string& text) {
+        return R::ApplyUserInfo(R"({"code":0,"enemy_fb_killed":")" + text + R"("})");
+    };
+    const auto box = [](int slot) {
+        const auto found = D::GetSoulMat(slot);
+        return found ? static_cast<int>(found->_type) : -1;
+    };
+    D::SaveSoulMat(1, EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::Soul_Normal, 1).get(), 70);
+    D::SetQuestState("Read_Book", 2);
+
+    ASSERT_TRUE(kills("e1|e2,e3||||e7|m1|f1"));
+    EXPECT_EQ(D::GetEnemyFuBenKilledStr(), "e1|e2,e3||||e7|m1|f1");
+    EXPECT_EQ(box(1), 200);
+    EXPECT_EQ(D::GetQuestState("Read_Book"), 2);
+
+    // As a server's reply has it, with a backslash before each quote.
+    const CloudApplied carried =
+        kills(R"(|||||||e9|soul_mat0={\"type\":201,\"star\":0,\"count\":1,\"locked\":0,\"pos\":0}|)"
+              R"(soul_mat0_time=63900000123|soul_mat1=|later=5|miehuo=1|Open_Heaven=1|Read_Book=0)");
+    ASSERT_TRUE(carried) << carried.error;
+    EXPECT_EQ(D::GetEnemyFuBenKilledStr(), "|||||||e9");
+    EXPECT_EQ(box(0), 201);
+    EXPECT_EQ(D::GetSoulMatInTime(0), 63'900'000'123);
+    EXPECT_EQ(box(1), -1);
+    EXPECT_FALSE(store::Has("soul_mat1_time"));
+    EXPECT_FALSE(store::Has("later"));
+    EXPECT_TRUE(D::GetMieHuo());
+    EXPECT_EQ(D::GetQuestState("Open_Heaven"), 1);
+    EXPECT_EQ(D::GetQuestState("Read_Book"), 0);
+
+    for (const char* damaged : {"||||||||miehuo=yes", R"(||||||||soul_mat2={\"type\":)", "||||||||soul_mat0_time=x"}) {
+        EXPECT_FALSE(kills(damaged)) << damaged;
+    }
+    EXPECT_EQ(D::GetEnemyFuBenKilledStr(), "|||||||e9");
+    EXPECT_TRUE(D::GetMieHuo());
 }
 
 TEST_F(RecordRulesTest, TheIdNumberIsCheckedAfterTheRest) {
