@@ -124,6 +124,23 @@ TEST_F(Refine, TheMaterialsLastEpicPowerReplacesTheTargetsOrIsAddedToAPieceWitho
     EXPECT_EQ(Kinds(*orange).size() + 1, Kinds(*Result()).size());
 }
 
+// Every Epic power of the target gives way to the material's, and the row of the lost one names the last.
+TEST_F(Refine, TwoEpicPowersOfTheTargetAreBothReplaced) {
+    const auto target = Own(Legendary(Weapon_Sword, 1, 30)), material = Own(Legendary(Weapon_Sword, 0, 40));
+    const EquipmentAttr second = LastEpic(*Legendary(Weapon_Sword, 2, 30));
+    target->_data._attrs.push_back(second);
+    ASSERT_EQ(std::ranges::count_if(target->_data._attrs, IsEpic), 2);
+    Choose(target, material);
+    ASSERT_TRUE(Result());
+    std::vector<eEquipmentAttrType> epics;
+    for (const EquipmentAttr& attr : Result()->_data._attrs) {
+        if (IsEpic(attr)) epics.push_back(attr._type);
+    }
+    EXPECT_THAT(epics, ElementsAre(LastEpic(*material)._type, LastEpic(*material)._type));
+    EXPECT_EQ(refine()._lb_remove_attr->text(),
+              "[s]" + EquipmentAttr::GetAttrDesc(second, eEquipmentAttrQuality::Epic) + "[/s]");
+}
+
 TEST_F(Refine, ATargetBelowTheMaterialGainsOneLevelAndTheHammerRaisesItToItsOwn) {
     data().SetGold(1e7);
     data()._maxEquipLevel = 50;

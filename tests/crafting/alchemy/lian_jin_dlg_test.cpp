@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <fmt/ranges.h>
+
 #include "core/data_control.h"
 #include "core/widgets/button_state.h"
 #include "crafting/alchemy/lian_jin_dlg.h"
@@ -85,6 +87,24 @@ TEST_F(Alchemy, EachTabsBarIsOneUnitOfItsTargetAtStarTwo) {
 }
 
 // A target that scores nothing would make a bar of no length, and a material that scores nothing fills none.
+TEST_F(Alchemy, TheTipNamesWhatTheTabTakesWithThePiecesLast) {
+    const struct {
+        int tab;
+        std::vector<eEquipMatItemType> materials;
+        const char* pieces;
+    } cases[] = {{kIronOre, {ShouGu, ShouPi, JianJiao, YuanMu}, nullptr},
+                 {kObsidian, {TieKuangShi, BuPi, LanShuiJing, BingJingShi, YuYanShi}, "ui_lianjin_mat_equip45"},
+                 {kJade, {YiShiYunTie, YuanGuSuiPian, DaKongQi, TianShenYuanShi}, "ui_lianjin_mat_equip45plus"}};
+    for (const auto& [tab, materials, pieces] : cases) {
+        Open(tab);
+        std::vector<std::string> names;
+        for (const auto type : materials) names.push_back(EquipMatItem::GetName(type, 0));
+        if (pieces) names.push_back(text::Get(pieces));
+        EXPECT_EQ(dlg()._mat_tip->text(), text::Get("ui_lianjin_mat_tip") + fmt::format("{}", fmt::join(names, ", ")))
+            << tab;
+    }
+}
+
 TEST_F(Alchemy, EveryTabsTargetAndMaterialsScore) {
     dlg().ShowLianJin();
     Step();

@@ -106,6 +106,35 @@ TEST_F(Crafts, AForgeStepCostsItsLevelPlusOneUpToThirty) {
     EXPECT_EQ(materials().GetItemCount(YuanGuYuShi), 10);
 }
 
+// A step of a level costs one YiShiYunTie, a forge step its level plus one YuanGuYuShi, and the last says so.
+TEST_F(Crafts, TheButtonNamesTheNextStepAndItsCost) {
+    data()._maxEquipLevel = 50;
+    const auto piece = Own(Sword(49));
+    Give(YiShiYunTie, 1, 2);
+    const auto reads = [this](const std::string& words) {
+        Step();
+        return std::ranges::count(probe::VisibleTexts(), words) > 0;
+    };
+    advance().ShowJinJie(piece, EquipmentItemType::Bag, -1, -1);
+    EXPECT_TRUE(reads(text::Get("ui_upgradelv")));
+    EXPECT_TRUE(reads("x1"));
+    advance().OnClickJinJie();
+    EXPECT_EQ(piece->_data._level, 50);
+    piece->_data.SetForgeLv(4);
+    Give(YuanGuYuShi, 4);
+    advance().Refresh();
+    EXPECT_TRUE(reads(text::Get("ui_jinjie")));
+    EXPECT_TRUE(reads("x5"));
+    Give(YuanGuYuShi, 3);
+    advance().OnClickJinJie();
+    EXPECT_EQ(piece->_data._forge_level, 5);
+    EXPECT_EQ(materials().GetItemCount(YuanGuYuShi), 2);
+    piece->_data.SetForgeLv(EquipmentData::GetMaxForgeLevel());
+    advance().Refresh();
+    EXPECT_TRUE(reads(text::Get("ui_level_max")));
+    EXPECT_FALSE(reads("x31"));
+}
+
 TEST_F(Crafts, AWornPieceRisesNoHigherThanItsWearer) {
     CharControl& hero = *data()._heros.at(0);
     HeroInfoControl::Instance()->SetupHeroHead();
@@ -130,6 +159,12 @@ TEST_F(Crafts, AWornPieceRisesNoHigherThanItsWearer) {
     advance().ShowJinJie(free, EquipmentItemType::Hero, 0, 3);
     advance().OnClickJinJie();
     EXPECT_EQ(free->_data._level, 21);
+    // A forge step asks nothing of the wearer.
+    Give(YuanGuYuShi, 1);
+    const auto top = Sword(data()._maxEquipLevel);
+    advance().ShowJinJie(top, EquipmentItemType::Hero, 0, 3);
+    advance().OnClickJinJie();
+    EXPECT_EQ(top->_data._forge_level, 1);
 }
 
 // --- rerolling ------------------------------------------------------------------------------------------------------

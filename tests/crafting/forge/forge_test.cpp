@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <regex>
+
 #include "core/sound_manager.h"
 #include "crafting/forge/forge_dlg.h"
 #include "items/equipment/equipment_generator.h"
@@ -7,11 +9,13 @@
 #include "items/storage/material_bag.h"
 #include "platform/base/random.h"
 #include "platform/text/text.h"
+#include "platform/ui/probe.h"
 #include "story/talk_manager.h"
 #include "support/game_test.h"
 #include "support/taps.h"
 #include "ui/inventory/tiles/bag_item_control.h"
 #include "ui/theme/parts.h"
+#include "units/char_control.h"
 
 namespace {
 
@@ -48,6 +52,10 @@ struct Forge : GameTest {
             std::ranges::count_if(forge().slots(), [](const auto& slot) { return !slot->IsEmpty(); }));
     }
     void ExpectTip(const char* key) { EXPECT_THAT(TakeTips(), ElementsAre(text::Get(key))); }
+    // Whether a visible label reads the text, its colour tags aside.
+    static bool Reads(const std::string& words) {
+        return std::ranges::count(probe::VisibleTexts(), std::regex_replace(words, std::regex(R"(\[[^\]]*\])"), ""));
+    }
 
     std::vector<std::string> _sounds;
 };
@@ -169,6 +177,62 @@ TEST_F(Forge, ExperienceRaisesTheLevelAndIsHeldAtTheHighest) {
         EXPECT_EQ(forge().forge_lv(), new_level) << level;
         EXPECT_EQ(forge().forge_exp(), new_exp) << level;
         for (const auto& piece : Pieces()) bag().RemoveItem(*piece);
+    }
+}
+
+TEST_F(Forge, TheBarReadsProgressOfFullAndTheFullBarIsCapped) {
+    Give(YuanGuSuiPian, 8);
+    Give(HeiYaoShi, 8);
+    Open();
+    Tab(kAncientTab);
+    TapTile(0, 7);
+    EXPECT_TRUE(Reads(text::Get("ui_forge_progress") + " :91/100"));
+    EXPECT_TRUE(Reads(text::Get("ui_forge_yuangu_quality")));
+    TapTile(0);
+    EXPECT_TRUE(Reads(text::Get("ui_forge_progress") + " :100/100"));
+    // Eight of the highest tier make 440 of a bar of 60.
+    Tab(0);
+    TapTile(0, 8);
+    EXPECT_TRUE(Reads(text::Get("ui_forge_progress") + " :60/60"));
+}
+
+// The band goes by the highest hero of all, the forged level by the highest of the team; a plain piece rings "Forge".
+TEST_F(Forge, ALevelGainedShowsInTheTitleAndTheBandNamesTheHighestHero) {
+    DataControl::SetForgeExp(4);
+    Restart();
+    for (const auto& hero : data()._heros) hero->_charState._level = hero->GetTeamPos() != -1 ? 7 : 12;
+    Give(ShouGu, 4);
+    Open();
+    EXPECT_TRUE(Reads(text::Format("ui_forge_lv_info", 1, 5, 12)));
+    // Four of star 0 are a quality sum of 100: a piece of quality 1, worth one point.
+    TapTile(0, 4);
+    _sounds.clear();
+    forge().OnClickForge();
+    Step();
+    EXPECT_THAT(_sounds, testing::Contains("Forge"));
+    EXPECT_THAT(_sounds, testing::Not(testing::Contains("DropEquipEpic")));
+    EXPECT_EQ(DataControl::GetForgeLv(), 1);
+    EXPECT_EQ(DataControl::GetForgeExp(), 0);
+    EXPECT_TRUE(Reads(text::Get("ui_tiejiangpu") + " [ffcf32](" + text::Get("ui_level") + "2)"));
+    EXPECT_TRUE(Reads(text::Format("ui_forge_lv_info", 6, 10, 12)));
+}
+
+TEST_F(Forge, TheFirstHammerNotFullShowsItsShare) {
+    const struct {
+        int level, exp;
+        const char* shown;  // none when every hammer is full
+    } cases[] = {{1, 3, "50%"}, {2, 7, "33.3%"}, {0, 0, "0%"}, {1, 6, "0%"}, {11, 135, nullptr}};
+    for (const auto& [level, exp, shown] : cases) {
+        DataControl::SetForgeLv(level);
+        DataControl::SetForgeExp(exp);
+        Restart();
+        Open();
+        std::vector<std::string> shares, expected;
+        if (shown) expected.emplace_back(shown);
+        for (const auto& words : probe::VisibleTexts()) {
+            if (std::regex_match(words, std::regex(R"([0-9.]+%)"))) shares.push_back(words);
+        }
+        EXPECT_EQ(shares, expected) << level << " " << exp;
     }
 }
 

@@ -4,6 +4,8 @@
 #include "items/equipment/gem.h"
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
+#include "platform/ui/probe.h"
+#include "platform/ui/widgets/label.h"
 #include "story/talk_manager.h"
 #include "support/game_test.h"
 #include "support/taps.h"
@@ -68,6 +70,11 @@ TEST_F(GemForge, EightGemsMakeTwoOfTheNextStar) {
     ASSERT_TRUE(Shown("gem_combine"));
     EXPECT_EQ(gems().count(), 2);
     EXPECT_EQ(gems().count_max(), 2);
+    // What the batch takes, its colour tags aside.
+    for (const std::string& words :
+         {std::string("2/2"), EquipMatItem::GetName(Gem_Red, 0) + "  (x6)", Utils::GetNumberStr(40'000, 2)}) {
+        EXPECT_THAT(probe::VisibleTexts(), testing::Contains(words));
+    }
     gems().OnClickCombine();
     Step();
     Restart();
@@ -98,6 +105,7 @@ TEST_F(GemForge, RefusalsSpendNeitherGoldNorGems) {
     Give(Gem_Green, 2, 0);
     Open();
     TakeTips();
+    EXPECT_EQ(Cell(Gem_Green, 1)._title->text(), "[aaaaaa]" + EquipMatItem::GetName(Gem_Green, 1));
     TapCell(Gem_Green, 1);
     ExpectTip("tip_no_gem_material");
     EXPECT_FALSE(Shown("gem_combine"));

@@ -67,6 +67,25 @@ TEST_F(CraftTiles, EachTapPlacesOneUnitAndShowsThePlacedCountInRed) {
     EXPECT_EQ(tile.GetMat()->_count, 5);
 }
 
+TEST_F(CraftTiles, AnEmptyStackReadsZeroInRedAndAPieceItsLevelThenItsForgeLevel) {
+    bag().AddItem(Stack(ShouGu, 1), false);
+    alchemy().ShowLianJin();
+    Step();
+    LianJinMat& tile = Tile(alchemy()._lianjin_mats, 0);
+    const auto none = Stack(ShouGu, 1);
+    none->_count = 0;
+    tile.Setup(std::static_pointer_cast<ItemBase>(none));
+    EXPECT_EQ(Count(tile), "x0");
+    EXPECT_EQ(tile._mat_count->color(), Color(1, 0, 0));
+    const auto piece = Piece(4);
+    piece->_data._level = 37;
+    for (const auto& [forge_level, shown] : {std::pair{0, "37"}, std::pair{2, "37 [22eeee](2)"}}) {
+        piece->_data._forge_level = forge_level;
+        tile.Setup(std::static_pointer_cast<ItemBase>(piece));
+        EXPECT_EQ(tile._equip_lv->text(), shown);
+    }
+}
+
 TEST_F(CraftTiles, AddAllReportsTheRestAtOnceInAlchemyAndDoesNothingInSoulRefining) {
     bag().AddItem(Stack(ShouGu, 6, 1), false);
     alchemy().ShowLianJin();
