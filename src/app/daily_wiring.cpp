@@ -22,12 +22,12 @@ void ConnectDaily() {
     OfflineManager& clock = *OfflineManager::Instance();
     MapControl& map = *MapControl::Instance();
 
-    // The clock's order: the daily enemy first, then (after the cactus fields) the quests; the card's quest row
-    // follows the card, so it is connected last, in `ConnectLateDaily`.
-    clock._time_refreshed.Connect(enemy, [&enemy](int64_t now) { enemy.OnTimeRefresh(now); });
+    clock._day_enemy_refresh = [&enemy](int64_t now) { enemy.OnTimeRefresh(now); };
+    clock._daily_quests_refresh = [&quests](int64_t now) { quests.OnTimeRefresh(now); };
+    clock._yueka_quest_refresh = [&quests] { quests.RefreshYueKaQuestState(); };
+    clock._quest_tip_refresh = [&quests] { quests.RefreshQuestTip(); };
     DataControl::Instance()->_qiandao_ready.Connect(
         calendar, [&calendar](const std::vector<int>& days) { calendar.SetupAllQianDao(days); });
-    clock._first_time_refreshed.Connect(quests, [&quests] { quests.RefreshQuestTip(); });
 
     SingleMoHunShow& soul_popup = *SingleMoHunShow::Instance();
     soul_popup._kind_chosen.Connect(calendar, [&calendar](eMoHunType type) { calendar.OnClickSelectMoHunSelf(type); });
@@ -59,13 +59,5 @@ void ConnectDaily() {
     TalkManager::Instance()->_facility_asked.Connect(cauldron, [&cauldron, &quests](eFacility facility) {
         if (facility == eFacility::YangYanDing) cauldron.Setup();
         if (facility == eFacility::DailyChest) quests.StartDailyChest();
-    });
-}
-
-void ConnectLateDaily() {
-    DailyChestNew& quests = *DailyChestNew::Instance();
-    OfflineManager::Instance()->_time_refreshed.Connect(quests, [&quests](int64_t now) {
-        quests.OnTimeRefresh(now);
-        quests.RefreshYueKaQuestState();
     });
 }

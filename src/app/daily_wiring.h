@@ -3,5 +3,3 @@
 // Ties the daily systems to the trusted clock, the battles, the map and the story: the sign-in calendar, the daily
 // quests, the daily enemy and the cauldron.
 void ConnectDaily();
-// After the monthly card's own hooks: the daily reset of the quests, and the card's quest row.
-void ConnectLateDaily();

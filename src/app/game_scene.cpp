@@ -192,5 +192,4 @@ void BuildGameScene(Object& root) {
     ConnectTavern();
     ConnectTiles();
     ConnectWorld();
-    ConnectLateDaily();
 }

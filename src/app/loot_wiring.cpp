@@ -11,5 +11,7 @@ void ConnectLoot() {
     battle._item_won.Connect(
         map, [&map](std::shared_ptr<ItemBase> item, Vec3 pos, float delay) { map.DropItem(item, pos, delay, true); });
     UnitSurroundings::Instance()->item_refunded.Connect(
-        map, [&map](std::shared_ptr<ItemBase> item) { map.DropItem(item, std::nullopt, 0, true); });
+        map, [&map](std::shared_ptr<ItemBase> item, float delay, bool play_sound) {
+            map.DropItem(item, std::nullopt, delay, play_sound);
+        });
 }

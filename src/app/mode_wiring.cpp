@@ -17,7 +17,7 @@ void ConnectModes() {
     map._harvest_cacti = std::bind_front(&OfflineXianRenZhang::CollectXianRenZhang, &fields);
     BattleControl& battle = *BattleControl::Instance();
     battle._thorns_win = [&fields](EnemyGroupDefine& group) { return fields.DirectWin(group); };
-    OfflineManager::Instance()->_time_refreshed.Connect(fields, [&fields](int64_t now) { fields.OnTimeRefresh(now); });
+    OfflineManager::Instance()->_cactus_refresh = [&fields](int64_t now) { fields.OnTimeRefresh(now); };
     SingleMatShow& popup = *SingleMatShow::Instance();
     fields._thorns_shown.Connect(popup, [&popup](std::shared_ptr<EquipMatItem> stack) {
         popup.Show(std::move(stack), EquipmentItemBottomBtnType::Select);

@@ -75,10 +75,9 @@ void ConnectPay() {
     title._yueka_reward_due.Connect(yueka, [&yueka] { yueka.GetYueKaReward(); });
     yueka._reward_taken.Connect(store, [&store] { store.RefreshYueKaBuyState(); });
     title._review_mode_set.Connect(store, [&store](bool review) { store.SetShenHe(review); });
-    OfflineManager::Instance()->_time_refreshed.Connect(store, [&store, &yueka](int64_t) {
-        store.RefreshYueKaBuyState();
-        if (!Utils::Instance()->_showing_title()) yueka.GetYueKaReward();
-    });
+    OfflineManager& clock = *OfflineManager::Instance();
+    clock._yueka_buy_state_refresh = [&store] { store.RefreshYueKaBuyState(); };
+    clock._yueka_reward = [&yueka] { yueka.GetYueKaReward(); };
 
     DuiHuanControl& redeem = *DuiHuanControl::Instance();
     store._redeem_asked.Connect(redeem, [&redeem] { redeem.OnClickDuiHuan(); });

@@ -169,8 +169,13 @@ void OfflineManager::RunDailyHooks() {
     DataControl& data = *DataControl::Instance();
     data.SetLastPlayTime(_confirmed_time);
     data.CheckFuBenItemState(0);
-    _time_refreshed.Emit(_confirmed_time);
+    _day_enemy_refresh(_confirmed_time);
+    _cactus_refresh(_confirmed_time);
+    _daily_quests_refresh(_confirmed_time);
+    _yueka_buy_state_refresh();
+    _yueka_reward();
+    _yueka_quest_refresh();
     if (std::exchange(_first_hooks_run, true)) return;
     data.InitQianDaoState();
-    _first_time_refreshed.Emit();
+    _quest_tip_refresh();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,9 +10,23 @@
 #include "platform/base/date_time.h"
 #include "platform/base/signal.h"
 
+// The daily systems that an accepted time reaches, once the title screen has gone and the store's own daily reset is
+// done. They run in the order of the fields, whatever the order in which the application fills them in; a system
+// that is not there is skipped.
+struct ClockLinks {
+    std::function<void(int64_t)> _day_enemy_refresh = [](int64_t) {};
+    std::function<void(int64_t)> _cactus_refresh = [](int64_t) {};
+    std::function<void(int64_t)> _daily_quests_refresh = [](int64_t) {};
+    std::function<void()> _yueka_buy_state_refresh = [] {};
+    std::function<void()> _yueka_reward = [] {};
+    std::function<void()> _yueka_quest_refresh = [] {};
+    // Once in a run, after the sign-in calendar is set up.
+    std::function<void()> _quest_tip_refresh = [] {};
+};
+
 // The trusted clock. Every daily and timed system reads the time here, never from the device, whose clock the player
 // can set. It asks the time servers, then a time page, then the game server. Its civil time is UTC+8.
-class OfflineManager : public Singleton<OfflineManager> {
+class OfflineManager : public Singleton<OfflineManager>, public ClockLinks {
 public:
     bool _force_offline = false;
 
@@ -30,11 +45,6 @@ public:
     // A time arrived, so the network works: the check-in is due within the seconds given.
     Signal<float> _update_check_due;
     Signal<bool> _network_state;
-    // After the daily reset, once the title screen has gone. The daily systems listen in this order: daily enemy,
-    // cactus field, daily quests, the monthly card's buy state, its reward, its quest.
-    Signal<int64_t> _time_refreshed;
-    // Once in a run, after that and after the sign-in calendar is set up.
-    Signal<> _first_time_refreshed;
 
     // Developer aids.
     void ForceRefreshTime();

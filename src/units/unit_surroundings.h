@@ -35,6 +35,7 @@ public:
     Signal<> leader_chosen;
     // A team member's skills have changed, and with them perhaps what the leader does on the map.
     Signal<> team_skills_changed;
-    // Goods for the player, to be dropped at the team's feet.
-    Signal<std::shared_ptr<ItemBase>> item_refunded;
+    // Goods for the player, to be dropped at the team's feet after the delay in game seconds, with its sound or
+    // without.
+    Signal<std::shared_ptr<ItemBase>, float, bool> item_refunded;
 };

@@ -1,7 +1,9 @@
 #include "battle_test.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "combat/states/jie_jie_manager.h"
+#include "platform/text/text.h"
 #include "platform/ui/probe.h"
+#include "platform/ui/widgets/label.h"
 #include "story/map_buff_control.h"
 #include "story/map_buff_manager.h"
 #include "support/taps.h"
@@ -28,6 +30,25 @@ TEST_F(StatesTest, EachKindStacksByItsRule) {
     hero().RemoveState(false, 2, 0);
     EXPECT_EQ(hero().GetStateCount(false), 1);
     EXPECT_EQ(hero().GetStateCount(true), 5);
+}
+
+TEST_F(StatesTest, TheTipNamesTheStateAndAShieldsAmountWithNothingBetween) {
+    Begin({0}, 1);
+    const auto tips = [] {
+        std::vector<std::string> shown;
+        for (const Label* label : hero().GetBattleUnitHud()->object().GetAllBelow<Label>()) {
+            if (label->text().starts_with(text::Get("ui_getstate"))) shown.push_back(label->text());
+        }
+        return shown;
+    };
+    const std::string got = text::Get("ui_getstate");
+    hero().AddState(HuDun, 25, 0, 0);
+    hero().AddState(HuDun, 40, 0, 0);
+    hero().AddState(JiLi, 50, 4, 0);
+    // A merge shows the amount that came in.
+    EXPECT_THAT(tips(), testing::UnorderedElementsAre(got + StateData::GetName(HuDun) + Utils::GetNumberStr(25.0, 2),
+                                                      got + StateData::GetName(HuDun) + Utils::GetNumberStr(40.0, 2),
+                                                      got + StateData::GetName(JiLi)));
 }
 
 TEST_F(StatesTest, AHugeShieldSaturates) {

@@ -2,6 +2,7 @@
 
 #include "core/data_control.h"
 #include "platform/base/date_time.h"
+#include "platform/store/store.h"
 #include "support/game_test.h"
 
 namespace {
@@ -26,6 +27,33 @@ TEST_F(PlayTime, CountsRealSecondsInTheForegroundOverAllRuns) {
     RunFor(5);
     GameTimeManager::Instance()->RefreshTotalTime();
     EXPECT_NEAR(DataControl::GetTotalTime(), 75, 2);
+}
+
+TEST_F(PlayTime, KeepsTheFractionsOfEverySpanAndItsStartInHundredsOfNanoseconds) {
+    device_clock::Replace({2024, 3, 5, 12});
+    Restart();
+    // 2024-03-05 04:00 UTC is 154,561 days and 4 hours after 1601-01-01.
+    const int64_t opened = (154'561 * int64_t{86'400} + 4 * 3600) * 10'000'000;
+    EXPECT_NEAR(DataControl::GetLastCheckTime(), opened, 200'000);
+    store::Set("game_total_time", 3599.5);
+    DataControl::Instance()->SaveLastCheckTime();
+    const int64_t start = DataControl::GetLastCheckTime();
+    RunFor(0.5f);
+    GameTimeManager::Instance()->RefreshTotalTime();
+    EXPECT_NEAR(DataControl::GetLastCheckTime() - start, 5'000'000, 1'000);
+    EXPECT_NEAR(DataControl::GetTotalTime(), 3600.0, 1e-4);
+    RunFor(0.24f);
+    GameTimeManager::Instance()->RefreshTotalTime();
+    EXPECT_NEAR(DataControl::GetTotalTime(), 3600.24, 1e-4);
+}
+
+TEST_F(PlayTime, AStartStoredInWholeSecondsStillCounts) {
+    device_clock::Replace({2024, 3, 5, 12});
+    Restart();
+    const int64_t now = DataControl::GetLastCheckTime();
+    store::Set("last_check_time", now / 10'000'000 * 10'000'000 - 90 * int64_t{10'000'000});
+    GameTimeManager::Instance()->RefreshTotalTime();
+    EXPECT_NEAR(DataControl::GetTotalTime(), 90 + (now % 10'000'000) / 1e7, 1e-4);
 }
 
 }  // namespace

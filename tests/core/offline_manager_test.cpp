@@ -120,11 +120,20 @@ struct TrustedClock : GameTest {
 
     void Listen() {
         clock()._server_time_wanted.Connect([this] { news.push_back("ask the game server"); });
-        clock()._time_refreshed.Connect([this](int64_t time) {
-            EXPECT_EQ(store::Get<int64_t>("lastplaytime"), time);
-            news.push_back("daily");
-        });
-        clock()._first_time_refreshed.Connect([this] { news.push_back("first"); });
+        Trace(clock()._day_enemy_refresh, "daily",
+              [](int64_t time) { EXPECT_EQ(store::Get<int64_t>("lastplaytime"), time); });
+        Trace(clock()._quest_tip_refresh, "first");
+    }
+
+    // The daily system keeps its place and runs as before, and the news says that it ran.
+    template <class... Args>
+    void Trace(std::function<void(Args...)>& link, std::string name,
+               std::type_identity_t<std::function<void(Args...)>> check = {}) {
+        link = [this, name, check, real = link](Args... args) {
+            if (check) check(args...);
+            news.push_back(name);
+            real(args...);
+        };
     }
 
     std::vector<std::string> news;
@@ -241,6 +250,21 @@ TEST_F(TrustedClock, TheDailyHooksWaitForTheTitleAndTheFirstOnesAreNeverLost) {
     clock().SetCurTime(kNoonText);
     EXPECT_THAT(news, ElementsAre("daily", "first", "daily"));
     EXPECT_EQ(store::Get<std::string>("qd_yearmonth_last"), "qd_202403");
+}
+
+TEST_F(TrustedClock, AnAcceptedTimeReachesTheDailySystemsInTheirOrder) {
+    Trace(clock()._day_enemy_refresh, "daily enemy");
+    Trace(clock()._cactus_refresh, "cactus fields");
+    Trace(clock()._daily_quests_refresh, "daily quests");
+    Trace(clock()._yueka_buy_state_refresh, "card's buy state");
+    Trace(clock()._yueka_reward, "card's reward");
+    Trace(clock()._yueka_quest_refresh, "card's quest");
+    Trace(clock()._quest_tip_refresh, "quest marks");
+    clock().SetCurTime(kNoonText);
+    clock().SetCurTime(kNoonText);
+    EXPECT_THAT(news, ElementsAre("daily enemy", "cactus fields", "daily quests", "card's buy state", "card's reward",
+                                  "card's quest", "quest marks", "daily enemy", "cactus fields", "daily quests",
+                                  "card's buy state", "card's reward", "card's quest"));
 }
 
 }  // namespace

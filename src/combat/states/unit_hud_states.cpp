@@ -51,7 +51,7 @@ bool UnitHudInfoControl::AddState(StateData state, const CharControl& target) {
         RefreshStatePosition(0);
     }
     ShowTip(text::Get("ui_getstate") + StateData::GetName(state._type) +
-            (pool ? " " + Utils::GetNumberStr(static_cast<double>(state._value), 2) : ""));
+            (pool ? Utils::GetNumberStr(static_cast<double>(state._value), 2) : ""));
     return !standing;
 }
 

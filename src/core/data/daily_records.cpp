@@ -102,7 +102,5 @@ int DailyRecords::GetFieldCountClear() {
 }
 
 void DailyRecords::SaveLastCheckTime() {
-    constexpr int64_t kTicksPerSecond = 10'000'000;
-    const int64_t seconds = device_clock::Utc().ToSeconds() - DateTime{.year = 1601}.ToSeconds();
-    WriteLong("last_check_time", seconds * kTicksPerSecond);
+    WriteLong("last_check_time", device_clock::FileTime());
 }

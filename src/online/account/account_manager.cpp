@@ -7,6 +7,7 @@
 #include "online/frame/cloud_save.h"
 #include "platform/base/log.h"
 #include "platform/base/numbers.h"
+#include "platform/base/strings.h"
 #include "platform/scene/scene.h"
 #include "platform/system/application.h"
 #include "platform/system/settings.h"
@@ -31,7 +32,7 @@ void PopWindow(Object& dlg) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound("PopWindow");
 }
 
-std::string Trim(std::string_view text) {
+std::string Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return {};
     const auto last = text.find_last_not_of(" \t\r\n");
@@ -48,13 +49,6 @@ bool Digit(char c) {
 // The stored account number as a whole number, for a reply's float.
 int WholeNumber(const ServerReply& reply, std::string_view key) {
     return Truncate<int>(reply.Number(key));
-}
-
-// Characters, not bytes: an ID field holds at most one or two non-ASCII ones.
-size_t CharacterCount(std::string_view text) {
-    size_t count = 0;
-    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
 }
 
 }  // namespace
@@ -82,7 +76,8 @@ bool AccountManager::CheckPasswordValid(std::string_view password1, std::string_
     };
     if (password1.empty()) return fail("tip_email_password_not_empty");
     if (check_2 && password1 != password2) return fail("tip_2password_not_equal");
-    if (password1.size() < 6 || password1.size() > 20) return fail("tip_password_length_error");
+    const size_t length = Utf16Length(password1);
+    if (length < 6 || length > 20) return fail("tip_password_length_error");
     for (const char c : password1) {
         if (!(Letter(c) || Digit(c))) return fail("tip_password_only_zifu_shuzi");
     }
@@ -243,7 +238,7 @@ void AccountManager::OnClickRegistBindAcount() {
     if (!CheckEmailValid(email)) return;
     if (!CheckPasswordValid(password1, password2, true)) return;
     if (!_is_yinsi_checked) return Tip("tip_yinsi_not_checked");
-    Start(Bind(Trim(email), Trim(password1)));
+    Start(Bind(Trimmed(email), Trimmed(password1)));
 }
 
 void AccountManager::CancelBind() {
@@ -334,7 +329,7 @@ void AccountManager::OnClickLogin() {
     const std::string email = _input_login_email->text(), password = _input_login_password->text();
     if (!CheckEmailValid(email) || !CheckPasswordValid(password, "", false)) return;
     _login_ing = true;
-    Start(LoginAsyc(Trim(email), Trim(password)));
+    Start(LoginAsyc(Trimmed(email), Trimmed(password)));
 }
 
 Routine AccountManager::LoginAsyc(std::string email, std::string password) {
@@ -473,7 +468,7 @@ void AccountManager::OnClickConfirmResetPassword() {
     const std::string new1 = _reset_password_newpassword->text(), new2 = _reset_password_newpassword_confirm->text();
     if (!CheckEmailValid(email)) return;
     if (!CheckPasswordValid(new1, new2, true)) return;
-    if (CharacterCount(sfz) != 8) return Tip("tip_resetpassword_sfz8");
+    if (Utf16Length(sfz) != 8) return Tip("tip_resetpassword_sfz8");
     Start(ResetPasswordAsyc(sfz, email, new1));
 }
 
@@ -524,7 +519,7 @@ void AccountManager::OnClickCloseCheckEmail() {
 
 void AccountManager::OnClickConfirmeCheckEmail() {
     const std::string sfz = _check_email_sfz->text(), order = _check_email_order->text();
-    if (CharacterCount(sfz) != 8) return Tip("tip_resetpassword_sfz8");
+    if (Utf16Length(sfz) != 8) return Tip("tip_resetpassword_sfz8");
     if (order.empty()) return Tip("tip_checkemail_order");
     Start(CheckEmailAsyc(order, sfz));
 }

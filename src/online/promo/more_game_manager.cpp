@@ -1,42 +1,13 @@
 #include "online/promo/more_game_manager.h"
 
 #include "platform/base/log.h"
+#include "platform/base/strings.h"
 #include "platform/net/http.h"
 #include "platform/system/settings.h"
 #include "platform/text/json.h"
 #include "platform/text/text.h"
 
 namespace {
-
-// UTF-16 units of UTF-8 text; a byte that begins no character counts as one replacement unit.
-std::vector<uint16_t> Utf16Units(std::string_view utf8) {
-    std::vector<uint16_t> units;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        uint32_t code = length == 1 ? lead : length == 2 ? lead & 0x1f : length == 3 ? lead & 0x0f : lead & 0x07;
-        bool whole = length > 0 && i + length <= utf8.size();
-        for (int k = 1; whole && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            whole = (next >> 6) == 2;
-            code = (code << 6) | (next & 0x3f);
-        }
-        if (!whole) {
-            units.push_back(0xfffd);
-            ++i;
-            continue;
-        }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            units.push_back(static_cast<uint16_t>(0xd800 + (code >> 10)));
-            units.push_back(static_cast<uint16_t>(0xdc00 + (code & 0x3ff)));
-        } else {
-            units.push_back(static_cast<uint16_t>(code));
-        }
-        i += length;
-    }
-    return units;
-}
 
 MoreGameManager::Game ReadGame(const Json& entry) {
     MoreGameManager::Game game;
@@ -67,7 +38,7 @@ std::string MoreGameManager::WebAddressOnly(std::string url) {
 }
 
 int MoreGameManager::TextHash(std::string_view utf8) {
-    const std::vector<uint16_t> units = Utf16Units(utf8);
+    const std::u16string units = Utf16Units(utf8);
     uint32_t h1 = 5381, h2 = 5381;
     for (size_t i = 0; i < units.size() && units[i] != 0; i += 2) {
         h1 = (h1 * 33) ^ units[i];
@@ -78,7 +49,7 @@ int MoreGameManager::TextHash(std::string_view utf8) {
 }
 
 bool MoreGameManager::ReadList(std::string_view body, const std::string& thisgame_name) {
-    if (body.empty() || Utf16Units(body).size() >= kMaxListUnits) return false;
+    if (body.empty() || Utf16Length(body) >= kMaxListUnits) return false;
     const std::optional<Json> list = Json::Parse(body, {.float_numbers = true, .raw_strings = true});
     if (!list || !list->Has("count")) return false;
     _count = (*list)["count"].AsInt();

@@ -40,9 +40,9 @@ bool Shiming::result_showing() const {
 }
 
 bool Shiming::CheckName(std::string_view name) {
-    const std::u32string letters = DecodeUtf8(name);
+    const std::u16string letters = Utf16Units(name);
     return letters.size() >= 2 && letters.size() <= 5 &&
-           std::ranges::all_of(letters, [](char32_t letter) { return letter >= U'\u4E00'; });
+           std::ranges::all_of(letters, [](char16_t letter) { return letter >= u'\u4E00'; });
 }
 
 bool Shiming::Check(std::string_view idcard) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <optional>
 
@@ -66,8 +67,18 @@ DateTime Local() {
     return ReadClock(localtime_r, 0);
 }
 
-DateTime Utc() {
-    return ReadClock(gmtime_r, -8);
+int64_t FileTime() {
+    constexpr int64_t kUnitsPerSecond = 10'000'000;
+    constexpr int64_t kCivilHours = 8;
+    const int64_t from_1601 = DateTime{.year = 1601}.ToSeconds();
+    if (replacement) {
+        const double elapsed = std::max(0.0, timing::RealNow() - replacement->since);
+        return (replacement->seconds - kCivilHours * 3600 - from_1601) * kUnitsPerSecond +
+               std::llround(elapsed * kUnitsPerSecond);
+    }
+    using Units = chrono::duration<int64_t, std::ratio<1, kUnitsPerSecond>>;
+    const int64_t since_1970 = chrono::floor<Units>(chrono::system_clock::now().time_since_epoch()).count();
+    return since_1970 + (DateTime{.year = 1970}.ToSeconds() - from_1601) * kUnitsPerSecond;
 }
 
 void Replace(DateTime local) {

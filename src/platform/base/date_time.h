@@ -22,7 +22,8 @@ struct DateTime {
 namespace device_clock {
 
 DateTime Local();
-DateTime Utc();
+// Now as a file time: 100-nanosecond units since 1601-01-01 00:00:00 UTC, fractions of a second included.
+int64_t FileTime();
 
 // For tests: the clock reads `local` now, in UTC+8, and from here on moves with the frames.
 void Replace(DateTime local);

@@ -48,6 +48,24 @@ std::u32string DecodeUtf8(std::string_view text) {
     return result;
 }
 
+size_t Utf16Length(std::string_view text) {
+    return Utf16Units(text).size();
+}
+
+std::u16string Utf16Units(std::string_view text) {
+    std::u16string units;
+    for (char32_t code : DecodeUtf8(text)) {
+        if (code < 0x10000) {
+            units += static_cast<char16_t>(code);
+        } else {
+            code -= 0x10000;
+            units += static_cast<char16_t>(0xd800 + (code >> 10));
+            units += static_cast<char16_t>(0xdc00 + (code & 0x3ff));
+        }
+    }
+    return units;
+}
+
 std::string EncodeUtf8(std::u32string_view text) {
     std::string result;
     for (const char32_t code : text) {

@@ -15,6 +15,11 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 // A malformed byte decodes as U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);
+// The length of a text as the player's forms count it: in UTF-16 units, so that a character beyond the first 65,536
+// counts twice. A malformed byte counts once.
+size_t Utf16Length(std::string_view text);
+// The UTF-16 units of a text; a malformed byte gives U+FFFD.
+std::u16string Utf16Units(std::string_view text);
 
 struct StringHash : std::hash<std::string_view> {
     using is_transparent = void;

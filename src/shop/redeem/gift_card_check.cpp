@@ -46,8 +46,8 @@ std::string RequestBody(const std::string& card, const std::string& device) {
 
 Routine CheckGiftCardCode(std::string code, std::shared_ptr<GiftCardResult> result) {
     co_await Seconds(2);
-    // Counted in characters as typed, before the prefix.
-    const size_t length = DecodeUtf8(code).size();
+    // Counted in UTF-16 units as typed, before the prefix.
+    const size_t length = Utf16Length(code);
     if (code.empty() || length < kMinLength || length > kMaxLength) co_return;
     if (!code.starts_with(kPrefix)) code = std::string(kPrefix) + code;
     const char digit = code.size() > 3 ? code[3] : '0';

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr float kRefundDropDelay = 0.1f;
+
 void Apply(const SkillState& state, SkillBase& skill, CharControl& owner) {
     skill.SetLevel(state._level, state._rune0_lv, state._rune1_lv, state._rune2_lv, &owner);
 }
@@ -27,7 +29,8 @@ void RefundRunes(const SkillBase& skill) {
         const int count = SkillRune::GetTotalCost(rune.GetLevel());
         if (count == 0) continue;
         const auto material = SkillRune::GetUpgradeMatType(rune._units.front()._type);
-        UnitSurroundings::Instance()->item_refunded.Emit(EquipMatItem::GenerateEquipMatByType(material, count));
+        UnitSurroundings::Instance()->item_refunded.Emit(EquipMatItem::GenerateEquipMatByType(material, count),
+                                                         kRefundDropDelay, true);
     }
 }
 

@@ -128,6 +128,11 @@ TEST_F(AccountFlows, TheFormRulesTestInTheirOrderAndShowTheFirstFailure) {
         {"abc!def", "abc!def", true, false, "tip_password_only_zifu_shuzi"},
         {"abc def", "", false, false, "tip_password_only_zifu_shuzi"},
         {"Yunzi123", "yunzi123", true, false, "tip_2password_not_equal"},
+        // Lengths are counted in characters, and a character beyond the first 65,536 counts twice.
+        {"赵云子龙", "赵云子龙", true, false, "tip_password_length_error"},
+        {"赵云子龙常山人", "", false, false, "tip_password_only_zifu_shuzi"},
+        {"abcd𠀀", "", false, false, "tip_password_only_zifu_shuzi"},
+        {"abcdefghij012345678𠀀", "", false, false, "tip_password_length_error"},
     };
     for (const auto& c : passwords) {
         SCOPED_TRACE(c.first);
@@ -465,9 +470,14 @@ TEST_F(AccountFlows, AResetStoresThePasswordOnlyForThisDevicesOwnAccount) {
 TEST_F(AccountFlows, TheEmailLookupTestsTheIdFieldFirstAndShowsTheServersAnswer) {
     AccountManager& a = accounts();
     a.ShowCheckEmail();
-    a._check_email_sfz->SetText("1231002");
+    for (const char* sfz : {"1231002", "1231002𠀀", "一二三四五六七八九"}) {
+        a._check_email_sfz->SetText(sfz);
+        a.OnClickConfirmeCheckEmail();
+        EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_resetpassword_sfz8")}) << sfz;
+    }
+    a._check_email_sfz->SetText("一二三四五六七八");
     a.OnClickConfirmeCheckEmail();
-    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_resetpassword_sfz8")});
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_checkemail_order")}) << "eight characters, though more bytes";
     a._check_email_sfz->SetText("1231002X");
     a.OnClickConfirmeCheckEmail();
     EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_checkemail_order")});

@@ -302,8 +302,17 @@ TEST_F(RealNameTest, TheOlderPanelChecksTheNamesFormAndKeepsABirthdayOnlyOnAPass
     const struct {
         const char* name;
         bool valid;
-    } names[] = {{"张三", true},   {"欧阳娜娜娜", true}, {"张", false}, {"欧阳娜娜娜娜", false},
-                 {"Zhang", false}, {"张3", false},       {"", false}};
+    } names[] = {{"张三", true},
+                 {"欧阳娜娜娜", true},
+                 {"张", false},
+                 {"欧阳娜娜娜娜", false},
+                 {"Zhang", false},
+                 {"张3", false},
+                 {"", false},
+                 // a character beyond the first 65,536 counts twice
+                 {"𠀀𠀀", true},
+                 {"𠀀𠀀张", true},
+                 {"𠀀𠀀𠀀", false}};
     for (const auto& n : names) EXPECT_EQ(Shiming::CheckName(n.name), n.valid) << n.name;
 
     Shiming& panel = *Shiming::Instance();

@@ -79,6 +79,11 @@ TEST_F(RedeemScene, CodesAreCheckedHereFirstAndThenOnceByTheService) {
         {"zpw5TEST04", true, 100, false, 1},  // an unknown kind
         {"123456789012345678901234567890", false, 0, true, 1},
         {"1234567890123456789012345678901", false, 0, false, 0},  // too long
+        // Characters, not bytes; a character beyond the first 65,536 counts twice.
+        {"一二三四五", false, 0, true, 1},
+        {"𠀀𠀀𠀀", false, 0, true, 1},
+        {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十", false, 0, true, 1},
+        {"𠀀一二三四五六七八九十一二三四五六七八九十一二三四五六七八九", false, 0, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -6,6 +6,7 @@
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/widgets/label.h"
 #include "support/game_test.h"
 #include "ui/heroes/screen/hero_info_control.h"
 #include "ui/heroes/screen/rune_control.h"
@@ -130,6 +131,31 @@ TEST_F(HeroScreen, ARuneSlotShowsItsStoneOrSaysWhenItOpens) {
     slot.OnClicked();
     Step();
     EXPECT_THAT(TakeTips(), ElementsAre(text::Format("tip_need_skill_lv", 6)));
+}
+
+TEST_F(HeroScreen, TheMainAttributeIsMarkedInOrangeWithItsWordInBrackets) {
+    const Language before = text::CurrentLanguage();
+    const std::pair<Language, std::vector<std::string>> cases[] = {
+        // the names of the three attributes as a strength hero, a dexterity hero and an intelligence hero shows them
+        {Language::English,
+         {"[ff8800]Strength(main)", "Dexterity", "Intelligence", "Strength", "[ff8800]Dexterity(main)", "Intelligence",
+          "Strength", "Dexterity", "[ff8800]Intelligence(main)"}},
+        {Language::Chinese,
+         {"[ff8800]力量(主)", "敏捷", "智力", "力量", "[ff8800]敏捷(主)", "智力", "力量", "敏捷", "[ff8800]智力(主)"}},
+    };
+    for (const auto& [language, names] : cases) {
+        text::SetLanguage(language);
+        std::vector<std::string> shown;
+        for (int type = 0; type < 3; ++type) {
+            screen().GetCurrentHero()->_charType = static_cast<eCharType>(type);
+            screen().RefreshShow();
+            for (const Label* label : DlgAll::Instance()->_hero_info_dlg->GetAllBelow<Label>(true)) {
+                if (std::ranges::find(names, label->text()) != names.end()) shown.push_back(label->text());
+            }
+        }
+        EXPECT_EQ(shown, names) << EnumName(language);
+    }
+    text::SetLanguage(before);
 }
 
 }  // namespace

@@ -68,6 +68,28 @@ TEST_F(SkillDialogs, EverySkillFitsItsDialogsInBothLanguages) {
     }
 }
 
+TEST_F(SkillDialogs, ASkillsLevelFollowsItsWordAndAPotentialsStandsApart) {
+    const Language before = text::CurrentLanguage();
+    hero()._charState._level = 60;
+    hero()._charState._qn_lv = 7;
+    const auto skill = std::make_shared<SkillData>(hero().GetSkill(0)->Clone());
+    skill->SetLevel(4, 0, -1, -1, nullptr);
+    for (const auto& [language, skill_level, potential_word] :
+         {std::tuple{Language::Chinese, "等级4", "等级 "}, std::tuple{Language::English, "Lv.4", "Lv. "}}) {
+        text::SetLanguage(language);
+        SingleSkillShowDlg::Instance()->Show(skill, &hero(), false);
+        RunFor(0.5f);
+        EXPECT_THAT(probe::VisibleTexts(), Contains(skill_level));
+        SingleSkillShowDlg::Instance()->OnClickClose();
+        QianNengDlg::Instance()->ShowUp(&hero());
+        RunFor(0.5f);
+        EXPECT_THAT(probe::VisibleTexts(), Contains(potential_word + std::to_string(hero().GetQianNengLv_MainAttr())));
+        QianNengDlg::Instance()->OnClickClose();
+        RunFor(0.5f);
+    }
+    text::SetLanguage(before);
+}
+
 TEST_F(SkillDialogs, ARuneTakesOneMoreMaterialEachLevelUpToTheFifth) {
     hero()._charState._level = 20;
     const auto skill = hero().GetSkill(0);

@@ -5,6 +5,7 @@
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
 #include "platform/text/text.h"
+#include "platform/ui/probe.h"
 #include "platform/ui/widgets/scroll_view.h"
 #include "support/game_test.h"
 #include "support/taps.h"
@@ -51,6 +52,19 @@ struct SoulScreens : GameTest {
     }
     void ExpectTip(const char* key) { EXPECT_THAT(TakeTips(), ElementsAre(text::Get(key))); }
 };
+
+TEST_F(SoulScreens, TheCardsLevelStandsApartFromItsWord) {
+    const Language before = text::CurrentLanguage();
+    for (const auto& [language, level] :
+         {std::pair{Language::Chinese, "等级 7"}, std::pair{Language::English, "Lv. 7"}}) {
+        text::SetLanguage(language);
+        Open(Own(KuLou, 1, 7));
+        EXPECT_THAT(probe::VisibleTexts(), testing::Contains(level));
+        popup().OnClickClose();
+        Step();
+    }
+    text::SetLanguage(before);
+}
 
 TEST_F(SoulScreens, AStarTakesAnotherSoulAndIsStored) {
     const auto soul = Own(KuLou, 0, 10), food = Own(BianFu);

@@ -1,9 +1,12 @@
+#include "core/sound_manager.h"
 #include "items/equipment/equipment.h"
 #include "items/materials/equip_mat_item.h"
 #include "platform/text/text.h"
+#include "support/ground.h"
 #include "support/hero_test.h"
 #include "units/skills/skill_data.h"
 #include "units/unit_surroundings.h"
+#include "world/drops/map_drop_item.h"
 
 using testing::ElementsAre;
 using testing::Pair;
@@ -71,7 +74,7 @@ TEST_F(SkillTrainingTest, AnUpgradedSkillKeepsItsOwnerAndSoItsDiscount) {
 
 TEST_F(SkillTrainingTest, AResetRefundsWhatTheRunesCost) {
     std::vector<std::pair<eEquipMatItemType, int>> refunds;
-    UnitSurroundings::Instance()->item_refunded.Connect([&](std::shared_ptr<ItemBase> item) {
+    UnitSurroundings::Instance()->item_refunded.Connect([&](std::shared_ptr<ItemBase> item, float, bool) {
         const auto& material = dynamic_cast<EquipMatItem&>(*item);
         refunds.emplace_back(material._type, material._count);
     });
@@ -84,6 +87,23 @@ TEST_F(SkillTrainingTest, AResetRefundsWhatTheRunesCost) {
     Restart();
     EXPECT_EQ(stored(0), SkillState::Untrained());
     EXPECT_EQ(hero()._charState.GetSkillPoint(), 69);
+}
+
+TEST_F(SkillTrainingTest, EachRefundFallsATenthOfASecondLaterWithItsSound) {
+    int drop_sounds = 0;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& name) { drop_sounds += name == "DropItem"; });
+    Train(0, {10, 3, 5, 0});
+    hero().ResetSkillPoint();
+    const auto fallen = [] {
+        return std::ranges::count_if(GroundDrops(), [](MapDropItem* drop) { return drop->object().active(); });
+    };
+    ASSERT_EQ(GroundDrops().size(), 2u);
+    RunFor(0.08f);
+    EXPECT_EQ(fallen(), 0);
+    EXPECT_EQ(drop_sounds, 0);
+    RunFor(0.04f);
+    EXPECT_EQ(fallen(), 2);
+    EXPECT_EQ(drop_sounds, 2);
 }
 
 TEST_F(SkillTrainingTest, AnEnemyStaysAtLevelOneWithEveryPassiveAtHalfStrength) {

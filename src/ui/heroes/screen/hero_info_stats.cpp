@@ -154,7 +154,7 @@ void HeroInfoControl::ShowStats(const CharControl& hero) {
     for (int i = 0; i < std::ssize(kMainAttrKeys); ++i) {
         const bool main = i == static_cast<int>(hero.GetCharType());
         const std::string name = text::Get(kMainAttrKeys[i]);
-        _lb_attr_main[i]->SetText(main ? "[ff8800]" + text::Format("ui_main", name) : name);
+        _lb_attr_main[i]->SetText(main ? "[ff8800]" + name + "(" + text::Get("ui_main") + ")" : name);
         _lb_attr_basic[i]->SetColor(main ? Color::Bytes(200, 100, 0) : Color::Bytes(200, 200, 200));
     }
 }

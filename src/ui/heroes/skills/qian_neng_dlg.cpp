@@ -7,7 +7,6 @@
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
 #include "ui/heroes/screen/hero_info_control.h"
-#include "ui/heroes/skills/skill_look.h"
 #include "ui/inventory/repeat_buttons.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
@@ -47,7 +46,7 @@ void QianNengItem::OnCreate() {
 void QianNengItem::Setup(int lv, const std::string& title, const std::string& value) {
     if (!title.empty()) _item_title->SetText(title);
     _value->SetText(value);
-    _lv->SetText(lv > 0 ? skill_look::LevelText(lv) : "");
+    _lv->SetText(lv > 0 ? text::Get("ui_level") + " " + std::to_string(lv) : "");
     _lv->object().SetActive(lv > 0);
 }
 

@@ -44,9 +44,7 @@ void ShowType(const SkillData& skill, Sprite& icon_frame, Sprite& tag_frame, Lab
 }
 
 std::string LevelText(int level) {
-    std::string word = text::Get("ui_level");
-    if (!word.ends_with(' ')) word += ' ';
-    return word + std::to_string(level);
+    return text::Get("ui_level") + std::to_string(level);
 }
 
 }  // namespace skill_look

@@ -20,6 +20,7 @@ View Tag(Words words = {});
 void ShowIcon(const SkillBase& skill, Sprite& icon);
 // Says what kind of skill it is, in that kind's colour.
 void ShowType(const SkillData& skill, Sprite& icon_frame, Sprite& tag_frame, Label& tag);
+// The level word followed at once by the level.
 std::string LevelText(int level);
 
 }  // namespace skill_look

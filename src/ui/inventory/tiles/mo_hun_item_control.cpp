@@ -96,7 +96,7 @@ void MoHunItemControl::Setup(std::shared_ptr<MoHun> item) {
     if (_form != Form::Card) return;
 
     _lb_name->SetText(_item ? MoHun::GetName(_item->_type, false) : "");
-    _lb_lv->SetText(_item ? text::Get("ui_level") + std::to_string(_item->_level) : "");
+    _lb_lv->SetText(_item ? text::Get("ui_level") + " " + std::to_string(_item->_level) : "");
     _same_count->object().SetActive(false);
     ShowAttrPart();
     if (_item) return;
