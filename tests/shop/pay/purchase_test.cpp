@@ -202,6 +202,16 @@ TEST_F(PayScene, TheStorePurchaseEntryProbesTheServerThreeTimesAtMost) {
     Idle(0.5f);
     EXPECT_FALSE(flow().PurchasePanelShown());
     EXPECT_THAT(TakeTips(), testing::Contains(text::Get("ui_link_failed")));
+    // The second try goes to the backup.
+    settings::Set("game_server_backup", server.host());
+    Restart();
+    Prepare(kAdult);
+    TakeTips();
+    flow().BuyHero("hero_pack");
+    ASSERT_TRUE(Settle([] { return flow().PurchasePanelShown(); }, 2));
+    Idle(4);
+    EXPECT_TRUE(flow().PurchasePanelShown());
+    EXPECT_THAT(TakeTips(), testing::Not(testing::Contains(text::Get("ui_link_failed"))));
 }
 
 TEST_F(PayScene, WhileOfflineOnlyThePendingPaymentIsGrantedAndNothingIsQueued) {
