@@ -60,6 +60,8 @@ TEST_F(CauldronTest, SegmentsOfFiveMinutesPayByACycleOfTwelveUpToADay) {
         EXPECT_EQ(Count(got, Other_MoneyBag), gold);
         EXPECT_EQ(Count(got, Other_ExpBook), books);
     }
+    // Each level adds 20 gold a segment.
+    EXPECT_EQ(Count(TimeRewardDlg::Collect(3600, 0, 3), Other_MoneyBag), 12 * 460);
     // An hour: eight segments of materials, in two stacks of three and two singles (of level 10 and 15).
     const auto hour = TimeRewardDlg::Collect(3600, 0, 1);
     int materials = 0;

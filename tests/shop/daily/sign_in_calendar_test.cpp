@@ -93,6 +93,9 @@ TEST_F(SignInCalendarTest, DaysShareTheRewardRowsInTurn) {
         EXPECT_EQ(Day(day)._item->_count, rows[0]._count) << day;
     }
     EXPECT_EQ(Day(2)._item->_type, rows[1 % rows.size()]._type);
+    // A day names its month and day, and its count.
+    EXPECT_EQ(Day(9)._day_info->text(), text::Format("ui_daily_dayinfo", 1, 9));
+    EXPECT_EQ(Day(9)._count->text(), "x" + Utils::GetNumberStr(Day(9)._item->_count, 2));
 }
 
 TEST_F(SignInCalendarTest, TodayIsFreeALateDayCostsThirtyDiamondsAndEachCountsOnce) {
@@ -198,6 +201,10 @@ TEST_F(SignInCalendarTest, MilestonesOpenAtTheirCountsPayOnceAndTheFullBagHoldsT
 TEST_F(SignInCalendarTest, AnUnfinishedMilestoneSaysSo) {
     Trust("2024-03-02 10:00:00");
     TakeTips();
+    const QianDaoTotalItem& row = *calendar()._qiandao_totals[0];
+    // Nothing signed yet: none of the days it needs.
+    EXPECT_EQ(row._progress_lb->text(), fmt::format("0/{}", row._need_qiandao_count));
+    EXPECT_FALSE(row._get_reward_btn->available());
     calendar()._qiandao_totals[0]->OnClickGetReward();
     EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_qdtotal_not_finish")));
     EXPECT_EQ(ReadInt("qdt_qd_202403"), 0);

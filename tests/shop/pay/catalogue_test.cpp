@@ -17,6 +17,7 @@ TEST(Catalogue, PricesTitlesAndFinalIdsAreExact) {
                                            {"vellmoor_Buy648", 999, "unknown"},
                                            {"Vellmoor_FirstBuy68_9", 68, "unknown"},
                                            {"Vellmoor_FirstBuy68_0", 68, "紫晶：首充68元"},
+                                           {"Vellmoor_FirstBuy68_7", 68, "特惠活动（7）"},
                                            {"Vellmoor_FirstBuy68_8", 68, "特惠活动（8）"},
                                            {"Vellmoor_Order", 30, "月卡"},
                                            {"Vellmoor_First328_YY", 328, "永夜礼遇"},
@@ -34,6 +35,7 @@ TEST(Catalogue, PricesTitlesAndFinalIdsAreExact) {
     for (const Final& c : std::vector<Final>{
              {"Vellmoor_FirstBuy68", 3, 0, "Vellmoor_FirstBuy68_3", "Vellmoor_FirstBuy68_3"},
              {"Vellmoor_FirstBuy68", 0, 0, "Vellmoor_FirstBuy68", "Vellmoor_FirstBuy68_0"},
+             {"Vellmoor_FirstBuy68", 8, 0, "Vellmoor_FirstBuy68_8", "Vellmoor_FirstBuy68_8"},
              {"Vellmoor_FirstBuy68", 9, 0, "Vellmoor_FirstBuy68", "Vellmoor_FirstBuy68_9"},
              {"Vellmoor_First328", 0, 1, "Vellmoor_First328_YY", "Vellmoor_First328_1"},
              {"Vellmoor_First328", 0, 0, "Vellmoor_First328", "Vellmoor_First328_0"},

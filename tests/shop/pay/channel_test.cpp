@@ -3,6 +3,7 @@
 #include "core/test_bed.h"
 #include "online/account/account_manager.h"
 #include "pay_test.h"
+#include "platform/system/channel.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 
@@ -87,6 +88,38 @@ TEST_F(ChannelScene, AFailedLoginIsForgottenAndTheChannelPaysThroughTheServer) {
     ASSERT_TRUE(Settle([&] { return Hold().diamonds != before.diamonds; }, 10));
     EXPECT_EQ(Hold().diamonds, before.diamonds + 1360);
     EXPECT_EQ(DataControl::GetBuyHD("HD68_1"), 1);
+}
+
+// Keeps what the game asks of the channel.
+struct RecordingChannel : Channel {
+    std::vector<ChannelPayRequest>& paid;
+    explicit RecordingChannel(std::vector<ChannelPayRequest>& into) : paid(into) {}
+    void Initialise() override {}
+    void SetHandlers(Handlers) override {}
+    void Login() override {}
+    void Pay(const ChannelPayRequest& request) override { paid.push_back(request); }
+    void SubmitGameData(const RoleDataReport&) override {}
+    bool Exit() override { return false; }
+};
+
+TEST_F(ChannelScene, TheChannelIsAskedForTheBaseIdAndTitleWithTheFinalIdInTheExtension) {
+    std::vector<ChannelPayRequest> paid;
+    Channel::Install(std::make_unique<RecordingChannel>(paid));
+    store().OnClickBuyYueKa();
+    store().OnClickBuy(catalogue::eGrant::HD68_1);
+    Step();
+    Channel::Install(nullptr);
+    PaySandbox::Install(true);
+    ASSERT_EQ(paid.size(), 2u);
+    const ChannelPayRequest& card = paid[0];
+    EXPECT_EQ(std::tie(card.productId, card.productName, card.productDesc, card.price, card.buyNum, card.coinNum),
+              std::make_tuple("Vellmoor_Order", "月卡", "月卡", 30, 1, 100));
+    EXPECT_EQ(std::tie(card.serverId, card.vip, card.roleId), std::make_tuple("10", "v0", DataControl::GetUUID()));
+    EXPECT_EQ(card.extension, DataControl::GetUUID() + "^Vellmoor_Order");
+    EXPECT_EQ(paid[1].productId, "Vellmoor_FirstBuy68");
+    EXPECT_EQ(paid[1].productName, "特惠活动（2）");
+    EXPECT_EQ(paid[1].extension, DataControl::GetUUID() + "^Vellmoor_FirstBuy68_2");
+    EXPECT_FALSE(flow().PurchasePanelShown());
 }
 
 TEST_F(ChannelScene, TheBackKeyOpensTheChannelsExitAndElsewhereTheQuitDialog) {

@@ -202,6 +202,16 @@ TEST_F(PayScene, TheStorePurchaseEntryProbesTheServerThreeTimesAtMost) {
     Idle(0.5f);
     EXPECT_FALSE(flow().PurchasePanelShown());
     EXPECT_THAT(TakeTips(), testing::Contains(text::Get("ui_link_failed")));
+    // The second try goes to the backup.
+    settings::Set("game_server_backup", server.host());
+    Restart();
+    Prepare(kAdult);
+    TakeTips();
+    flow().BuyHero("hero_pack");
+    ASSERT_TRUE(Settle([] { return flow().PurchasePanelShown(); }, 2));
+    Idle(4);
+    EXPECT_TRUE(flow().PurchasePanelShown());
+    EXPECT_THAT(TakeTips(), testing::Not(testing::Contains(text::Get("ui_link_failed"))));
 }
 
 TEST_F(PayScene, WhileOfflineOnlyThePendingPaymentIsGrantedAndNothingIsQueued) {
@@ -265,6 +275,59 @@ TEST_F(PayScene, WithoutAPaymentAppThePaymentEndsAsFailedAtOnce) {
     plugin().FinishPrepay("Vellmoor_Buy12", "app", "", "", "", "", "", "");
     EXPECT_FALSE(flow().PurchasePanelShown());
     PaySandbox::Install(true);
+}
+
+TEST_F(PayScene, TheStoreHandsOnlyItsOwnProductsToThePayRouteAndTheChoiceKeepsTheReadyId) {
+    std::vector<std::tuple<std::string, std::string, int, int>> routed;
+    flow()._pay = [&](const std::string& id, const std::string& title, int cost, int type) {
+        routed.emplace_back(id, title, cost, type);
+    };
+    // The choice shows the catalogue's price; closing it pays nothing and keeps the ready id.
+    store().ReadyBuy("Vellmoor_Buy328");
+    Step();
+    EXPECT_EQ(store()._choose_pay_tip_price->text(), text::Format("ui_choose_pay_tip_price", 328));
+    store().OnClickCloseChoosePayDlg();
+    EXPECT_FALSE(store()._choose_pay_dlg->active());
+    EXPECT_EQ(store()._ready_buy_id, "Vellmoor_Buy328");
+    // An id that no button sells, or none, starts nothing.
+    for (const char* ready : {"Vellmoor_FirstBuy68_6", "Vellmoor_FirstBuy68_9", ""}) {
+        store()._ready_buy_id = ready;
+        store().RealBuy();
+    }
+    EXPECT_TRUE(routed.empty());
+    // A refused purchase leaves the last ready id.
+    store()._ready_buy_id = "Vellmoor_Buy12";
+    Prepare(kMinor);
+    store().ReadyBuy("Vellmoor_Buy648");
+    Step();
+    EXPECT_EQ(store()._ready_buy_id, "Vellmoor_Buy12");
+    EXPECT_TRUE(routed.empty());
+}
+
+TEST_F(PayScene, TheDiamondTabsDotGoesAtTheFirstVisitAndReviewModeHidesTheLimitedPacks) {
+    ASSERT_TRUE(store()._tip_point);
+    EXPECT_TRUE(store()._tip_point->active());
+    store().ClickedDiamondTab();
+    EXPECT_FALSE(store()._tip_point->active());
+    EXPECT_TRUE(DataControl::IsClickedBuyDiamond("v3"));
+    store().SetShenHe(true);
+    EXPECT_FALSE(store()._buy_hd->active());
+    EXPECT_FALSE(store()._buy_yongye->active());
+    EXPECT_TRUE(store()._buy_normal->active());
+    EXPECT_TRUE(store()._buy_yueka->active());
+    store().SetShenHe(false);
+    EXPECT_TRUE(store()._buy_hd->active());
+    EXPECT_TRUE(store()._buy_yongye->active());
+    EXPECT_FALSE(store()._tip_point->active());
+}
+
+TEST_F(PayScene, TheSecondFieldIsToldTwoSecondsAfterItsPack) {
+    TakeTips();
+    store().Grant(eGrant::First68);
+    EXPECT_EQ(DataControl::GetFieldCountClear(), 2);
+    EXPECT_THAT(TakeTips(), testing::Not(testing::Contains(text::Get("tip_get_field"))));
+    Idle(2.5f);
+    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_get_field")));
 }
 
 TEST_F(PayScene, AMinorsLimitRefusesBeforeAnyPayment) {

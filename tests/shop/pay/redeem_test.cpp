@@ -37,6 +37,19 @@ TEST(RedeemRequest, TheBodyEscapesWhatIsTyped) {
     }
 }
 
+TEST(RedeemRequest, EachKindOfCardPaysItsDiamondsAndAnyOtherAHundred) {
+    for (const auto& [kind, diamonds] : std::vector<std::pair<const char*, int>>{{"k1", 100},
+                                                                                 {"k2", 400},
+                                                                                 {"k3", 1800},
+                                                                                 {"k4", 5600},
+                                                                                 {"k5", 15000},
+                                                                                 {"k6", 100},
+                                                                                 {"", 100},
+                                                                                 {"k7", 100}}) {
+        EXPECT_EQ(gift_card::DiamondsOf(kind), diamonds) << kind;
+    }
+}
+
 struct RedeemScene : PayScene {
     RedeemScene() {
         logging::Written().Connect(*this, [this](logging::Level, const std::string& line) { log.push_back(line); });
@@ -74,6 +87,7 @@ TEST_F(RedeemScene, CodesAreCheckedHereFirstAndThenOnceByTheService) {
         {"zpw4TEST02", false, 0, true, 1},    // used up
         {"zpw7TEST03", true, 100, false, 1},  // k6: its ending is kept
         {"zpw8ABCD03", false, 0, true, 0},    // a digit above 5 with a kept ending: refused here
+        {"8ABC03", false, 0, true, 0},        // typed without the prefix, its first character is read
         {"zpw3ABCD03", false, 0, true, 1},    // a digit below 6 asks the service anyway
         {"zpwxTEST03", false, 0, true, 1},    // a letter counts as 0
         {"zpw5TEST04", true, 100, false, 1},  // an unknown kind

@@ -50,6 +50,9 @@ TEST_F(YueKaTest, ACardBoughtAtTheEndOfJanuaryRunsThroughTheLeapDay) {
     RunFor(0.5f);
     EXPECT_EQ(End(), (DateTime{2024, 2, 29, 10}));
     EXPECT_TRUE(YueKaManager::YueKaValid(true));
+    // The store names the card's last day, and that today's reward is taken.
+    EXPECT_EQ(store()._yueka_tip->text(),
+              text::Format("ui_tip_yueka_got", 2024, 2, 29) + text::Get("ui_tip_yueka_gottoday"));
     TrustedNow("2024-02-29 23:59:50");
     EXPECT_TRUE(YueKaManager::YueKaValid(true));
     // The card runs out at midnight, and the store offers it again.

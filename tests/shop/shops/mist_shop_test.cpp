@@ -64,6 +64,41 @@ TEST_F(MistShop, AStoredStateGivesEachOfferItsCountAndTheRestTheirMaximum) {
     EXPECT_EQ(shop()._items[0]->_left_buy_time->text(), text::Format("ui_left_time", 2));
     EXPECT_TRUE(shop()._items[1]->_sold_out->active());
     EXPECT_EQ(shop()._items[1]->_left_buy_time->text(), "");
+    // A part that is no number reads 0, and an empty one is skipped.
+    shop().OnClickClose();
+    DataControl::SetMistShopStateStr("2|x||3");
+    shop().ShowShop();
+    EXPECT_THAT(Left(), ElementsAre(2, 0, 3, 3, 3, 3, 3, 3));
+}
+
+TEST_F(MistShop, TheSmallPacksTellWhatCameAndADailyResetKeepsTheStampOfTheLastPurchase) {
+    Play();
+    Trust("2024-03-05 08:00:00");
+    data().SetDiamond(3000);
+    shop().ShowShop();
+    Step();
+    TakeTips();
+    const double gold = data().GetGold();
+    EXPECT_EQ(shop().BuyItem(0), 0);
+    EXPECT_EQ(data().GetGold(), gold + 25000);
+    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_got_gold")));
+    struct Case {
+        int offer;
+        std::string tip;
+    };
+    for (const auto& [offer, tip] :
+         {Case{5, text::Format("tip_get_item", EquipMatItem::GetName(MoHuaZhiHe, 0))},
+          Case{6, text::Format("tip_get_item", EquipMatItem::GetName(YeShuiJing, 0) + "x450")},
+          Case{7, text::Format("tip_get_item", EquipMatItem::GetName(YiShiYunTie, 0)) + "x5"}}) {
+        EXPECT_EQ(shop().BuyItem(offer), 0) << offer;
+        EXPECT_THAT(TakeTips(), testing::Contains(tip)) << offer;
+    }
+    EXPECT_FLOAT_EQ(shop().BuyItem(4), 0.6f);
+    const int64_t stamp = DataControl::GetLastRefreshMistShopTime();
+    EXPECT_EQ(shop_day::DayKey(stamp), 2024065);
+    shop().Refresh();
+    EXPECT_EQ(DataControl::GetMistShopStateStr(), "");
+    EXPECT_EQ(DataControl::GetLastRefreshMistShopTime(), stamp);
 }
 
 TEST_F(MistShop, TheOpeningResetRunsOncePerLoadAndTheOpenCountdownResetsAtMidnight) {

@@ -1,4 +1,8 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <map>
+#include <set>
 
 #include "core/offline_manager.h"
 #include "items/equipment/equipment.h"
@@ -87,6 +91,41 @@ TEST_F(Shops, TheGoldShopsStockIsSixteenOffersInItsOrderAndItsPricesFollowTheLev
     }
 }
 
+TEST_F(Shops, TheGoldShopsCountsAndDrawnConsumablesFollowTheirRules) {
+    // At level 12: L / 5 = 2 and L / 10 = 1. Each range is seen whole over many stocks.
+    std::map<size_t, std::pair<int, int>> seen;
+    std::set<int> drawn;
+    bool fourth_quality = false;
+    for (int n = 0; n < 300; ++n) {
+        const auto stock = ShopDlg::MakeStock(12);
+        for (size_t i = 0; i < 12; ++i) {
+            const auto& stack = dynamic_cast<EquipMatItem&>(*stock[i]);
+            if (i >= 5 && i < 8) {
+                const int t = ToInt(stack._type);
+                drawn.insert(t);
+                const auto [low, high] = t == 322   ? std::pair(3 + 2, 7 + 2)
+                                         : t == 302 ? std::pair(1, 1)
+                                         : t == 300 ? std::pair(3 + 4, 7 + 4)
+                                                    : std::pair(3 + 1, 5 + 1);
+                EXPECT_TRUE(stack._count >= low && stack._count <= high) << t << " x" << stack._count;
+                continue;
+            }
+            auto& [low, high] = seen.try_emplace(i, 1000, 0).first->second;
+            low = std::min(low, stack._count);
+            high = std::max(high, stack._count);
+        }
+        // From level 30 a piece may be of the fourth quality.
+        const auto high = ShopDlg::MakeStock(30);
+        for (size_t i = 12; i < 16; ++i) fourth_quality |= dynamic_cast<Equipment&>(*high[i])._data._quality == 4;
+    }
+    const std::map<size_t, std::pair<int, int>> wanted = {{0, {4, 8}},   {1, {4, 8}},    {2, {8, 11}},
+                                                          {3, {4, 6}},   {4, {7, 10}},   {8, {15, 24}},
+                                                          {9, {15, 24}}, {10, {15, 24}}, {11, {15, 24}}};
+    EXPECT_EQ(seen, wanted);
+    EXPECT_EQ(drawn, (std::set<int>{300, 301, 302, 303, 304, 306, 307, 322}));
+    EXPECT_TRUE(fourth_quality);
+}
+
 TEST_F(Shops, TheGoldShopMakesAStockForAnEmptyStoreAndKeepsItOnAFarFutureStampButNotOnANewDay) {
     gold().ShowShop();
     Step();
@@ -128,6 +167,13 @@ TEST_F(Shops, APaidNewStockTakesItsGoldOrIsRefusedWithNothingChanged) {
     gold().OnClickRefresh();
     Step();
     EXPECT_TRUE(gold()._confirm_reset_dlg->active());
+    // The price is white while the gold covers it.
+    EXPECT_EQ(gold()._reset_cost->text(), Utils::GetNumberStr(1000.0, 0));
+    EXPECT_NE(gold()._reset_cost->color(), kWhite);
+    data().SetGold(1000);
+    gold().OnClickRefresh();
+    EXPECT_EQ(gold()._reset_cost->color(), kWhite);
+    data().SetGold(999);
     gold().OnClickConfirmReset();
     EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_no_gold")));
     EXPECT_TRUE(gold()._confirm_reset_dlg->active());
@@ -275,10 +321,20 @@ TEST_F(Shops, TheDiamondShopsFirstOpeningUsesItsFreeRefreshAndPaidOnesRiseToAHun
     EXPECT_EQ(DataControl::GetDiamondRefreshTime(), 3);
     EXPECT_NE(diamond()._items[6]->GetItem(), before);
 
-    // The next day's first opening brings a free one, which sets the price back to 10.
+    // The next day's first opening brings a free one, which sets the price back to 10, and leaves the stock,
+    // stored as its pieces and then its souls, with what was sold.
+    EXPECT_EQ(Store("dia_"), "e|e|e|e|e|e|h|h|h|h|h|h");
+    diamond()._items[1]->SetSoldout(true);
+    const auto soul = diamond()._items[1]->GetMoHun();
+    EXPECT_EQ(store::Get<std::string>("dia_shop_mohun_1"),
+              fmt::format(R"({{"mh_type":{},"sold":1}})", ToInt(soul->_type)));
+    const auto stocked = diamond()._items[6]->GetItem()->_descname;
     diamond().OnClickClose();
     Trust("2024-03-06 08:00:00");
     diamond().ShowShop();
+    EXPECT_EQ(diamond()._items[6]->GetItem()->_descname, stocked);
+    EXPECT_EQ(diamond()._items[1]->GetMoHun()->_type, soul->_type);
+    EXPECT_TRUE(diamond()._items[1]->IsSoldout());
     EXPECT_TRUE(diamond()._free_refresh);
     EXPECT_TRUE(diamond()._free_refresh_show->active());
     EXPECT_EQ(ShopDiamondDlg::GetRefreshCost(), 10);
