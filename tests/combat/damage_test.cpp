@@ -109,6 +109,23 @@ TEST_F(DamageTest, TargetsFollowTheFormation) {
     }
 }
 
+TEST_F(DamageTest, NearestAndFarthestHaveTheirBounds) {
+    using enum eSkillTarget;
+    Begin({0}, 1);
+    Object &caster = hero().GetBattleAction()->object(), &foe = enemy().GetBattleAction()->object();
+    const Vec3 start = foe.WorldPosition();
+    // Front-row distances: sideways counts four times over.
+    const std::tuple<Vec3, eSkillTarget, bool> cases[] = {
+        {{9'999, 0, 0}, EnemyFront, true}, {{10'000, 0, 0}, EnemyFront, false}, {{0, 0, 2'500}, EnemyFront, false},
+        {{0, 0, 0}, EnemyBack, false},     {{0.5f, 0, 0}, EnemyBack, true},
+    };
+    for (const auto& [offset, rule, found] : cases) {
+        caster.SetWorldPosition(start - offset);
+        EXPECT_EQ(battle().FindTargets(hero(), {._target = rule}, SkillData(), false).size(), found ? 1 : 0)
+            << EnumName(rule) << " at " << offset.x << ", " << offset.z;
+    }
+}
+
 TEST_F(DamageTest, ACastWithNobodyToHitEndsNormally) {
     Begin({0}, 1);
     battle()._waiting_action = battle()._casting_action = true;
