@@ -4,6 +4,7 @@
 #include "items/souls/mo_hun.h"
 #include "platform/base/random.h"
 #include "story/map_buff_manager.h"
+#include "support/draws.h"
 
 using enum eStateType;
 using DamageTest = BattleTest;
@@ -62,6 +63,85 @@ TEST_F(DamageTest, AHitPassesThroughBlockCritAndStatesInOrder) {
     EXPECT_EQ(hero().GetStateCount(true) + hero().GetStateCount(false), 1) << "the others are spent";
 }
 
+TEST_F(DamageTest, TheGuardsTheHurtAndTheSpentManaShareTheBlow) {
+    Begin({0, 1, 2, 3, 4}, 4);
+    auto wind = [&](CharControl& caster, CharControl& target, float pre_mp_percent = 1) {
+        return CharControl::GetFinalDamage(1001, caster, target, eDamageType::Wind, pre_mp_percent);
+    };
+    // A guard takes double, less 0.3 for each other living guard; everyone else 0.3 less for each guard.
+    hero(1)._charAttribute.TakeDamageForOther = hero(2)._charAttribute.TakeDamageForOther = true;
+    EXPECT_EQ(wind(enemy(), hero(1)), 1701);
+    EXPECT_EQ(wind(enemy(), hero(0)), 400);
+    hero(3)._charAttribute.TakeDamageForOther = hero(4)._charAttribute.TakeDamageForOther = true;
+    EXPECT_EQ(wind(enemy(), hero(0)), 1) << "four guards leave nothing";
+
+    // Whole tenths of life lost, each worth the rune's percent, up to 90.
+    enemy().SetHp(3'500);
+    GiveRune(enemy(), eSkillRuneType::ReduceDamageByHPCut, 10);
+    EXPECT_EQ(wind(hero(), enemy()), 400);
+    enemy()._passive_runes.front()._value = 20;
+    EXPECT_EQ(wind(hero(), enemy()), 100);
+    enemy()._passive_runes.clear();
+
+    enemy()._charAttribute.ReduceDamageWhenHaveDebuff = 10;
+    for (const eStateType debuff : {ShiMing, RuoLiao, ChiHuan}) enemy().AddState(debuff, 1, 9, 0);
+    EXPECT_EQ(wind(hero(), enemy()), 700);
+    enemy()._charAttribute.ReduceDamageWhenHaveDebuff = 40;
+    EXPECT_EQ(wind(hero(), enemy()), 50) << "never below 5 %";
+    enemy()._charAttribute.ReduceDamageWhenHaveDebuff = 0;
+
+    EXPECT_EQ(enemy(3).GetTeamPos(), 4);
+    GiveRune(enemy(0), eSkillRuneType::PassiveBlockBehind, 120);
+    EXPECT_EQ(wind(hero(), enemy(3)), 100) << "the one in front covers at most 90 %";
+
+    // Mana counts as it was before the skill paid.
+    hero()._charAttribute.AddDamageByMPPercent = 50;
+    EXPECT_EQ(wind(hero(), enemy(), 0.8f), 1401);
+    hero()._charAttribute.AddDamageByMPPercent = 0;
+    hero()._charAttribute.AddDamageByMPLost = true;
+    EXPECT_EQ(wind(hero(), enemy(), 0.2f), 1201);
+}
+
+TEST_F(DamageTest, RollsSucceedUpToTheirChanceInclusive) {
+    Begin({0}, 1);
+    CharAttribute &attack = hero()._charAttribute, &defence = enemy()._charAttribute;
+    attack._crit_rate = 30;
+    attack.Add_Crit_rate_to_liuxue_target = 10;
+    attack.AddDamageForBengJie = 1;
+    enemy().AddState(LiuXue, 1, 9, 0);
+    enemy().AddState(BengJie, 1, 9, 0);
+    defence._block_rate = 90;
+    using Roll = bool (*)(const CharControl&, const CharControl&);
+    // An enemy dodges half as well: 40 % becomes 20 %, so hits land up to 80. Criticals: 30, 10 and 10 for BengJie.
+    const std::tuple<Roll, float, const char*> cases[] = {
+        {BattleControl::CheckValidHit, 80, "hit"},
+        {BattleControl::CheckBlock, 90, "block"},
+        {BattleControl::CheckCrit, 50, "critical"},
+    };
+    defence._dodge = 40;
+    for (const auto& [roll, chance, name] : cases) {
+        NextFloatDraw(0, 100, chance);
+        EXPECT_TRUE(roll(hero(), enemy())) << name << " at " << chance;
+        NextFloatDraw(0, 100, DrawAbove(0, 100, chance));
+        EXPECT_FALSE(roll(hero(), enemy())) << name << " above " << chance;
+    }
+
+    defence._dodge = 0;
+    hero().AddState(ShiMing, 1, 9, 0);
+    NextFloatDraw(0, 100, DrawAbove(0, 100, 50));
+    EXPECT_FALSE(BattleControl::CheckValidHit(hero(), enemy())) << "the blind hit half as often";
+    attack._hit_rate = defence._block_rate = 0;
+    NextFloatDraw(0, 100, 0);
+    EXPECT_TRUE(BattleControl::CheckValidHit(hero(), enemy())) << "a draw of 0 lands even so";
+    NextFloatDraw(0, 100, 0);
+    EXPECT_TRUE(BattleControl::CheckBlock(hero(), enemy()));
+
+    attack._crit_rate = 90;
+    hero().AddState(YingYan, 20, 9, 0);
+    NextFloatDraw(0, 100, 100);
+    EXPECT_TRUE(BattleControl::CheckCrit(hero(), enemy())) << "bonuses pass the cap";
+}
+
 TEST_F(DamageTest, ShieldsAbsorbInTurnAndThornsAnswerOnlyWhatGetsThrough) {
     Begin({0}, 1);
     enemy()._charAttribute._thorns = 50;
@@ -106,6 +186,23 @@ TEST_F(DamageTest, TargetsFollowTheFormation) {
         // Slots 3 and 5 are equally far.
         if (rule == EnemyBack && found == std::vector{5}) found = {3};
         EXPECT_EQ(found, slots) << EnumName(rule) << " " << EnumName(kind);
+    }
+}
+
+TEST_F(DamageTest, NearestAndFarthestHaveTheirBounds) {
+    using enum eSkillTarget;
+    Begin({0}, 1);
+    Object &caster = hero().GetBattleAction()->object(), &foe = enemy().GetBattleAction()->object();
+    const Vec3 start = foe.WorldPosition();
+    // Front-row distances: sideways counts four times over.
+    const std::tuple<Vec3, eSkillTarget, bool> cases[] = {
+        {{9'999, 0, 0}, EnemyFront, true}, {{10'000, 0, 0}, EnemyFront, false}, {{0, 0, 2'500}, EnemyFront, false},
+        {{0, 0, 0}, EnemyBack, false},     {{0.5f, 0, 0}, EnemyBack, true},
+    };
+    for (const auto& [offset, rule, found] : cases) {
+        caster.SetWorldPosition(start - offset);
+        EXPECT_EQ(battle().FindTargets(hero(), {._target = rule}, SkillData(), false).size(), found ? 1 : 0)
+            << EnumName(rule) << " at " << offset.x << ", " << offset.z;
     }
 }
 

@@ -35,11 +35,18 @@ float Distance(const CharControl& from, const CharControl& to) {
 
 Units NearestOrFarthest(const CharControl& caster, const Units& foes, const SkillActionUnit& action) {
     const Units living = Those(foes, [](const CharControl& foe) { return !foe.IsDead(); });
-    if (living.empty()) return {};
-    auto distance = [&](const CharControl* foe) { return Distance(caster, *foe); };
     const bool nearest = action._target == EnemyFront;
-    const Ref<CharControl> chosen =
-        nearest ? std::ranges::min(living, {}, distance) : std::ranges::max(living, {}, distance);
+    // Nobody counts as near from 10,000 away, nor as far at no distance at all; the first of equals stays.
+    Ref<CharControl> chosen;
+    float best = nearest ? 10'000 : 0;
+    for (const Ref<CharControl>& foe : living) {
+        const float distance = Distance(caster, *foe);
+        if (nearest ? distance < best : distance > best) {
+            best = distance;
+            chosen = foe;
+        }
+    }
+    if (!chosen) return {};
 
     Units targets = {chosen};
     if (action._type == eSkillType::DamageThrough && nearest) {
