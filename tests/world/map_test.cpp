@@ -197,6 +197,34 @@ TEST_F(MapTest, ATeamWaitingAtItsWaystoneCanStirWithoutTheStoneTakingIt) {
     EXPECT_EQ(touched, 1);
 }
 
+// A team that has come out of a stone is not taken away by a step back onto it, wherever it steps; once it has walked
+// clear, the stone opens to it as to anyone.
+TEST_F(MapTest, AStoneThatATeamArrivedAtOpensOnlyOnceItComesBack) {
+    int touched = 0;
+    map()._stone_touched.Connect(*this, [&](const std::string&, float) { ++touched; });
+    map().MoveToMap("0_2", false);
+    const TransportRecord stone = map()._map_define->_source._transports.at(0);
+    map().MoveToMap("0_1", false);
+    map().GoToTransport("0_2", true, stone, 0);
+    RunFor(4);
+    ASSERT_EQ(map()._cur_map_index, "0_2");
+    ASSERT_EQ(touched, 0);
+    const TransportRecord& here = map()._map_define->_source._transports.at(0);
+    const Vec3 away = glm::normalize(here._to_point - here._position);
+    for (const Vec3 onto : {here._position, here._position + away * 0.2f, here._position - away * 0.2f}) {
+        hero().object().SetWorldPosition(onto);
+        RunFor(0.3f);
+        hero().object().SetWorldPosition(here._to_point);
+        RunFor(0.3f);
+    }
+    EXPECT_EQ(touched, 0);
+    hero().object().SetWorldPosition(here._position + away * 1.6f);
+    RunFor(0.3f);
+    hero().object().SetWorldPosition(here._position);
+    RunFor(0.3f);
+    EXPECT_EQ(touched, 1);
+}
+
 TEST_F(MapTest, LevelsFollowTheIdTheKindAndTheDifficulty) {
     const struct {
         const char* id;

@@ -235,6 +235,13 @@ Routine MapControl::GoToTransportAsyc(std::string map_index, bool show_black, Tr
         hero->GetMapHero()->SlowLookAt(transport._to_point, 1000, false);
     }
     if (_main_hero) _main_hero->MoveToTarget(transport._to_point);
+    // After a journey the team has come out of the stone, and a step back is no wish to travel again. At the start
+    // it merely waits beside it.
+    if (_map_define && show_black) {
+        for (TransportControl* stone : Present(_map_define->_transports)) {
+            if (stone->_id == transport._id) stone->ArriveAt();
+        }
+    }
     _stone_arrived.Emit(transport._position);
     MapRunGenerater::Instance()->RefreshMapThings(true);
 }
