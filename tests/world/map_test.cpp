@@ -1,8 +1,12 @@
+#include <gmock/gmock.h>
+
 #include "combat/battle_control.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "core/test_bed.h"
 #include "platform/base/random.h"
+#include "platform/ui/canvas.h"
 #include "story/map_buff_manager.h"
+#include "story/talk_manager.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
 #include "support/map_ways.h"
@@ -223,6 +227,31 @@ TEST_F(MapTest, AStoneThatATeamArrivedAtOpensOnlyOnceItComesBack) {
     hero().object().SetWorldPosition(here._position);
     RunFor(0.3f);
     EXPECT_EQ(touched, 1);
+}
+
+// A shop left open as the team walks off the map, or takes a stone, is closed as its own button would close it.
+TEST_F(MapTest, AJourneyToAnotherMapLeavesNoDialogOpenBehindIt) {
+    const auto open_dialogs = [] {
+        std::vector<std::string> open;
+        for (const CanvasLayer layer : {CanvasLayer::Dialogs, CanvasLayer::Popups}) {
+            for (const Object* dialog : Canvas::Layer(layer).children()) {
+                if (dialog->active()) open.push_back(dialog->name);
+            }
+        }
+        return open;
+    };
+    ASSERT_THAT(open_dialogs(), testing::IsEmpty());
+    for (const bool by_stone : {false, true}) {
+        TalkManager::Instance()->Send("OpenShop");
+        RunFor(0.5f);
+        ASSERT_THAT(open_dialogs(), testing::Not(testing::IsEmpty()));
+        const std::string to = by_stone ? "0_2" : "0_1";
+        map().GoToMap(to, true, nullptr, by_stone, 0, false);
+        RunFor(4);
+        ASSERT_EQ(map()._cur_map_index, to);
+        EXPECT_THAT(open_dialogs(), testing::IsEmpty());
+        EXPECT_FALSE(JoyStickControl::Instance()->IsStopControl());
+    }
 }
 
 TEST_F(MapTest, LevelsFollowTheIdTheKindAndTheDifficulty) {
