@@ -125,14 +125,20 @@ TEST_F(Popups, ARefilledListIsClearedAndScrolledBack) {
     EXPECT_THAT(rows->children(), ElementsAre());
 }
 
-TEST_F(Popups, AnUnavailableButtonIsGreyedButStillAnswers) {
+// It loses its lacquer and its text dims, yet a tap still reaches it, to say why; once available it is as it was.
+TEST_F(Popups, AnUnavailableButtonLooksSpentButStillAnswers) {
     int taps = 0;
     Object& button = Build(theme::Button("buy", Verbatim("Buy"), [&] { ++taps; }).With<ButtonState>());
+    const Picture face = button.GetBelow<Sprite>()->picture();
+    const Color words = button.GetBelow<Label>()->color();
     button.Get<ButtonState>()->SetAvailable(false);
-    EXPECT_NE(button.GetBelow<Sprite>()->color(), kWhite);
-    EXPECT_EQ(button.GetBelow<Label>()->color(), Color::Bytes(200, 200, 200));
+    EXPECT_NE(button.GetBelow<Sprite>()->picture(), face);
+    EXPECT_NE(button.GetBelow<Label>()->color(), words);
     button.Get<TouchTarget>()->Click();
     EXPECT_EQ(taps, 1);
+    button.Get<ButtonState>()->SetAvailable(true);
+    EXPECT_EQ(button.GetBelow<Sprite>()->picture(), face);
+    EXPECT_EQ(button.GetBelow<Label>()->color(), words);
 }
 
 }  // namespace

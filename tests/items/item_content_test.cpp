@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <set>
 
 #include "items/equipment/suit.h"
@@ -7,6 +10,7 @@
 #include "items/materials/equip_mat_item.h"
 #include "items/souls/mo_hun.h"
 #include "platform/text/text.h"
+#include "platform/ui/draw/picture_library.h"
 #include "support/game_test.h"
 
 namespace {
@@ -50,6 +54,39 @@ TEST_P(ItemContentTest, EverySoulHasItsOwnNameADescriptionAndAPicture) {
         EXPECT_THAT(text::Fill(MoHun::GetDesc(type), {"5"}), Not(HasSubstr("{")));
         EXPECT_TRUE(MoHun::GetIcon(type).Exists());
     }
+}
+
+class WeaponIconTest : public GameTest {};
+
+// A hero is seen holding the weapon of his type whatever design he wears, so each design's icon shows that kind of
+// weapon: never a trident on a spear, an axe on a greatblade or a crossbow on a bow. The forge hammer is the hammer
+// that it is named for.
+TEST_F(WeaponIconTest, EveryWeaponIconShowsTheKindThatHeroesHold) {
+    const struct {
+        const char* stem;
+        std::vector<std::string_view> shows;
+    } kKinds[] = {
+        {"Equipments/Weapon_Pike", {"spear"}},
+        {"Equipments/Weapon_Bow", {"bow", "high-shot"}},
+        {"Equipments/Weapon_2Sword", {"sword", "blade", "glaive", "sabre", "saber", "katana", "machete"}},
+        {"Equipments/Weapon_Sword", {"sword", "blade", "sabre", "gladius", "stiletto"}},
+        {"Equipments/Weapon_Staff", {"staff", "wand", "scepter", "fan", "feather", "crook", "rod", "bo", "flute"}}};
+    int seen = 0;
+    for (const auto& [path, recipe] : PictureLibrary::Recipes()) {
+        const auto kind = std::ranges::find_if(kKinds, [&](const auto& k) {
+            const std::string_view rest = std::string_view(path).substr(std::min(path.size(), strlen(k.stem)));
+            return path.starts_with(k.stem) && !rest.empty() && (std::isdigit(rest[0]) || rest[0] == 'F');
+        });
+        if (kind == std::end(kKinds) || path == "Equipments/Weapon_PikeF23") continue;
+        ++seen;
+        EXPECT_TRUE(std::ranges::any_of(
+            kind->shows, [&](std::string_view word) { return recipe.source.find(word) != std::string::npos; }))
+            << path << " shows " << recipe.source;
+        for (const char* other : {"trident", "halberd", "axe", "crossbow", "hammer"})
+            EXPECT_EQ(recipe.source.find(other), std::string::npos) << path << " shows " << recipe.source;
+    }
+    // Nine ordinary and twenty-four legendary designs of each of the five kinds, less the hammer.
+    EXPECT_EQ(seen, 5 * 33 - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ItemContentTest, testing::ValuesIn(EnumValues<Language>()),

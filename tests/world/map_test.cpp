@@ -1,8 +1,12 @@
+#include <gmock/gmock.h>
+
 #include "combat/battle_control.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "core/test_bed.h"
 #include "platform/base/random.h"
+#include "platform/ui/canvas.h"
 #include "story/map_buff_manager.h"
+#include "story/talk_manager.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
 #include "support/map_ways.h"
@@ -195,6 +199,59 @@ TEST_F(MapTest, ATeamWaitingAtItsWaystoneCanStirWithoutTheStoneTakingIt) {
     hero().object().SetWorldPosition(stone._position - towards * 0.25f);
     RunFor(0.5f);
     EXPECT_EQ(touched, 1);
+}
+
+// A team that has come out of a stone is not taken away by a step back onto it, wherever it steps; once it has walked
+// clear, the stone opens to it as to anyone.
+TEST_F(MapTest, AStoneThatATeamArrivedAtOpensOnlyOnceItComesBack) {
+    int touched = 0;
+    map()._stone_touched.Connect(*this, [&](const std::string&, float) { ++touched; });
+    map().MoveToMap("0_2", false);
+    const TransportRecord stone = map()._map_define->_source._transports.at(0);
+    map().MoveToMap("0_1", false);
+    map().GoToTransport("0_2", true, stone, 0);
+    RunFor(4);
+    ASSERT_EQ(map()._cur_map_index, "0_2");
+    ASSERT_EQ(touched, 0);
+    const TransportRecord& here = map()._map_define->_source._transports.at(0);
+    const Vec3 away = glm::normalize(here._to_point - here._position);
+    for (const Vec3 onto : {here._position, here._position + away * 0.2f, here._position - away * 0.2f}) {
+        hero().object().SetWorldPosition(onto);
+        RunFor(0.3f);
+        hero().object().SetWorldPosition(here._to_point);
+        RunFor(0.3f);
+    }
+    EXPECT_EQ(touched, 0);
+    hero().object().SetWorldPosition(here._position + away * 1.6f);
+    RunFor(0.3f);
+    hero().object().SetWorldPosition(here._position);
+    RunFor(0.3f);
+    EXPECT_EQ(touched, 1);
+}
+
+// A shop left open as the team walks off the map, or takes a stone, is closed as its own button would close it.
+TEST_F(MapTest, AJourneyToAnotherMapLeavesNoDialogOpenBehindIt) {
+    const auto open_dialogs = [] {
+        std::vector<std::string> open;
+        for (const CanvasLayer layer : {CanvasLayer::Dialogs, CanvasLayer::Popups}) {
+            for (const Object* dialog : Canvas::Layer(layer).children()) {
+                if (dialog->active()) open.push_back(dialog->name);
+            }
+        }
+        return open;
+    };
+    ASSERT_THAT(open_dialogs(), testing::IsEmpty());
+    for (const bool by_stone : {false, true}) {
+        TalkManager::Instance()->Send("OpenShop");
+        RunFor(0.5f);
+        ASSERT_THAT(open_dialogs(), testing::Not(testing::IsEmpty()));
+        const std::string to = by_stone ? "0_2" : "0_1";
+        map().GoToMap(to, true, nullptr, by_stone, 0, false);
+        RunFor(4);
+        ASSERT_EQ(map()._cur_map_index, to);
+        EXPECT_THAT(open_dialogs(), testing::IsEmpty());
+        EXPECT_FALSE(JoyStickControl::Instance()->IsStopControl());
+    }
 }
 
 TEST_F(MapTest, LevelsFollowTheIdTheKindAndTheDifficulty) {

@@ -27,6 +27,19 @@ void AnswerPrompts(Driver& driver) {
     driver.Wait(0.2f);
 }
 
+// Floor far enough from a stone for it to open again, the way the team walked off it first.
+Vec3 ClearOf(const TransportControl& stone) {
+    const MapLayout& layout = MapControl::Instance()->_map_define->_source._layout;
+    const float yaw = YawOf(stone._to_point - stone._position);
+    for (int turn = 0; turn < 8; ++turn) {
+        const Vec3 point =
+            stone._position + DirectionOf(yaw + 45.f * static_cast<float>((turn + 1) / 2 * (turn % 2 ? 1 : -1))) *
+                                  (TransportControl::kWalkedClear + 0.3f);
+        if (MapLayout::IsFloor(layout.At(point))) return point;
+    }
+    return stone._to_point;
+}
+
 }  // namespace
 
 MapControl& Map() {
@@ -82,8 +95,15 @@ void GoTo(Driver& driver, std::string_view name, bool may_be_gone) {
 
         // A touch is told only when it begins: a thing that was touched while the game looked away is stepped back
         // from and touched again.
-        if (ends_by_itself && glm::distance(HeroPosition(), there) < 0.6f && ++close_taps % 10 == 0) {
-            const Vec3 away = HeroPosition() + glm::normalize(HeroPosition() - there + Vec3(0.01f, 0, 0)) * 0.8f;
+        // A stone that the team has just come out of wants the same, only further.
+        const auto* stone = goal->Get<TransportControl>();
+        const bool left_just_now = stone && !stone->IsWelcoming();
+        if (ends_by_itself &&
+            (left_just_now || (glm::distance(HeroPosition(), there) < 0.6f && ++close_taps % 10 == 0))) {
+            const Vec3 out = glm::normalize(HeroPosition() - there + Vec3(0.01f, 0, 0));
+            // A step at a time: a point far down the screen is where the thumb rests, not a touch of the ground.
+            const Vec3 away =
+                HeroPosition() + (left_just_now ? Normalised(ClearOf(*stone) - HeroPosition()) : out) * 0.8f;
             const Vec2 back = Camera::Main()->WorldToScreen(away);
             if (!probe::HitTest(back)) driver.Tap(back);
             driver.Wait(1);

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/base/color.h"
+#include "platform/render/picture.h"
 #include "platform/scene/object.h"
 
 class Label;
 class Sprite;
 
-// The look of a button whose use depends on a condition. It only recolours: a tap still reaches the handler, which
-// says why it refuses. It finds a theme button's face and text by itself:
+// The look of a button whose use depends on a condition. It only changes the look: a tap still reaches the handler,
+// which says why it refuses. A theme button that can do nothing loses its lacquer and gold and its text dims; any
+// other face is tinted. It finds a theme button's face and text by itself:
 //
 //     theme::Button("buy", "ui_buy", [this] { OnBuy(); }).With<ButtonState>().Bind(_buy_btn)
 class ButtonState : public Component {
@@ -27,4 +30,6 @@ private:
     void OnCreate() override;
 
     bool _available = true;
+    std::vector<Picture> _faces;       // of `_bgs`, as they were made
+    std::optional<Color> _text_color;  // as it was made
 };

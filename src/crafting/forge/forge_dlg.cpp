@@ -148,6 +148,15 @@ void ForgeMatAdded::OnRemoveMat() {
     forge.RefreshForgeProgress();
 }
 
+void ForgeAdvMatAdded::OnCreate() {
+    ForgeMatAdded::OnCreate();
+    object().name = "forge_adv_slot";
+    Destroy(*_plus);
+    _plus = &Icon(Picture("Core/Locked"), 64).Tint(theme::kInk).Build(object());
+    object().alpha = 0.7f;
+    Setup(nullptr);
+}
+
 void ForgeAdvMatAdded::Paint(const EquipMatItem& mat) {
     const Color star = EquipMatItem::GetColor(mat._star);
     _icon_bg->SetColor(star);

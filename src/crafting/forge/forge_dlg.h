@@ -120,9 +120,11 @@ private:
     int _mat_type = -1;
 };
 
-// A slot of the advanced forge, framed in its material's star colour.
+// A slot of the advanced forge, framed in its material's star colour. Nothing is laid in one, and an empty one says
+// so with a lock where the smith's have their plus.
 class ForgeAdvMatAdded : public ForgeMatAdded {
 protected:
+    void OnCreate() override;
     void Paint(const EquipMatItem& mat) override;
 };
 

@@ -171,6 +171,7 @@ void QianDaoTotalItem::OnCreate() {
                            .Grow();
     const View action =
         Stack(theme::Button(fmt::format("qdtotal_get{}", _index), "ui_qdtotal_get", [this] { OnClickGetReward(); })
+                  .MinSize(190, 0)
                   .With<ButtonState>()
                   .Bind(_get_reward_btn),
               theme::Caption("ui_qdtotal_got").Tint(theme::kGood).Hidden().Bind(_already_get_reward_tip))

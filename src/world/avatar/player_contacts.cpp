@@ -55,6 +55,7 @@ void PlayerControl::OnEntered(Collider& trigger) {
     if (auto* exit = other.Get<GoToMapDefine>()) return exit->OnEntered();
     if (other.tag == "NPC") return MeetNpc(other);
     if (auto* stone = other.Get<TransportControl>()) {
+        if (!stone->IsWelcoming()) return;
         StopWalk(false);
         JoyStickControl::Instance()->StopControl(true);
         const bool is_new = !stone->IsAvailable();

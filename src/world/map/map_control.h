@@ -146,6 +146,7 @@ public:
     void GoToMap(const std::string& map_index, bool show_black, const GoToMapRecord* goto_map, bool goto_transport,
                  float show_delay, bool force_load);
     void GoToTransport(const std::string& map_index, bool show_black, const TransportRecord& transport, float delay);
+    void CloseWhatIsOpen();
     void SetMapPosition(Vec3 pos, Vec3 to_pos);
     void RefreshFuBenDiff(int cur_diff);
     void ReinitAllEnemy();

@@ -4,6 +4,8 @@
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/touch/touch_target.h"
 #include "platform/ui/widgets/label.h"
 #include "story/map_buff_manager.h"
 #include "story/talk_manager.h"
@@ -194,6 +196,7 @@ Routine MapControl::GoToMapAsyc(std::string map_index, bool show_black, std::opt
         if (_main_hero) _main_hero->SetNoReaction((show_delay + 1.5f) * timing::Scale());
     };
     SoundManager::Instance()->PlaySound("TransportTo");
+    if (map_index != _cur_map_index) CloseWhatIsOpen();
     JoyStickControl::Instance()->StopControl(true);
     if (show_black) {
         Utils::ShowBlackMask((show_delay + 2) * timing::Scale());
@@ -229,14 +232,38 @@ Routine MapControl::GoToTransportAsyc(std::string map_index, bool show_black, Tr
         _stone_left.Emit();
         JoyStickControl::Instance()->StopControl(false);
     }
+    if (map_index != _cur_map_index) CloseWhatIsOpen();
     MoveToMap(map_index, false);
     for (const CharControl* hero : _map_heros) {
         hero->GetMapHero()->Place(transport._from_point);
         hero->GetMapHero()->SlowLookAt(transport._to_point, 1000, false);
     }
     if (_main_hero) _main_hero->MoveToTarget(transport._to_point);
+    // After a journey the team has come out of the stone, and a step back is no wish to travel again. At the start
+    // it merely waits beside it.
+    if (_map_define && show_black) {
+        for (TransportControl* stone : Present(_map_define->_transports)) {
+            if (stone->_id == transport._id) stone->ArriveAt();
+        }
+    }
     _stone_arrived.Emit(transport._position);
     MapRunGenerater::Instance()->RefreshMapThings(true);
+}
+
+// A dialog opened on the map that the team leaves would stand over another. Each is closed as its own close button
+// would close it, so that what it stopped (the stick, a shop's stock) is given back.
+void MapControl::CloseWhatIsOpen() {
+    for (const CanvasLayer layer : {CanvasLayer::Dialogs, CanvasLayer::Popups}) {
+        const std::vector<Ref<Object>> dialogs(Canvas::Layer(layer).children().begin(),
+                                               Canvas::Layer(layer).children().end());
+        for (const Ref<Object>& dialog : dialogs) {
+            if (!dialog || !dialog->active()) continue;
+            Object* close = dialog->Find(dialog->name + "_close");
+            if (TouchTarget* button = close && close->active_in_scene() ? close->Get<TouchTarget>() : nullptr)
+                button->Click();
+            if (dialog && dialog->active()) dialog->SetActive(false);
+        }
+    }
 }
 
 void MapControl::SetMapPosition(Vec3 pos, Vec3 to_pos) {

@@ -12,6 +12,7 @@
 #include "platform/text/text.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/widgets/label.h"
+#include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
 #include "world/things/use_item_tip.h"
 
@@ -106,6 +107,13 @@ void TransportControl::Init() {
 void TransportControl::RefreshState() {
     _effects->SetActive(_is_available);
     tween::ColorTo(*_lamp, _is_available ? kWhite : Color{0.78f, 0.78f, 0.78f}, _is_available ? 0.5f : 0.1f);
+}
+
+void TransportControl::OnFixedStep() {
+    const PlayerControl* hero = MapControl::Instance()->_main_hero;
+    if (!_arrived_at || !hero) return;
+    const Vec3 apart = hero->object().WorldPosition() - object().WorldPosition();
+    if (glm::length(Vec2(apart.x, apart.z)) > kWalkedClear) _arrived_at = false;
 }
 
 void TransportControl::EnableTransport() {

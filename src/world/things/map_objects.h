@@ -75,11 +75,18 @@ public:
     void RefreshState();
     bool IsAvailable() const { return _is_available; }
     void EnableTransport();
+    // The team has just come out of it: it takes nobody away until they have walked clear of it and come back.
+    void ArriveAt() { _arrived_at = true; }
+    bool IsWelcoming() const { return !_arrived_at; }
+
+    // How far from the stone the hero must have walked before it opens again.
+    static constexpr float kWalkedClear = 1.5f;
 
 private:
     void OnCreate() override;
+    void OnFixedStep() override;
 
-    bool _is_available = false;
+    bool _is_available = false, _arrived_at = false;
     Ref<Object> _effects, _lamp;
 };
 

@@ -82,7 +82,8 @@ TEST_F(ChannelScene, AFailedLoginIsForgottenAndTheChannelPaysThroughTheServer) {
     EXPECT_FALSE(flow().PurchasePanelShown());
     ASSERT_TRUE(sandbox()._pay_sheet->active());
     EXPECT_EQ(plugin()._cur_pay_type, 1);
-    EXPECT_EQ(sandbox()._title_label->text(), "特惠活动（2）");
+    EXPECT_EQ(sandbox()._provider_title, "特惠活动（2）");
+    EXPECT_EQ(sandbox()._title_label->text(), "Limited pack 2");
     cloud()._check_pay_cd = 0;
     sandbox().OnClickPay();
     ASSERT_TRUE(Settle([&] { return Hold().diamonds != before.diamonds; }, 10));

@@ -263,6 +263,34 @@ TEST_F(PayScene, FailedAndCancelledPaymentsCloseThePanelAndGrantNothing) {
     EXPECT_EQ(DataControl::GetTotalBuyPrice(), 0);
 }
 
+// The providers are handed Chinese titles, but the sheet speaks the game's language, by either route.
+TEST_F(PayScene, TheSheetNamesTheProductInTheGamesLanguage) {
+    const struct {
+        eGrant product;
+        Language language;
+        const char* name;
+    } kCases[] = {{eGrant::YueKa, Language::English, "Monthly card"},
+                  {eGrant::HD68_2, Language::English, "Limited pack 3"},
+                  {eGrant::First68, Language::English, "First purchase · 68 yuan"},
+                  {eGrant::Buy328YY, Language::English, "The eternal night's gift"},
+                  {eGrant::YueKa, Language::Chinese, "月卡"}};
+    for (const auto& [product, language, name] : kCases) {
+        text::SetLanguage(language);
+        for (bool wechat : {false, true}) {
+            SCOPED_TRACE(name);
+            store().OnClickBuy(product);
+            Step();
+            if (store()._choose_pay_dlg->active())
+                wechat ? store().OnClickChooseWXPay() : store().OnClickChooseAliPay();
+            ASSERT_TRUE(Settle([] { return sandbox()._pay_sheet->active(); }, 5));
+            EXPECT_EQ(sandbox()._title_label->text(), name);
+            sandbox().OnClickCancel();
+            Idle(0.5f);
+        }
+    }
+    text::SetLanguage(Language::English);
+}
+
 TEST_F(PayScene, WithoutAPaymentAppThePaymentEndsAsFailedAtOnce) {
     PaySandbox::Install(false);
     TakeTips();

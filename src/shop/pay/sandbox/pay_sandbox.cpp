@@ -6,6 +6,7 @@
 #include "platform/crypto/crypto.h"
 #include "platform/system/application.h"
 #include "platform/system/settings.h"
+#include "platform/text/text.h"
 #include "shop/pay/product_catalogue.h"
 #include "ui/theme/theme.h"
 
@@ -21,6 +22,22 @@ std::string ArgumentText(const std::vector<JavaObject::Argument>& arguments, siz
     if (i >= arguments.size()) return {};
     if (const auto* text = std::get_if<std::string>(&arguments[i])) return *text;
     return std::to_string(std::get<int>(arguments[i]));
+}
+
+// The providers are handed the product's title in Chinese; the sheet is the game's, and names it as the store does.
+// A shared id does not say which of its packs is paid for; the title does.
+std::string ProductName(std::string_view product_id, const std::string& provider_title) {
+    std::optional<catalogue::eGrant> grant;
+    int titled = 0;
+    for (const catalogue::StoreProduct& product : catalogue::StoreProducts()) {
+        if (product.title == provider_title && ++titled) grant = product.grant;
+    }
+    if (titled != 1) grant = catalogue::GrantFor(product_id, {});
+    if (!grant) return provider_title;
+    std::string_view store_id = catalogue::ProductOf(*grant).ready_id;
+    store_id.remove_prefix(catalogue::kPrefix.size());
+    const std::string key = "ui_store_title_" + std::string(store_id);
+    return text::Has(key) ? text::Get(key) : provider_title;
 }
 
 std::string TradeNumber() {
@@ -164,7 +181,8 @@ void PaySandbox::ShowPay(eRoute route, std::string product_id, std::string title
     _route_label->SetKey(route == eRoute::Alipay      ? "ui_sandbox_alipay"
                          : route == eRoute::WeChatPay ? "ui_sandbox_wechat"
                                                       : "ui_channel_name");
-    _title_label->SetText(title);
+    _provider_title = std::move(title);
+    _title_label->SetText(ProductName(_product_id, _provider_title));
     _price_label->SetText("¥ " + std::to_string(price));
     Utils::PopupDialog(*_pay_sheet);
 }

@@ -49,6 +49,7 @@ public:
 
     Ref<Object> _pay_sheet, _login_sheet, _exit_sheet;
     Ref<Label> _route_label, _title_label, _price_label;
+    std::string _provider_title;  // as the provider was handed it; the sheet names the product in the game's language
 
 private:
     void OnCreate() override;
