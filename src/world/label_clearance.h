@@ -11,36 +11,48 @@ class Label;
 class UIFollowTarget;
 class Widget;
 
-// Keeps the labels floating over the world (name plates, exit labels, dropped items' names) readable. They fade out
-// wherever they would cross the interface of the map screen (its buttons, bars and panels), and back in once they are
-// clear. Among themselves, the one nearest the camera keeps its place and a later one rises until it is clear, a
-// little at most; one that cannot be placed so fades out too. It sits on the layer that holds those labels.
+// On a label that stands in a row with the others of the same row when they crowd, as the plates of a team at rest do.
+class LabelRow : public Component {
+public:
+    explicit LabelRow(int row = 0) : _row(row) {}
+    int _row;
+};
+
+// Keeps the labels floating over the world (name plates, exit labels, dropped items' names) readable. Each stays on
+// the screen and steps aside from the interface of the map screen (its buttons, bars and panels): down, up or to the
+// side, a little at most. Among themselves, the one nearest the camera keeps its place and a later one rises until it
+// is clear, a little at most. One that cannot be placed so fades out, and one that still crosses the interface on its
+// way is hidden at once; both come back once they are clear. It sits on the layer that holds those labels.
 class LabelClearance : public Component {
 public:
     explicit LabelClearance(Ref<Object> screen = nullptr) : screen(screen) {}
 
     Ref<Object> screen;  // the interface that the labels keep clear of
     static constexpr float kFadeTime = 0.15f;
-    static constexpr float kGap = 4;  // between two labels, on the canvas
-    // How far a label may rise above its place, in its own heights.
-    static constexpr float kMostRise = 1.6f;
+    static constexpr float kGap = 4;  // between two labels, and between a label and the screen's edge, on the canvas
+    // How far a label may move from its place, in its own heights up and down and in its own widths to the side.
+    static constexpr float kMostRise = 1.6f, kMostDrop = 2.2f, kMostSide = 0.6f;
 
     // Where the interface stands now, on the canvas: the boxes of its active buttons, pictures and texts.
     static std::vector<Rect> Obstacles(const Object& screen);
     // The box of what a label shows (its texts and pictures), on the canvas; empty when it shows nothing.
     static Rect Extent(const Object& label);
 
-    // One label to place: where it would stand, and how far it is from the camera.
+    // One label to place: where it would stand, how far it is from the camera, and the row it may stand in (those of
+    // one row that crowd one another stand side by side, in the order of their places across the screen).
     struct Spot {
         Rect box;
         float distance = 0;
+        int row = -1;  // none
     };
     struct Placement {
-        float rise = 0;  // up the canvas
+        Vec2 shift{0};  // across and up the canvas
         bool shown = true;
     };
-    // Nearest first, each later one rises just above those that it would cross, within `kMostRise` of its height.
-    static std::vector<Placement> Arrange(const std::vector<Spot>& spots);
+    // Nearest first, each one moves the least that puts it inside `bounds`, clear of the `obstacles` and of those
+    // placed before: above these, and around the obstacles, within the limits above.
+    static std::vector<Placement> Arrange(const std::vector<Spot>& spots, const std::vector<Rect>& obstacles = {},
+                                          const Rect& bounds = {Vec2(-1e30f), Vec2(1e30f)});
 
     // The boxes that the last frame's labels kept clear of.
     const std::vector<Rect>& obstacles() const { return _obstacles; }
@@ -69,17 +81,18 @@ private:
     struct Shown {
         Ref<Object> label;
         const UIFollowTarget* follow;  // what it floats over, if anything
+        int row;                       // the row it may stand in, or -1
         std::vector<Part> parts;
     };
-    // A part lifted this far, and where it was left, so that the lift can be taken back before the next layout.
+    // A part moved this far, and where it was left, so that the move can be taken back before the next layout.
     struct Lifted {
         Ref<Object> part;
-        float rise;
+        Vec2 shift;
         Vec3 left_at;
     };
     struct Rise {
         Ref<Object> label;
-        float rise;
+        Vec2 shift;
     };
 
     void OnEnable() override;

@@ -8,6 +8,7 @@
 #include "core/global_things.h"
 #include "platform/tween/tween.h"
 #include "ui/theme/theme.h"
+#include "world/label_clearance.h"
 #include "world/ui_follow_target.h"
 
 namespace {
@@ -78,14 +79,18 @@ private:
 };
 
 // `parts` stands on the point that the display follows.
-Template Display(View (*parts)(Hud&), bool in_battle = false) {
-    return [parts, in_battle](Object& object) {
+// A map hero's display stands in a row with the team's others when they crowd, as they do when the team stands still.
+enum class Kind { Map, Battle, TeamOnMap };
+
+Template Display(View (*parts)(Hud&), Kind kind = Kind::Map) {
+    return [parts, kind](Object& object) {
         Hud& hud = object.Add<Hud>();
         Stack(Stack(parts(hud).Bind(hud._sub_all).Anchor(kBottom)))
             .Name("unit_display")
             .With<UIFollowTarget>()
             .BuildInto(object);
-        if (in_battle) object.Add<BattleDisplayPlace>(hud);
+        if (kind == Kind::Battle) object.Add<BattleDisplayPlace>(hud);
+        if (kind == Kind::TeamOnMap) object.Add<LabelRow>();
         hud._follow = object.Get<UIFollowTarget>();
         hud._hud_tip = RisingTip();
         hud._enemy_shiqi_obj = Icon(Picture("Theme/Disc"), 22);
@@ -137,9 +142,9 @@ View PortalPlate(Hud& hud) {
 
 void RegisterDisplayTemplates() {
     GlobalThings& things = *GlobalThings::Instance();
-    things._battle_hero_hud_obj = Display(BattleHero, true);
-    things._battle_enemy_hud_obj = Display(BattleEnemy, true);
-    things._map_hero_hud_obj = Display(MapHero);
+    things._battle_hero_hud_obj = Display(BattleHero, Kind::Battle);
+    things._battle_enemy_hud_obj = Display(BattleEnemy, Kind::Battle);
+    things._map_hero_hud_obj = Display(MapHero, Kind::TeamOnMap);
     things._map_enemy_hud_obj = Display(MapEnemy);
     things._map_npc_hud_obj = Display(NamePlate);
     things._map_port_hud_obj = Display(PortalPlate);
