@@ -320,7 +320,8 @@ float LabelClearance::DistanceOf(const UIFollowTarget* follow) {
 
 void LabelClearance::Update() {
     // The tree is walked again only when its shape has changed; where things stand is read every frame.
-    const bool changed = _generation != Object::TreeGeneration() || _walked != screen.get();
+    const bool changed =
+        _generation != Object::TreeGeneration() || _walked != screen.get() || _walked_above != above.get();
     // What has just come has not been measured yet; what was there has its size from the last layout.
     if (changed) Canvas::LayOut();
     // Each label's parts go back to where their owner put them, unless the owner has moved them since.
@@ -331,9 +332,12 @@ void LabelClearance::Update() {
     if (changed) {
         _generation = Object::TreeGeneration();
         _walked = screen.get();
-        _parts.clear();
-        if (screen && screen->active_in_scene()) Walk::Collect(*screen, -1, _parts);
-        Walk::Prune(_parts);
+        _walked_above = above.get();
+        for (auto [root, parts] : {std::pair{screen.get(), &_parts}, std::pair{above.get(), &_parts_above}}) {
+            parts->clear();
+            if (root && root->active_in_scene()) Walk::Collect(*root, -1, *parts);
+            Walk::Prune(*parts);
+        }
         _labels.clear();
         for (Object* label : object().children()) {
             if (!label->active()) continue;
@@ -343,7 +347,11 @@ void LabelClearance::Update() {
         }
     }
     _obstacles.clear();
-    if (screen) Walk::Obstacles(*screen, _parts, _placed, _obstacles);
+    for (auto [root, parts] : {std::pair{screen.get(), &_parts}, std::pair{above.get(), &_parts_above}}) {
+        if (!root) continue;
+        Walk::Obstacles(*root, *parts, _placed, _boxes);
+        _obstacles.insert(_obstacles.end(), _boxes.begin(), _boxes.end());
+    }
 
     std::vector<Spot> spots;
     spots.reserve(_labels.size());

@@ -25,9 +25,10 @@ public:
 // way is hidden at once; both come back once they are clear. It sits on the layer that holds those labels.
 class LabelClearance : public Component {
 public:
-    explicit LabelClearance(Ref<Object> screen = nullptr) : screen(screen) {}
+    explicit LabelClearance(Ref<Object> screen = nullptr, Ref<Object> above = nullptr) : screen(screen), above(above) {}
 
     Ref<Object> screen;  // the interface that the labels keep clear of
+    Ref<Object> above;   // and what comes and goes over it, such as the tips
     static constexpr float kFadeTime = 0.15f;
     static constexpr float kGap = 4;  // between two labels, and between a label and the screen's edge, on the canvas
     // How far a label may move from its place, in its own heights up and down and in its own widths to the side.
@@ -101,11 +102,11 @@ private:
     static float DistanceOf(const UIFollowTarget* follow);
 
     uint64_t _generation = ~uint64_t(0);
-    const Object* _walked = nullptr;
-    std::vector<Part> _parts;
+    const Object *_walked = nullptr, *_walked_above = nullptr;
+    std::vector<Part> _parts, _parts_above;
     std::vector<Shown> _labels;
     std::vector<Placed> _placed;
-    std::vector<Rect> _obstacles;
+    std::vector<Rect> _obstacles, _boxes;
     std::vector<Lifted> _lifted;
     std::vector<Rise> _rises;
 };

@@ -109,7 +109,9 @@ TEST_F(LabelClearanceTest, TheKeptBoxesFollowAPanelMovedHiddenAndShown) {
     for (size_t i = 0; i < std::size(changes); ++i) {
         changes[i]();
         RunFor(1);
-        EXPECT_EQ(clearance.obstacles(), LabelClearance::Obstacles(screen)) << "change " << i;
+        std::vector<Rect> fresh = LabelClearance::Obstacles(screen);
+        for (const Rect& box : LabelClearance::Obstacles(Canvas::Layer(CanvasLayer::Tips))) fresh.push_back(box);
+        EXPECT_EQ(clearance.obstacles(), fresh) << "change " << i;
         EXPECT_EQ(probe::IsVisible(*plate), !covers[i]) << "change " << i;
     }
 }
@@ -150,7 +152,9 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
     Step();
     Object& screen = *MapControl::Instance()->_map_ui;
     Object& layer = *GlobalThings::Instance()->_hud_p;
-    // The map's own plates are put aside: the plate of each case meets only the interface.
+    // The first toasts are gone, and the map's own plates are put aside: the plate of each case meets only the
+    // interface.
+    RunFor(8);
     for (Object* plate : layer.children()) plate->SetActive(false);
     // The room that a plate of that size would take just past an edge: none of the interface there, all on screen.
     const auto free = [](const Rect& room, const std::vector<Rect>& boxes, const Rect& canvas) {
@@ -166,7 +170,8 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
             text::SetLanguage(language);
             RunFor(0.2f);
             const Rect canvas = Canvas::Bounds();
-            const std::vector<Rect> boxes = LabelClearance::Obstacles(screen);
+            std::vector<Rect> boxes = LabelClearance::Obstacles(screen);
+            for (const Rect& box : LabelClearance::Obstacles(Canvas::Layer(CanvasLayer::Tips))) boxes.push_back(box);
             ASSERT_GE(boxes.size(), 8u) << size.x << "x" << size.y;
             for (const std::string& name : names) {
                 Object& plate = Stack(theme::WorldText(Verbatim(name)).FontSize(36)).Build(layer);
