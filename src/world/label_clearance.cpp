@@ -124,9 +124,14 @@ struct LabelClearance::Walk {
     }
 
     // A label with all that it holds: its own widget is a part of it too.
-    static void CollectLabel(const Object& label, std::vector<Part>& parts) {
+    // A figure's plate leaves out the tips that rise over it, which are placed on their own.
+    static void CollectLabel(const Object& label, std::vector<Part>& parts, bool without_tips = false) {
         parts.push_back(PartOf(label, -1));
-        Collect(label, 0, parts);
+        for (const Object* child : label.children()) {
+            if (!child->active() || (without_tips && child->name == kTipName)) continue;
+            parts.push_back(PartOf(*child, 0));
+            Collect(*child, static_cast<int>(parts.size()) - 1, parts);
+        }
         Prune(parts);
     }
 
@@ -342,8 +347,14 @@ void LabelClearance::Update() {
         for (Object* label : object().children()) {
             if (!label->active()) continue;
             const LabelRow* row = label->Get<LabelRow>();
-            _labels.push_back({label, label->Get<UIFollowTarget>(), row ? row->_row : -1, {}});
-            Walk::CollectLabel(*label, _labels.back().parts);
+            _labels.push_back({label, label->Get<UIFollowTarget>(), row ? row->_row : -1, false, {}});
+            Walk::CollectLabel(*label, _labels.back().parts, true);
+            // A tip over a figure is a label of its own, which rises over the figure's plate.
+            for (Object* tip : label->children()) {
+                if (!tip->active() || tip->name != kTipName) continue;
+                _labels.push_back({tip, nullptr, -1, true, {}});
+                Walk::CollectLabel(*tip, _labels.back().parts);
+            }
         }
     }
     _obstacles.clear();
@@ -359,9 +370,11 @@ void LabelClearance::Update() {
     const Rect canvas = Canvas::Bounds();
     for (const Shown& shown : _labels) {
         const bool faded = !shown.label || shown.label->alpha <= 0.01f;
-        const Rect extent = faded ? Rect() : Walk::Extent(layer, shown.parts, _placed);
-        // One off the screen takes no room on it.
-        spots.push_back({extent.Intersection(canvas).empty() ? Rect() : extent, 0, shown.row});
+        const Object* base = shown.label ? shown.label->parent() : nullptr;
+        const Rect extent =
+            faded || !base ? Rect() : Walk::Extent(shown.tip ? Walk::PlacedOf(*base) : layer, shown.parts, _placed);
+        // One off the screen takes no room on it. The tips are placed first, over the plates.
+        spots.push_back({extent.Intersection(canvas).empty() ? Rect() : extent, shown.tip ? -1.f : 0, shown.row});
     }
     // Only those that would cross another need to know how far off they are.
     std::vector<bool> crowded(spots.size());
@@ -370,7 +383,7 @@ void LabelClearance::Update() {
             if (spots[i].box.empty() || spots[j].box.empty() || !Crowds(spots[i].box, spots[j].box)) continue;
             crowded[i] = crowded[j] = true;
         }
-        if (crowded[i]) spots[i].distance = DistanceOf(_labels[i].follow);
+        if (crowded[i] && !_labels[i].tip) spots[i].distance = DistanceOf(_labels[i].follow);
     }
     const std::vector<Placement> placements = Arrange(spots, _obstacles, canvas);
 
@@ -393,6 +406,7 @@ void LabelClearance::Update() {
         // Hidden at once where it crosses the interface, so that no text is ever read through a button; back in
         // gently. Its parts fade and move, not the label itself, whose own alpha and place belong to its owner.
         for (Object* part : label.children()) {
+            if (!_labels[i].tip && part->name == kTipName) continue;
             if (crosses)
                 part->alpha = 0;
             else if (!placements[i].shown)

@@ -28,11 +28,13 @@ public:
     explicit LabelClearance(Ref<Object> screen = nullptr, Ref<Object> above = nullptr) : screen(screen), above(above) {}
 
     Ref<Object> screen;  // the interface that the labels keep clear of
-    Ref<Object> above;   // and what comes and goes over it, such as the tips
+    Ref<Object> above;   // and what comes and goes over it, such as the toasts
+    // The name of a tip that rises from a figure's display: placed on its own, before the plates.
+    static constexpr const char* kTipName = "unit_tip";
     static constexpr float kFadeTime = 0.15f;
     static constexpr float kGap = 4;  // between two labels, and between a label and the screen's edge, on the canvas
     // How far a label may move from its place, in its own heights up and down and in its own widths to the side.
-    static constexpr float kMostRise = 1.6f, kMostDrop = 2.2f, kMostSide = 0.6f;
+    static constexpr float kMostRise = 1.6f, kMostDrop = 3.f, kMostSide = 1.f;
 
     // Where the interface stands now, on the canvas: the boxes of its active buttons, pictures and texts.
     static std::vector<Rect> Obstacles(const Object& screen);
@@ -83,6 +85,7 @@ private:
         Ref<Object> label;
         const UIFollowTarget* follow;  // what it floats over, if anything
         int row;                       // the row it may stand in, or -1
+        bool tip;                      // a tip rising over a figure's plate, from the figure's display
         std::vector<Part> parts;
     };
     // A part moved this far, and where it was left, so that the move can be taken back before the next layout.

@@ -68,6 +68,8 @@ void GiveState(Driver&, Arguments& arguments) {
 
 const TourSteps kSteps = {
     {"give-state", GiveState},
+    // Experience as a won fight hands it out, shown over the hero on the map.
+    {"give-exp", [](Driver&, Arguments& a) { Hero(a).AddExp(a.Int(), false, 0.2f); }},
     {"team", Team},
     {"wear-soul", WearSoul},
     {"full-anger", [](Driver&, Arguments& a) { Hero(a)._charState._anger = kMaxAnger; }},

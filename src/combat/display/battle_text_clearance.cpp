@@ -105,7 +105,7 @@ void BattleTextClearance::Update() {
                 }
                 if (show->_leaper->alpha <= 0.01f) continue;
                 numbers.push_back({show, show->_lift.get(), LabelClearance::Extent(*show->_lift), seen.order});
-            } else if (child->name == "unit_tip" && !child->children().empty()) {
+            } else if (child->name == LabelClearance::kTipName && !child->children().empty()) {
                 Object* place = child->children().front();
                 Seen& seen = Find(_tips, *child);
                 const bool fresh = seen.offset == Vec2(0) && place->position == Vec3(0);

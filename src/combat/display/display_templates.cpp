@@ -44,11 +44,11 @@ View Spot(Ref<Object>& spot, Vec2 anchor, float x, float y) {
 
 // The words rise within a place of their own, which the battle's texts move out of the way of others.
 View RisingTip() {
-    return Stack(Stack(theme::WorldText().FontSize(34).Then([](Object& words) {
+    return Stack(Stack(theme::WorldText().FontSize(40).Then([](Object& words) {
                tween::MoveBy(words, {0, 50, 0}, 1.3f, Ease::OutExpo);
                tween::FadeTo(words, 0, 0.3f).Delay(0.8f);
            })))
-        .Name("unit_tip")
+        .Name(LabelClearance::kTipName)
         .Depth(1)
         .Then([](Object& tip) { Destroy(tip, 1.2f * std::max(1.f, timing::Scale())); });
 }
