@@ -74,10 +74,15 @@ void BattleTextClearance::Update() {
     std::vector<Display> displays;
     std::vector<Number> numbers;
     std::vector<Tip> tips;
+    // What has just come (a number's words, a state's icon, a tip) is measured before it is first drawn.
     bool laid_out = false;
     const auto lay_out = [&] {
         if (!std::exchange(laid_out, true)) Canvas::LayOut();
     };
+    if (_generation != Object::TreeGeneration()) {
+        _generation = Object::TreeGeneration();
+        lay_out();
+    }
 
     for (Object* display : object().children()) {
         const auto* hud = display->active() ? display->Get<UnitHudInfoControl>() : nullptr;

@@ -43,4 +43,5 @@ private:
 
     std::vector<Seen> _numbers, _tips;
     uint64_t _next = 0;
+    uint64_t _generation = ~uint64_t(0);  // of the tree, when it was last laid out
 };
