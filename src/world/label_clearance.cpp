@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <ranges>
+#include <span>
 
 #include "platform/render/camera.h"
 #include "platform/scene/timing.h"
@@ -188,7 +189,8 @@ Rect LabelClearance::Extent(const Object& label) {
 }
 
 std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector<Spot>& spots,
-                                                               const std::vector<Rect>& obstacles, const Rect& bounds) {
+                                                               const std::vector<Rect>& obstacles, const Rect& bounds,
+                                                               size_t lasting) {
     // What moves as one: a label alone, or a row of those of one row that crowd one another, side by side in the
     // order of their places across the screen, centred where they were and level with the highest of them.
     struct Unit {
@@ -196,13 +198,14 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         std::vector<Vec2> offsets;  // from each member's place to its place in the row
         Rect box;
         float distance;
+        bool touchable;
     };
     std::vector<Unit> units;
     std::vector<bool> grouped(spots.size());
     for (size_t i = 0; i < spots.size(); ++i) {
         if (grouped[i] || spots[i].box.empty()) continue;
         grouped[i] = true;
-        Unit unit{{i}, {}, spots[i].box, spots[i].distance};
+        Unit unit{{i}, {}, spots[i].box, spots[i].distance, spots[i].touchable};
         for (size_t k = 0; spots[i].row >= 0 && k < unit.members.size(); ++k) {
             for (size_t j = i + 1; j < spots.size(); ++j) {
                 if (grouped[j] || spots[j].row != spots[i].row || spots[j].box.empty() ||
@@ -236,6 +239,12 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
     std::ranges::stable_sort(units, {}, &Unit::distance);
 
     const Rect inside{bounds.min + kGap, bounds.max - kGap};
+    // The interface is kept a little further off than another label, so that no name reads as its caption.
+    std::vector<Rect> interface;
+    interface.reserve(obstacles.size());
+    const Vec2 pad(kInterfaceGap - kGap);
+    for (const Rect& box : obstacles) interface.push_back({box.min - pad, box.max + pad});
+    lasting = std::min(lasting, interface.size());
     std::vector<Placement> placements(spots.size());
     std::vector<Rect> taken;
     std::vector<const Rect*> near;
@@ -267,7 +276,9 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         const Rect reach{box.min + most_low - kGap, box.max + most_high + kGap};
         std::vector<float> across{home.x}, up{home.y};
         near.clear();
-        for (const Rect& other : obstacles) {
+        const size_t kept_clear_of = unit.touchable ? lasting : interface.size();
+        for (size_t k = 0; k < kept_clear_of; ++k) {
+            const Rect& other = interface[k];
             if (other.Intersection(reach).empty()) continue;
             near.push_back(&other);
             across.push_back(other.max.x + kGap - box.min.x);
@@ -347,18 +358,21 @@ void LabelClearance::Update() {
         for (Object* label : object().children()) {
             if (!label->active()) continue;
             const LabelRow* row = label->Get<LabelRow>();
-            _labels.push_back({label, label->Get<UIFollowTarget>(), row ? row->_row : -1, false, {}});
+            _labels.push_back({label, label->Get<UIFollowTarget>(), row ? row->_row : -1, false, false, {}});
             Walk::CollectLabel(*label, _labels.back().parts, true);
+            _labels.back().touchable = std::ranges::any_of(
+                _labels.back().parts, [](const Part& part) { return part.widget && part.widget->touch_target(); });
             // A tip over a figure is a label of its own, which rises over the figure's plate.
             for (Object* tip : label->children()) {
                 if (!tip->active() || tip->name != kTipName) continue;
-                _labels.push_back({tip, nullptr, -1, true, {}});
+                _labels.push_back({tip, nullptr, -1, true, false, {}});
                 Walk::CollectLabel(*tip, _labels.back().parts);
             }
         }
     }
     _obstacles.clear();
     for (auto [root, parts] : {std::pair{screen.get(), &_parts}, std::pair{above.get(), &_parts_above}}) {
+        if (root == above.get()) _lasting = _obstacles.size();
         if (!root) continue;
         Walk::Obstacles(*root, *parts, _placed, _boxes);
         _obstacles.insert(_obstacles.end(), _boxes.begin(), _boxes.end());
@@ -374,7 +388,8 @@ void LabelClearance::Update() {
         const Rect extent =
             faded || !base ? Rect() : Walk::Extent(shown.tip ? Walk::PlacedOf(*base) : layer, shown.parts, _placed);
         // One off the screen takes no room on it. The tips are placed first, over the plates.
-        spots.push_back({extent.Intersection(canvas).empty() ? Rect() : extent, shown.tip ? -1.f : 0, shown.row});
+        spots.push_back(
+            {extent.Intersection(canvas).empty() ? Rect() : extent, shown.tip ? -1.f : 0, shown.row, shown.touchable});
     }
     // Only those that would cross another need to know how far off they are.
     std::vector<bool> crowded(spots.size());
@@ -385,7 +400,7 @@ void LabelClearance::Update() {
         }
         if (crowded[i] && !_labels[i].tip) spots[i].distance = DistanceOf(_labels[i].follow);
     }
-    const std::vector<Placement> placements = Arrange(spots, _obstacles, canvas);
+    const std::vector<Placement> placements = Arrange(spots, _obstacles, canvas, _lasting);
 
     const float step = timing::RealDelta() / kFadeTime, most = kRiseSpeed * timing::RealDelta();
     std::vector<Rise> rises;
@@ -400,7 +415,10 @@ void LabelClearance::Update() {
         rises.push_back({&label, shift});
 
         const Rect extent = spots[i].box.empty() ? Rect() : Moved(spots[i].box, shift);
-        const bool crosses = !extent.empty() && std::ranges::any_of(_obstacles, [&](const Rect& box) {
+        const auto kept_clear_of =
+            std::span(_obstacles)
+                .first(_labels[i].touchable ? std::min(_lasting, _obstacles.size()) : _obstacles.size());
+        const bool crosses = !extent.empty() && std::ranges::any_of(kept_clear_of, [&](const Rect& box) {
             return !box.Intersection(extent).empty();
         });
         // Hidden at once where it crosses the interface, so that no text is ever read through a button; back in

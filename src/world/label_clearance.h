@@ -33,6 +33,7 @@ public:
     static constexpr const char* kTipName = "unit_tip";
     static constexpr float kFadeTime = 0.15f;
     static constexpr float kGap = 4;  // between two labels, and between a label and the screen's edge, on the canvas
+    static constexpr float kInterfaceGap = 14;  // between a label and the interface
     // How far a label may move from its place, in its own heights up and down and in its own widths to the side.
     static constexpr float kMostRise = 1.6f, kMostDrop = 3.f, kMostSide = 1.f;
 
@@ -47,6 +48,9 @@ public:
         Rect box;
         float distance = 0;
         int row = -1;  // none
+        // A button over the world, which what comes and goes over the screen (its first `lasting` obstacles are its
+        // own) neither moves nor hides.
+        bool touchable = false;
     };
     struct Placement {
         Vec2 shift{0};  // across and up the canvas
@@ -55,7 +59,8 @@ public:
     // Nearest first, each one moves the least that puts it inside `bounds`, clear of the `obstacles` and of those
     // placed before: above these, and around the obstacles, within the limits above.
     static std::vector<Placement> Arrange(const std::vector<Spot>& spots, const std::vector<Rect>& obstacles = {},
-                                          const Rect& bounds = {Vec2(-1e30f), Vec2(1e30f)});
+                                          const Rect& bounds = {Vec2(-1e30f), Vec2(1e30f)},
+                                          size_t lasting = ~size_t(0));
 
     // The boxes that the last frame's labels kept clear of.
     const std::vector<Rect>& obstacles() const { return _obstacles; }
@@ -86,6 +91,7 @@ private:
         const UIFollowTarget* follow;  // what it floats over, if anything
         int row;                       // the row it may stand in, or -1
         bool tip;                      // a tip rising over a figure's plate, from the figure's display
+        bool touchable;                // it holds a button
         std::vector<Part> parts;
     };
     // A part moved this far, and where it was left, so that the move can be taken back before the next layout.
@@ -110,6 +116,7 @@ private:
     std::vector<Shown> _labels;
     std::vector<Placed> _placed;
     std::vector<Rect> _obstacles, _boxes;
+    size_t _lasting = 0;  // of the obstacles, those of the screen itself, before those that come and go over it
     std::vector<Lifted> _lifted;
     std::vector<Rise> _rises;
 };

@@ -160,7 +160,7 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
     const auto free = [](const Rect& room, const std::vector<Rect>& boxes, const Rect& canvas) {
         const Rect inside{canvas.min + LabelClearance::kGap, canvas.max - LabelClearance::kGap};
         if (room.Intersection(inside) != room) return false;
-        const Rect padded{room.min - LabelClearance::kGap, room.max + LabelClearance::kGap};
+        const Rect padded{room.min - LabelClearance::kInterfaceGap, room.max + LabelClearance::kInterfaceGap};
         return std::ranges::none_of(boxes, [&](const Rect& box) { return !box.Intersection(padded).empty(); });
     };
     int cases = 0;
@@ -186,17 +186,17 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
                 };
                 std::vector<Put> puts;
                 const auto room = [&](Vec2 centre) { return Rect::Around(centre, extent); };
-                const float gap = LabelClearance::kGap;
+                const float gap = LabelClearance::kGap, apart = LabelClearance::kInterfaceGap;
                 for (size_t b = 0; b < boxes.size(); ++b) {
                     const Rect& box = boxes[b];
                     const float x = box.centre().x, y = box.centre().y;
                     const float third = extent.y / 3;
                     puts.push_back({fmt::format("over the lower edge of box {}", b),
                                     {x, box.min.y + third},
-                                    room({x, box.min.y - gap - extent.y / 2})});
+                                    room({x, box.min.y - apart - extent.y / 2})});
                     puts.push_back({fmt::format("over the upper edge of box {}", b),
                                     {x, box.max.y - third},
-                                    room({x, box.max.y + gap + extent.y / 2})});
+                                    room({x, box.max.y + apart + extent.y / 2})});
                     puts.push_back({fmt::format("in the middle of box {}", b), {x, y}, Rect()});
                 }
                 for (const float y : {-0.25f, 0.f, 0.25f}) {
@@ -295,7 +295,7 @@ TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
     const auto box = [](float x, float y, float width = 100, float height = 40) {
         return Rect::Around({x, y}, {width, height});
     };
-    constexpr float gap = LabelClearance::kGap;
+    constexpr float gap = LabelClearance::kGap, apart = LabelClearance::kInterfaceGap;
     const Rect everywhere{Vec2(-1e30f), Vec2(1e30f)}, screen{Vec2(-500), Vec2(500)};
     struct Case {
         const char* what;
@@ -320,20 +320,20 @@ TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
          {{box(0, 110), 5}},
          {{{-200, 100}, {200, 200}}},
          everywhere,
-         {{0, 100 - gap - 130}}},
+         {{0, 100 - apart - 130}}},
         {"cut by the right edge it stands inside", {{box(480, 0), 5}}, {}, screen, {{500 - gap - 530, 0}}},
         {"cut by the top edge it stands inside", {{box(0, 490), 5}}, {}, screen, {{0, 500 - gap - 510}}},
         {"beside a tall button it steps aside",
          {{box(60, 0), 5}},
          {{{-20, -100}, {30, 100}}},
          everywhere,
-         {{30 + gap - 10, 0}}},
+         {{30 + apart - 10, 0}}},
         {"boxed in it is hidden", {{box(0, 0), 5}}, {{{-300, -300}, {300, 300}}}, everywhere, {{0, -2000}}},
         {"a later one with no room between the bar and a nearer one hides",
          {{box(0, 110), 5}, {box(0, 60), 6}},
          {{{-200, 100}, {200, 200}}},
          everywhere,
-         {{0, -34}, {0, -2000}}},
+         {{0, 100 - apart - 130}, {0, -2000}}},
     };
     for (const Case& test : cases) {
         const auto placements = LabelClearance::Arrange(test.spots, test.interface, test.bounds);

@@ -15,9 +15,10 @@ namespace {
 constexpr float kTipGlideSpeed = 900;  // canvas units a second, as a tip moves to its new place
 constexpr float kTipSpot = 60;         // how high over its display's point the newest tip is made
 
-bool TextsCross(const Rect& a, const Rect& b) {
-    return !a.empty() && !b.empty() && a.min.x < b.max.x && b.min.x < a.max.x &&
-           a.min.y < b.max.y + BattleTextClearance::kGap && b.min.y < a.max.y + BattleTextClearance::kGap;
+// Whether two texts lie over each other or come nearer than `gap` up or down.
+bool TextsCross(const Rect& a, const Rect& b, float gap = BattleTextClearance::kGap) {
+    return !a.empty() && !b.empty() && a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y + gap &&
+           b.min.y < a.max.y + gap;
 }
 
 Rect Shifted(Rect box, Vec2 shift) {
@@ -68,7 +69,8 @@ void BattleTextClearance::Update() {
         bool fresh;
     };
     struct Display {
-        Object* parts;
+        Object* display;
+        const UnitHudInfoControl* hud;
         Rect box;
     };
     std::vector<Display> displays;
@@ -84,14 +86,47 @@ void BattleTextClearance::Update() {
         lay_out();
     }
 
+    // Each display's parts go back to where the display holds them before they are measured.
+    for (const Rise& rise : _rises) {
+        if (rise.parts) rise.parts->position.y -= rise.rise;
+    }
     for (Object* display : object().children()) {
         const auto* hud = display->active() ? display->Get<UnitHudInfoControl>() : nullptr;
         if (!hud || !hud->_sub_all) continue;
         const Rect parts = LabelClearance::Extent(*hud->_sub_all);
-        if (parts.empty()) continue;
-        displays.push_back({hud->_sub_all.get(), parts});
+        if (!parts.empty()) displays.push_back({display, hud, parts});
+    }
+
+    // Of two displays that cross, as when a unit leaps at another or two bosses stand side by side, the one further
+    // back on the screen (higher up) rises clear of the nearer, a little at most, or is hidden while they cross.
+    const float step = timing::RealDelta() / LabelClearance::kFadeTime, most = kTipGlideSpeed * timing::RealDelta();
+    std::vector<LabelClearance::Spot> display_spots;
+    for (const Display& display : displays) display_spots.push_back({display.box, display.box.min.y});
+    const auto display_places = LabelClearance::Arrange(display_spots);
+    std::vector<Rise> rises;
+    std::vector<Rect> taken;
+    for (size_t i = 0; i < displays.size(); ++i) {
+        Display& display = displays[i];
+        Object& parts = *display.hud->_sub_all;
+        const float target = display_places[i].shown ? display_places[i].shift.y : 0;
+        const auto before = std::ranges::find(_rises, &parts, [](const Rise& rise) { return rise.parts.get(); });
+        const float rise =
+            before == _rises.end() ? target : before->rise + std::clamp(target - before->rise, -most, most);
+        parts.position.y += rise;
+        rises.push_back({&parts, rise});
+        display.box = Shifted(display.box, {0, rise});
+        const bool crosses = !display_places[i].shown || std::ranges::any_of(taken, [&](const Rect& other) {
+            return TextsCross(display.box, other, 0);
+        });
+        parts.alpha = crosses ? 0 : std::min(1.f, parts.alpha + step);
+        if (!crosses) taken.push_back(display.box);
+    }
+    _rises = std::move(rises);
+
+    for (const Display& shown : displays) {
+        Object* display = shown.display;
         const Vec2 point(display->WorldPosition());
-        const float top = parts.max.y - point.y;
+        const float top = shown.box.max.y - point.y;
         const auto* tip_side = display->Get<TipSide>();
         const float side = tip_side ? tip_side->_side : -1;
         for (Object* child : display->children()) {
@@ -126,17 +161,6 @@ void BattleTextClearance::Update() {
     }
 
     // A number that crosses a display, or a newer number, is hidden while it does.
-    // Of two displays that cross, as when a unit leaps at another, the one further back on the screen (higher up)
-    // is hidden at once, and comes back gently once clear.
-    const float step = timing::RealDelta() / LabelClearance::kFadeTime;
-    std::ranges::stable_sort(displays, {}, [](const Display& display) { return display.box.min.y; });
-    std::vector<Rect> taken;
-    for (const Display& display : displays) {
-        const bool crosses =
-            std::ranges::any_of(taken, [&](const Rect& other) { return TextsCross(display.box, other); });
-        display.parts->alpha = crosses ? 0 : std::min(1.f, display.parts->alpha + step);
-        if (!crosses) taken.push_back(display.box);
-    }
     std::ranges::sort(numbers, std::ranges::greater{}, &Number::order);
     for (const Number& number : numbers) {
         const bool crosses =
@@ -150,7 +174,6 @@ void BattleTextClearance::Update() {
     for (const Tip& tip : tips)
         spots.push_back({Shifted(tip.box, tip.home - tip.at), -static_cast<float>(tip.seen->order)});
     const auto placements = LabelClearance::Arrange(spots, taken, Canvas::Bounds());
-    const float most = kTipGlideSpeed * timing::RealDelta();
     for (size_t i = 0; i < tips.size(); ++i) {
         const Tip& tip = tips[i];
         // It glides to its new place; one that has just come is put there at once.
@@ -161,7 +184,7 @@ void BattleTextClearance::Update() {
         // Hidden at once where it has no place or still crosses a text on its way there; back in gently.
         const Rect now = Shifted(tip.box, offset - tip.at);
         const bool crosses = !placements[i].shown ||
-                             std::ranges::any_of(taken, [&](const Rect& other) { return TextsCross(now, other); });
+                             std::ranges::any_of(taken, [&](const Rect& other) { return TextsCross(now, other, 0); });
         tip.place->alpha = crosses ? 0 : std::min(1.f, tip.place->alpha + step);
     }
 }

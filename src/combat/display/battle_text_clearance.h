@@ -36,12 +36,19 @@ private:
         Vec2 offset{0};  // of a tip, where it was put last
     };
 
+    // How far a display's parts were lifted over the others.
+    struct Rise {
+        Ref<Object> parts;
+        float rise;
+    };
+
     void OnEnable() override;
     Routine KeepApart();
     void Update();
     Seen& Find(std::vector<Seen>& seen, Object& text);
 
     std::vector<Seen> _numbers, _tips;
+    std::vector<Rise> _rises;
     uint64_t _next = 0;
     uint64_t _generation = ~uint64_t(0);  // of the tree, when it was last laid out
 };
