@@ -45,12 +45,20 @@ foreach(tour ${tours})
     endforeach()
 endforeach()
 
-# The tour of every screen also runs at the narrowest and the widest shape of screen; the others run at 16:9.
+# The tour of every screen also runs at the narrowest and the widest shape of screen, and the labels over the map at
+# 4:3 and 21:9; the others run at 16:9.
 foreach(size 1280x960 1680x720)
     foreach(language en zh)
         add_test(NAME tour.screens.${size}.${language}
             COMMAND vellmoor-drive ${PROJECT_SOURCE_DIR}/tests/tours/screens.tour --language ${language} --size ${size}
                 --shots ${PROJECT_BINARY_DIR}/shots/screens.${size}.${language})
+    endforeach()
+endforeach()
+foreach(size 1280x960 2520x1080)
+    foreach(language en zh)
+        add_test(NAME tour.map_labels.${size}.${language}
+            COMMAND vellmoor-drive ${PROJECT_SOURCE_DIR}/tests/tours/map_labels.tour --language ${language} --size ${size}
+                --shots ${PROJECT_BINARY_DIR}/shots/map_labels.${size}.${language})
     endforeach()
 endforeach()
 

@@ -1,8 +1,10 @@
 #include "world/label_clearance.h"
 
 #include <algorithm>
-#include <numeric>
+#include <limits>
+#include <optional>
 #include <ranges>
+#include <span>
 
 #include "platform/render/camera.h"
 #include "platform/scene/timing.h"
@@ -29,10 +31,8 @@ Rect Union(const Rect& a, const Rect& b) {
     return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
 }
 
-Rect Raised(Rect box, float rise) {
-    box.min.y += rise;
-    box.max.y += rise;
-    return box;
+Rect Moved(Rect box, Vec2 shift) {
+    return {box.min + shift, box.max + shift};
 }
 
 // Whether two labels would touch, keeping the gap between them.
@@ -125,9 +125,14 @@ struct LabelClearance::Walk {
     }
 
     // A label with all that it holds: its own widget is a part of it too.
-    static void CollectLabel(const Object& label, std::vector<Part>& parts) {
+    // A figure's plate leaves out the tips that rise over it, which are placed on their own.
+    static void CollectLabel(const Object& label, std::vector<Part>& parts, bool without_tips = false) {
         parts.push_back(PartOf(label, -1));
-        Collect(label, 0, parts);
+        for (const Object* child : label.children()) {
+            if (!child->active() || (without_tips && child->name == kTipName)) continue;
+            parts.push_back(PartOf(*child, 0));
+            Collect(*child, static_cast<int>(parts.size()) - 1, parts);
+        }
         Prune(parts);
     }
 
@@ -183,37 +188,130 @@ Rect LabelClearance::Extent(const Object& label) {
     return label.parent() ? Walk::Extent(Walk::PlacedOf(*label.parent()), parts, placed) : Rect();
 }
 
-std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector<Spot>& spots) {
-    std::vector<size_t> order(spots.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::ranges::stable_sort(order, {}, [&](size_t i) { return spots[i].distance; });
+std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector<Spot>& spots,
+                                                               const std::vector<Rect>& obstacles, const Rect& bounds,
+                                                               size_t lasting) {
+    // What moves as one: a label alone, or a row of those of one row that crowd one another, side by side in the
+    // order of their places across the screen, centred where they were and level with the highest of them.
+    struct Unit {
+        std::vector<size_t> members;
+        std::vector<Vec2> offsets;  // from each member's place to its place in the row
+        Rect box;
+        float distance;
+        bool touchable;
+    };
+    std::vector<Unit> units;
+    std::vector<bool> grouped(spots.size());
+    for (size_t i = 0; i < spots.size(); ++i) {
+        if (grouped[i] || spots[i].box.empty()) continue;
+        grouped[i] = true;
+        Unit unit{{i}, {}, spots[i].box, spots[i].distance, spots[i].touchable};
+        for (size_t k = 0; spots[i].row >= 0 && k < unit.members.size(); ++k) {
+            for (size_t j = i + 1; j < spots.size(); ++j) {
+                if (grouped[j] || spots[j].row != spots[i].row || spots[j].box.empty() ||
+                    !Crowds(spots[unit.members[k]].box, spots[j].box))
+                    continue;
+                grouped[j] = true;
+                unit.members.push_back(j);
+            }
+        }
+        unit.offsets.assign(unit.members.size(), Vec2(0));
+        if (unit.members.size() > 1) {
+            std::ranges::stable_sort(unit.members, {}, [&](size_t m) { return spots[m].box.centre().x; });
+            float width = kGap * static_cast<float>(unit.members.size() - 1), middle = 0, level = -1e30f;
+            for (const size_t m : unit.members) {
+                width += spots[m].box.size().x;
+                middle += spots[m].box.centre().x;
+                level = std::max(level, spots[m].box.min.y);
+                unit.distance = std::min(unit.distance, spots[m].distance);
+            }
+            float x = middle / static_cast<float>(unit.members.size()) - width * 0.5f;
+            unit.box = Rect();
+            for (size_t k = 0; k < unit.members.size(); ++k) {
+                const Rect& box = spots[unit.members[k]].box;
+                unit.offsets[k] = Vec2(x, level) - box.min;
+                unit.box = Union(unit.box, {box.min + unit.offsets[k], box.max + unit.offsets[k]});
+                x += box.size().x + kGap;
+            }
+        }
+        units.push_back(std::move(unit));
+    }
+    std::ranges::stable_sort(units, {}, &Unit::distance);
+
+    const Rect inside{bounds.min + kGap, bounds.max - kGap};
+    // The interface is kept a little further off than another label, so that no name reads as its caption.
+    std::vector<Rect> interface;
+    interface.reserve(obstacles.size());
+    const Vec2 pad(kInterfaceGap - kGap);
+    for (const Rect& box : obstacles) interface.push_back({box.min - pad, box.max + pad});
+    lasting = std::min(lasting, interface.size());
     std::vector<Placement> placements(spots.size());
     std::vector<Rect> taken;
-    for (const size_t i : order) {
-        const Rect& box = spots[i].box;
-        if (box.empty()) continue;
-        // Each pass rises above the highest of those that it still crosses, so as many passes as there are placed
-        // ones settle it; a rise too small to tell apart at its place leaves it where it is, crossed, and hidden.
-        const float most = kMostRise * box.size().y;
-        float rise = 0;
-        bool clear = false;
-        for (size_t pass = 0; pass <= taken.size() + 1 && rise <= most; ++pass) {
-            float need = rise;
-            clear = true;
-            for (const Rect& other : taken) {
-                if (!Crowds(Raised(box, rise), other)) continue;
-                clear = false;
-                need = std::max(need, other.max.y + kGap - box.min.y);
+    std::vector<const Rect*> near;
+    for (const Unit& unit : units) {
+        const Rect& box = unit.box;
+        const Vec2 size = box.size();
+        // Onto the screen first; one too large for it stands in the middle.
+        Vec2 home{0};
+        for (const int axis : {0, 1}) {
+            if (size[axis] >= inside.size()[axis])
+                home[axis] = inside.centre()[axis] - box.centre()[axis];
+            else if (box.min[axis] < inside.min[axis])
+                home[axis] = inside.min[axis] - box.min[axis];
+            else if (box.max[axis] > inside.max[axis])
+                home[axis] = inside.max[axis] - box.max[axis];
+        }
+        const auto on_screen = [&](const Rect& moved) {
+            for (const int axis : {0, 1}) {
+                if (size[axis] >= inside.size()[axis]) continue;
+                if (moved.min[axis] < inside.min[axis] - 0.01f || moved.max[axis] > inside.max[axis] + 0.01f)
+                    return false;
             }
-            if (clear || need <= rise) break;
-            rise = need;
+            return true;
+        };
+        // The least move that clears everything lies just past the edge of something that it would cross: above a
+        // label placed before, or beside, above or below a part of the interface.
+        const Vec2 most_low = home - Vec2(kMostSide * size.x, kMostDrop * size.y),
+                   most_high = home + Vec2(kMostSide * size.x, kMostRise * size.y);
+        const Rect reach{box.min + most_low - kGap, box.max + most_high + kGap};
+        std::vector<float> across{home.x}, up{home.y};
+        near.clear();
+        const size_t kept_clear_of = unit.touchable ? lasting : interface.size();
+        for (size_t k = 0; k < kept_clear_of; ++k) {
+            const Rect& other = interface[k];
+            if (other.Intersection(reach).empty()) continue;
+            near.push_back(&other);
+            across.push_back(other.max.x + kGap - box.min.x);
+            across.push_back(other.min.x - kGap - box.max.x);
+            up.push_back(other.max.y + kGap - box.min.y);
+            up.push_back(other.min.y - kGap - box.max.y);
         }
-        if (!clear || rise > most) {
-            placements[i] = {0, false};
-            continue;
+        for (const Rect& other : taken) {
+            if (other.Intersection(reach).empty()) continue;
+            near.push_back(&other);
+            up.push_back(other.max.y + kGap - box.min.y);
         }
-        placements[i].rise = rise;
-        taken.push_back(Raised(box, rise));
+        float best_cost = std::numeric_limits<float>::infinity();
+        std::optional<Vec2> best;
+        for (const float x : across) {
+            if (x < most_low.x || x > most_high.x) continue;
+            for (const float y : up) {
+                if (y < most_low.y || y > most_high.y) continue;
+                // Aside costs more than up or down, and down a little more than up.
+                const float cost = 1.5f * std::abs(x - home.x) + (y < home.y ? 1.2f : 1.f) * std::abs(y - home.y);
+                if (cost >= best_cost) continue;
+                const Rect moved{box.min + Vec2(x, y), box.max + Vec2(x, y)};
+                // A move too small to tell apart at its place leaves it crossed.
+                if (!on_screen(moved) ||
+                    std::ranges::any_of(near, [&](const Rect* other) { return Crowds(moved, *other); }))
+                    continue;
+                best_cost = cost;
+                best = Vec2(x, y);
+            }
+        }
+        for (size_t k = 0; k < unit.members.size(); ++k)
+            placements[unit.members[k]] = {(best ? *best : home) + unit.offsets[k], best.has_value()};
+        if (best) taken.push_back({box.min + *best, box.max + *best});
     }
     return placements;
 }
@@ -238,29 +336,47 @@ float LabelClearance::DistanceOf(const UIFollowTarget* follow) {
 
 void LabelClearance::Update() {
     // The tree is walked again only when its shape has changed; where things stand is read every frame.
-    const bool changed = _generation != Object::TreeGeneration() || _walked != screen.get();
+    const bool changed =
+        _generation != Object::TreeGeneration() || _walked != screen.get() || _walked_above != above.get();
     // What has just come has not been measured yet; what was there has its size from the last layout.
     if (changed) Canvas::LayOut();
     // Each label's parts go back to where their owner put them, unless the owner has moved them since.
     for (const Lifted& lifted : _lifted) {
-        if (lifted.part && lifted.part->position == lifted.left_at) lifted.part->position.y -= lifted.rise;
+        if (lifted.part && lifted.part->position == lifted.left_at) lifted.part->position -= Vec3(lifted.shift, 0);
     }
     _lifted.clear();
     if (changed) {
         _generation = Object::TreeGeneration();
         _walked = screen.get();
-        _parts.clear();
-        if (screen && screen->active_in_scene()) Walk::Collect(*screen, -1, _parts);
-        Walk::Prune(_parts);
+        _walked_above = above.get();
+        for (auto [root, parts] : {std::pair{screen.get(), &_parts}, std::pair{above.get(), &_parts_above}}) {
+            parts->clear();
+            if (root && root->active_in_scene()) Walk::Collect(*root, -1, *parts);
+            Walk::Prune(*parts);
+        }
         _labels.clear();
         for (Object* label : object().children()) {
             if (!label->active()) continue;
-            _labels.push_back({label, label->Get<UIFollowTarget>(), {}});
-            Walk::CollectLabel(*label, _labels.back().parts);
+            const LabelRow* row = label->Get<LabelRow>();
+            _labels.push_back({label, label->Get<UIFollowTarget>(), row ? row->_row : -1, false, false, {}});
+            Walk::CollectLabel(*label, _labels.back().parts, true);
+            _labels.back().touchable = std::ranges::any_of(
+                _labels.back().parts, [](const Part& part) { return part.widget && part.widget->touch_target(); });
+            // A tip over a figure is a label of its own, which rises over the figure's plate.
+            for (Object* tip : label->children()) {
+                if (!tip->active() || tip->name != kTipName) continue;
+                _labels.push_back({tip, nullptr, -1, true, false, {}});
+                Walk::CollectLabel(*tip, _labels.back().parts);
+            }
         }
     }
     _obstacles.clear();
-    if (screen) Walk::Obstacles(*screen, _parts, _placed, _obstacles);
+    for (auto [root, parts] : {std::pair{screen.get(), &_parts}, std::pair{above.get(), &_parts_above}}) {
+        if (root == above.get()) _lasting = _obstacles.size();
+        if (!root) continue;
+        Walk::Obstacles(*root, *parts, _placed, _boxes);
+        _obstacles.insert(_obstacles.end(), _boxes.begin(), _boxes.end());
+    }
 
     std::vector<Spot> spots;
     spots.reserve(_labels.size());
@@ -268,9 +384,12 @@ void LabelClearance::Update() {
     const Rect canvas = Canvas::Bounds();
     for (const Shown& shown : _labels) {
         const bool faded = !shown.label || shown.label->alpha <= 0.01f;
-        const Rect extent = faded ? Rect() : Walk::Extent(layer, shown.parts, _placed);
-        // One off the screen takes no room on it.
-        spots.push_back({extent.Intersection(canvas).empty() ? Rect() : extent, 0});
+        const Object* base = shown.label ? shown.label->parent() : nullptr;
+        const Rect extent =
+            faded || !base ? Rect() : Walk::Extent(shown.tip ? Walk::PlacedOf(*base) : layer, shown.parts, _placed);
+        // One off the screen takes no room on it. The tips are placed first, over the plates.
+        spots.push_back(
+            {extent.Intersection(canvas).empty() ? Rect() : extent, shown.tip ? -1.f : 0, shown.row, shown.touchable});
     }
     // Only those that would cross another need to know how far off they are.
     std::vector<bool> crowded(spots.size());
@@ -279,9 +398,9 @@ void LabelClearance::Update() {
             if (spots[i].box.empty() || spots[j].box.empty() || !Crowds(spots[i].box, spots[j].box)) continue;
             crowded[i] = crowded[j] = true;
         }
-        if (crowded[i]) spots[i].distance = DistanceOf(_labels[i].follow);
+        if (crowded[i] && !_labels[i].tip) spots[i].distance = DistanceOf(_labels[i].follow);
     }
-    const std::vector<Placement> placements = Arrange(spots);
+    const std::vector<Placement> placements = Arrange(spots, _obstacles, canvas, _lasting);
 
     const float step = timing::RealDelta() / kFadeTime, most = kRiseSpeed * timing::RealDelta();
     std::vector<Rise> rises;
@@ -289,28 +408,32 @@ void LabelClearance::Update() {
         if (!_labels[i].label) continue;
         Object& label = *_labels[i].label;
         // A label that moves glides to its new place; one that has just come is put there at once.
-        const float target = placements[i].rise;
+        const Vec2 target = placements[i].shift;
         const auto before = std::ranges::find(_rises, &label, [](const Rise& rise) { return rise.label.get(); });
-        const float rise =
-            before == _rises.end() ? target : before->rise + std::clamp(target - before->rise, -most, most);
-        rises.push_back({&label, rise});
+        const Vec2 shift =
+            before == _rises.end() ? target : before->shift + glm::clamp(target - before->shift, -most, most);
+        rises.push_back({&label, shift});
 
-        const Rect extent = Raised(spots[i].box, rise);
-        const bool crosses = !extent.empty() && std::ranges::any_of(_obstacles, [&](const Rect& box) {
+        const Rect extent = spots[i].box.empty() ? Rect() : Moved(spots[i].box, shift);
+        const auto kept_clear_of =
+            std::span(_obstacles)
+                .first(_labels[i].touchable ? std::min(_lasting, _obstacles.size()) : _obstacles.size());
+        const bool crosses = !extent.empty() && std::ranges::any_of(kept_clear_of, [&](const Rect& box) {
             return !box.Intersection(extent).empty();
         });
         // Hidden at once where it crosses the interface, so that no text is ever read through a button; back in
-        // gently. Its parts fade and rise, not the label itself, whose own alpha and place belong to its owner.
+        // gently. Its parts fade and move, not the label itself, whose own alpha and place belong to its owner.
         for (Object* part : label.children()) {
+            if (!_labels[i].tip && part->name == kTipName) continue;
             if (crosses)
                 part->alpha = 0;
             else if (!placements[i].shown)
                 part->alpha = std::max(0.f, part->alpha - step);
             else
                 part->alpha = std::min(1.f, part->alpha + step);
-            if (rise == 0) continue;
-            part->position.y += rise;
-            _lifted.push_back({part, rise, part->position});
+            if (shift == Vec2(0)) continue;
+            part->position += Vec3(shift, 0);
+            _lifted.push_back({part, shift, part->position});
         }
     }
     _rises = std::move(rises);

@@ -11,36 +11,56 @@ class Label;
 class UIFollowTarget;
 class Widget;
 
-// Keeps the labels floating over the world (name plates, exit labels, dropped items' names) readable. They fade out
-// wherever they would cross the interface of the map screen (its buttons, bars and panels), and back in once they are
-// clear. Among themselves, the one nearest the camera keeps its place and a later one rises until it is clear, a
-// little at most; one that cannot be placed so fades out too. It sits on the layer that holds those labels.
+// On a label that stands in a row with the others of the same row when they crowd, as the plates of a team at rest do.
+class LabelRow : public Component {
+public:
+    explicit LabelRow(int row = 0) : _row(row) {}
+    int _row;
+};
+
+// Keeps the labels floating over the world (name plates, exit labels, dropped items' names) readable. Each stays on
+// the screen and steps aside from the interface of the map screen (its buttons, bars and panels): down, up or to the
+// side, a little at most. Among themselves, the one nearest the camera keeps its place and a later one rises until it
+// is clear, a little at most. One that cannot be placed so fades out, and one that still crosses the interface on its
+// way is hidden at once; both come back once they are clear. It sits on the layer that holds those labels.
 class LabelClearance : public Component {
 public:
-    explicit LabelClearance(Ref<Object> screen = nullptr) : screen(screen) {}
+    explicit LabelClearance(Ref<Object> screen = nullptr, Ref<Object> above = nullptr) : screen(screen), above(above) {}
 
     Ref<Object> screen;  // the interface that the labels keep clear of
+    Ref<Object> above;   // and what comes and goes over it, such as the toasts
+    // The name of a tip that rises from a figure's display: placed on its own, before the plates.
+    static constexpr const char* kTipName = "unit_tip";
     static constexpr float kFadeTime = 0.15f;
-    static constexpr float kGap = 4;  // between two labels, on the canvas
-    // How far a label may rise above its place, in its own heights.
-    static constexpr float kMostRise = 1.6f;
+    static constexpr float kGap = 4;  // between two labels, and between a label and the screen's edge, on the canvas
+    static constexpr float kInterfaceGap = 14;  // between a label and the interface
+    // How far a label may move from its place, in its own heights up and down and in its own widths to the side.
+    static constexpr float kMostRise = 1.6f, kMostDrop = 3.f, kMostSide = 1.f;
 
     // Where the interface stands now, on the canvas: the boxes of its active buttons, pictures and texts.
     static std::vector<Rect> Obstacles(const Object& screen);
     // The box of what a label shows (its texts and pictures), on the canvas; empty when it shows nothing.
     static Rect Extent(const Object& label);
 
-    // One label to place: where it would stand, and how far it is from the camera.
+    // One label to place: where it would stand, how far it is from the camera, and the row it may stand in (those of
+    // one row that crowd one another stand side by side, in the order of their places across the screen).
     struct Spot {
         Rect box;
         float distance = 0;
+        int row = -1;  // none
+        // A button over the world, which what comes and goes over the screen (its first `lasting` obstacles are its
+        // own) neither moves nor hides.
+        bool touchable = false;
     };
     struct Placement {
-        float rise = 0;  // up the canvas
+        Vec2 shift{0};  // across and up the canvas
         bool shown = true;
     };
-    // Nearest first, each later one rises just above those that it would cross, within `kMostRise` of its height.
-    static std::vector<Placement> Arrange(const std::vector<Spot>& spots);
+    // Nearest first, each one moves the least that puts it inside `bounds`, clear of the `obstacles` and of those
+    // placed before: above these, and around the obstacles, within the limits above.
+    static std::vector<Placement> Arrange(const std::vector<Spot>& spots, const std::vector<Rect>& obstacles = {},
+                                          const Rect& bounds = {Vec2(-1e30f), Vec2(1e30f)},
+                                          size_t lasting = ~size_t(0));
 
     // The boxes that the last frame's labels kept clear of.
     const std::vector<Rect>& obstacles() const { return _obstacles; }
@@ -69,17 +89,20 @@ private:
     struct Shown {
         Ref<Object> label;
         const UIFollowTarget* follow;  // what it floats over, if anything
+        int row;                       // the row it may stand in, or -1
+        bool tip;                      // a tip rising over a figure's plate, from the figure's display
+        bool touchable;                // it holds a button
         std::vector<Part> parts;
     };
-    // A part lifted this far, and where it was left, so that the lift can be taken back before the next layout.
+    // A part moved this far, and where it was left, so that the move can be taken back before the next layout.
     struct Lifted {
         Ref<Object> part;
-        float rise;
+        Vec2 shift;
         Vec3 left_at;
     };
     struct Rise {
         Ref<Object> label;
-        float rise;
+        Vec2 shift;
     };
 
     void OnEnable() override;
@@ -88,11 +111,12 @@ private:
     static float DistanceOf(const UIFollowTarget* follow);
 
     uint64_t _generation = ~uint64_t(0);
-    const Object* _walked = nullptr;
-    std::vector<Part> _parts;
+    const Object *_walked = nullptr, *_walked_above = nullptr;
+    std::vector<Part> _parts, _parts_above;
     std::vector<Shown> _labels;
     std::vector<Placed> _placed;
-    std::vector<Rect> _obstacles;
+    std::vector<Rect> _obstacles, _boxes;
+    size_t _lasting = 0;  // of the obstacles, those of the screen itself, before those that come and go over it
     std::vector<Lifted> _lifted;
     std::vector<Rise> _rises;
 };

@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 
 #include "core/global_things.h"
+#include "platform/input/input.h"
+#include "platform/text/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/view.h"
 #include "platform/ui/widgets/label.h"
 #include "support/game_test.h"
+#include "ui/theme/theme.h"
 #include "world/map/map_control.h"
 
 namespace {
@@ -88,9 +91,10 @@ TEST_F(LabelClearanceTest, TheKeptBoxesFollowAPanelMovedHiddenAndShown) {
     Object& screen = *MapControl::Instance()->_map_ui;
     auto& clearance = *GlobalThings::Instance()->_hud_p->Get<LabelClearance>();
 
-    Object& panel =
-        Stack().Size(spot.size().x + 40, spot.size().y + 40).Background(Picture::Solid(), kBlack).Build(screen);
-    const Vec3 over = Vec3(spot.centre(), 0) - screen.WorldPosition(), aside = over + Vec3(0, 600, 0);
+    // Too large for the plate to step aside from.
+    const Vec2 cover = spot.size() * 6.f;
+    Object& panel = Stack().Size(cover.x, cover.y).Background(Picture::Solid(), kBlack).Build(screen);
+    const Vec3 over = Vec3(spot.centre(), 0) - screen.WorldPosition(), aside = over + Vec3(0, cover.y + 600, 0);
     panel.position = aside;
     RunFor(1);
     ASSERT_TRUE(probe::IsVisible(*plate));
@@ -105,7 +109,9 @@ TEST_F(LabelClearanceTest, TheKeptBoxesFollowAPanelMovedHiddenAndShown) {
     for (size_t i = 0; i < std::size(changes); ++i) {
         changes[i]();
         RunFor(1);
-        EXPECT_EQ(clearance.obstacles(), LabelClearance::Obstacles(screen)) << "change " << i;
+        std::vector<Rect> fresh = LabelClearance::Obstacles(screen);
+        for (const Rect& box : LabelClearance::Obstacles(Canvas::Layer(CanvasLayer::Tips))) fresh.push_back(box);
+        EXPECT_EQ(clearance.obstacles(), fresh) << "change " << i;
         EXPECT_EQ(probe::IsVisible(*plate), !covers[i]) << "change " << i;
     }
 }
@@ -128,6 +134,104 @@ TEST_F(LabelClearanceTest, WhatAClippingPanelCutsOffHidesNoPlate) {
     Widget::Of(frame).SetClips(false);
     RunFor(1);
     EXPECT_FALSE(probe::IsVisible(*plate));
+}
+
+// On the home map at 4:3, 16:9 and 21:9, in both languages: a figure's plate put against any box of the interface,
+// or cut by the screen's edge, stands wholly on the screen and clear of every box, or is hidden. Where the room just
+// past that edge is free, it stands there, shown.
+TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnTheScreen) {
+    struct Names {
+        Language language;
+        std::vector<std::string> names;
+    };
+    const Names languages[] = {
+        {Language::English, {"Forge Master", "Gem Cutter", "Summoning Altar", "Ember of First Fire"}},
+        {Language::Chinese, {"锻造大师", "宝石匠", "召唤祭坛", "源火余烬"}},
+    };
+    Play();
+    Step();
+    Object& screen = *MapControl::Instance()->_map_ui;
+    Object& layer = *GlobalThings::Instance()->_hud_p;
+    // The first toasts are gone, and the map's own plates are put aside: the plate of each case meets only the
+    // interface.
+    RunFor(8);
+    for (Object* plate : layer.children()) plate->SetActive(false);
+    // The room that a plate of that size would take just past an edge: none of the interface there, all on screen.
+    const auto free = [](const Rect& room, const std::vector<Rect>& boxes, const Rect& canvas) {
+        const Rect inside{canvas.min + LabelClearance::kGap, canvas.max - LabelClearance::kGap};
+        if (room.Intersection(inside) != room) return false;
+        const Rect padded{room.min - LabelClearance::kInterfaceGap, room.max + LabelClearance::kInterfaceGap};
+        return std::ranges::none_of(boxes, [&](const Rect& box) { return !box.Intersection(padded).empty(); });
+    };
+    int cases = 0;
+    for (const Vec2 size : {Vec2(1280, 960), Vec2(1920, 1080), Vec2(2520, 1080)}) {
+        for (const auto& [language, names] : languages) {
+            input::SetScreenSize(size);
+            text::SetLanguage(language);
+            RunFor(0.2f);
+            const Rect canvas = Canvas::Bounds();
+            std::vector<Rect> boxes = LabelClearance::Obstacles(screen);
+            for (const Rect& box : LabelClearance::Obstacles(Canvas::Layer(CanvasLayer::Tips))) boxes.push_back(box);
+            ASSERT_GE(boxes.size(), 8u) << size.x << "x" << size.y;
+            for (const std::string& name : names) {
+                Object& plate = Stack(theme::WorldText(Verbatim(name)).FontSize(36)).Build(layer);
+                Step();
+                const Vec2 extent = LabelClearance::Extent(plate).size();
+                ASSERT_GT(extent.x, 0);
+                // Where the plate's middle is put, and the room it would take once clear, if that is the nearest.
+                struct Put {
+                    std::string what;
+                    Vec2 at;
+                    Rect clear;
+                };
+                std::vector<Put> puts;
+                const auto room = [&](Vec2 centre) { return Rect::Around(centre, extent); };
+                const float gap = LabelClearance::kGap, apart = LabelClearance::kInterfaceGap;
+                for (size_t b = 0; b < boxes.size(); ++b) {
+                    const Rect& box = boxes[b];
+                    const float x = box.centre().x, y = box.centre().y;
+                    const float third = extent.y / 3;
+                    puts.push_back({fmt::format("over the lower edge of box {}", b),
+                                    {x, box.min.y + third},
+                                    room({x, box.min.y - apart - extent.y / 2})});
+                    puts.push_back({fmt::format("over the upper edge of box {}", b),
+                                    {x, box.max.y - third},
+                                    room({x, box.max.y + apart + extent.y / 2})});
+                    puts.push_back({fmt::format("in the middle of box {}", b), {x, y}, Rect()});
+                }
+                for (const float y : {-0.25f, 0.f, 0.25f}) {
+                    const float at = canvas.centre().y + y * canvas.size().y;
+                    puts.push_back(
+                        {"cut by the right edge", {canvas.max.x, at}, room({canvas.max.x - gap - extent.x / 2, at})});
+                    puts.push_back(
+                        {"cut by the left edge", {canvas.min.x, at}, room({canvas.min.x + gap + extent.x / 2, at})});
+                }
+                for (const float x : {-0.3f, 0.3f}) {
+                    const float at = canvas.centre().x + x * canvas.size().x;
+                    puts.push_back(
+                        {"cut by the top edge", {at, canvas.max.y}, room({at, canvas.max.y - gap - extent.y / 2})});
+                }
+                for (const Put& put : puts) {
+                    plate.position = Vec3(put.at, 0) - layer.WorldPosition();
+                    RunFor(0.4f);
+                    const std::string what =
+                        fmt::format("{} at {}x{}: \"{}\" {}", cases, size.x, size.y, name, put.what);
+                    ++cases;
+                    const bool seen = probe::IsVisible(*plate.children().front());
+                    const Rect at = LabelClearance::Extent(plate);
+                    if (seen) {
+                        EXPECT_EQ(at.Intersection(canvas), at) << what;
+                        for (const Rect& box : boxes) EXPECT_TRUE(box.Intersection(at).empty()) << what;
+                    }
+                    if (!put.clear.empty() && free(put.clear, boxes, canvas)) {
+                        EXPECT_TRUE(seen) << what;
+                    }
+                }
+                Destroy(plate);
+                Step();
+            }
+        }
+    }
 }
 
 // Labels are placed nearest first; a later one that would cross one placed rises just clear of it, and one that
@@ -164,15 +268,16 @@ TEST(LabelArrangement, RisesClearOfNearerLabelsOrHides) {
                 continue;
             }
             EXPECT_TRUE(placements[i].shown) << test.what << ", label " << i;
-            EXPECT_FLOAT_EQ(placements[i].rise, test.rises[i]) << test.what << ", label " << i;
+            EXPECT_FLOAT_EQ(placements[i].shift.y, test.rises[i]) << test.what << ", label " << i;
+            EXPECT_EQ(placements[i].shift.x, 0) << test.what << ", label " << i;
         }
         // What is shown never crosses.
         for (size_t i = 0; i < placements.size(); ++i) {
             for (size_t j = i + 1; j < placements.size(); ++j) {
                 if (!placements[i].shown || !placements[j].shown) continue;
                 Rect a = test.spots[i].box, b = test.spots[j].box;
-                a.min.y += placements[i].rise, a.max.y += placements[i].rise;
-                b.min.y += placements[j].rise, b.max.y += placements[j].rise;
+                a.min.y += placements[i].shift.y, a.max.y += placements[i].shift.y;
+                b.min.y += placements[j].shift.y, b.max.y += placements[j].shift.y;
                 EXPECT_TRUE(a.Intersection(b).empty()) << test.what << ", labels " << i << " and " << j;
             }
         }
@@ -180,7 +285,69 @@ TEST(LabelArrangement, RisesClearOfNearerLabelsOrHides) {
     // Far off, where the gap is lost in rounding, the layout still comes to an end, and shows no two crossing.
     const auto far = LabelClearance::Arrange({{box(0, 1e9f, 100, 1000), 5}, {box(0, 1e9f, 100, 1000), 6}});
     EXPECT_TRUE(far[0].shown);
-    EXPECT_TRUE(!far[1].shown || far[1].rise >= 1000);
+    EXPECT_TRUE(!far[1].shown || far[1].shift.y >= 1000);
+}
+
+// A label steps the least way out of the interface and back onto the screen, and those of a row that crowd one
+// another stand side by side, level with the highest of them.
+TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
+    using Spot = LabelClearance::Spot;
+    const auto box = [](float x, float y, float width = 100, float height = 40) {
+        return Rect::Around({x, y}, {width, height});
+    };
+    constexpr float gap = LabelClearance::kGap, apart = LabelClearance::kInterfaceGap;
+    const Rect everywhere{Vec2(-1e30f), Vec2(1e30f)}, screen{Vec2(-500), Vec2(500)};
+    struct Case {
+        const char* what;
+        std::vector<Spot> spots;
+        std::vector<Rect> interface;
+        Rect bounds;
+        std::vector<Vec2> shifts;  // a negative y past -1000: hidden
+    };
+    const Case cases[] = {
+        {"a team at rest stands in a row",
+         {{box(0, 0), 5, 0}, {box(10, 5), 6, 0}, {box(-10, 10), 7, 0}},
+         {},
+         everywhere,
+         {{-50 - -50, -10 - -20}, {-50 + 100 + gap - -40, -10 - -15}, {-150 - gap - -60, 0}}},
+        {"one of a row that stands apart stands alone",
+         {{box(0, 0), 5, 0}, {box(300, 0), 6, 0}},
+         {},
+         everywhere,
+         {{0, 0}, {0, 0}}},
+        {"those of no row only rise", {{box(0, 0), 5}, {box(10, 5), 6}}, {}, everywhere, {{0, 0}, {0, 40 - 5 + gap}}},
+        {"under a bar at the top it drops below it",
+         {{box(0, 110), 5}},
+         {{{-200, 100}, {200, 200}}},
+         everywhere,
+         {{0, 100 - apart - 130}}},
+        {"cut by the right edge it stands inside", {{box(480, 0), 5}}, {}, screen, {{500 - gap - 530, 0}}},
+        {"cut by the top edge it stands inside", {{box(0, 490), 5}}, {}, screen, {{0, 500 - gap - 510}}},
+        {"beside a tall button it steps aside",
+         {{box(60, 0), 5}},
+         {{{-20, -100}, {30, 100}}},
+         everywhere,
+         {{30 + apart - 10, 0}}},
+        {"boxed in it is hidden", {{box(0, 0), 5}}, {{{-300, -300}, {300, 300}}}, everywhere, {{0, -2000}}},
+        {"a later one with no room between the bar and a nearer one hides",
+         {{box(0, 110), 5}, {box(0, 60), 6}},
+         {{{-200, 100}, {200, 200}}},
+         everywhere,
+         {{0, 100 - apart - 130}, {0, -2000}}},
+    };
+    for (const Case& test : cases) {
+        const auto placements = LabelClearance::Arrange(test.spots, test.interface, test.bounds);
+        ASSERT_EQ(placements.size(), test.shifts.size()) << test.what;
+        for (size_t i = 0; i < placements.size(); ++i) {
+            if (test.shifts[i].y < -1000) {
+                EXPECT_FALSE(placements[i].shown) << test.what << ", label " << i;
+                continue;
+            }
+            EXPECT_TRUE(placements[i].shown) << test.what << ", label " << i;
+            EXPECT_FLOAT_EQ(placements[i].shift.x, test.shifts[i].x) << test.what << ", label " << i;
+            EXPECT_FLOAT_EQ(placements[i].shift.y, test.shifts[i].y) << test.what << ", label " << i;
+        }
+    }
 }
 
 }  // namespace

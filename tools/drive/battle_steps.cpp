@@ -4,6 +4,7 @@
 #include "story/map_buff_manager.h"
 #include "support/battle_setup.h"
 #include "tour.h"
+#include "units/skills/state_type.h"
 
 namespace {
 
@@ -53,7 +54,22 @@ void Curse(Driver&, Arguments& arguments) {
     MapBuffManager::Instance()->AddMapBuff(type, arguments.Int(), 0);
 }
 
+// A state on a unit of the battle, as a skill would give it: `hero` or `enemy`, its place in that side's list.
+void GiveState(Driver&, Arguments& arguments) {
+    const bool hero = arguments.Word() == "hero";
+    const int index = arguments.Int();
+    const auto type = arguments.Enum<eStateType>();
+    const float amount = arguments.Number(), length = arguments.Number();
+    BattleControl& battle = *BattleControl::Instance();
+    const auto& side = hero ? battle._hero_list : battle._enemy_list;
+    if (index < 0 || index >= std::ssize(side) || !side[index]) throw DriveFailure("no such unit in the battle");
+    side[index]->AddState(type, amount, length, 0);
+}
+
 const TourSteps kSteps = {
+    {"give-state", GiveState},
+    // Experience as a won fight hands it out, shown over the hero on the map.
+    {"give-exp", [](Driver&, Arguments& a) { Hero(a).AddExp(a.Int(), false, 0.2f); }},
     {"team", Team},
     {"wear-soul", WearSoul},
     {"full-anger", [](Driver&, Arguments& a) { Hero(a)._charState._anger = kMaxAnger; }},

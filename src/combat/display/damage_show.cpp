@@ -7,9 +7,10 @@
 #include "ui/theme/theme.h"
 
 void DamageShow::OnCreate() {
-    Stack(Row(Icon({}, 44).Hidden().Bind(_icon), theme::WorldText().FontSize(52).Bind(_damage_value))
-              .Gap(4)
-              .Bind(_leaper))
+    Stack(Stack(Row(Icon({}, 44).Hidden().Bind(_icon), theme::WorldText().FontSize(52).Bind(_damage_value))
+                    .Gap(4)
+                    .Bind(_leaper))
+              .Bind(_lift))
         .Name("floating_number")
         .Depth(GlobalThings::Instance()->TakeDamageDepth())
         .BuildInto(object());

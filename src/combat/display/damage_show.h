@@ -13,10 +13,13 @@ public:
                std::string icon_path);
 
 private:
+    friend class BattleTextClearance;
+
     void OnCreate() override;
     void OnFrame() override;
     Routine SetupAsyc(std::string text, float delay, bool is_crit, std::string icon_path);
 
+    Ref<Object> _lift;  // where the leap starts from, which the battle's texts move and hide
     Ref<Object> _leaper;
     Ref<Sprite> _icon;
     Ref<Label> _damage_value;

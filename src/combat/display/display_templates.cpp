@@ -1,6 +1,7 @@
 #include "combat/display/display_templates.h"
 
 #include "combat/display/battle_mo_hun.h"
+#include "combat/display/battle_text_clearance.h"
 #include "combat/display/damage_show.h"
 #include "combat/display/tian_xin_gem.h"
 #include "combat/display/unit_hud_info_control.h"
@@ -8,6 +9,7 @@
 #include "core/global_things.h"
 #include "platform/tween/tween.h"
 #include "ui/theme/theme.h"
+#include "world/label_clearance.h"
 #include "world/ui_follow_target.h"
 
 namespace {
@@ -40,11 +42,13 @@ View Spot(Ref<Object>& spot, Vec2 anchor, float x, float y) {
     return Stack(Stack().Bind(spot).Anchor({0, 0})).Anchor(anchor).Offset(x, y);
 }
 
+// The words rise within a place of their own, which the battle's texts move out of the way of others.
 View RisingTip() {
-    return Stack(theme::WorldText().FontSize(34).Then([](Object& words) {
+    return Stack(Stack(theme::WorldText().FontSize(40).Then([](Object& words) {
                tween::MoveBy(words, {0, 50, 0}, 1.3f, Ease::OutExpo);
                tween::FadeTo(words, 0, 0.3f).Delay(0.8f);
-           }))
+           })))
+        .Name(LabelClearance::kTipName)
         .Depth(1)
         .Then([](Object& tip) { Destroy(tip, 1.2f * std::max(1.f, timing::Scale())); });
 }
@@ -78,14 +82,22 @@ private:
 };
 
 // `parts` stands on the point that the display follows.
-Template Display(View (*parts)(Hud&), bool in_battle = false) {
-    return [parts, in_battle](Object& object) {
+// A map hero's display stands in a row with the team's others when they crowd, as they do when the team stands still.
+enum class Kind { Map, BattleHero, BattleEnemy, TeamOnMap };
+
+Template Display(View (*parts)(Hud&), Kind kind = Kind::Map) {
+    return [parts, kind](Object& object) {
         Hud& hud = object.Add<Hud>();
         Stack(Stack(parts(hud).Bind(hud._sub_all).Anchor(kBottom)))
             .Name("unit_display")
             .With<UIFollowTarget>()
             .BuildInto(object);
-        if (in_battle) object.Add<BattleDisplayPlace>(hud);
+        if (kind == Kind::BattleHero || kind == Kind::BattleEnemy) {
+            object.Add<BattleDisplayPlace>(hud);
+            // A hero's numbers drift to the right, an enemy's to the left; the tips stand on the other side.
+            object.Add<TipSide>(kind == Kind::BattleHero ? -1.f : 1.f);
+        }
+        if (kind == Kind::TeamOnMap) object.Add<LabelRow>();
         hud._follow = object.Get<UIFollowTarget>();
         hud._hud_tip = RisingTip();
         hud._enemy_shiqi_obj = Icon(Picture("Theme/Disc"), 22);
@@ -137,9 +149,9 @@ View PortalPlate(Hud& hud) {
 
 void RegisterDisplayTemplates() {
     GlobalThings& things = *GlobalThings::Instance();
-    things._battle_hero_hud_obj = Display(BattleHero, true);
-    things._battle_enemy_hud_obj = Display(BattleEnemy, true);
-    things._map_hero_hud_obj = Display(MapHero);
+    things._battle_hero_hud_obj = Display(BattleHero, Kind::BattleHero);
+    things._battle_enemy_hud_obj = Display(BattleEnemy, Kind::BattleEnemy);
+    things._map_hero_hud_obj = Display(MapHero, Kind::TeamOnMap);
     things._map_enemy_hud_obj = Display(MapEnemy);
     things._map_npc_hud_obj = Display(NamePlate);
     things._map_port_hud_obj = Display(PortalPlate);
@@ -147,4 +159,5 @@ void RegisterDisplayTemplates() {
     things._battle_mohun_show_obj = View::Of<BattleMoHun>();
     things._tianxin_gem_obj = View::Of<TianXinGem>();
     things._damage_show = things._map_damage_show_obj = View::Of<DamageShow>();
+    if (!things._battle_hud_p->Get<BattleTextClearance>()) things._battle_hud_p->Add<BattleTextClearance>();
 }

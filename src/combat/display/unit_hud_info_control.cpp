@@ -14,6 +14,9 @@
 
 namespace {
 
+constexpr float kLevelUpSize = 56;
+constexpr Color kLevelUpColor = Color::Hex(0xffd24a);
+
 void Fill(ProgressBar* bar, float value) {
     if (bar) bar->SetValue(value);
 }
@@ -95,7 +98,7 @@ Routine UnitHudInfoControl::ChangeExpAsyc(int got_exp, int pre_lv, float pre_exp
         pre_exp_percent = 0;
         if (_lv) _lv->SetText(std::to_string(pre_lv));
         if (_follow->target) Utils::QuickInstantiate(GlobalThings::Instance()->_levelup_effect, *_follow->target);
-        ShowTip(text::Get("tip_level_to") + std::to_string(pre_lv));
+        ShowTip(text::Get("tip_level_to") + std::to_string(pre_lv), true);
         SoundManager::Instance()->PlaySound("HeroLvUp");
     }
 }
@@ -115,7 +118,7 @@ Routine UnitHudInfoControl::RefreshArrowAsyc(float percent, float delay) {
     _arrow->SetColor(percent >= 1 ? Color{1, 0, 0} : Color{0.85f, 0.85f, 0.85f});
 }
 
-void UnitHudInfoControl::ShowTip(const std::string& tip) {
+void UnitHudInfoControl::ShowTip(const std::string& tip, bool level_up) {
     // Those still showing make room, and no more than three stay.
     std::erase(_tips, nullptr);
     if (_tips.size() >= 3) DestroyNow(*_tips.front());
@@ -124,7 +127,13 @@ void UnitHudInfoControl::ShowTip(const std::string& tip) {
     }
     Object& made = Utils::QuickInstantiate(_hud_tip, object());
     made.position = {0, 60, 0};
-    made.GetBelow<Label>()->SetText(tip);
+    Label& words = *made.GetBelow<Label>();
+    words.SetText(tip);
+    // A level gained is to be seen on any ground: larger, and in bright gold.
+    if (level_up) {
+        words.SetFontSize(kLevelUpSize);
+        words.SetColor(kLevelUpColor);
+    }
     _tips.push_back(&made);
 }
 

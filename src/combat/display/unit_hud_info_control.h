@@ -26,7 +26,8 @@ public:
     // Runs the experience bar up through each level gained.
     void ChangeExp(int got_exp, int pre_lv, float pre_exp_percent, int cur_lv, float cur_exp_percent, float delay);
     void RefreshArrow(float percent, float delay);
-    void ShowTip(const std::string& tip);
+    // A level gained shows larger and brighter than other tips.
+    void ShowTip(const std::string& tip, bool level_up = false);
     void SetTianXinGem(const std::vector<int>& gems);
     void ShowMPDetail(bool /*is_show*/, int /*mp*/) {}
     // ShiQi: morale.

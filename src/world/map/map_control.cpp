@@ -36,7 +36,7 @@ void MapControl::OnCreate() {
              .Cover()
              .Build(Canvas::Layer(CanvasLayer::Screen));
     _event_black = &Icon(Picture::Solid()).Tint(kBlack).Alpha(0).Cover().Depth(100).Build(*_map_ui);
-    GlobalThings::Instance()->_hud_p->Add<LabelClearance>(_map_ui);
+    GlobalThings::Instance()->_hud_p->Add<LabelClearance>(_map_ui, &Canvas::Layer(CanvasLayer::Tips));
     LoadMapState();
 }
 

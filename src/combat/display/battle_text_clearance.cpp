@@ -1,0 +1,190 @@
+#include "combat/display/battle_text_clearance.h"
+
+#include <algorithm>
+
+#include "combat/display/damage_show.h"
+#include "combat/display/unit_hud_info_control.h"
+#include "platform/scene/timing.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/widget.h"
+#include "platform/ui/widgets/label.h"
+#include "world/label_clearance.h"
+
+namespace {
+
+constexpr float kTipGlideSpeed = 900;  // canvas units a second, as a tip moves to its new place
+constexpr float kTipSpot = 60;         // how high over its display's point the newest tip is made
+
+// Whether two texts lie over each other or come nearer than `gap` up or down.
+bool TextsCross(const Rect& a, const Rect& b, float gap = BattleTextClearance::kGap) {
+    return !a.empty() && !b.empty() && a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y + gap &&
+           b.min.y < a.max.y + gap;
+}
+
+Rect Shifted(Rect box, Vec2 shift) {
+    return {box.min + shift, box.max + shift};
+}
+
+}  // namespace
+
+Vec2 BattleTextClearance::SpringOf(Vec2 size, float scale, float top, float drift) {
+    return {(drift < 0 ? -1.f : 1.f) * (size.x * 0.5f + kGap / scale), (top + kGap) / scale + size.y * 0.5f};
+}
+
+void BattleTextClearance::OnEnable() {
+    Start(KeepApart());
+}
+
+// After every late hook, so that the displays have followed their units for this frame.
+Routine BattleTextClearance::KeepApart() {
+    while (true) {
+        co_await EndOfFrame();
+        Update();
+    }
+}
+
+BattleTextClearance::Seen& BattleTextClearance::Find(std::vector<Seen>& seen, Object& text) {
+    const auto found = std::ranges::find(seen, &text, [](const Seen& one) { return one.text.get(); });
+    if (found != seen.end()) return *found;
+    seen.push_back({&text, _next++});
+    return seen.back();
+}
+
+void BattleTextClearance::Update() {
+    std::erase_if(_numbers, [](const Seen& seen) { return !seen.text; });
+    std::erase_if(_tips, [](const Seen& seen) { return !seen.text; });
+    if (!object().active_in_scene()) return;
+
+    struct Number {
+        DamageShow* show;
+        Object* lift;
+        Rect box;
+        uint64_t order;
+    };
+    struct Tip {
+        Seen* seen;
+        Object* place;
+        Rect box;  // where it stands now
+        Vec2 at, home;
+        bool fresh;
+    };
+    struct Display {
+        Object* display;
+        const UnitHudInfoControl* hud;
+        Rect box;
+    };
+    std::vector<Display> displays;
+    std::vector<Number> numbers;
+    std::vector<Tip> tips;
+    // What has just come (a number's words, a state's icon, a tip) is measured before it is first drawn.
+    bool laid_out = false;
+    const auto lay_out = [&] {
+        if (!std::exchange(laid_out, true)) Canvas::LayOut();
+    };
+    if (_generation != Object::TreeGeneration()) {
+        _generation = Object::TreeGeneration();
+        lay_out();
+    }
+
+    // Each display's parts go back to where the display holds them before they are measured.
+    for (const Rise& rise : _rises) {
+        if (rise.parts) rise.parts->position.y -= rise.rise;
+    }
+    for (Object* display : object().children()) {
+        const auto* hud = display->active() ? display->Get<UnitHudInfoControl>() : nullptr;
+        if (!hud || !hud->_sub_all) continue;
+        const Rect parts = LabelClearance::Extent(*hud->_sub_all);
+        if (!parts.empty()) displays.push_back({display, hud, parts});
+    }
+
+    // Of two displays that cross, as when a unit leaps at another or two bosses stand side by side, the one further
+    // back on the screen (higher up) rises clear of the nearer, a little at most, or is hidden while they cross.
+    const float step = timing::RealDelta() / LabelClearance::kFadeTime, most = kTipGlideSpeed * timing::RealDelta();
+    std::vector<LabelClearance::Spot> display_spots;
+    for (const Display& display : displays) display_spots.push_back({display.box, display.box.min.y});
+    const auto display_places = LabelClearance::Arrange(display_spots);
+    std::vector<Rise> rises;
+    std::vector<Rect> taken;
+    for (size_t i = 0; i < displays.size(); ++i) {
+        Display& display = displays[i];
+        Object& parts = *display.hud->_sub_all;
+        const float target = display_places[i].shown ? display_places[i].shift.y : 0;
+        const auto before = std::ranges::find(_rises, &parts, [](const Rise& rise) { return rise.parts.get(); });
+        const float rise =
+            before == _rises.end() ? target : before->rise + std::clamp(target - before->rise, -most, most);
+        parts.position.y += rise;
+        rises.push_back({&parts, rise});
+        display.box = Shifted(display.box, {0, rise});
+        const bool crosses = !display_places[i].shown || std::ranges::any_of(taken, [&](const Rect& other) {
+            return TextsCross(display.box, other, 0);
+        });
+        parts.alpha = crosses ? 0 : std::min(1.f, parts.alpha + step);
+        if (!crosses) taken.push_back(display.box);
+    }
+    _rises = std::move(rises);
+
+    for (const Display& shown : displays) {
+        Object* display = shown.display;
+        const Vec2 point(display->WorldPosition());
+        const float top = shown.box.max.y - point.y;
+        const auto* tip_side = display->Get<TipSide>();
+        const float side = tip_side ? tip_side->_side : -1;
+        for (Object* child : display->children()) {
+            if (!child->active()) continue;
+            if (auto* show = child->Get<DamageShow>()) {
+                if (!show->_lift || !show->_leaper || !show->_damage_value) continue;
+                Seen& seen = Find(_numbers, *child);
+                if (show->_damage_value->text().empty()) continue;
+                if (seen.offset == Vec2(0)) {
+                    // First seen with its words: it springs from above the display, on its side.
+                    lay_out();
+                    const Widget* row = show->_leaper->Get<Widget>();
+                    const Vec2 spring = SpringOf(row ? row->size() : Vec2(0), child->scale.x, top, show->_init_v.x);
+                    show->_lift->position = Vec3(spring, 0);
+                    seen.offset = spring;
+                }
+                if (show->_leaper->alpha <= 0.01f) continue;
+                numbers.push_back({show, show->_lift.get(), LabelClearance::Extent(*show->_lift), seen.order});
+            } else if (child->name == LabelClearance::kTipName && !child->children().empty()) {
+                Object* place = child->children().front();
+                Seen& seen = Find(_tips, *child);
+                const bool fresh = seen.offset == Vec2(0) && place->position == Vec3(0);
+                if (fresh) lay_out();
+                const Rect box = LabelClearance::Extent(*place);
+                if (box.empty()) continue;
+                const Vec2 size = box.size(), at(place->position);
+                // Above the display, on the side away from the numbers.
+                const Vec2 home{side * (size.x * 0.5f + kGap), std::max(0.f, top + kGap + size.y * 0.5f - kTipSpot)};
+                tips.push_back({&seen, place, box, at, home, fresh});
+            }
+        }
+    }
+
+    // A number that crosses a display, or a newer number, is hidden while it does.
+    std::ranges::sort(numbers, std::ranges::greater{}, &Number::order);
+    for (const Number& number : numbers) {
+        const bool crosses =
+            std::ranges::any_of(taken, [&](const Rect& other) { return TextsCross(number.box, other); });
+        number.lift->alpha = crosses ? 0 : 1;
+        if (!crosses) taken.push_back(number.box);
+    }
+
+    // The tips, newest first, step aside from all of those.
+    std::vector<LabelClearance::Spot> spots;
+    for (const Tip& tip : tips)
+        spots.push_back({Shifted(tip.box, tip.home - tip.at), -static_cast<float>(tip.seen->order)});
+    const auto placements = LabelClearance::Arrange(spots, taken, Canvas::Bounds());
+    for (size_t i = 0; i < tips.size(); ++i) {
+        const Tip& tip = tips[i];
+        // It glides to its new place; one that has just come is put there at once.
+        const Vec2 target = tip.home + placements[i].shift;
+        const Vec2 offset = tip.fresh ? target : tip.at + glm::clamp(target - tip.at, -most, most);
+        tip.place->position = Vec3(offset, tip.place->position.z);
+        tip.seen->offset = offset;
+        // Hidden at once where it has no place or still crosses a text on its way there; back in gently.
+        const Rect now = Shifted(tip.box, offset - tip.at);
+        const bool crosses = !placements[i].shown ||
+                             std::ranges::any_of(taken, [&](const Rect& other) { return TextsCross(now, other, 0); });
+        tip.place->alpha = crosses ? 0 : std::min(1.f, tip.place->alpha + step);
+    }
+}

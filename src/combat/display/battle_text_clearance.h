@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/math.h"
+#include "platform/scene/object.h"
+
+class DamageShow;
+
+// On a battle display: the side of it where its tips stand, -1 to the left or 1 to the right. Its unit's numbers
+// drift to the other side.
+class TipSide : public Component {
+public:
+    explicit TipSide(float side = -1) : _side(side) {}
+    float _side;
+};
+
+// Keeps the texts over a battle from lying over one another: the displays (names, levels, bars and states), the
+// floating numbers and the tips. A number springs from just above its display, on the side it drifts to, and keeps
+// its flight; wherever it would cross a display or a newer number it is hidden until it is clear. A tip starts above
+// its display on the other side and steps aside from the displays, the numbers and the tips newer than itself, a
+// little at most; one that cannot fades out until it can. It sits on the layer that holds the battle displays.
+class BattleTextClearance : public Component {
+public:
+    static constexpr float kGap = 6;  // between two texts, on the canvas
+
+    // Where a number springs from, in its own units, for a number of that size and scale, over a display whose top
+    // stands `top` canvas units over the point it follows, drifting that way.
+    static Vec2 SpringOf(Vec2 size, float scale, float top, float drift);
+
+private:
+    struct Seen {
+        Ref<Object> text;
+        uint64_t order;
+        Vec2 offset{0};  // of a tip, where it was put last
+    };
+
+    // How far a display's parts were lifted over the others.
+    struct Rise {
+        Ref<Object> parts;
+        float rise;
+    };
+
+    void OnEnable() override;
+    Routine KeepApart();
+    void Update();
+    Seen& Find(std::vector<Seen>& seen, Object& text);
+
+    std::vector<Seen> _numbers, _tips;
+    std::vector<Rise> _rises;
+    uint64_t _next = 0;
+    uint64_t _generation = ~uint64_t(0);  // of the tree, when it was last laid out
+};
