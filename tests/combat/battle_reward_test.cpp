@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <numeric>
 #include <set>
 
 #include "combat/battle_control.h"
@@ -11,6 +12,7 @@
 #include "platform/base/numbers.h"
 #include "story/map_buff_manager.h"
 #include "support/battle_setup.h"
+#include "support/draws.h"
 #include "support/ground.h"
 #include "support/hero_test.h"
 #include "units/unit_template.h"
@@ -66,6 +68,12 @@ protected:
         auto unit = std::make_shared<UnitTemplate>(*group._enemys[0]._enemy_obj);
         unit->_enemy_mohun = soul;
         for (EnemyDefine& member : group._enemys) member = {member._pos, 10, unit};
+        return group;
+    }
+
+    static EnemyGroupRecord GroupOf(Kind kind, int level, size_t members, eMoHunType soul = eMoHunType::MuZhuang) {
+        EnemyGroupRecord group = Group(kind, soul, members);
+        for (EnemyDefine& member : group._enemys) member._lv = level;
         return group;
     }
 
@@ -179,6 +187,190 @@ TEST_F(BattleRewardTest, ForgeLevelsFollowTheNightsDifficulty) {
     EXPECT_THAT(levels_at(79), ElementsAre(0));
     EXPECT_THAT(levels_at(90), ElementsAre(0, 1));
     EXPECT_THAT(levels_at(150), ElementsAre(6, 7));
+}
+
+// Experience and gold of one fight, by kind, crowd, map and the number of heroes who can still grow. A training
+// dummy's soul is never won, so no draw changes them.
+TEST_F(BattleRewardTest, ExperienceAndGoldFollowKindCrowdAndDifficulty) {
+    const struct {
+        const char* name;
+        Kind kind;
+        int level, members, receivers;
+        eMapType map;
+        int difficulty;
+        bool monthly_card;
+        int gold, share;
+    } cases[] = {
+        {"five level-10 members share among three", Kind::Normal, 10, 5, 3, eMapType::Normal, 0, false, 150, 163},
+        {"three members, no crowd factor", Kind::Normal, 20, 3, 1, eMapType::Normal, 0, false, 150, 255},
+        {"four members among three", Kind::Normal, 20, 4, 3, eMapType::Normal, 0, false, 200, 214},
+        {"six members between two", Kind::Normal, 20, 6, 2, eMapType::Normal, 0, false, 300, 326},
+        {"blue", Kind::Blue, 35, 1, 1, eMapType::Normal, 0, false, 80, 164},
+        {"boss among four", Kind::Boss, 35, 1, 4, eMapType::Normal, 0, false, 240, 246},
+        {"rare", Kind::Rare, 20, 1, 1, eMapType::Normal, 0, false, 50, 170},
+        {"rare in a dungeon of difficulty 3", Kind::Rare, 50, 2, 1, eMapType::Normal, 3, false, 352, 788},
+        {"no difficulty bonus in the mine", Kind::Normal, 20, 1, 1, eMapType::Mine, 4, false, 50, 85},
+        {"monthly card", Kind::Normal, 10, 1, 2, eMapType::Normal, 0, true, 30, 66},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.name);
+        Restart();
+        data()._maxLevel = 100;
+        std::vector<int> team(expected.receivers);
+        std::iota(team.begin(), team.end(), 0);
+        SetTeam(team, 50);
+        EnterMode(expected.map);
+        map()._fuben_difficulty = expected.difficulty;
+        data()._yueka_valid = [&](bool) { return expected.monthly_card; };
+        std::vector<int64_t> before;
+        for (const int index : team) before.push_back(hero(index)._charState._exp);
+        EXPECT_EQ(Beat(GroupOf(expected.kind, expected.level, expected.members)).gold, expected.gold);
+        for (const int index : team) EXPECT_EQ(hero(index)._charState._exp - before[index], expected.share);
+    }
+}
+
+TEST_F(BattleRewardTest, DifficultyRaisesForgeLevelsFromThree) {
+    EnterMode(eMapType::Normal);
+    map()._map_define->_is_fuben = true;
+    const struct {
+        int difficulty, draw, forge_lv;
+    } cases[] = {{2, -1, 0}, {3, 7, 1}, {3, 6, 2}, {4, 9, 1}, {4, 8, 2}, {5, 11, 1}, {5, 10, 2}};
+    for (const auto& [difficulty, draw, forge_lv] : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty << ", draw " << draw);
+        data().SetFuBenDifficulty(map()._cur_map_index, difficulty);
+        if (draw >= 0) NextIntDraw(6, 12, draw);
+        EXPECT_EQ(battle().GetDropEquipForgeLv(), forge_lv);
+    }
+}
+
+TEST_F(BattleRewardTest, EquipmentIsAroundTheEnemysLevelWithinTheCap) {
+    const struct {
+        int enemy_lv, min, below, draw, cap, level;
+    } cases[] = {{1, 1, 3, 1, 100, 1},
+                 {1, 1, 3, 2, 100, 2},
+                 {50, 49, 52, 49, 100, 49},
+                 {50, 49, 52, 51, 100, 51},
+                 {35, 34, 37, 36, 35, 35}};
+    for (const auto& [enemy_lv, min, below, draw, cap, level] : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << enemy_lv << ", draw " << draw);
+        data()._maxEquipLevel = cap;
+        NextIntDraw(min, below, draw);
+        EXPECT_EQ(BattleControl::GetEquipmentLevel(enemy_lv), level);
+    }
+}
+
+TEST_F(BattleRewardTest, SoulsAreWonByKindAndMode) {
+    const struct {
+        Kind kind;
+        eEnemySpecialType mode;
+        float chance;
+    } cases[] = {{Kind::Boss, eEnemySpecialType::Normal, 0.01f},    {Kind::Rare, eEnemySpecialType::Normal, 0.01f},
+                 {Kind::Normal, eEnemySpecialType::Normal, 0.001f}, {Kind::Blue, eEnemySpecialType::Normal, 0.001f},
+                 {Kind::Boss, eEnemySpecialType::EvenIce, 0.001f},  {Kind::Boss, eEnemySpecialType::Heaven, 0.001f},
+                 {Kind::Normal, eEnemySpecialType::Heaven, 0.0001f}};
+    for (const auto& [kind, mode, chance] : cases) {
+        SCOPED_TRACE(testing::Message() << EnumName(kind) << " " << EnumName(mode));
+        EnemyGroupRecord group = GroupOf(kind, 10, 1, eMoHunType::ShaChong);
+        group._s_type = mode;
+        NextFloatDraw(0, 1, chance * 0.99f);
+        EXPECT_EQ(Beat(group).souls, 1);
+        NextFloatDraw(0, 1, DrawAbove(0, 1, chance));
+        EXPECT_EQ(Beat(group).souls, 0);
+    }
+}
+
+TEST_F(BattleRewardTest, AGoldGroupGivesItsSoulUnlessItIsADummyOrAChest) {
+    const struct {
+        eMoHunType soul;
+        int souls;
+    } cases[] = {{eMoHunType::ShaChong, 1},
+                 {eMoHunType::MuZhuang, 0},
+                 {eMoHunType::MuZhuangTZ, 0},
+                 {eMoHunType::ChestMonster, 0}};
+    for (const auto& [soul, souls] : cases) {
+        SCOPED_TRACE(EnumName(soul));
+        NextFloatDraw(0, 1, 0.5f);
+        Loot loot = Beat(GroupOf(Kind::Gold, 20, 1, soul));
+        EXPECT_EQ(loot.souls, souls);
+        EXPECT_EQ(loot.materials[Mat::XianRenZhangDeCi] + loot.materials[Mat::YongYeZhiCi], 0);
+        EXPECT_EQ(loot.gold, 100);
+    }
+}
+
+TEST_F(BattleRewardTest, ABossOutsideTheStoryLeavesNoRuneStones) {
+    battle()._evenice_difficulty = [] { return 0; };
+    for (const auto mode : {eEnemySpecialType::Heaven, eEnemySpecialType::EvenIce}) {
+        EnemyGroupRecord boss = GroupOf(Kind::Boss, 35, 1);
+        boss._s_type = mode;
+        for (int i = 0; i < 10; ++i) {
+            const Loot loot = Beat(boss);
+            EXPECT_EQ(loot.runes(), 0) << EnumName(mode);
+            EXPECT_EQ(loot.gold, 240);
+        }
+    }
+}
+
+TEST_F(BattleRewardTest, TheFireLandPaysInEmbersByDifficulty) {
+    EnterMode(eMapType::FireLand);
+    map()._map_define->_is_fuben = true;
+    data().SetFirelandDifficulty(3);
+    EXPECT_EQ(Beat(GroupOf(Kind::Boss, 20, 1)).materials[Mat::ZhiReRongHe], 8);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_THAT(Beat(GroupOf(Kind::Normal, 20, 1)).materials[Mat::ZhiReRongHe], Between(1, 2));
+}
+
+TEST_F(BattleRewardTest, AChestMonsterOfTheNightGivesTwoKindsOfGems) {
+    EnterMode(eMapType::EvenIce);
+    battle()._evenice_difficulty = [] { return 40; };
+    EnemyGroupRecord chest = GroupOf(Kind::Normal, 20, 1, eMoHunType::ChestMonster);
+    chest._is_chest = true;
+    chest._s_type = eEnemySpecialType::EvenIce;
+    for (int i = 0; i < 10; ++i) {
+        Loot loot = Beat(chest);
+        std::erase_if(loot.materials, [](const auto& entry) { return !IsGem(entry.first); });
+        ASSERT_EQ(loot.materials.size(), 2u);
+        for (const auto& [kind, count] : loot.materials) EXPECT_THAT(count, Between(3, 4)) << EnumName(kind);
+    }
+}
+
+TEST_F(BattleRewardTest, TheNightsBlessingSwellsCrystalsAndGold) {
+    EnterMode(eMapType::EvenIce);
+    battle()._evenice_difficulty = [] { return 5; };
+    battle()._yeshuijing_count = [](Kind, int) { return 32; };
+    MapBuffManager::Instance()->AddBuff(eMapBuffType::YongYeZhuFu, 1, 60);
+    const float v = MapBuffManager::Instance()->GetBuffValue(eMapBuffType::YongYeZhuFu);
+    ASSERT_GT(v, 0);
+    EnemyGroupRecord chest = GroupOf(Kind::Boss, 50, 1, eMoHunType::ShaChong);
+    chest._is_chest = true;
+    chest._s_type = eEnemySpecialType::EvenIce;
+    const Loot loot = Beat(chest);
+    EXPECT_EQ(loot.materials.at(Mat::YeShuiJing), Truncate(16 * (1 + v)));
+    EXPECT_EQ(loot.gold, Truncate(std::trunc(330 * 1.15f) * (1 + v)));
+}
+
+TEST_F(BattleRewardTest, AnInstantWinDoublesTheNightsGoldOnlyWithThePurchase) {
+    EnterMode(eMapType::EvenIce);
+    EXPECT_EQ(Beat(GroupOf(Kind::Normal, 10, 1), true).gold, 30);
+    battle()._got_yongye_liyu = [] { return true; };
+    EXPECT_EQ(Beat(GroupOf(Kind::Normal, 10, 1), true).gold, 60);
+    EXPECT_EQ(Beat(GroupOf(Kind::Normal, 10, 1), false).gold, 30);
+}
+
+TEST_F(BattleRewardTest, ABossAsksForAReviewFromMapLevelTen) {
+    std::vector<float> asked;
+    battle()._review_due.Connect(*this, [&](float delay) { asked.push_back(delay); });
+    const struct {
+        const char* map_index;
+        Kind kind;
+        bool asks;
+    } cases[] = {{"0_8", Kind::Boss, false}, {"0_9", Kind::Boss, true}, {"5_5", Kind::Rare, false}};
+    for (const auto& [map_index, kind, asks] : cases) {
+        SCOPED_TRACE(map_index);
+        map()._cur_map_index = map_index;
+        asked.clear();
+        Beat(GroupOf(kind, 10, 1));
+        EXPECT_EQ(asked, asks ? std::vector<float>{5} : std::vector<float>{});
+    }
 }
 
 }  // namespace
