@@ -41,8 +41,8 @@ TEST_F(CloudTextsTest, ChestsTravelAsAMaskForEachMap) {
 
     data()._game_version = 1.73f;
     EXPECT_EQ(data().GetChestOpenedStr(), "0030,120,121,124,302");
-    D::SetChestOpenedStr("120,,c121");
-    EXPECT_EQ(Stored("chest_opened"), "c120,c121");
+    D::SetChestOpenedStr("120,,c121,j1201");
+    EXPECT_EQ(Stored("chest_opened"), "c120,c121,j1201");
     D::SetChestOpenedStr(std::string(70, '|'));
     EXPECT_EQ(Stored("chest_opened"), "");
 }
