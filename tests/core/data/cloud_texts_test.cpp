@@ -26,6 +26,9 @@ TEST_F(CloudTextsTest, NumbersGoBetweenBases) {
     }
     ExpectError("The fromBase radix \"1\"");
     EXPECT_EQ(AnyRadixConvert::X2X("1", 1, 99), "");
+    ExpectError("The toBase radix \"1\" is not in the range 2..36.");
+    EXPECT_EQ(AnyRadixConvert::X2X("12", 10, 1), "");
+    EXPECT_EQ(AnyRadixConvert::X2X("2222222222", 3, 36), "19K8");
 }
 
 TEST_F(CloudTextsTest, ChestsTravelAsAMaskForEachMap) {
