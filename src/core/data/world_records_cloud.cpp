@@ -52,8 +52,9 @@ void WorldRecords::SetChestOpenedStr(std::string_view text) {
     const bool masks = text.find('|') != text.npos;
     auto ids = Split(masks ? ReverseChestOpenedStrHex(text) : std::string(text), ',');
     std::erase(ids, "");
+    // The plain form lost the "c" of every chest; an altar's id has none, and must not gain one.
     for (std::string& id : ids) {
-        if (id.find('c') == id.npos) id.insert(id.begin(), 'c');
+        if (id.find('c') == id.npos && IsDigit(id[0])) id.insert(id.begin(), 'c');
     }
     WriteString("chest_opened", Join(ids, ","));
 }

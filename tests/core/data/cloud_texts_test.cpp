@@ -26,6 +26,9 @@ TEST_F(CloudTextsTest, NumbersGoBetweenBases) {
     }
     ExpectError("The fromBase radix \"1\"");
     EXPECT_EQ(AnyRadixConvert::X2X("1", 1, 99), "");
+    ExpectError("The toBase radix \"1\" is not in the range 2..36.");
+    EXPECT_EQ(AnyRadixConvert::X2X("12", 10, 1), "");
+    EXPECT_EQ(AnyRadixConvert::X2X("2222222222", 3, 36), "19K8");
 }
 
 TEST_F(CloudTextsTest, ChestsTravelAsAMaskForEachMap) {
@@ -41,8 +44,8 @@ TEST_F(CloudTextsTest, ChestsTravelAsAMaskForEachMap) {
 
     data()._game_version = 1.73f;
     EXPECT_EQ(data().GetChestOpenedStr(), "0030,120,121,124,302");
-    D::SetChestOpenedStr("120,,c121");
-    EXPECT_EQ(Stored("chest_opened"), "c120,c121");
+    D::SetChestOpenedStr("120,,c121,j1201");
+    EXPECT_EQ(Stored("chest_opened"), "c120,c121,j1201");
     D::SetChestOpenedStr(std::string(70, '|'));
     EXPECT_EQ(Stored("chest_opened"), "");
 }
