@@ -1,0 +1,63 @@
+#include "combat/battle_test.h"
+#include "combat/display/tian_xin_gem.h"
+#include "combat/display/unit_hud_info_control.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/progress_bar.h"
+#include "platform/ui/widgets/sprite.h"
+
+using UnitHudTest = BattleTest;
+
+TEST_F(UnitHudTest, BarsNumbersAndTheFullAngerMark) {
+    Begin({0}, 1);
+    UnitHudInfoControl& hud = *hero().GetBattleUnitHud();
+    ASSERT_TRUE(hud._mp_progress && hud._anger_progress && hud._anger_full);
+    hud.SetHPMPProgress(750, 1000, 30, 120, 99);
+    EXPECT_FLOAT_EQ(hud._hp_progress->value(), 0.75f);
+    EXPECT_FLOAT_EQ(hud._mp_progress->value(), 0.25f);
+    EXPECT_FLOAT_EQ(hud._anger_progress->value(), 0.99f);
+    EXPECT_FALSE(hud._anger_full->active());
+    hud.SetHPMPProgress(750, 1000, 30, 120, 100);
+    EXPECT_FLOAT_EQ(hud._anger_progress->value(), 1);
+    EXPECT_TRUE(hud._anger_full->active());
+    hud.SetLv(7, 0.5f);
+    EXPECT_EQ(hud._lv->text(), "7");
+}
+
+TEST_F(UnitHudTest, NameColoursTheArrowAndTheGemRow) {
+    Begin({0}, 1);
+    UnitHudInfoControl& hud = *enemy().GetBattleUnitHud();
+    using enum eEnemyGroupType;
+    const Color own{0.1f, 0.2f, 0.3f};
+    hud.SetNameColor(own);
+    hud.SetEnemyType(Blue);
+    EXPECT_EQ(hud._name->color(), own) << "a blue group keeps the template's colour";
+    const std::pair<eEnemyGroupType, Color> colours[] = {{Normal, Color::Bytes(220, 220, 220)},
+                                                         {Rare, Color::Bytes(200, 120, 255)},
+                                                         {Gold, Color::Bytes(255, 255, 0)},
+                                                         {Boss, Color::Bytes(255, 100, 0)}};
+    for (const auto& [type, colour] : colours) {
+        hud.SetEnemyType(type);
+        EXPECT_EQ(hud._name->color(), colour) << EnumName(type);
+    }
+
+    UnitHudInfoControl& mine = *hero().GetBattleUnitHud();
+    ASSERT_TRUE(mine._arrow && mine._battle_part);
+    mine.RefreshArrow(1.f, 0);
+    Step();
+    EXPECT_EQ(mine._arrow->color(), (Color{1, 0, 0}));
+    mine.RefreshArrow(0.999f, 0.5f);
+    RunFor(0.3f / timing::Scale());
+    EXPECT_EQ(mine._arrow->fill(), 1.f);
+    RunFor(0.3f / timing::Scale());
+    EXPECT_EQ(mine._arrow->fill(), 0.999f);
+    EXPECT_EQ(mine._arrow->color(), (Color{0.85f, 0.85f, 0.85f}));
+
+    mine.SetTianXinGem({1});
+    mine.SetTianXinGem({2, 2, 1, 3, 1, 1, 1});
+    const auto rows = mine._battle_part->GetAllBelow<TianXinGem>();
+    ASSERT_EQ(rows.size(), 1u) << "the row is made once";
+    std::vector<Color> tints;
+    for (const Sprite* gem : rows.front()->object().GetAllBelow<Sprite>()) tints.push_back(gem->color());
+    const Color ice{0, 1, 1}, dark{1, 0, 1}, grey{0.5f, 0.5f, 0.5f};
+    EXPECT_EQ(tints, (std::vector{dark, dark, ice, grey, ice, ice}));
+}
