@@ -1,4 +1,5 @@
 #include "combat/effects/effect_single_target.h"
+#include "platform/render/effects/marks.h"
 #include "combat/battle_test.h"
 
 using EffectSingleTargetTest = BattleTest;
@@ -43,4 +44,34 @@ TEST_F(EffectSingleTargetTest, StandingEffectsArePlacedByKindAndLastTheirLengthA
         RunFor(0.1f / timing::Scale());
         EXPECT_FALSE(effect) << length;
     }
+}
+
+TEST_F(EffectSingleTargetTest, ABeamEndsFarPastItsTargetAndAReverseFlightLandsAtOnce) {
+    Begin({0}, 1);
+    Object& target = scene::Root().AddChild();
+    target.SetWorldPosition({35, 54, 0});
+    Object& beam = scene::Root().AddChild();
+    auto& effect = beam.Add<EffectSingleTarget>(EffectSettings{._fly_or_static = true});
+    effect._line = &beam.AddChild().Add<Line>(1.f, kWhite);
+    effect._line_additional = {&beam.AddChild().Add<Line>(1.f, kWhite)};
+    for (const Ref<Line>& line : {effect._line, effect._line_additional[0]}) line->points = {Vec3(0), Vec3(0)};
+    effect.Setup(nullptr, &target, 0);
+    Step();
+    // From (32, 50, 0) along (0.6, 0.8, 0) for 1500.
+    for (const Ref<Line>& line : {effect._line, effect._line_additional[0]}) {
+        const Vec3 end = line->points[1];
+        EXPECT_LT(glm::distance(end, Vec3(932, 1250, 0)), 0.01f);
+    }
+
+    Object& still = scene::Root().AddChild();
+    still.SetWorldPosition({5, 0, 0});
+    Object& start = scene::Root().AddChild();
+    Object& shot = scene::Root().AddChild();
+    const Ref<Object> handle = &shot;
+    shot.Add<EffectSingleTarget>(EffectSettings{._fly_or_static = true, ._reverse_fly = true})
+        .Setup(&start, &still, 0);
+    Step();
+    EXPECT_EQ(shot.WorldPosition(), (Vec3{5, 0, 0}));
+    RunFor(0.65f / timing::Scale());
+    EXPECT_FALSE(handle) << "it arrived in its first flight step and went after 0.6 s";
 }

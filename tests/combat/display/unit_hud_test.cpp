@@ -1,6 +1,8 @@
 #include "combat/battle_test.h"
 #include "combat/display/tian_xin_gem.h"
 #include "combat/display/unit_hud_info_control.h"
+#include "core/sound_manager.h"
+#include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/progress_bar.h"
 #include "platform/ui/widgets/sprite.h"
@@ -60,4 +62,34 @@ TEST_F(UnitHudTest, NameColoursTheArrowAndTheGemRow) {
     for (const Sprite* gem : rows.front()->object().GetAllBelow<Sprite>()) tints.push_back(gem->color());
     const Color ice{0, 1, 1}, dark{1, 0, 1}, grey{0.5f, 0.5f, 0.5f};
     EXPECT_EQ(tints, (std::vector{dark, dark, ice, grey, ice, ice}));
+}
+
+TEST_F(UnitHudTest, AnExperienceGainRunsTheBarUpThroughEachLevel) {
+    SetTeam({0}, 3);
+    Step();
+    ASSERT_TRUE(hero().GetMapHud());
+    UnitHudInfoControl& hud = *hero().GetMapHud();
+    ASSERT_TRUE(hud._exp_progress && hud._lv);
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    const auto shown = [&](const std::string& tip) {
+        const auto labels = hud.object().GetAllBelow<Label>();
+        return std::ranges::any_of(labels, [&](const Label* label) { return label->text() == tip; });
+    };
+    timing::SetScale(1);
+    hud.ChangeExp(250, 3, 0.4f, 5, 0.2f, 0);
+    Step();
+    EXPECT_TRUE(shown("[64DCDC]" + text::Get("ui_add_exp") + "250"));
+    EXPECT_NEAR(hud._exp_progress->value(), 0.4f, 0.02f);
+    RunFor(0.55f);
+    EXPECT_NEAR(hud._exp_progress->value(), 0.95f, 0.05f) << "a full bar a second";
+    RunFor(0.1f);
+    EXPECT_EQ(hud._lv->text(), "4");
+    EXPECT_TRUE(shown(text::Get("tip_level_to") + "4"));
+    EXPECT_EQ(std::ranges::count(sounds, "HeroLvUp"), 1);
+    RunFor(1.f);
+    EXPECT_EQ(hud._lv->text(), "5");
+    RunFor(0.3f);
+    EXPECT_NEAR(hud._exp_progress->value(), 0.2f, 0.011f);
+    EXPECT_EQ(std::ranges::count(sounds, "HeroLvUp"), 2) << "no third level";
 }
