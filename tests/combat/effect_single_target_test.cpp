@@ -1,6 +1,6 @@
 #include "combat/effects/effect_single_target.h"
-#include "platform/render/effects/marks.h"
 #include "combat/battle_test.h"
+#include "platform/render/effects/marks.h"
 
 using EffectSingleTargetTest = BattleTest;
 
@@ -68,8 +68,7 @@ TEST_F(EffectSingleTargetTest, ABeamEndsFarPastItsTargetAndAReverseFlightLandsAt
     Object& start = scene::Root().AddChild();
     Object& shot = scene::Root().AddChild();
     const Ref<Object> handle = &shot;
-    shot.Add<EffectSingleTarget>(EffectSettings{._fly_or_static = true, ._reverse_fly = true})
-        .Setup(&start, &still, 0);
+    shot.Add<EffectSingleTarget>(EffectSettings{._fly_or_static = true, ._reverse_fly = true}).Setup(&start, &still, 0);
     Step();
     EXPECT_EQ(shot.WorldPosition(), (Vec3{5, 0, 0}));
     RunFor(0.65f / timing::Scale());

@@ -93,3 +93,27 @@ TEST_F(UnitHudTest, AnExperienceGainRunsTheBarUpThroughEachLevel) {
     EXPECT_NEAR(hud._exp_progress->value(), 0.2f, 0.011f);
     EXPECT_EQ(std::ranges::count(sounds, "HeroLvUp"), 2) << "no third level";
 }
+
+TEST_F(UnitHudTest, MoraleIconsAreRebuiltOnlyWhenTheirNumberChanges) {
+    Begin({0}, 1);
+    UnitHudInfoControl& hud = *enemy().GetBattleUnitHud();
+    ASSERT_TRUE(hud._enemy_shiqi_p);
+    const auto icons = [&] { return hud._enemy_shiqi_p->children(); };
+    const Color teal = Color::Bytes(0, 200, 200), grey{0.25f, 0.25f, 0.25f};
+    const auto colours = [&] {
+        std::vector<Color> seen;
+        for (Object* icon : icons()) seen.push_back(icon->Get<Sprite>()->color());
+        return seen;
+    };
+    hud.SetEnemyShiQi(2, 4);
+    ASSERT_EQ(icons().size(), 4u);
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(icons()[n]->position, Vec3(30.f * n, 0, 0));
+    EXPECT_EQ(colours(), (std::vector{teal, teal, grey, grey}));
+    Object* first = icons().front();
+    hud.SetEnemyShiQi(3, 4);
+    EXPECT_EQ(icons().front(), first);
+    EXPECT_EQ(colours(), (std::vector{teal, teal, teal, grey}));
+    hud.SetEnemyShiQi(1, 2);
+    Step();
+    EXPECT_EQ(colours(), (std::vector{teal, grey}));
+}
