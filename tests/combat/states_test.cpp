@@ -1,11 +1,15 @@
 #include "battle_test.h"
 #include "combat/display/unit_hud_info_control.h"
+#include "combat/states/battle_state_control.h"
 #include "combat/states/jie_jie_manager.h"
+#include "items/equipment/suit.h"
+#include "platform/base/random.h"
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
 #include "story/map_buff_control.h"
 #include "story/map_buff_manager.h"
+#include "support/draws.h"
 #include "support/taps.h"
 #include "world/map/map_control.h"
 
@@ -135,4 +139,224 @@ TEST_F(StatesTest, AnEnemysIconCountsDownCursesTooAndOpensTheSameDetails) {
     RunFor(67);
     EXPECT_FALSE(icon || row);
     EXPECT_EQ(buffs.GetBuffLevel(FangHuo), 3) << "the player's own curse of that kind stands";
+}
+
+namespace {
+
+StateData& Record(const CharControl& unit, eStateType type) {
+    return unit.GetBattleUnitHud()->FindState(type)->GetState();
+}
+
+BattleStateControl& Entry(const CharControl& unit, eStateType type) {
+    return *unit.GetBattleUnitHud()->FindState(type);
+}
+
+std::string Badge(const CharControl& unit, eStateType type) {
+    return Entry(unit, type).object().GetAllBelow<Label>().front()->text();
+}
+
+bool Shows(const CharControl& unit, const std::string& tip) {
+    const auto labels = unit.GetBattleUnitHud()->object().GetAllBelow<Label>();
+    return std::ranges::any_of(labels, [&](const Label* label) { return label->text() == tip; });
+}
+
+}  // namespace
+
+TEST(StateDataTest, EachKindHasItsNameAndFixedStrength) {
+    EXPECT_EQ(StateData::GetName(JiLi), "[00ff00]" + text::Get("state_JiLi_name") + "[ffffff]");
+    EXPECT_EQ(StateData::GetName(YunXuan), "[ff0000]" + text::Get("state_YunXuan_name") + "[ffffff]");
+    EXPECT_EQ(StateData::GetName(None) + StateData::GetBase(None) + StateData::GetBase(JieJie_HanBing), "");
+    EXPECT_EQ(StateData::GetBase(RongHua), "RongHua");
+    EXPECT_TRUE(StateData{._type = HuGuang}.IsBuff());
+    EXPECT_FALSE(StateData{._type = None}.IsBuff() || StateData{._type = WeiJu}.IsBuff());
+    EXPECT_TRUE(StateData::BuffOrDebuff(None));
+    const std::pair<eStateType, float> fixed[] = {{PoJia, 0.5f},   {RuoDianBaoLu, 0.03f}, {ChiHuan, 0.3f},
+                                                  {CanYing, 0.5f}, {TuoDao, 0.5f},        {JiLi, 0}};
+    for (const auto& [type, strength] : fixed)
+        EXPECT_EQ(StateData::GetStateFixedValue(type), strength) << EnumName(type);
+    // Held and over-time kinds have no clock of seconds; the barriers and None would.
+    for (const eStateType type : {BaTi, HuDun, ReLiao, LiuXue, ZhaoJia})
+        EXPECT_FALSE(StateData{._type = type}.IsDuration());
+    for (const eStateType type : {PoJia, DanQi, None, JieJie_LieHuo})
+        EXPECT_TRUE(StateData{._type = type}.IsDuration());
+}
+
+TEST_F(StatesTest, AShieldHoldsSixtyFourBitsWhileItsQueryGoesThroughAFloat) {
+    Begin({0}, 2);
+    enemy()._charAttribute.SetLife(150'000'000);
+    enemy().AddState(HuDun, 2e9f, 0, 0);
+    enemy().AddState(HuDun, 1.5e9f, 0, 0);
+    enemy(1)._charAttribute.SetLife(1'000'000);
+    enemy(1).AddState(HuDun, 16'777'216, 0, 0);
+    enemy(1).AddState(HuDun, 1, 0, 0);
+    Step();
+    EXPECT_EQ(Record(enemy(), HuDun)._value, 3'000'000'000);
+    EXPECT_TRUE(Shows(enemy(), text::Get("ui_getstate") + StateData::GetName(HuDun) + "1500M"));
+    EXPECT_EQ(Record(enemy(1), HuDun)._value, 16'777'217);
+    EXPECT_EQ(enemy(1).GetStateValue(HuDun), 16'777'216) << "2^24 + 1 has no float of its own";
+}
+
+TEST_F(StatesTest, DebuffsAreRefusedByImmunitiesThenTheSuitThenTheRollThenTheCurse) {
+    Begin({0}, 4);
+    enemy()._charAttribute.Immune_liuxue = true;
+    enemy()._suit_data.emplace_back(eSuitType::ShenJiMiaoSuan, 2);
+    enemy(1)._charAttribute.Immune_chill = true;
+    enemy(2)._charAttribute.ImmuneDongJieAndBingDong = true;
+    enemy(3)._suit_data.emplace_back(eSuitType::UltraDex, 2);
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::YongYeZuZhou_YB, 25, -1);
+    const std::tuple<int, eStateType, std::vector<draws::Draw>, const char*> cases[] = {
+        // the unit, the state, the coming draws, and the tip that refuses it (none: admitted)
+        {0, LiuXue, {}, "equipattr_ImmuneLiuXue"},
+        {0, ZhongShang, {}, "Suit_ShenJiMiaoSuan_name"},
+        {0, JiLi, {}, nullptr},
+        {1, DongJie, {draws::Float(0.9), draws::Float(0.9)}, nullptr},
+        {2, BingLeng, {}, "equipattr_ImmuneCold"},
+        {2, DongJie, {}, "equipattr_ImmuneCold"},
+        // The chance is 0.5 with the suit; a draw at most the chance resists.
+        {3, ShiMing, {draws::Float(0.4999)}, "ui_dikang"},
+        {3, ShiMing, {draws::Float(0.5001), draws::Float(0.9)}, nullptr},
+        // Without any resistance a draw of exactly 0 still resists.
+        {1, RuoHuo, {draws::Float(0)}, "ui_dikang"},
+        // The curse of level 25 shrugs off a debuff below 0.25.
+        {1, YunXuan, {draws::Float(0.5), draws::Float(0.2499)}, "mapbuff_YongYeZuZhou_YB_name"},
+        {1, ShiMing, {draws::Float(0.5), draws::Float(0.2501)}, nullptr},
+    };
+    for (const auto& [index, type, coming, tip] : cases) {
+        CharControl& unit = enemy(index);
+        unit.RemoveAllState();
+        ASSERT_TRUE(draws::Next(coming));
+        const Random::State before = Random::Shared().state();
+        unit.AddState(type, 10, 3, 0);
+        Step();
+        EXPECT_EQ(unit.HaveState(type), tip == nullptr) << index << " " << EnumName(type);
+        if (tip) {
+            EXPECT_TRUE(Shows(unit, text::Get(tip))) << tip;
+        }
+        if (coming.empty()) {
+            EXPECT_EQ(Random::Shared().state(), before) << EnumName(type) << " drew";
+        }
+    }
+    // A hero meets no curse: one draw only.
+    ASSERT_TRUE(draws::Next({draws::Float(0.5)}));
+    Random one_draw = Random::Shared();
+    one_draw.Value();
+    hero().AddState(YunXuan, 0, 2, 0);
+    Step();
+    EXPECT_TRUE(hero().HaveState(YunXuan));
+    EXPECT_EQ(Random::Shared().state(), one_draw.state());
+}
+
+TEST_F(StatesTest, RandomRemovalPicksAfreshFromTheDebuffsLastFirst) {
+    Begin({0}, 1);
+    for (const eStateType type : {HuDun, PoJia, LiuXue, YunXuan}) enemy().AddState(type, 10, 9, 0);
+    Step();
+    EXPECT_EQ(enemy().GetBattleUnitHud()->GetTypeState(false), (std::vector{YunXuan, LiuXue, PoJia}));
+    ASSERT_TRUE(draws::Next({draws::Int(1, 0, 3), draws::Int(0, 0, 2)}));
+    enemy().RemoveState(false, 2, 0);
+    Step();
+    EXPECT_EQ(enemy().GetBattleUnitHud()->GetTypeState(false), std::vector{PoJia});
+    EXPECT_TRUE(enemy().HaveState(HuDun));
+}
+
+TEST_F(StatesTest, OverTimeAmountsAreLoweredThenDampedTruncatingAtEachStep) {
+    Begin({0}, 4);
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::WuXing, 2, -1);
+    ASSERT_EQ(MapBuffManager::Instance()->GetBuffValue(eMapBuffType::WuXing), 30);
+    enemy()._charAttribute.Reduce_fire_damage = 20;
+    enemy().AddState(RanShao, 1003, 3, 0);
+    enemy(1).AddState(RanShao, 1001, 3, 0);
+    enemy(2)._charAttribute.Reduce_liuxue_damage = 150;
+    enemy(2).AddState(LiuXue, 100, 2, 0);
+    enemy(3)._charAttribute.SetLife(1234);
+    enemy(3).SetHp(100);
+    enemy(3).AddState(ReLiao, 10, 2, 0);
+    hero().AddState(RanShao, 1001, 3, 0);
+    Step();
+    for (CharControl* unit : {&enemy(), &enemy(1), &hero()}) unit->GetBattleUnitHud()->TriggerState(*unit, RanShao);
+    EXPECT_FALSE(Entry(enemy(2), LiuXue).PassTime(0.5f, enemy(2)));
+    EXPECT_TRUE(Entry(enemy(2), LiuXue).PassTime(0.5f, enemy(2))) << "the ticks count down although they deal 0";
+    enemy(2).RemoveStateByType(LiuXue);
+    EXPECT_FALSE(Entry(enemy(3), ReLiao).PassTime(0.8f, enemy(3)));
+    RunFor(0.2f);
+    EXPECT_EQ(Lost(enemy()), 561) << "1003 x 0.8 = 802, then x 0.7";
+    EXPECT_EQ(Lost(enemy(1)), 700);
+    EXPECT_EQ(Lost(hero()), 1001) << "the map damps the enemies only";
+    EXPECT_EQ(Lost(enemy(2)), 0);
+    EXPECT_EQ(enemy(3).GetHP(), 140) << "1234 x 10 x 0.0033, not damped";
+    EXPECT_EQ(Record(enemy(), RanShao)._duration, 3) << "a tick that a hit triggers spends none";
+}
+
+TEST_F(StatesTest, TimedDebuffsRunFasterOnElitesAndUnderReduceStats) {
+    Begin({0}, 2, eEnemyGroupType::Rare);
+    ASSERT_TRUE(enemy().isElite() && !enemy().IsBoss());
+    enemy()._charAttribute._stun_reduce_time = 25;
+    hero()._charAttribute._meihuo_reduce_time = 25;
+    hero()._charAttribute._stun_reduce_time = -10;
+    for (const eStateType type : {ShiMing, DanQi, YunXuan}) enemy().AddState(type, 0, 3, 0);
+    for (const eStateType type : {MeiHuo, YunXuan}) hero().AddState(type, 0, 3, 0);
+    Step();
+    const std::tuple<CharControl*, eStateType, int> cases[] = {
+        // the steps of 0.25 s that a 3 s state lasts on it
+        {&enemy(), ShiMing, 8},  // x 1.5
+        {&enemy(), DanQi, 12},   // a buff keeps its time
+        {&enemy(), YunXuan, 4},  // x 1.5 x (1 + 0.04 x 25)
+        {&hero(), MeiHuo, 4},    // x (1 + 0.08 x 25)
+        {&hero(), YunXuan, 12},  // a stat below 0 does nothing
+    };
+    for (const auto& [unit, type, steps] : cases) {
+        BattleStateControl& entry = Entry(*unit, type);
+        entry.GetState()._duration = 3;
+        for (int step = 1; step < steps; ++step) ASSERT_FALSE(entry.PassTime(0.25f, *unit)) << EnumName(type) << step;
+        EXPECT_TRUE(entry.PassTime(0.25f, *unit)) << EnumName(type);
+        unit->RemoveStateByType(type);
+    }
+}
+
+TEST_F(StatesTest, UsesCountDownShieldsGiveWhatTheyHaveAndIconsGoThreeToARow) {
+    Begin({0}, 1);
+    enemy()._charAttribute.SetLife(100);
+    for (const eStateType type : {HuDun, ZhaoJia, YunXuan, PoJia, LiuXue, DanQi, JiLi})
+        enemy().AddState(type, 100, 3, 0);
+    RunFor(0.1f);
+    const std::pair<eStateType, Vec3> places[] = {{HuDun, {0, 0, 0}},   {ZhaoJia, {60, 0, 0}}, {PoJia, {120, 0, 0}},
+                                                  {LiuXue, {0, 60, 0}}, {DanQi, {60, 60, 0}},  {JiLi, {120, 60, 0}}};
+    for (const auto& [type, place] : places) EXPECT_EQ(Entry(enemy(), type).object().position, place) << EnumName(type);
+
+    EXPECT_EQ(Badge(enemy(), ZhaoJia), "3");
+    enemy().ReduceStateTime(ZhaoJia, 0);
+    enemy().ReduceStateTime(ZhaoJia, 0);
+    Step();
+    EXPECT_EQ(Badge(enemy(), ZhaoJia), "") << "a single use shows no number";
+    enemy().ReduceStateTime(ZhaoJia, 0);
+    enemy().ReduceStateTime(DanQi, 0);
+    EXPECT_FALSE(enemy().HaveState(ZhaoJia) || enemy().HaveState(DanQi)) << "a kind without uses ends at once";
+
+    UnitHudInfoControl& hud = *enemy().GetBattleUnitHud();
+    EXPECT_EQ(hud.CutStateValue(HuDun, 30), 30);
+    Step();
+    EXPECT_EQ(Badge(enemy(), HuDun), "70");
+    EXPECT_EQ(hud.CutStateValue(HuDun, 150), 70);
+    EXPECT_FALSE(enemy().HaveState(HuDun));
+    EXPECT_EQ(hud.CutStateValue(YuanSuHuDun, 50), 0);
+}
+
+TEST_F(StatesTest, BarriersEndAtZeroAndTheFirstPositiveExtraCounts) {
+    JieJieManager& barriers = *JieJieManager::Instance();
+    barriers.AddJieJie(JieJie_HanBing, 30, 0.5f, nullptr, 0, 0);
+    barriers.AddJieJie(JieJie_LieHuo, 10, 5, nullptr, 20, 0);
+    barriers.AddJieJie(JieJie_ShanDian, 10, 5, nullptr, 25, 4);
+    EXPECT_EQ(barriers.GetJieJieReducePhysic(), 20);
+    barriers.PassTime(0.25f);
+    EXPECT_EQ(barriers.GetJieJieValue(JieJie_HanBing), 30);
+    barriers.PassTime(0.25f);
+    EXPECT_EQ(barriers.GetJieJieValue(JieJie_HanBing), 0) << "0 s left has run out";
+    EXPECT_EQ(barriers.GetJieJieAddCritRate(), 4);
+
+    const Ref<Object> effect = &scene::Root().AddChild();
+    barriers.AddJieJie(JieJie_HanBing, 30, 5, effect, 0, 0);
+    barriers.ClearAllJieJie();
+    Step();
+    EXPECT_FALSE(effect || barriers.HaveJieJie() || barriers.GetJieJieReducePhysic() ||
+                 barriers.GetJieJieAddCritRate());
+    EXPECT_EQ(JieJieItem::GetBase(JieJie_ShanDian) + JieJieItem::GetBase(HuDun), "ShanDianJieJie");
 }

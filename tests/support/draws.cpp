@@ -1,7 +1,10 @@
 #include "support/draws.h"
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/base/random.h"
 
@@ -61,3 +64,63 @@ void SeedWhere(const std::function<bool(Random&)>& wanted) {
     }
     throw std::runtime_error("no seed gives those draws");
 }
+
+namespace draws {
+
+namespace {
+
+constexpr uint64_t kMultiplier = 6364136223846793005u;
+constexpr uint64_t kIncrement = 1442695040888963407u;
+
+uint32_t Output(uint64_t state) {
+    return std::rotr(static_cast<uint32_t>((state >> 18 ^ state) >> 27), static_cast<int>(state >> 59));
+}
+
+// The raw outputs that give the draw.
+std::pair<uint64_t, uint64_t> Outputs(const Draw& draw) {
+    if (draw.kind == Draw::Kind::Float) {
+        const double share = (draw.value - draw.min) / (draw.max - draw.min);
+        const auto steps = static_cast<uint64_t>(std::llround(share * 0xffffff));
+        return {steps << 8, (steps << 8) | 0xff};
+    }
+    const auto span = static_cast<uint64_t>(draw.max - draw.min), k = static_cast<uint64_t>(draw.value - draw.min);
+    const auto first = [span](uint64_t n) { return ((n << 32) + span - 1) / span; };
+    return {first(k), first(k + 1) - 1};
+}
+
+// The state whose output is `output`, with the shift `rot` and the free low bits `low`.
+uint64_t StateFor(uint32_t output, unsigned rot, uint64_t low) {
+    const uint64_t shifted = std::rotl(output, static_cast<int>(rot));
+    // y = x ^ (x >> 18) carries the output in bits 27..58, the rotation in 59..63 and free bits below.
+    const uint64_t y = uint64_t{rot} << 59 | shifted << 27 | (low & ((uint64_t{1} << 27) - 1));
+    const uint64_t x = y ^ y >> 18 ^ y >> 36 ^ y >> 54;
+    return x;
+}
+
+}  // namespace
+
+bool Next(const std::vector<Draw>& list) {
+    if (list.empty()) return true;
+    const auto [lo, hi] = Outputs(list.front());
+    uint64_t seed = 0x9e3779b97f4a7c15u;
+    for (uint64_t attempt = 0; attempt < (uint64_t{1} << 28); ++attempt) {
+        seed = seed * kMultiplier + kIncrement;
+        const uint64_t output = lo + (seed >> 11) % (hi - lo + 1);
+        const uint64_t state = StateFor(static_cast<uint32_t>(output), static_cast<unsigned>(seed >> 59), seed >> 20);
+        if (Output(state) != output) continue;
+        uint64_t next = state * kMultiplier + kIncrement;
+        bool fits = true;
+        for (size_t i = 1; i < list.size() && fits; ++i) {
+            const auto [low, high] = Outputs(list[i]);
+            const uint32_t out = Output(next);
+            fits = out >= low && out <= high;
+            next = next * kMultiplier + kIncrement;
+        }
+        if (!fits) continue;
+        Random::Shared().Restore(state);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace draws

@@ -3,8 +3,10 @@
 #include "core/test_bed.h"
 #include "items/materials/equip_mat_item_type.h"
 #include "platform/text/text.h"
+#include "support/draws.h"
 #include "support/hero_test.h"
 #include "units/skills/skill_define.h"
+#include "units/skills/skill_passive.h"
 #include "units/unit_surroundings.h"
 
 using testing::ElementsAre;
@@ -190,6 +192,72 @@ TEST_F(SkillDataTest, TheDescriptionListsOpenRunesAndDimsLockedOnes) {
     EXPECT_THAT(skill.GetDesc(0, false), HasSubstr("[ffff00]0(+0)"));
     EXPECT_TRUE(SkillRune().GetSkillRuneIcon().empty());
     EXPECT_THAT(SkillRune().GetSkillRuneName() + SkillRune().GetRuneDesc() + SkillRune().GetDesc(), IsEmpty());
+}
+
+TEST_F(SkillDataTest, ARuneNameCarriesItsLevelAsADigitFromOne) {
+    SkillRuneUnit unit = Growing(AttackMoreTarget, 1);
+    const std::string family = text::Get("skillb_jinglei");
+    for (const auto& [level, digit] : {std::pair{-1, "1"}, {0, "1"}, {1, "2"}, {5, "6"}, {6, ""}}) {
+        unit._level = level;
+        EXPECT_EQ(unit.GetName(), family + digit) << level;
+    }
+    EXPECT_EQ(SkillRune{{unit}}.GetSkillRuneIcon(), Picture("skillbonus/skillb_jinglei"));
+    unit._level = 2;
+    EXPECT_FLOAT_EQ(unit.GetValue(-4), 0.3f) << "an offset below the opened level follows the formula";
+}
+
+TEST_F(SkillDataTest, AnExtraCastNeedsADrawBelowItsChance) {
+    const SkillData skill =
+        Mastered(ByChance(AddAttackCount, 2, 50), ByChance(AddAttackCount, 3.7f, 30, eStateType::LiuXue));
+    for (const auto& [first, second, casts] : {std::tuple{49.9, 30.0, 2}, {50.0, 10.0, 3}, {0.0, 0.0, 5}}) {
+        ASSERT_TRUE(draws::Next({draws::Float(first, 0, 100), draws::Float(second, 0, 100)}));
+        EXPECT_EQ(skill.GetAddtionCastTime(), casts) << first << " " << second;
+    }
+}
+
+TEST_F(SkillDataTest, DormantQueriesOfTheSkillModel) {
+    SkillBase skill;
+    int points = 0;
+    for (skill._level = 1; skill._level < 10; ++skill._level) points += skill.LevelUpNeedSkillPoint();
+    EXPECT_EQ(points, 18);
+    for (const auto& [level, count] : {std::pair{1, 2}, {4, 14}, {8, 58}, {0, 1000}, {9, 1000}})
+        EXPECT_EQ(SkillBase::GetUpgradeNeedRuneCount(level), count);
+    skill = Mastered(Growing(AddDamagePercent, 20), Growing(AddMPPercent, 10), Growing(AttackMoreTarget, 2));
+    skill._level = 30;
+    EXPECT_EQ(skill.GetRuneLvDesc(), "[ffbb00]" + skill._skill_runes[2].GetDesc());
+    skill._level = 40;
+    EXPECT_EQ(skill.GetRuneLvDesc(), "Err!");
+
+    SkillDefine table;
+    for (const char* name : {"A", "B", "C", "D"}) table._skills.emplace_back()._name = name;
+    table.SwitchSkill1_2();
+    std::vector<std::string> names;
+    for (const SkillData& entry : table._skills) names.push_back(entry._name);
+    EXPECT_THAT(names, ElementsAre("A", "C", "B"));
+}
+
+TEST_F(SkillDataTest, PassiveSkillClonesKeepTheLevelAndTheirDescriptionJoinsTheUnits) {
+    ExpectError("passive_AddDodge");  // no passive skill is shown, so their texts are not written
+    SkillPassive passive;
+    passive._level = 3;
+    passive._units = {{._type = ePassiveType::AddDodge, .value = 5, .value_add = 1.5f}, {._type = ePassiveType::ZiBao}};
+    SkillPassive copy = passive.Clone();
+    EXPECT_EQ(copy._units[0]._level, 3);
+    EXPECT_EQ(copy._units[1]._level, 3);
+    copy._units[0].value = 9;
+    EXPECT_EQ(passive._units[0].value, 5);
+
+    copy.SetLevel(2, 4, 4, 4, nullptr);
+    EXPECT_EQ(copy._units[0].GetValue(0), 9 + 3.f);
+    passive.SetLevel(2, 4, 4, 4, nullptr);
+    EXPECT_EQ(passive._units[0].GetValue(0), 8);
+    EXPECT_EQ(passive._units[0].GetValue(1), 9.5f);
+
+    SkillPassive two;
+    two._units = {passive._units[0], passive._units[0]};
+    const std::string one = passive._units[0].GetDesc(0);
+    EXPECT_EQ(two.GetDesc(0, false), "[888888]" + one + "，" + one);
+    EXPECT_EQ(two.GetDesc(0, true), two.GetDesc(0, false));
 }
 
 }  // namespace

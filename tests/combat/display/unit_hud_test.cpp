@@ -1,0 +1,119 @@
+#include "combat/battle_test.h"
+#include "combat/display/tian_xin_gem.h"
+#include "combat/display/unit_hud_info_control.h"
+#include "core/sound_manager.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/progress_bar.h"
+#include "platform/ui/widgets/sprite.h"
+
+using UnitHudTest = BattleTest;
+
+TEST_F(UnitHudTest, BarsNumbersAndTheFullAngerMark) {
+    Begin({0}, 1);
+    UnitHudInfoControl& hud = *hero().GetBattleUnitHud();
+    ASSERT_TRUE(hud._mp_progress && hud._anger_progress && hud._anger_full);
+    hud.SetHPMPProgress(750, 1000, 30, 120, 99);
+    EXPECT_FLOAT_EQ(hud._hp_progress->value(), 0.75f);
+    EXPECT_FLOAT_EQ(hud._mp_progress->value(), 0.25f);
+    EXPECT_FLOAT_EQ(hud._anger_progress->value(), 0.99f);
+    EXPECT_FALSE(hud._anger_full->active());
+    hud.SetHPMPProgress(750, 1000, 30, 120, 100);
+    EXPECT_FLOAT_EQ(hud._anger_progress->value(), 1);
+    EXPECT_TRUE(hud._anger_full->active());
+    hud.SetLv(7, 0.5f);
+    EXPECT_EQ(hud._lv->text(), "7");
+}
+
+TEST_F(UnitHudTest, NameColoursTheArrowAndTheGemRow) {
+    Begin({0}, 1);
+    UnitHudInfoControl& hud = *enemy().GetBattleUnitHud();
+    using enum eEnemyGroupType;
+    const Color own{0.1f, 0.2f, 0.3f};
+    hud.SetNameColor(own);
+    hud.SetEnemyType(Blue);
+    EXPECT_EQ(hud._name->color(), own) << "a blue group keeps the template's colour";
+    const std::pair<eEnemyGroupType, Color> colours[] = {{Normal, Color::Bytes(220, 220, 220)},
+                                                         {Rare, Color::Bytes(200, 120, 255)},
+                                                         {Gold, Color::Bytes(255, 255, 0)},
+                                                         {Boss, Color::Bytes(255, 100, 0)}};
+    for (const auto& [type, colour] : colours) {
+        hud.SetEnemyType(type);
+        EXPECT_EQ(hud._name->color(), colour) << EnumName(type);
+    }
+
+    UnitHudInfoControl& mine = *hero().GetBattleUnitHud();
+    ASSERT_TRUE(mine._arrow && mine._battle_part);
+    mine.RefreshArrow(1.f, 0);
+    Step();
+    EXPECT_EQ(mine._arrow->color(), (Color{1, 0, 0}));
+    mine.RefreshArrow(0.999f, 0.5f);
+    RunFor(0.3f / timing::Scale());
+    EXPECT_EQ(mine._arrow->fill(), 1.f);
+    RunFor(0.3f / timing::Scale());
+    EXPECT_EQ(mine._arrow->fill(), 0.999f);
+    EXPECT_EQ(mine._arrow->color(), (Color{0.85f, 0.85f, 0.85f}));
+
+    mine.SetTianXinGem({1});
+    mine.SetTianXinGem({2, 2, 1, 3, 1, 1, 1});
+    const auto rows = mine._battle_part->GetAllBelow<TianXinGem>();
+    ASSERT_EQ(rows.size(), 1u) << "the row is made once";
+    std::vector<Color> tints;
+    for (const Sprite* gem : rows.front()->object().GetAllBelow<Sprite>()) tints.push_back(gem->color());
+    const Color ice{0, 1, 1}, dark{1, 0, 1}, grey{0.5f, 0.5f, 0.5f};
+    EXPECT_EQ(tints, (std::vector{dark, dark, ice, grey, ice, ice}));
+}
+
+TEST_F(UnitHudTest, AnExperienceGainRunsTheBarUpThroughEachLevel) {
+    SetTeam({0}, 3);
+    Step();
+    ASSERT_TRUE(hero().GetMapHud());
+    UnitHudInfoControl& hud = *hero().GetMapHud();
+    ASSERT_TRUE(hud._exp_progress && hud._lv);
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    const auto shown = [&](const std::string& tip) {
+        const auto labels = hud.object().GetAllBelow<Label>();
+        return std::ranges::any_of(labels, [&](const Label* label) { return label->text() == tip; });
+    };
+    timing::SetScale(1);
+    hud.ChangeExp(250, 3, 0.4f, 5, 0.2f, 0);
+    Step();
+    EXPECT_TRUE(shown("[64DCDC]" + text::Get("ui_add_exp") + "250"));
+    EXPECT_NEAR(hud._exp_progress->value(), 0.4f, 0.02f);
+    RunFor(0.55f);
+    EXPECT_NEAR(hud._exp_progress->value(), 0.95f, 0.05f) << "a full bar a second";
+    RunFor(0.1f);
+    EXPECT_EQ(hud._lv->text(), "4");
+    EXPECT_TRUE(shown(text::Get("tip_level_to") + "4"));
+    EXPECT_EQ(std::ranges::count(sounds, "HeroLvUp"), 1);
+    RunFor(1.f);
+    EXPECT_EQ(hud._lv->text(), "5");
+    RunFor(0.3f);
+    EXPECT_NEAR(hud._exp_progress->value(), 0.2f, 0.011f);
+    EXPECT_EQ(std::ranges::count(sounds, "HeroLvUp"), 2) << "no third level";
+}
+
+TEST_F(UnitHudTest, MoraleIconsAreRebuiltOnlyWhenTheirNumberChanges) {
+    Begin({0}, 1);
+    UnitHudInfoControl& hud = *enemy().GetBattleUnitHud();
+    ASSERT_TRUE(hud._enemy_shiqi_p);
+    const auto icons = [&] { return hud._enemy_shiqi_p->children(); };
+    const Color teal = Color::Bytes(0, 200, 200), grey{0.25f, 0.25f, 0.25f};
+    const auto colours = [&] {
+        std::vector<Color> seen;
+        for (Object* icon : icons()) seen.push_back(icon->Get<Sprite>()->color());
+        return seen;
+    };
+    hud.SetEnemyShiQi(2, 4);
+    ASSERT_EQ(icons().size(), 4u);
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(icons()[n]->position, Vec3(30.f * n, 0, 0));
+    EXPECT_EQ(colours(), (std::vector{teal, teal, grey, grey}));
+    Object* first = icons().front();
+    hud.SetEnemyShiQi(3, 4);
+    EXPECT_EQ(icons().front(), first);
+    EXPECT_EQ(colours(), (std::vector{teal, teal, teal, grey}));
+    hud.SetEnemyShiQi(1, 2);
+    Step();
+    EXPECT_EQ(colours(), (std::vector{teal, grey}));
+}
