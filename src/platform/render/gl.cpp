@@ -305,25 +305,35 @@ void RenderTarget::Resize(int width, int height, int samples) {
 }
 
 void RenderTarget::Prepare() {
-    if (_frame.get()) return;
+    if ((_samples > 1 ? _sampled_frame : _frame).get()) return;
     const KeepTarget keep;
     const auto attach = [&](GLenum slot, Name& buffer, GLenum format) {
         glBindRenderbuffer(GL_RENDERBUFFER, buffer.Make());
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples > 1 ? _samples : 0, format, _width, _height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, slot, GL_RENDERBUFFER, buffer.get());
     };
-    AllocateTexture(_texture, _width, _height, Filter::Linear, nullptr);
-    glBindFramebuffer(GL_FRAMEBUFFER, _frame.Make());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture.get(), 0);
     if (_samples > 1) {
         glBindFramebuffer(GL_FRAMEBUFFER, _sampled_frame.Make());
         attach(GL_COLOR_ATTACHMENT0, _sampled_color, GL_RGBA8);
+    } else {
+        PrepareTexture();
+        glBindFramebuffer(GL_FRAMEBUFFER, _frame.get());
     }
     attach(GL_DEPTH_ATTACHMENT, _depth, GL_DEPTH_COMPONENT24);
 }
 
+// Smoothed targets that only ever resolve into another one never need a texture of their own.
+void RenderTarget::PrepareTexture() {
+    if (_frame.get()) return;
+    const KeepTarget keep;
+    AllocateTexture(_texture, _width, _height, Filter::Linear, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, _frame.Make());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture.get(), 0);
+}
+
 void RenderTarget::Resolve() {
     Prepare();
+    PrepareTexture();
     if (!std::exchange(_resolved, true)) Blit(_sampled_frame.get(), {_width, _height}, _frame.get(), {_width, _height});
 }
 
@@ -356,8 +366,13 @@ Image RenderTarget::Read() {
 }
 
 void RenderTarget::CopyTo(RenderTarget& other) {
-    Resolve();
+    Prepare();
     other.Resolve();
+    // Smoothed edges resolve straight into a target of the same size, in one pass over the pixels in place of two.
+    if (!_resolved && other._samples <= 1 && _width == other._width && _height == other._height) {
+        return Blit(_sampled_frame.get(), {_width, _height}, other._frame.get(), {_width, _height});
+    }
+    Resolve();
     Blit(_frame.get(), {_width, _height}, other._frame.get(), {other._width, other._height});
 }
 

@@ -162,6 +162,7 @@ public:
 
 private:
     void Prepare();
+    void PrepareTexture();
     void Resolve();
 
     int _width = 1, _height = 1, _samples = 1;

@@ -103,10 +103,10 @@ void Close() {
     gl::Close();
 }
 
-void DrawWorld(int width, int height) {
+void DrawWorld(int width, int height, bool hidden) {
     gl::ResetDrawCalls();
     frame.Resize(width, height);
-    if (const Camera* camera = Camera::Main()) {
+    if (const Camera* camera = hidden ? nullptr : Camera::Main()) {
         DrawThrough(*camera);
     } else {
         frame.Bind();

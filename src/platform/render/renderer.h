@@ -27,7 +27,8 @@ void Open();
 void Close();
 
 // Clears the frame, draws the world's cameras into it, and leaves it bound for the interface to be drawn on top.
-void DrawWorld(int width, int height);
+// When the interface hides the whole screen, the world is left out.
+void DrawWorld(int width, int height, bool hidden = false);
 // Copies the frame to the window.
 void Present();
 Image ReadFrame();

@@ -33,7 +33,8 @@ private:
 
 void DrawFrame() {
     const Vec2 size = input::ScreenSize();
-    renderer::DrawWorld(static_cast<int>(size.x), static_cast<int>(size.y));
+    const bool hidden = Canvas::PrepareRender();
+    renderer::DrawWorld(static_cast<int>(size.x), static_cast<int>(size.y), hidden);
     Canvas::Render();
 }
 
