@@ -125,6 +125,12 @@ void Clear(Color color) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void BindWindow(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    SetScissor(std::nullopt);
+}
+
 void ClearDepth() {
     SetState({.depth = Depth::TestAndWrite});
     glClear(GL_DEPTH_BUFFER_BIT);

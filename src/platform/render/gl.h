@@ -43,6 +43,8 @@ void SetState(const State& state);
 void SetViewport(Rect pixels);
 void SetScissor(std::optional<Rect> pixels);
 void Clear(Color color);  // and the depth
+// Drawing goes to the window from now on, over all of it.
+void BindWindow(int width, int height);
 void ClearDepth();
 
 // A GL object's name, which reads as 0 once its context is gone.
