@@ -117,9 +117,13 @@ bool WidgetWalk::Prepare() {
         picture.cover = i;
         picture.covered = part;
     }
+    // A cover that has just come up hides all that is behind it, even with nothing in front yet: the game's very
+    // first frame is one, and it would otherwise wait for the whole world to be drawn.
+    static bool covered_before = false;
     const Rect screen = Canvas::Bounds();
-    picture.hides_screen = picture.cover + 1 < picture.shown.size() && picture.covered.Contains(screen.min) &&
-                           picture.covered.Contains(screen.max);
+    const bool covered = picture.covered.Contains(screen.min) && picture.covered.Contains(screen.max);
+    picture.hides_screen = covered && (picture.cover + 1 < picture.shown.size() || !covered_before);
+    covered_before = covered;
     picture.prepared = true;
     return picture.hides_screen;
 }

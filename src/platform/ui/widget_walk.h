@@ -29,9 +29,9 @@ public:
     // Those that can be seen, from back to front.
     static std::vector<ShownWidget> Visible();
     // Walks the canvas for the picture of this frame, and answers whether that picture hides the whole screen: an
-    // opaque cover over all of it with more drawn in front, such as a notice over a black mask. What lies behind is
-    // then left out, the world too. With nothing in front of the cover, all is drawn as usual, so that what the cover
-    // will uncover is ready.
+    // opaque cover over all of it with more drawn in front, such as a notice over a black mask, or one that has only
+    // just come up. What lies behind is then left out, the world too. Under a cover that stands with nothing in
+    // front, all is drawn as usual, so that what the cover will uncover is ready.
     static bool Prepare();
     // What `Prepare` found, or the canvas as it is now.
     static void Draw(Brush& brush);
