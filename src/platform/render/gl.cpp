@@ -310,8 +310,8 @@ void RenderTarget::Resize(int width, int height, int samples) {
     _samples = samples;
 }
 
-void RenderTarget::Prepare() {
-    if ((_samples > 1 ? _sampled_frame : _frame).get()) return;
+void RenderTarget::Prepare(bool depth) {
+    if (_depth.get() || (!depth && _samples <= 1 && _frame.get())) return;
     const KeepTarget keep;
     const auto attach = [&](GLenum slot, Name& buffer, GLenum format) {
         glBindRenderbuffer(GL_RENDERBUFFER, buffer.Make());
@@ -323,12 +323,13 @@ void RenderTarget::Prepare() {
         attach(GL_COLOR_ATTACHMENT0, _sampled_color, GL_RGBA8);
     } else {
         PrepareTexture();
+        if (!depth) return;
         glBindFramebuffer(GL_FRAMEBUFFER, _frame.get());
     }
     attach(GL_DEPTH_ATTACHMENT, _depth, GL_DEPTH_COMPONENT24);
 }
 
-// Smoothed targets that only ever resolve into another one never need a texture of their own.
+// What is only copied into, drawn on flat, or resolved from smoothed edges needs no more than its texture.
 void RenderTarget::PrepareTexture() {
     if (_frame.get()) return;
     const KeepTarget keep;
@@ -338,13 +339,14 @@ void RenderTarget::PrepareTexture() {
 }
 
 void RenderTarget::Resolve() {
-    Prepare();
     PrepareTexture();
-    if (!std::exchange(_resolved, true)) Blit(_sampled_frame.get(), {_width, _height}, _frame.get(), {_width, _height});
+    if (!std::exchange(_resolved, true) && _sampled_frame.get()) {
+        Blit(_sampled_frame.get(), {_width, _height}, _frame.get(), {_width, _height});
+    }
 }
 
-void RenderTarget::Bind() {
-    Prepare();
+void RenderTarget::Bind(bool depth) {
+    Prepare(depth);
     _resolved = _samples <= 1;
     glBindFramebuffer(GL_FRAMEBUFFER, _samples > 1 ? _sampled_frame.get() : _frame.get());
     glViewport(0, 0, _width, _height);
@@ -372,7 +374,6 @@ Image RenderTarget::Read() {
 }
 
 void RenderTarget::CopyTo(RenderTarget& other) {
-    Prepare();
     other.Resolve();
     // Smoothed edges resolve straight into a target of the same size, in one pass over the pixels in place of two.
     if (!_resolved && other._samples <= 1 && _width == other._width && _height == other._height) {

@@ -45,9 +45,9 @@ void Blur(float pixels) {
     while (steps-- > 0) blur_steps[steps].CopyTo(steps ? blur_steps[steps - 1] : frame);
 }
 
-// Binds where this frame is drawn: the frame, or the window itself.
-void BindTarget() {
-    on_window ? gl::BindWindow(frame.width(), frame.height()) : frame.Bind();
+// Binds where this frame is drawn: the frame, or the window itself. The interface is drawn flat.
+void BindTarget(bool depth = true) {
+    on_window ? gl::BindWindow(frame.width(), frame.height()) : frame.Bind(depth);
 }
 
 void DrawThrough(const Camera& camera, bool smooth) {
@@ -126,7 +126,7 @@ void DrawWorld(int width, int height, bool hidden) {
         BindTarget();
         gl::Clear(Lighting().background);
     }
-    BindTarget();
+    BindTarget(false);
     gl::SetState({});
 }
 
