@@ -22,9 +22,17 @@ target_precompile_headers(vellmoor-tests PRIVATE ${common_headers} <gmock/gmock.
 gtest_discover_tests(vellmoor-tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 
 find_sources(bench_sources tools/bench)
+find_sources(watch_sources tools/bench/watch)
+list(REMOVE_ITEM bench_sources ${watch_sources})
 add_executable(vellmoor-bench ${bench_sources})
 target_link_libraries(vellmoor-bench PRIVATE support benchmark::benchmark_main platform_libraries)
 target_precompile_headers(vellmoor-bench PRIVATE ${common_headers})
+
+# Watches any program on the X display: its first picture, its CPU standing still, its peak memory.
+pkg_check_modules(watch_libraries REQUIRED IMPORTED_TARGET x11 xext)
+add_executable(vellmoor-watch ${watch_sources})
+target_link_libraries(vellmoor-watch PRIVATE PkgConfig::watch_libraries)
+add_dependencies(vellmoor-bench vellmoor vellmoor-watch)
 
 find_sources(drive_sources tools/drive)
 add_executable(vellmoor-drive ${drive_sources})

@@ -136,6 +136,32 @@ void AddManagers(Object& root) {
 
 }  // namespace
 
+content::Prefetch PrefetchStartContent() {
+    // In about the order in which they are read; a file left off is only read later, in its turn.
+    return content::Prefetch({"global_things.yaml",
+                              "text",
+                              "items/equipment",
+                              "game.yaml",
+                              "heroes",
+                              "models/village.yaml",
+                              "backdrops.yaml",
+                              "pictures",
+                              "evenice.yaml",
+                              "enemies",
+                              "heaven.yaml",
+                              "lianhun.yaml",
+                              "story/training.yaml",
+                              "diamond_store.yaml",
+                              "daily",
+                              "models/heroes.yaml",
+                              "models/rigs.yaml",
+                              "models/gear.yaml",
+                              "story/title.yaml",
+                              "particles/weather.yaml",
+                              "models/props.yaml",
+                              "particles/ambient.yaml"});
+}
+
 void BuildGameScene(Object& root) {
     AddManagers<TestBed, GlobalThings, Utils, SoundManager>(root);
     AddManagers<EquipmentDefineAll, EquipmentBag, MaterialBag, SoulBag>(root);

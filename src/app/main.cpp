@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     AddEngineOptions(program, options);
     return RunProgram(program, argc, argv, [&] {
         if (options.data_folder.empty()) options.data_folder = files::DefaultDataFolder();
+        const content::Prefetch ahead = PrefetchStartContent();
         Engine(options, BuildGameScene).Run();
         return 0;
     });

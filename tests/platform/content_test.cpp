@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <regex>
+#include <thread>
 
 #include "platform/store/files.h"
 #include "platform/text/text.h"
@@ -65,6 +67,35 @@ TEST(Content, EveryMistakeNamesItsFileAndLine) {
         EXPECT_THAT([&] { ReadWolves(std::string("pack:\n- {life: 1}\n") + line); },
                     testing::ThrowsMessage<content::Error>(
                         testing::StartsWith(std::string("content/wolves.yaml:3: ") + message)));
+    }
+}
+
+// What is parsed ahead is read as it would have been, once; a file read again is read afresh.
+TEST(Content, AFileParsedAheadReadsTheSameAndOnlyOnce) {
+    const TempFolder folder;
+    content::AddRoot(folder.path());
+    std::filesystem::create_directory(folder.path() + "/ahead");
+    const auto lives = [](const char* path = "ahead/den.yaml") {
+        std::vector<int> lives;
+        content::Read(path, [&](const content::Node& root) {
+            for (const Wolf& wolf : root.Get<std::vector<Wolf>>("pack")) lives.push_back(wolf.life);
+        });
+        return lives;
+    };
+    for (const bool waited : {true, false}) {
+        files::Write(folder.path() + "/ahead/den.yaml", "pack: [{life: 3}, {life: 5}]");
+        files::Write(folder.path() + "/ahead/lair.yaml", "pack: [{lief: 3}]");
+        {
+            // Whatever no worker has begun by its end is dropped, and then read as usual.
+            const content::Prefetch ahead({"ahead", "ahead/none.yaml"});
+            if (waited) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        EXPECT_THAT(lives(), testing::ElementsAre(3, 5));
+        EXPECT_THAT([&] { lives("ahead/lair.yaml"); },
+                    testing::ThrowsMessage<content::Error>(testing::HasSubstr("content/ahead/lair.yaml:1:")));
+        EXPECT_THROW(content::Read("ahead/none.yaml", [](const content::Node&) {}), content::Error);
+        files::Write(folder.path() + "/ahead/den.yaml", "pack: [{life: 4}]");
+        EXPECT_THAT(lives(), testing::ElementsAre(4));
     }
 }
 

@@ -1,8 +1,11 @@
 #include "platform/content/content.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <future>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "platform/base/numbers.h"
@@ -25,6 +28,75 @@ std::shared_ptr<Node::Data> Parse(const std::string& path) {
     const auto text = files::Read(Locate(path));
     if (!text) throw Error(fmt::format("content/{}: the file is missing or cannot be read", path));
     return ParseYaml(*text, "content/" + path);
+}
+
+using Parsed = std::shared_future<std::shared_ptr<Node::Data>>;
+
+// Files being parsed ahead, by a few workers that take them in turn.
+class Prefetcher {
+public:
+    void Stop() {
+        std::vector<std::future<void>> workers;
+        {
+            const std::scoped_lock lock(_mutex);
+            for (const auto& [path, promise] : _queue) _parsed.erase(path);
+            _queue.clear();
+            workers.swap(_workers);
+        }
+        for (auto& worker : workers) worker.wait();
+    }
+
+    void Add(const std::vector<std::string>& paths) {
+        constexpr size_t kWorkers = 3;
+        const std::scoped_lock lock(_mutex);
+        for (const std::string& path : paths) {
+            if (_parsed.contains(path)) continue;
+            std::promise<std::shared_ptr<Node::Data>> promise;
+            _parsed.emplace(path, promise.get_future().share());
+            _queue.emplace_back(path, std::move(promise));
+        }
+        std::erase_if(_workers, [](const std::future<void>& worker) {
+            return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+        while (_workers.size() < kWorkers) _workers.push_back(std::async(std::launch::async, [this] { Work(); }));
+    }
+
+    // What is parsed, or being parsed, ahead for this path, once. One that no worker has begun is left to the caller.
+    std::optional<Parsed> Take(std::string_view path) {
+        const std::scoped_lock lock(_mutex);
+        const auto found = _parsed.find(path);
+        if (found == _parsed.end()) return std::nullopt;
+        Parsed parsed = std::move(found->second);
+        _parsed.erase(found);
+        const auto waiting = std::ranges::find(_queue, path, [](const auto& entry) { return entry.first; });
+        if (waiting == _queue.end()) return parsed;
+        _queue.erase(waiting);
+        return std::nullopt;
+    }
+
+private:
+    void Work() {
+        for (std::unique_lock lock(_mutex); !_queue.empty(); lock.lock()) {
+            auto [path, promise] = std::move(_queue.front());
+            _queue.pop_front();
+            lock.unlock();
+            try {
+                promise.set_value(Parse(path));
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+        }
+    }
+
+    std::mutex _mutex;
+    std::map<std::string, Parsed, std::less<>> _parsed;
+    std::deque<std::pair<std::string, std::promise<std::shared_ptr<Node::Data>>>> _queue;
+    std::vector<std::future<void>> _workers;
+};
+
+Prefetcher& Ahead() {
+    static Prefetcher ahead;
+    return ahead;
 }
 
 // A map that the reader kept for later, without looking into it, is not judged.
@@ -160,14 +232,34 @@ void Node::ReadInto(Vec3& value) const {
 }
 
 void Read(std::string_view path, const Reader& reader) {
-    Deliver(Parse(std::string(path)), reader);
+    const auto ahead = Ahead().Take(path);
+    Deliver(ahead ? ahead->get() : Parse(std::string(path)), reader);
 }
 
 void ReadAll(std::string_view folder, const Reader& reader) {
     // Parsing is most of the cost, and each file's stands alone.
-    std::vector<std::future<std::shared_ptr<Node::Data>>> parsed;
-    for (const std::string& path : List(folder)) parsed.push_back(std::async(std::launch::async, Parse, path));
+    std::vector<Parsed> parsed;
+    for (const std::string& path : List(folder)) {
+        auto ahead = Ahead().Take(path);
+        parsed.push_back(ahead ? std::move(*ahead) : std::async(std::launch::async, Parse, path).share());
+    }
     for (auto& root : parsed) Deliver(root.get(), reader);
+}
+
+Prefetch::~Prefetch() {
+    Ahead().Stop();
+}
+
+Prefetch::Prefetch(const std::vector<std::string>& paths) {
+    std::vector<std::string> files;
+    for (const std::string& path : paths) {
+        if (path.ends_with(".yaml")) {
+            files.push_back(path);
+        } else {
+            std::ranges::copy(List(path), std::back_inserter(files));
+        }
+    }
+    Ahead().Add(files);
 }
 
 bool Exists(std::string_view path) {

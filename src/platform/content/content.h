@@ -111,6 +111,17 @@ std::vector<std::string> List(std::string_view folder, std::string_view suffix =
 // Where a content file lies on disk.
 std::string Locate(std::string_view path);
 
+// Parses these files, and every file in these folders, on a few threads of its own, so that the `Read` or `ReadAll`
+// that later asks for one finds it parsed or under way. For what a start needs while its window opens. Each is parsed
+// once: a file read again is parsed again, and one that is never read is kept for nothing. At its end, what no thread
+// has begun is dropped, and it waits for the rest.
+class Prefetch {
+public:
+    explicit Prefetch(const std::vector<std::string>& paths);
+    Prefetch(const Prefetch&) = delete;
+    ~Prefetch();
+};
+
 // Lays another folder over content/, as the tests do with theirs. Call it before anything has been read.
 void AddRoot(std::string folder);
 

@@ -125,6 +125,12 @@ void Clear(Color color) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void BindWindow(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    SetScissor(std::nullopt);
+}
+
 void ClearDepth() {
     SetState({.depth = Depth::TestAndWrite});
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -304,31 +310,43 @@ void RenderTarget::Resize(int width, int height, int samples) {
     _samples = samples;
 }
 
-void RenderTarget::Prepare() {
-    if (_frame.get()) return;
+void RenderTarget::Prepare(bool depth) {
+    if (_depth.get() || (!depth && _samples <= 1 && _frame.get())) return;
     const KeepTarget keep;
     const auto attach = [&](GLenum slot, Name& buffer, GLenum format) {
         glBindRenderbuffer(GL_RENDERBUFFER, buffer.Make());
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples > 1 ? _samples : 0, format, _width, _height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, slot, GL_RENDERBUFFER, buffer.get());
     };
-    AllocateTexture(_texture, _width, _height, Filter::Linear, nullptr);
-    glBindFramebuffer(GL_FRAMEBUFFER, _frame.Make());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture.get(), 0);
     if (_samples > 1) {
         glBindFramebuffer(GL_FRAMEBUFFER, _sampled_frame.Make());
         attach(GL_COLOR_ATTACHMENT0, _sampled_color, GL_RGBA8);
+    } else {
+        PrepareTexture();
+        if (!depth) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, _frame.get());
     }
     attach(GL_DEPTH_ATTACHMENT, _depth, GL_DEPTH_COMPONENT24);
 }
 
-void RenderTarget::Resolve() {
-    Prepare();
-    if (!std::exchange(_resolved, true)) Blit(_sampled_frame.get(), {_width, _height}, _frame.get(), {_width, _height});
+// What is only copied into, drawn on flat, or resolved from smoothed edges needs no more than its texture.
+void RenderTarget::PrepareTexture() {
+    if (_frame.get()) return;
+    const KeepTarget keep;
+    AllocateTexture(_texture, _width, _height, Filter::Linear, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, _frame.Make());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture.get(), 0);
 }
 
-void RenderTarget::Bind() {
-    Prepare();
+void RenderTarget::Resolve() {
+    PrepareTexture();
+    if (!std::exchange(_resolved, true) && _sampled_frame.get()) {
+        Blit(_sampled_frame.get(), {_width, _height}, _frame.get(), {_width, _height});
+    }
+}
+
+void RenderTarget::Bind(bool depth) {
+    Prepare(depth);
     _resolved = _samples <= 1;
     glBindFramebuffer(GL_FRAMEBUFFER, _samples > 1 ? _sampled_frame.get() : _frame.get());
     glViewport(0, 0, _width, _height);
@@ -356,8 +374,12 @@ Image RenderTarget::Read() {
 }
 
 void RenderTarget::CopyTo(RenderTarget& other) {
-    Resolve();
     other.Resolve();
+    // Smoothed edges resolve straight into a target of the same size, in one pass over the pixels in place of two.
+    if (!_resolved && other._samples <= 1 && _width == other._width && _height == other._height) {
+        return Blit(_sampled_frame.get(), {_width, _height}, other._frame.get(), {_width, _height});
+    }
+    Resolve();
     Blit(_frame.get(), {_width, _height}, other._frame.get(), {other._width, other._height});
 }
 

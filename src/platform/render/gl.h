@@ -43,6 +43,8 @@ void SetState(const State& state);
 void SetViewport(Rect pixels);
 void SetScissor(std::optional<Rect> pixels);
 void Clear(Color color);  // and the depth
+// Drawing goes to the window from now on, over all of it.
+void BindWindow(int width, int height);
 void ClearDepth();
 
 // A GL object's name, which reads as 0 once its context is gone.
@@ -150,8 +152,9 @@ public:
     // A change loses what it held. More than one sample smooths edges.
     void Resize(int width, int height, int samples = 1);
 
-    // Drawing goes here from now on: the viewport is all of it, and there is no scissor.
-    void Bind();
+    // Drawing goes here from now on: the viewport is all of it, and there is no scissor. Without `depth`, it is only
+    // drawn on flat, and has no depth to test against until it is bound with one.
+    void Bind(bool depth = true);
     // As a premultiplied texture, row 0 at the bottom.
     void BindTexture(int unit = 0);
     // With straight alpha.
@@ -161,7 +164,8 @@ public:
     void CopyToWindow();
 
 private:
-    void Prepare();
+    void Prepare(bool depth);
+    void PrepareTexture();
     void Resolve();
 
     int _width = 1, _height = 1, _samples = 1;

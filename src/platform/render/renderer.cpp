@@ -27,6 +27,9 @@ constexpr std::chrono::milliseconds kSlowFrame(20);
 
 int slow_frames = 0;
 gl::RenderTarget frame, smooth_world;
+// A frame that is only to be shown, with no blur or smoothing to work on it, is drawn on the window itself, which
+// saves a copy of every pixel.
+bool straight_to_window = false, on_window = false;
 std::array<gl::RenderTarget, 5> blur_steps;
 
 // Halves the frame until a pixel is as wide as the blur, and doubles it back.
@@ -42,7 +45,12 @@ void Blur(float pixels) {
     while (steps-- > 0) blur_steps[steps].CopyTo(steps ? blur_steps[steps - 1] : frame);
 }
 
-void DrawThrough(const Camera& camera) {
+// Binds where this frame is drawn: the frame, or the window itself. The interface is drawn flat.
+void BindTarget(bool depth = true) {
+    on_window ? gl::BindWindow(frame.width(), frame.height()) : frame.Bind(depth);
+}
+
+void DrawThrough(const Camera& camera, bool smooth) {
     const Vec2 pixels(frame.width(), frame.height());
     DrawList list(camera.EyeMatrix(), camera.field_of_view, pixels, camera.lighting);
     for (const Drawable* drawable : Drawable::All()) {
@@ -52,9 +60,8 @@ void DrawThrough(const Camera& camera) {
     }
 
     const auto began = std::chrono::steady_clock::now();
-    const bool smooth = slow_frames < kSlowFramesAllowed;
     if (smooth) smooth_world.Resize(frame.width(), frame.height(), kSmoothSamples);
-    (smooth ? smooth_world : frame).Bind();
+    smooth ? smooth_world.Bind() : BindTarget();
     const Color sky = camera.lighting.background;
     const float grey = sky.r * 0.3f + sky.g * 0.59f + sky.b * 0.11f;
     gl::Clear(Mix({grey, grey, grey}, sky, camera.lighting.saturation).WithAlpha(1));
@@ -103,21 +110,28 @@ void Close() {
     gl::Close();
 }
 
-void DrawWorld(int width, int height) {
+void DrawStraightToWindow(bool straight) {
+    straight_to_window = straight;
+}
+
+void DrawWorld(int width, int height, bool hidden) {
     gl::ResetDrawCalls();
     frame.Resize(width, height);
-    if (const Camera* camera = Camera::Main()) {
-        DrawThrough(*camera);
+    const Camera* camera = hidden ? nullptr : Camera::Main();
+    const bool smooth = camera && slow_frames < kSlowFramesAllowed;
+    on_window = straight_to_window && !smooth && !(camera && camera->blur > 0);
+    if (camera) {
+        DrawThrough(*camera, smooth);
     } else {
-        frame.Bind();
+        BindTarget();
         gl::Clear(Lighting().background);
     }
-    frame.Bind();
+    BindTarget(false);
     gl::SetState({});
 }
 
 void Present() {
-    frame.CopyToWindow();
+    if (!on_window) frame.CopyToWindow();
 }
 
 Image ReadFrame() {

@@ -26,8 +26,11 @@ inline constexpr std::string_view kStageLayer = "Stage";
 void Open();
 void Close();
 
+// Whether a frame that needs no more work may be drawn on the window itself, where `ReadFrame` cannot see it.
+void DrawStraightToWindow(bool straight);
 // Clears the frame, draws the world's cameras into it, and leaves it bound for the interface to be drawn on top.
-void DrawWorld(int width, int height);
+// When the interface hides the whole screen, the world is left out.
+void DrawWorld(int width, int height, bool hidden = false);
 // Copies the frame to the window.
 void Present();
 Image ReadFrame();

@@ -33,7 +33,8 @@ private:
 
 void DrawFrame() {
     const Vec2 size = input::ScreenSize();
-    renderer::DrawWorld(static_cast<int>(size.x), static_cast<int>(size.y));
+    const bool hidden = Canvas::PrepareRender();
+    renderer::DrawWorld(static_cast<int>(size.x), static_cast<int>(size.y), hidden);
     Canvas::Render();
 }
 
@@ -63,6 +64,7 @@ Engine::Engine(const EngineOptions& options, Template build_scene) : _state(std:
         _state->window.emplace(options);
         renderer::Open();
         _state->renderer.emplace(renderer::Close);
+        renderer::DrawStraightToWindow(true);
     }
     audio::Open(options.mode == Mode::Window);
     _state->audio.emplace(audio::Close);
@@ -110,7 +112,9 @@ void Engine::Step(float real_seconds, bool draw) {
 Image Engine::Screenshot() {
     if (!_state->window) throw std::logic_error("an engine without rendering takes no screenshots");
     Canvas::LayOut();
+    renderer::DrawStraightToWindow(false);
     DrawFrame();
+    renderer::DrawStraightToWindow(true);
     return renderer::ReadFrame();
 }
 

@@ -62,6 +62,10 @@ void Canvas::HandleInput() {
     if (current) TouchRouter::Get().HandleEvents();
 }
 
+bool Canvas::PrepareRender() {
+    return current && WidgetWalk::Prepare();
+}
+
 void Canvas::Render() {
     if (!current) return;
     Brush brush;

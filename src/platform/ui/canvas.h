@@ -26,8 +26,10 @@ public:
     // Lays out now whatever is active and has changed, for code that cannot wait for the end of the frame.
     static void LayOut();
 
-    // For the engine.
+    // For the engine. `PrepareRender` answers whether this frame's interface hides the whole screen; `Render` then
+    // draws it.
     static void HandleInput();
+    static bool PrepareRender();
     static void Render();
 
 private:

@@ -56,6 +56,8 @@ protected:
     // Whether it can do with less height than it measures, as a scroll view can.
     virtual bool Yields() const { return false; }
     virtual void Draw(Brush& /*brush*/) {}
+    // Whether its own drawing, at full alpha, hides everything behind its box.
+    virtual bool HidesBox() const { return false; }
 
 private:
     friend class LayoutPass;

@@ -29,14 +29,24 @@ Placement Within(const Placement& parent, const Object& object) {
     return {turn.Apply(local.x_axis), turn.Apply(local.y_axis), parent.Apply(local.origin)};
 }
 
-// Where nothing shows through the widget's background.
-Rect OpaquePart(const ShownWidget& shown, Color background_tint) {
+// Where nothing shows through the widget's background, or through the widget itself.
+Rect OpaquePart(const ShownWidget& shown, Color background_tint, bool hides_box) {
+    if (shown.tint.a < 1 || shown.placement.x_axis.y != 0) return {};
+    if (hides_box) return shown.placement.Bounds(shown.widget->box()).Intersection(shown.clip);
     const Picture& background = shown.widget->background();
     const PictureRecipe* recipe = background.empty() ? nullptr : PictureLibrary::RecipeOf(background);
-    if (!recipe || !recipe->opaque || shown.tint.a * background_tint.a < 1 || shown.placement.x_axis.y != 0) return {};
+    if (!recipe || !recipe->opaque || background_tint.a < 1) return {};
     const Rect middle = Rect::Around(Vec2(0), shown.widget->size() - 2.f * recipe->border);
     return middle.empty() ? Rect() : shown.placement.Bounds(middle).Intersection(shown.clip);
 }
+
+struct FramePicture {
+    std::vector<ShownWidget> shown;
+    size_t cover = 0;  // the index of the largest opaque part; shown.size() when there is none
+    Rect covered;
+    bool hides_screen = false;
+    bool prepared = false;
+} picture;  // between `Prepare` and `Draw`
 
 }  // namespace
 
@@ -95,24 +105,41 @@ std::vector<ShownWidget> WidgetWalk::Visible() {
     return WidgetWalk(false)._shown;
 }
 
-void WidgetWalk::Draw(Brush& brush) {
-    const auto all = WidgetWalk(true)._shown;
-    const ShownWidget* cover = nullptr;
-    Rect covered;
-    for (const ShownWidget& shown : all) {
-        const Rect part = OpaquePart(shown, shown.widget->_background_tint);
-        if (part.empty() || part.size().x * part.size().y < covered.size().x * covered.size().y) continue;
-        cover = &shown;
-        covered = part;
+bool WidgetWalk::Prepare() {
+    picture = {.shown = WidgetWalk(true)._shown};
+    picture.cover = picture.shown.size();
+    for (size_t i = 0; i < picture.shown.size(); ++i) {
+        const ShownWidget& shown = picture.shown[i];
+        const Rect part = OpaquePart(shown, shown.widget->_background_tint, shown.widget->HidesBox());
+        if (part.empty() || part.size().x * part.size().y < picture.covered.size().x * picture.covered.size().y) {
+            continue;
+        }
+        picture.cover = i;
+        picture.covered = part;
     }
-    brush.SetCovered(covered);
-    for (const ShownWidget& shown : all) {
+    // A cover that has just come up hides all that is behind it, even with nothing in front yet: the game's very
+    // first frame is one, and it would otherwise wait for the whole world to be drawn.
+    static bool covered_before = false;
+    const Rect screen = Canvas::Bounds();
+    const bool covered = picture.covered.Contains(screen.min) && picture.covered.Contains(screen.max);
+    picture.hides_screen = covered && (picture.cover + 1 < picture.shown.size() || !covered_before);
+    covered_before = covered;
+    picture.prepared = true;
+    return picture.hides_screen;
+}
+
+void WidgetWalk::Draw(Brush& brush) {
+    if (!std::exchange(picture.prepared, false)) Prepare();
+    brush.SetCovered(picture.covered);
+    for (size_t i = picture.hides_screen ? picture.cover : 0; i < picture.shown.size(); ++i) {
+        const ShownWidget& shown = picture.shown[i];
         Widget& widget = *shown.widget;
-        if (&shown == cover) brush.SetCovered({});
+        if (i == picture.cover) brush.SetCovered({});
         brush.MoveTo(shown);
         brush.DrawPicture(widget._background, widget.box(), widget._background_tint);
         widget.Draw(brush);
     }
+    picture.shown.clear();
 }
 
 Widget* WidgetWalk::HitTest(Vec2 point) {

@@ -28,6 +28,12 @@ class WidgetWalk {
 public:
     // Those that can be seen, from back to front.
     static std::vector<ShownWidget> Visible();
+    // Walks the canvas for the picture of this frame, and answers whether that picture hides the whole screen: an
+    // opaque cover over all of it with more drawn in front, such as a notice over a black mask, or one that has only
+    // just come up. What lies behind is then left out, the world too. Under a cover that stands with nothing in
+    // front, all is drawn as usual, so that what the cover will uncover is ready.
+    static bool Prepare();
+    // What `Prepare` found, or the canvas as it is now.
     static void Draw(Brush& brush);
     // The frontmost widget with a touch target at that point of the canvas, leaving out what is being carried.
     static Widget* HitTest(Vec2 point);

@@ -59,6 +59,30 @@ TEST_F(BrushTest, FillsClipsAndRepaints) {
     EXPECT_EQ(Quarters(), "rrrr");
 }
 
+// Nothing behind an opaque cover of the whole screen need be drawn while something shows in front of it, or while it
+// has only just come up; under one that stands alone, all is drawn, ready for when it lifts.
+TEST_F(BrushTest, AWholeScreenCoverHidesWhatIsBehindItWhileSomethingShowsInFront) {
+    Show(Icon(Picture::Solid(), 400).Tint(kRed));
+    Object& mask = Icon(Picture::Solid()).Tint(kBlack).Cover().Build(Canvas::Layer(CanvasLayer::Mask));
+    EXPECT_TRUE(Canvas::PrepareRender());
+    Step();
+    EXPECT_FALSE(Canvas::PrepareRender());
+
+    Object& notice = Icon(Picture::Solid(), 100).Tint(kBlue).Build(Canvas::Layer(CanvasLayer::Mask));
+    EXPECT_TRUE(Canvas::PrepareRender());
+    EXPECT_EQ(Quarters(), "....");
+    for (const float alpha : {0.5f, 0.f}) {
+        mask.alpha = alpha;
+        EXPECT_FALSE(Canvas::PrepareRender()) << alpha;
+    }
+    EXPECT_EQ(Quarters(), "rrrr");
+
+    mask.SetActive(false);
+    Icon(Picture::Solid(), 1000).Tint(kBlack).Build(Canvas::Layer(CanvasLayer::Mask));
+    Widget::Of(notice).BringToFront();
+    EXPECT_FALSE(Canvas::PrepareRender());
+}
+
 TEST_F(BrushTest, EveryPictureExistsAndPaintersAnswerForTheirPaths) {
     for (const std::string& path : Picture::Paths()) EXPECT_TRUE(Picture(path).Exists()) << path;
 

@@ -39,6 +39,10 @@ void Sprite::SetFill(float amount) {
     _fill = ClampFraction(amount);
 }
 
+bool Sprite::HidesBox() const {
+    return _picture == Picture::Solid() && _fill >= 1 && !_round && color().a >= 1;
+}
+
 void Sprite::Draw(Brush& brush) {
     if (_fill <= 0) return;
     Stencil stencil = _round ? Disc(std::min(size().x, size().y) / 2) : Stencil();

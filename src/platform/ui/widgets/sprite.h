@@ -27,6 +27,7 @@ public:
 
 private:
     void Draw(Brush& brush) override;
+    bool HidesBox() const override;
 
     Picture _picture;
     Rect _area{{0, 0}, {1, 1}};
