@@ -5,6 +5,8 @@
 #include "core/test_bed.h"
 #include "platform/base/random.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "story/map_buff_manager.h"
 #include "story/talk_manager.h"
 #include "support/battle_setup.h"
@@ -458,6 +460,40 @@ TEST_F(MapTest, ADungeonKeepsItsCursesAndAppliesMoreAsItGetsHarder) {
     }
     map().RefreshFuBenDiff(3);
     EXPECT_EQ(map().GetMapLv(), 51);
+}
+
+// The label of a way into a dungeon bears the boss mark until its bosses are dead and its first chest is open.
+TEST_F(MapTest, AWayIntoADungeonIsMarkedUntilTheDungeonIsCleared) {
+    const auto mark = [&](int unlock_reach_map) {
+        GoToMapRecord record{"way_in", eGoToType::FuBen};
+        record._to_map_index = "5_10";
+        record._unlock_reach_map = unlock_reach_map;
+        const auto& exit = map()._map_define->object().AddChild().Add<GoToMapDefine>(record);
+        Step();
+        const UnitHudInfoControl& label = *exit.GetHud();
+        return std::pair(label._arrow->object().alpha, label._name->outline());
+    };
+    // A boss "b", or a chest "c", of the dungeon of an area.
+    const auto store = [&](const std::string& id) {
+        const int area = id[1] - '0';
+        id[0] == 'b' ? data().SaveEnemyFuBenState(area, id) : data().SaveChestFuBenState(area, id);
+    };
+    const auto marked = std::pair(1.f, Color{0.75f, 0, 0}), cleared = std::pair(0.f, kBlack);
+    for (const char* id : {"b5100", "b5101", "b5102", "b5103", "b5104", "b5105", "b5106", "c5100", "b0100", "b0101"})
+        store(id);
+    const struct {
+        int unlock_reach_map;
+        std::pair<float, Color> before, after;
+        const char* last;
+    } kCases[] = {{510, marked, cleared, "b5107"},
+                  {10, marked, cleared, "c0100"},
+                  {305, cleared, cleared, "b3100"},
+                  {-1, cleared, cleared, "c1100"}};
+    for (const auto& [unlock_reach_map, before, after, last] : kCases) {
+        EXPECT_EQ(mark(unlock_reach_map), before) << unlock_reach_map;
+        store(last);
+        EXPECT_EQ(mark(unlock_reach_map), after) << unlock_reach_map;
+    }
 }
 
 }  // namespace
