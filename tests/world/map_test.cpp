@@ -2,19 +2,26 @@
 
 #include "combat/battle_control.h"
 #include "combat/display/unit_hud_info_control.h"
+#include "core/global_things.h"
 #include "core/test_bed.h"
+#include "items/equipment/equipment.h"
 #include "platform/base/random.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "story/map_buff_manager.h"
 #include "story/talk_manager.h"
 #include "support/battle_setup.h"
+#include "support/draws.h"
 #include "support/game_test.h"
 #include "support/map_ways.h"
 #include "units/char_control.h"
 #include "units/skills/skill_data.h"
 #include "world/avatar/joy_stick_control.h"
 #include "world/avatar/player_control.h"
+#include "world/drops/map_drop_item.h"
 #include "world/map/map_control.h"
+#include "world/map/map_template.h"
 #include "world/map/map_thing_define.h"
 
 namespace {
@@ -458,6 +465,163 @@ TEST_F(MapTest, ADungeonKeepsItsCursesAndAppliesMoreAsItGetsHarder) {
     }
     map().RefreshFuBenDiff(3);
     EXPECT_EQ(map().GetMapLv(), 51);
+}
+
+// The label of a way into a dungeon bears the boss mark until its bosses are dead and its first chest is open.
+TEST_F(MapTest, AWayIntoADungeonIsMarkedUntilTheDungeonIsCleared) {
+    const auto mark = [&](int unlock_reach_map) {
+        GoToMapRecord record{"way_in", eGoToType::FuBen};
+        record._to_map_index = "5_10";
+        record._unlock_reach_map = unlock_reach_map;
+        const auto& exit = map()._map_define->object().AddChild().Add<GoToMapDefine>(record);
+        Step();
+        const UnitHudInfoControl& label = *exit.GetHud();
+        return std::pair(label._arrow->object().alpha, label._name->outline());
+    };
+    // A boss "b", or a chest "c", of the dungeon of an area.
+    const auto store = [&](const std::string& id) {
+        const int area = id[1] - '0';
+        id[0] == 'b' ? data().SaveEnemyFuBenState(area, id) : data().SaveChestFuBenState(area, id);
+    };
+    const auto marked = std::pair(1.f, Color{0.75f, 0, 0}), cleared = std::pair(0.f, kBlack);
+    for (const char* id : {"b5100", "b5101", "b5102", "b5103", "b5104", "b5105", "b5106", "c5100", "b0100", "b0101"})
+        store(id);
+    const struct {
+        int unlock_reach_map;
+        std::pair<float, Color> before, after;
+        const char* last;
+    } kCases[] = {{510, marked, cleared, "b5107"},
+                  {10, marked, cleared, "c0100"},
+                  {305, cleared, cleared, "b3100"},
+                  {-1, cleared, cleared, "c1100"}};
+    for (const auto& [unlock_reach_map, before, after, last] : kCases) {
+        EXPECT_EQ(mark(unlock_reach_map), before) << unlock_reach_map;
+        store(last);
+        EXPECT_EQ(mark(unlock_reach_map), after) << unlock_reach_map;
+    }
+}
+
+// Flags open on leaving a story map once the furthest area and the furthest map within one, each reached or
+// entered, pass a mark; the daily events open by how far the map lies along the story.
+TEST_F(MapTest, EnteringAMapOpensWhatTheStoryHasComeTo) {
+    const char* kFlags[] = {"FB_YYBG", "NPC_LianJin", "NPC_TianXin", "FB_YuanHuo", "NPC_LianHun"};
+    const struct {
+        const char *reach, *entered;
+        std::set<std::string> flags;
+        bool day_enemy, daily_chest;
+    } kCases[] = {{"1_5", "60_0", {kFlags[0], kFlags[1], kFlags[2], kFlags[3], kFlags[4]}, false, false},
+                  {"3_4", "3_4", {"NPC_TianXin"}, true, true},
+                  {"3_2", "3_5", {"FB_YYBG", "NPC_TianXin"}, true, true},
+                  {"4_0", "3_5", {"FB_YYBG", "NPC_LianJin", "NPC_TianXin"}, true, true},
+                  {"2_7", "2_7", {}, true, true},
+                  {"0_4", "0_4", {}, false, false},
+                  {"0_5", "0_5", {}, true, false},
+                  {"0_10", "0_10", {}, true, false},
+                  {"1_1", "1_1", {}, true, true}};
+    for (const auto& [reach, entered, flags, day_enemy, daily_chest] : kCases) {
+        DataControl::SetReachMapIndex("0_0");
+        map().MoveToMap("0_1", false);
+        for (const char* flag : kFlags) DataControl::SetNPCState(flag, 0);
+        for (const char* event : {"DayEnemyOpen", "DailyChest"}) DataControl::SetEventState(event, 0);
+        DataControl::SetReachMapIndex(reach);
+        map().MoveToMap(entered, false);
+        for (const char* flag : kFlags)
+            EXPECT_EQ(DataControl::GetNPCState(flag), flags.contains(flag)) << entered << flag;
+        EXPECT_EQ(DataControl::GetEventState("DayEnemyOpen"), day_enemy) << entered;
+        EXPECT_EQ(DataControl::GetEventState("DailyChest"), daily_chest) << entered;
+    }
+}
+
+TEST_F(MapTest, TheStoreSlotAndLevelFollowTheIndexAndTheDifficulty) {
+    const struct {
+        const char* index;
+        int slot;
+    } kSlots[] = {{"0_10", 0},  {"6_10", 6}, {"60_0", 60}, {"80_0", 80}, {"90_0", -1},
+                  {"7_10", -1}, {"3_4", -1}, {"0_0", -1},  {"50_2", -1}};
+    for (const auto& [index, slot] : kSlots) {
+        map()._cur_map_index = index;
+        EXPECT_EQ(map().GetCurrentFuBenIndex(), slot) << index;
+    }
+    const struct {
+        const char* index;
+        int difficulty, max_level, level;
+    } kLevels[] = {{"3_4", 0, 100, 35},  {"2_10", 1, 100, 31}, {"5_9", 0, 100, 60},  {"4_10", 3, 70, 70},
+                   {"70_0", 1, 100, 45}, {"70_0", 2, 100, 55}, {"70_0", 3, 100, 60}, {"70_0", 5, 100, 60}};
+    for (const auto& [index, difficulty, max_level, level] : kLevels) {
+        map().MoveToMap(index, false);
+        map()._fuben_difficulty = difficulty;
+        data()._maxLevel = max_level;
+        EXPECT_EQ(map().GetMapLv(), level) << index << " " << difficulty;
+    }
+}
+
+// Every template numbers its things of each kind from 0, bosses apart, and its ways on and back lead to the next
+// and the previous map.
+TEST_F(MapTest, TemplatesNumberTheirThingsAndLeadOnAndBackInOrder) {
+    for (const std::string& index : MapTemplate::Indexes()) {
+        const auto [main, sub] = *MapIndex::Parse(index);
+        if (main == MapIndex::kEvenIce) continue;
+        SCOPED_TRACE(index);
+        map().MoveToMap(index, true);
+        const MapThingDefine& define = *map()._map_define;
+        std::string digits = index;
+        std::erase(digits, '_');
+        std::map<char, std::vector<std::string>> ids;
+        for (const auto& thing : define._things) ids['t'].push_back(thing->_id);
+        for (const auto& chest : define._chests) ids['c'].push_back(chest->_id);
+        for (const auto& altar : define._jitans) ids['j'].push_back(altar->_id);
+        for (const auto& stone : define._transports) ids['p'].push_back(stone->_id);
+        if (main < MapIndex::kHeaven) {
+            for (const auto& group : define._enemys)
+                ids[group->_type == eEnemyGroupType::Boss ? 'b' : 'e'].push_back(group->_index);
+        }
+        for (const auto& [letter, found] : ids) {
+            std::vector<std::string> expected;
+            for (size_t i = 0; i < found.size(); ++i) expected.push_back(fmt::format("{}{}{}", letter, digits, i));
+            EXPECT_THAT(found, testing::UnorderedElementsAreArray(expected));
+        }
+        for (const GoToMapDefine* exit : define._goto_maps) {
+            EXPECT_EQ(exit->_from_map_index, index);
+            const std::string on = sub >= 9 ? MapIndex{main + 1, 0}.Text() : MapIndex{main, sub + 1}.Text();
+            const std::string back = sub <= 0 ? MapIndex{main - 1, 9}.Text() : MapIndex{main, sub - 1}.Text();
+            const bool leads_on = exit->_type == eGoToType::GoDown;
+            if (leads_on || (exit->_type == eGoToType::GoUp && exit->_is_enabled)) {
+                EXPECT_EQ(exit->_to_map_index, leads_on ? on : back) << exit->_id;
+            }
+        }
+        Step(1);
+    }
+}
+
+// Two or three pieces, the first of the chest's own types, at the map's level; a dungeon's chest is kept in its
+// dungeon's list.
+TEST_F(MapTest, AChestDropsTwoOrThreePiecesOfItsTypesAndADungeonKeepsItOpen) {
+    data()._maxLevel = 100;
+    for (const int count : {2, 3}) {
+        data().ClearFuBenState(2);
+        map().MoveToMap("2_10", true);
+        ChestControl& chest = *map()._map_define->_chests.at(1);
+        chest._chest_index = 0;
+        chest._drop_equiptypes = {eEquipmentType::Weapon_Sword, eEquipmentType::Head};
+        NextIntDraw(2, 4, count);
+        chest.Open();
+        const std::string id = chest._id;
+        std::vector<std::pair<eEquipmentType, int>> pieces;
+        for (const Object* lying : GlobalThings::Instance()->_map_drop_things_p->children()) {
+            const auto* piece = dynamic_cast<const Equipment*>(lying->Get<MapDropItem>()->_item.get());
+            ASSERT_NE(piece, nullptr);
+            pieces.emplace_back(piece->_data._type, piece->_data._level);
+        }
+        ASSERT_EQ(std::ssize(pieces), count);
+        EXPECT_EQ(pieces[0], std::pair(eEquipmentType::Weapon_Sword, 31));
+        EXPECT_EQ(pieces[1], std::pair(eEquipmentType::Head, 31));
+        EXPECT_EQ(pieces.back().second, 31);
+        map().MoveToMap("2_10", true);
+        EXPECT_TRUE(map()._map_define->_chests.at(1)->IsOpened());
+        EXPECT_FALSE(map()._map_define->_chests.at(0)->IsOpened());
+        EXPECT_TRUE(data().GetMapItemStateFuBen(id));
+        EXPECT_FALSE(data().GetMapItemState(id));
+    }
 }
 
 }  // namespace

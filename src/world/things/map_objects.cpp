@@ -59,7 +59,10 @@ void GoToMapDefine::OnStart() {
     const MapIndex to = MapIndex::Parse(_to_map_index).value_or(MapIndex());
     _hud->Setup(hud_point, _hud_name.empty() ? MapControl::GetMapName(to.main, to.sub) : text::Get(_hud_name), 0, true,
                 0);
-    if (!LeadsSomewhereCleared()) _hud->_name->SetOutline({0.75f, 0, 0});
+    // A dungeon still to be cleared keeps the boss mark beside its name.
+    const bool cleared = LeadsSomewhereCleared();
+    _hud->_arrow->object().alpha = cleared ? 0 : 1;
+    _hud->_name->SetOutline(cleared ? kBlack : Color{0.75f, 0, 0});
 }
 
 // A dungeon is cleared when its bosses are dead and its first chest is open.

@@ -47,6 +47,7 @@ public:
 
     void OnEntered();
     Routine LaterDisableEmit();
+    UnitHudInfoControl* GetHud() const { return _hud; }
 
 private:
     void OnCreate() override;

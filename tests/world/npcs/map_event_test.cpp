@@ -1,4 +1,5 @@
 #include "combat/battle_control.h"
+#include "platform/scene/timing.h"
 #include "story/story_test.h"
 #include "support/battle_setup.h"
 #include "world/avatar/player_control.h"
@@ -32,6 +33,37 @@ TEST_F(MapEventTest, TheMapStaysPausedBetweenAGroupsLinesAndItsBattle) {
     EXPECT_EQ(ReadTalk().size(), 2u);
     EXPECT_TRUE(BattleControl::Instance()->InBattle());
     EXPECT_TRUE(map().IsAbortMapProcess());
+}
+
+// Each step sets whether the player steers; a wait lasts the same real time at any game speed.
+TEST_F(MapEventTest, EachStepSaysWhetherThePlayerSteersAndAWaitKeepsToRealTime) {
+    const auto step = [](eUnitActionType type, float seconds, bool allowed) {
+        UnitAction action;
+        action._type = type;
+        action._seconds = seconds;
+        action._allowed_control = allowed;
+        return action;
+    };
+    for (const float scale : {1.f, 1.5f}) {
+        timing::SetScale(scale);
+        map().Start(map().TriggerEventAsyc({{step(eUnitActionType::Wait, 2, false)}}));
+        // One second of game time before the first step, then two of real time.
+        RunFor(1 / scale + 1.95f);
+        EXPECT_FALSE(map().AllowedControl()) << scale;
+        RunFor(0.1f);
+        EXPECT_TRUE(map().AllowedControl()) << scale;
+    }
+    timing::SetScale(1);
+    using enum eUnitActionType;
+    map().Start(map().TriggerEventAsyc(
+        {{step(Wait, 1, true), step(Wait, 1, false), step(Battle, 0, true), step(Wait, 1, false)}}));
+    for (const bool allowed : {false, true, false, false}) {
+        RunFor(0.5f);
+        EXPECT_EQ(map().AllowedControl(), allowed);
+        RunFor(0.5f);
+    }
+    RunFor(0.05f);
+    EXPECT_TRUE(map().AllowedControl());
 }
 
 }  // namespace
