@@ -1,6 +1,8 @@
 #include "battle_test.h"
 #include "combat/auto_battle_control.h"
+#include "combat/skills/global_cast_skill.h"
 #include "core/offline_manager.h"
+#include "items/souls/mo_hun.h"
 #include "platform/text/text.h"
 #include "shop/yue_ka_manager.h"
 #include "world/map/map_control.h"
@@ -119,4 +121,18 @@ TEST_F(DirectorTest, TheMonthlyCardHoldsThroughItsLastDay) {
     EXPECT_TRUE(YueKaManager::YueKaValid(true));
     RunFor(5);
     EXPECT_FALSE(YueKaManager::YueKaValid(false));
+}
+
+TEST_F(DirectorTest, ASoulLeavesItsStrengthInTheSkillThatEverySoulOfItsKindCasts) {
+    SetTeam({0}, 10);
+    const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::ShaChong);
+    const float strength = soul->GetTypeValue(eMoHunType::ShaChong);
+    ASSERT_GT(strength, 0);
+    hero()._charState.SetMoHun(soul);
+    StartBattle(MakeGroup({"skeletons/footman"}), 10);
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle && !battle()._casting_action; }));
+    battle()._enemy_list.front()->TakeDamage({.damage = 1'000'000});
+    ASSERT_TRUE(Ends());
+    // The blinding soul's strength is how long the blindness lasts.
+    EXPECT_EQ(GlobalCastSkill::GetMoHunSkill(eMoHunType::ShaChong)->_actions.front()._state_duration, strength);
 }
