@@ -136,3 +136,28 @@ TEST_F(DirectorTest, ASoulLeavesItsStrengthInTheSkillThatEverySoulOfItsKindCasts
     // The blinding soul's strength is how long the blindness lasts.
     EXPECT_EQ(GlobalCastSkill::GetMoHunSkill(eMoHunType::ShaChong)->_actions.front()._state_duration, strength);
 }
+
+TEST_F(DirectorTest, TheCastGateSaysWhyASkillCannotBeCast) {
+    Begin({0}, 1);
+    hero()._skills = {Skill(1), Skill(1), Skill(1)};
+    hero()._skills[1]->_type = eSkillMainType::Mana;
+    hero()._skills[1]->_mana_cost = 30;
+    hero()._skills[2]->_type = eSkillMainType::Anger;
+    // slot, MP, anger, whether it may be cast, and the tip shown when asked for one.
+    const std::tuple<int, int, int, bool, std::string> cases[] = {
+        {3, 100, 0, false, "Error: No Skill!"},      {-1, 100, 0, false, "Error: No Skill!"},
+        {1, 29, 0, false, text::Get("tip_no_mp")},   {1, 30, 0, true, ""},
+        {2, 100, 99, false, text::Get("tip_no_ep")}, {2, 100, 100, true, ""},
+    };
+    for (const auto& [slot, mp, anger, allowed, tip] : cases) {
+        hero().SetMp(mp);
+        hero()._charState._anger = anger;
+        for (const bool show_tip : {false, true}) {
+            _tips.clear();
+            EXPECT_EQ(hero().CanCastSkill(slot, show_tip), allowed) << slot << " " << mp << " " << anger;
+            // A missing skill is always said, and as it stands; the other refusals only when asked.
+            const bool said = !tip.empty() && (show_tip || (slot != 1 && slot != 2));
+            EXPECT_EQ(last_tip(), said ? tip : "") << slot << " " << mp << " " << anger << " " << show_tip;
+        }
+    }
+}
