@@ -161,3 +161,21 @@ TEST_F(DirectorTest, TheCastGateSaysWhyASkillCannotBeCast) {
         }
     }
 }
+
+TEST_F(DirectorTest, SwitchingToAutomaticBattleLeavesARefusedChoiceToThePlayer) {
+    Begin({0}, 1);
+    hero()._skills = {Skill(100), Skill(100)};
+    hero()._skills[1]->_type = eSkillMainType::Mana;
+    hero()._skills[1]->_mana_cost = 500;
+    gauge(hero()) = 100;
+    Step();
+    battle().OnChooseHeroSkill(1, true);
+    battle()._auto_battle->OnClickSwithAutoBattle();
+    RunFor(2);
+    EXPECT_EQ(Lost(enemy()), 0);
+    EXPECT_EQ(battle()._cur_action_hero, &hero());
+    battle().OnChooseHeroSkill(0, true);
+    RunFor(2);
+    EXPECT_EQ(Lost(enemy()), 100) << "the player's own choice still counts";
+    battle()._auto_battle->OnClickSwithAutoBattle();
+}

@@ -81,9 +81,8 @@ void BattleControl::ShowReadyAction(CharControl& act_unit) {
 }
 
 void BattleControl::NotifyAutoOn() {
-    // A choice that was refused is still the player's to make, or to hand over.
-    const bool choosing = _choice_refused || (_waiting_action && !_casting_action);
-    if (_state == eBattleState::InBattle && choosing && _cur_action_hero)
+    // Only an open choice is made at once; after a refused one the panel stays with the player.
+    if (_state == eBattleState::InBattle && _waiting_action && !_casting_action && _cur_action_hero)
         _cur_action_hero->AutoAction(_auto_battle->AutoBattleType());
 }
 
