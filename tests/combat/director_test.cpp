@@ -179,3 +179,11 @@ TEST_F(DirectorTest, SwitchingToAutomaticBattleLeavesARefusedChoiceToThePlayer) 
     EXPECT_EQ(Lost(enemy()), 100) << "the player's own choice still counts";
     battle()._auto_battle->OnClickSwithAutoBattle();
 }
+
+TEST_F(DirectorTest, APressWithNobodyToActOnlyClosesTheChoice) {
+    Begin({0}, 1);
+    battle()._waiting_action = true;
+    battle().OnChooseHeroSkill(0, true);
+    EXPECT_FALSE(battle()._waiting_action);
+    EXPECT_FALSE(battle()._casting_action);
+}

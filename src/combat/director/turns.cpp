@@ -87,8 +87,9 @@ void BattleControl::NotifyAutoOn() {
 }
 
 void BattleControl::OnChooseHeroSkill(int index, bool show_tip) {
-    if (_state != eBattleState::InBattle || _turn.running() || !_cur_action_hero) return;
+    if (_state != eBattleState::InBattle || _turn.running()) return;
     _waiting_action = false;
+    if (!_cur_action_hero) return;
     _casting_action = true;
     const bool can_cast = _cur_action_hero->CanCastSkill(index, show_tip);
     _choice_refused = !can_cast && show_tip;
