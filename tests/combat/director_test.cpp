@@ -187,3 +187,31 @@ TEST_F(DirectorTest, APressWithNobodyToActOnlyClosesTheChoice) {
     EXPECT_FALSE(battle()._waiting_action);
     EXPECT_FALSE(battle()._casting_action);
 }
+
+TEST_F(DirectorTest, TheOpeningStrikeCutsUpToHalfAndLessFromStrongerGroups) {
+    using enum eEnemyGroupType;
+    constexpr SkillRuneUnit kToTheBack{
+        ._type = eSkillRuneType::Leader_AddMapAttackDamageToBack, ._value = 50, ._grow_value_or_percent = false};
+    // A strike of more than 50 % takes 50, weighted by the group; the rune cuts only the back row when there is one.
+    const std::tuple<eEnemyGroupType, size_t, bool, bool, std::vector<int>> cases[] = {
+        {Normal, 3, false, false, {500, 500, 500}},        {Blue, 3, false, false, {500, 500, 500}},
+        {Rare, 3, false, false, {625, 625, 625}},          {Gold, 3, false, false, {625, 625, 625}},
+        {Boss, 3, false, false, {750, 750, 750}},          {Normal, 3, true, false, {1000, 1000, 1000}},
+        {Normal, 4, false, true, {1000, 1000, 1000, 500}}, {Normal, 3, false, true, {500, 500, 500}},
+    };
+    for (const auto& [type, size, blocks, to_the_back, left] : cases) {
+        SetTeam({0}, 10);
+        hero()._charAttribute.Add_map_attack_damage = 100;
+        if (to_the_back) hero()._passive_runes.push_back(kToTheBack);
+        EnemyGroupRecord group = MakeGroup(std::vector<std::string>(size, "skeletons/footman"), type);
+        group._map_attack_block = blocks;
+        StartBattle(std::move(group), 10);
+        ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+        std::vector<int> per_mille;
+        for (CharControl* unit : battle()._enemy_list)
+            per_mille.push_back(static_cast<int>(unit->GetHP() * 1000 / unit->_charAttribute.Life()));
+        EXPECT_EQ(per_mille, left) << EnumName(type) << " of " << size << (blocks ? ", blocking" : "")
+                                   << (to_the_back ? ", to the back" : "");
+        Restart();
+    }
+}
