@@ -215,3 +215,43 @@ TEST_F(DirectorTest, TheOpeningStrikeCutsUpToHalfAndLessFromStrongerGroups) {
         Restart();
     }
 }
+
+TEST_F(DirectorTest, ASureDirectDefeatWinsAtOnceButOnlyAgainstANormalGroup) {
+    int rewards = 0;
+    battle()._reward_earned.Connect(*this, [&](EnemyGroupDefine&, float delay, bool direct_win) {
+        ++rewards;
+        EXPECT_EQ(delay, 0.5f);
+        EXPECT_TRUE(direct_win);
+    });
+    for (const eEnemyGroupType type : {eEnemyGroupType::Normal, eEnemyGroupType::Blue}) {
+        SetTeam({0}, 10);
+        hero()._passive_runes.push_back(
+            {._type = eSkillRuneType::Leader_ShenXing, ._value = 100, ._grow_value_or_percent = false});
+        StartBattle(MakeGroup({"skeletons/footman"}, type), 10);
+        bool fought = false;
+        ASSERT_TRUE(RunUntil([&] {
+            fought |= battle()._state == eBattleState::InBattle;
+            return fought || !battle().InBattle();
+        }));
+        EXPECT_EQ(fought, type != eEnemyGroupType::Normal) << EnumName(type);
+        Restart();
+    }
+    EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(DirectorTest, AChainCursorMovesOnOnlyOnceWhenNothingCanBeCast) {
+    Begin({0}, 2);
+    hero()._skills = {Skill(1), Skill(1), Skill(1)};
+    for (const int slot : {1, 2}) {
+        hero()._skills[slot]->_type = eSkillMainType::Mana;
+        hero()._skills[slot]->_mana_cost = 500;
+    }
+    hero().SetActionPriority({1, 2}, false, {}, false, {});
+    hero()._cur_action_index = 0;
+    EXPECT_EQ(hero().GetNextActionIndex(AutoBattleControl::kNoAnger), 0);
+    EXPECT_EQ(hero()._cur_action_index, 1);
+    // Beyond the end of the normal chain it stays there, and the basic attack is used.
+    hero()._cur_action_index = 3;
+    EXPECT_EQ(hero().GetNextActionIndex(AutoBattleControl::kNoAnger), 0);
+    EXPECT_EQ(hero()._cur_action_index, 3);
+}
