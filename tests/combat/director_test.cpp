@@ -126,8 +126,11 @@ TEST_F(DirectorTest, TheMonthlyCardHoldsThroughItsLastDay) {
 TEST_F(DirectorTest, ASoulLeavesItsStrengthInTheSkillThatEverySoulOfItsKindCasts) {
     SetTeam({0}, 10);
     const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::ShaChong);
-    const float strength = soul->GetTypeValue(eMoHunType::ShaChong);
+    soul->_type_subs = {eMoHunType::KuLouNuBing};
+    const float strength = soul->GetTypeValue(eMoHunType::ShaChong),
+                arrow = soul->GetTypeValue(eMoHunType::KuLouNuBing);
     ASSERT_GT(strength, 0);
+    ASSERT_GT(arrow, 0);
     hero()._charState.SetMoHun(soul);
     StartBattle(MakeGroup({"skeletons/footman"}), 10);
     ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle && !battle()._casting_action; }));
@@ -135,6 +138,8 @@ TEST_F(DirectorTest, ASoulLeavesItsStrengthInTheSkillThatEverySoulOfItsKindCasts
     ASSERT_TRUE(Ends());
     // The blinding soul's strength is how long the blindness lasts.
     EXPECT_EQ(GlobalCastSkill::GetMoHunSkill(eMoHunType::ShaChong)->_actions.front()._state_duration, strength);
+    // Any other kind's strength is the value of what it does.
+    EXPECT_EQ(GlobalCastSkill::GetMoHunSkill(eMoHunType::KuLouNuBing)->_actions.front()._value, arrow);
 }
 
 TEST_F(DirectorTest, TheCastGateSaysWhyASkillCannotBeCast) {
