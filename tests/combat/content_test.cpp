@@ -28,7 +28,7 @@ TEST_F(BattleContentTest, EveryUnitHasItsModelAndEverySkillItsEffects) {
         skills.insert(skills.end(), unit->_skill_define->_skills.begin(), unit->_skill_define->_skills.end());
     }
     for (const eMoHunType soul : EnumValues<eMoHunType>()) {
-        if (const SkillData* skill = GlobalCastSkill::GetMoHunSkill(soul)) skills.push_back(*skill);
+        if (const auto skill = GlobalCastSkill::GetMoHunSkill(soul)) skills.push_back(*skill);
     }
     for (int ball = 0; ball < 3; ++ball) skills.push_back(*GlobalCastSkill::DeriveSkill(ball));
 

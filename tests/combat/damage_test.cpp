@@ -229,3 +229,53 @@ TEST_F(DamageTest, RepeatsAndDerivedBallsFollowABasicAttack) {
     EXPECT_GT(Lost(enemy()), 400);
     EXPECT_EQ(hero()._charState._anger, 24);
 }
+
+TEST_F(DamageTest, RunesActOnTheRepetitionsOfTheFirstActionAndTeamRunesOnTheHeroes) {
+    Begin({0, 1, 2}, 2);
+    auto rune = [](SkillData& skill, eSkillRuneType type, float value) {
+        skill._level = 10;
+        skill._skill_runes.push_back(
+            {._units = {{._type = type, ._level = 5, ._value = value, ._grow_value_or_percent = false}}});
+    };
+    // A healing of nothing on the whole team, three times over, then once more by a second action.
+    auto skill = Skill(0, eSkillTarget::TeammateAll);
+    skill->_type = eSkillMainType::Derive;  // which gains no anger of its own
+    skill->_actions.front()._type = eSkillType::Heal;
+    skill->_actions.front()._cast_time = 3;
+    skill->_actions.push_back(skill->_actions.front());
+    skill->_actions.back()._cast_time = 1;
+    rune(*skill, eSkillRuneType::AddAngerForTarget, 3);
+    rune(*skill, eSkillRuneType::AddHPForTarget, 10);
+    rune(*skill, eSkillRuneType::AddHPPercent, 5);
+    rune(*skill, eSkillRuneType::AddHuDunForTeam, 20);  // a fifth of each one's own life
+    hero()._skills = {skill};
+    for (CharControl* unit : battle()._hero_list) {
+        unit->_charAttribute.SetLife(12'345);
+        unit->SetHp(1'000);
+        unit->_charState._anger = 0;
+    }
+    hero(2)._charState._hp = 0;
+    CastAndWait(hero());
+    RunFor(1);
+    EXPECT_EQ(hero(1)._charState._anger, 3) << "once, at the first repetition";
+    EXPECT_EQ(hero(1).GetHP(), 1'000 + 3 * 1'234) << "each repetition of the first action, none of the second";
+    EXPECT_EQ(hero().GetHP(), 1'000 + 3 * 1'234 + 3 * 617);
+    EXPECT_EQ(hero(1).GetStateValue(HuDun), 3 * 2'469);
+    EXPECT_FALSE(hero(2).HaveState(HuDun)) << "not for the fallen";
+
+    // An enemy's haste for its team is for its own side; the mana for the team goes to the heroes whatever the side.
+    auto rally = Skill(0, eSkillTarget::Self);
+    rally->_type = eSkillMainType::Derive;
+    rally->_actions.front()._type = eSkillType::Heal;
+    rune(*rally, eSkillRuneType::AddActionForTeam, 20);
+    rune(*rally, eSkillRuneType::AddMPForTeam, 10);
+    enemy()._skills = {rally};
+    hero(1)._charAttribute._mana = 255;
+    hero(1).SetMp(0);
+    CastAndWait(enemy());
+    RunFor(1);
+    EXPECT_EQ(gauge(enemy(0)), 20);
+    EXPECT_EQ(gauge(enemy(1)), 20);
+    EXPECT_EQ(gauge(hero(1)), 0);
+    EXPECT_EQ(hero(1)._charState._mp, 25);
+}

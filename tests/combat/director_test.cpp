@@ -1,6 +1,8 @@
 #include "battle_test.h"
 #include "combat/auto_battle_control.h"
+#include "combat/skills/global_cast_skill.h"
 #include "core/offline_manager.h"
+#include "items/souls/mo_hun.h"
 #include "platform/text/text.h"
 #include "shop/yue_ka_manager.h"
 #include "world/map/map_control.h"
@@ -119,4 +121,142 @@ TEST_F(DirectorTest, TheMonthlyCardHoldsThroughItsLastDay) {
     EXPECT_TRUE(YueKaManager::YueKaValid(true));
     RunFor(5);
     EXPECT_FALSE(YueKaManager::YueKaValid(false));
+}
+
+TEST_F(DirectorTest, ASoulLeavesItsStrengthInTheSkillThatEverySoulOfItsKindCasts) {
+    SetTeam({0}, 10);
+    const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::ShaChong);
+    soul->_type_subs = {eMoHunType::KuLouNuBing};
+    const float strength = soul->GetTypeValue(eMoHunType::ShaChong),
+                arrow = soul->GetTypeValue(eMoHunType::KuLouNuBing);
+    ASSERT_GT(strength, 0);
+    ASSERT_GT(arrow, 0);
+    hero()._charState.SetMoHun(soul);
+    StartBattle(MakeGroup({"skeletons/footman"}), 10);
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle && !battle()._casting_action; }));
+    battle()._enemy_list.front()->TakeDamage({.damage = 1'000'000});
+    ASSERT_TRUE(Ends());
+    // The blinding soul's strength is how long the blindness lasts.
+    EXPECT_EQ(GlobalCastSkill::GetMoHunSkill(eMoHunType::ShaChong)->_actions.front()._state_duration, strength);
+    // Any other kind's strength is the value of what it does.
+    EXPECT_EQ(GlobalCastSkill::GetMoHunSkill(eMoHunType::KuLouNuBing)->_actions.front()._value, arrow);
+}
+
+TEST_F(DirectorTest, TheCastGateSaysWhyASkillCannotBeCast) {
+    Begin({0}, 1);
+    hero()._skills = {Skill(1), Skill(1), Skill(1)};
+    hero()._skills[1]->_type = eSkillMainType::Mana;
+    hero()._skills[1]->_mana_cost = 30;
+    hero()._skills[2]->_type = eSkillMainType::Anger;
+    // slot, MP, anger, whether it may be cast, and the tip shown when asked for one.
+    const std::tuple<int, int, int, bool, std::string> cases[] = {
+        {3, 100, 0, false, "Error: No Skill!"},      {-1, 100, 0, false, "Error: No Skill!"},
+        {1, 29, 0, false, text::Get("tip_no_mp")},   {1, 30, 0, true, ""},
+        {2, 100, 99, false, text::Get("tip_no_ep")}, {2, 100, 100, true, ""},
+    };
+    for (const auto& [slot, mp, anger, allowed, tip] : cases) {
+        hero().SetMp(mp);
+        hero()._charState._anger = anger;
+        for (const bool show_tip : {false, true}) {
+            _tips.clear();
+            EXPECT_EQ(hero().CanCastSkill(slot, show_tip), allowed) << slot << " " << mp << " " << anger;
+            // A missing skill is always said, and as it stands; the other refusals only when asked.
+            const bool said = !tip.empty() && (show_tip || (slot != 1 && slot != 2));
+            EXPECT_EQ(last_tip(), said ? tip : "") << slot << " " << mp << " " << anger << " " << show_tip;
+        }
+    }
+}
+
+TEST_F(DirectorTest, SwitchingToAutomaticBattleLeavesARefusedChoiceToThePlayer) {
+    Begin({0}, 1);
+    hero()._skills = {Skill(100), Skill(100)};
+    hero()._skills[1]->_type = eSkillMainType::Mana;
+    hero()._skills[1]->_mana_cost = 500;
+    gauge(hero()) = 100;
+    Step();
+    battle().OnChooseHeroSkill(1, true);
+    battle()._auto_battle->OnClickSwithAutoBattle();
+    RunFor(2);
+    EXPECT_EQ(Lost(enemy()), 0);
+    EXPECT_EQ(battle()._cur_action_hero, &hero());
+    battle().OnChooseHeroSkill(0, true);
+    RunFor(2);
+    EXPECT_EQ(Lost(enemy()), 100) << "the player's own choice still counts";
+    battle()._auto_battle->OnClickSwithAutoBattle();
+}
+
+TEST_F(DirectorTest, APressWithNobodyToActOnlyClosesTheChoice) {
+    Begin({0}, 1);
+    battle()._waiting_action = true;
+    battle().OnChooseHeroSkill(0, true);
+    EXPECT_FALSE(battle()._waiting_action);
+    EXPECT_FALSE(battle()._casting_action);
+}
+
+TEST_F(DirectorTest, TheOpeningStrikeCutsUpToHalfAndLessFromStrongerGroups) {
+    using enum eEnemyGroupType;
+    constexpr SkillRuneUnit kToTheBack{
+        ._type = eSkillRuneType::Leader_AddMapAttackDamageToBack, ._value = 50, ._grow_value_or_percent = false};
+    // A strike of more than 50 % takes 50, weighted by the group; the rune cuts only the back row when there is one.
+    const std::tuple<eEnemyGroupType, size_t, bool, bool, std::vector<int>> cases[] = {
+        {Normal, 3, false, false, {500, 500, 500}},        {Blue, 3, false, false, {500, 500, 500}},
+        {Rare, 3, false, false, {625, 625, 625}},          {Gold, 3, false, false, {625, 625, 625}},
+        {Boss, 3, false, false, {750, 750, 750}},          {Normal, 3, true, false, {1000, 1000, 1000}},
+        {Normal, 4, false, true, {1000, 1000, 1000, 500}}, {Normal, 3, false, true, {500, 500, 500}},
+    };
+    for (const auto& [type, size, blocks, to_the_back, left] : cases) {
+        SetTeam({0}, 10);
+        hero()._charAttribute.Add_map_attack_damage = 100;
+        if (to_the_back) hero()._passive_runes.push_back(kToTheBack);
+        EnemyGroupRecord group = MakeGroup(std::vector<std::string>(size, "skeletons/footman"), type);
+        group._map_attack_block = blocks;
+        StartBattle(std::move(group), 10);
+        ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+        std::vector<int> per_mille;
+        for (CharControl* unit : battle()._enemy_list)
+            per_mille.push_back(static_cast<int>(unit->GetHP() * 1000 / unit->_charAttribute.Life()));
+        EXPECT_EQ(per_mille, left) << EnumName(type) << " of " << size << (blocks ? ", blocking" : "")
+                                   << (to_the_back ? ", to the back" : "");
+        Restart();
+    }
+}
+
+TEST_F(DirectorTest, ASureDirectDefeatWinsAtOnceButOnlyAgainstANormalGroup) {
+    int rewards = 0;
+    battle()._reward_earned.Connect(*this, [&](EnemyGroupDefine&, float delay, bool direct_win) {
+        ++rewards;
+        EXPECT_EQ(delay, 0.5f);
+        EXPECT_TRUE(direct_win);
+    });
+    for (const eEnemyGroupType type : {eEnemyGroupType::Normal, eEnemyGroupType::Blue}) {
+        SetTeam({0}, 10);
+        hero()._passive_runes.push_back(
+            {._type = eSkillRuneType::Leader_ShenXing, ._value = 100, ._grow_value_or_percent = false});
+        StartBattle(MakeGroup({"skeletons/footman"}, type), 10);
+        bool fought = false;
+        ASSERT_TRUE(RunUntil([&] {
+            fought |= battle()._state == eBattleState::InBattle;
+            return fought || !battle().InBattle();
+        }));
+        EXPECT_EQ(fought, type != eEnemyGroupType::Normal) << EnumName(type);
+        Restart();
+    }
+    EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(DirectorTest, AChainCursorMovesOnOnlyOnceWhenNothingCanBeCast) {
+    Begin({0}, 2);
+    hero()._skills = {Skill(1), Skill(1), Skill(1)};
+    for (const int slot : {1, 2}) {
+        hero()._skills[slot]->_type = eSkillMainType::Mana;
+        hero()._skills[slot]->_mana_cost = 500;
+    }
+    hero().SetActionPriority({1, 2}, false, {}, false, {});
+    hero()._cur_action_index = 0;
+    EXPECT_EQ(hero().GetNextActionIndex(AutoBattleControl::kNoAnger), 0);
+    EXPECT_EQ(hero()._cur_action_index, 1);
+    // Beyond the end of the normal chain it stays there, and the basic attack is used.
+    hero()._cur_action_index = 3;
+    EXPECT_EQ(hero().GetNextActionIndex(AutoBattleControl::kNoAnger), 0);
+    EXPECT_EQ(hero()._cur_action_index, 3);
 }

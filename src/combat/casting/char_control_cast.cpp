@@ -36,7 +36,8 @@ std::shared_ptr<SkillData> CharControl::GetSkill(int index) const {
 bool CharControl::CanCastSkill(int index, bool show_tip) {
     const auto skill = GetSkill(index);
     if (!skill) {
-        Utils::ShowTip(text::Get("tip_no_skill"));
+        // A slot that holds no skill is a fault of the skill tables, not of the player: it is said as it stands.
+        Utils::ShowTip("Error: No Skill!");
         return false;
     }
     const auto refusal = Refusal(*this, *skill);

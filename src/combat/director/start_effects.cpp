@@ -15,12 +15,12 @@ namespace {
 constexpr eMoHunType kTimedSouls[] = {eMoHunType::ShaChong, eMoHunType::ShaMoZhu, eMoHunType::RongYanJuRen,
                                       eMoHunType::YeMoShiDuZhe};
 
-// A copy of the soul's skill at the soul's strength, or null when there is nothing to cast.
+// The soul's skill set to the soul's strength, or null when there is nothing to cast. The skill is shared by every
+// wearer of that kind of soul, and keeps the strength after the battle.
 std::shared_ptr<SkillData> SoulSkill(const CharControl& wearer, const MoHun& soul, eMoHunType type) {
-    const SkillData* shared = GlobalCastSkill::GetMoHunSkill(type);
+    std::shared_ptr<SkillData> skill = GlobalCastSkill::GetMoHunSkill(type);
     const float value = soul.GetTypeValue(type);
-    if (!shared || value <= 0 || shared->_actions.empty()) return nullptr;
-    auto skill = std::make_shared<SkillData>(*shared);
+    if (!skill || value <= 0 || skill->_actions.empty()) return nullptr;
     SkillActionUnit& first = skill->_actions.front();
     (std::ranges::count(kTimedSouls, type) ? first._state_duration : first._value) = value;
     if (type == eMoHunType::YuanGuShuJing && !wearer.isPlayer()) first._state_use_time = 10;

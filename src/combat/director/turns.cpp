@@ -81,15 +81,15 @@ void BattleControl::ShowReadyAction(CharControl& act_unit) {
 }
 
 void BattleControl::NotifyAutoOn() {
-    // A choice that was refused is still the player's to make, or to hand over.
-    const bool choosing = _choice_refused || (_waiting_action && !_casting_action);
-    if (_state == eBattleState::InBattle && choosing && _cur_action_hero)
+    // Only an open choice is made at once; after a refused one the panel stays with the player.
+    if (_state == eBattleState::InBattle && _waiting_action && !_casting_action && _cur_action_hero)
         _cur_action_hero->AutoAction(_auto_battle->AutoBattleType());
 }
 
 void BattleControl::OnChooseHeroSkill(int index, bool show_tip) {
-    if (_state != eBattleState::InBattle || _turn.running() || !_cur_action_hero) return;
+    if (_state != eBattleState::InBattle || _turn.running()) return;
     _waiting_action = false;
+    if (!_cur_action_hero) return;
     _casting_action = true;
     const bool can_cast = _cur_action_hero->CanCastSkill(index, show_tip);
     _choice_refused = !can_cast && show_tip;
