@@ -2,6 +2,7 @@
 
 #include "combat/battle_control.h"
 #include "combat/display/unit_hud_info_control.h"
+#include "core/data/player_store.h"
 #include "core/global_things.h"
 #include "core/test_bed.h"
 #include "items/equipment/equipment.h"
@@ -20,9 +21,11 @@
 #include "world/avatar/joy_stick_control.h"
 #include "world/avatar/player_control.h"
 #include "world/drops/map_drop_item.h"
+#include "world/enemies/enemy_templates.h"
 #include "world/map/map_control.h"
 #include "world/map/map_template.h"
 #include "world/map/map_thing_define.h"
+#include "world/things/map_objects.h"
 
 namespace {
 
@@ -47,6 +50,15 @@ protected:
     static void StandBy(std::string_view name, Vec3 offset) {
         map().SetMapPosition(Thing(name).position + offset, Thing(name).position);
     }
+    static EnemyGroupDefine& NewGroup(const char* id, eEnemyGroupType type = eEnemyGroupType::Normal, int size = 1) {
+        EnemyGroupRecord record = MakeGroup(std::vector<std::string>(size, "skeletons/footman"), type);
+        record._index = id;
+        return map()._map_define->_enemy_p->AddChild().Add<EnemyGroupDefine>(record);
+    }
+};
+
+struct Stored : PlayerStore {
+    using PlayerStore::ReadString;
 };
 
 // The map that has been built: everything on it can be walked to from its first exit. Gives where its exits lead.
@@ -327,6 +339,167 @@ TEST_F(MapTest, AtMostFiveGroupsADayTurnToGold) {
         golden += group._type == eEnemyGroupType::Gold;
     }
     EXPECT_EQ(golden, 5);
+}
+
+// Of the draw below 1 %, the lowest 0.3 % also turn the members into cactus men; the count of the day is written back.
+TEST_F(MapTest, AGroupTurnsToGoldBelowOneInAHundredAndToCactusMenBelowThreeInAThousand) {
+    map().MoveToMap("0_1", false);
+    const struct {
+        int count;
+        float draw;
+        bool gold, cactus;
+        int written;
+    } kCases[] = {{2, 0.002f, true, true, 3},
+                  {2, 0.005f, true, false, 3},
+                  {2, DrawAbove(0, 1, 0.01f), false, false, 2},
+                  {4, 0.005f, true, false, 5}};
+    for (const auto& [count, draw, gold, cactus, written] : kCases) {
+        EnemyGroupDefine& group = NewGroup("e011", eEnemyGroupType::Normal, 2);
+        DataControl::SetDayRandomGoldEnemyCount(count);
+        NextFloatDraw(0, 1, draw);
+        group.Setup(false, 0);
+        EXPECT_EQ(group._type == eEnemyGroupType::Gold, gold) << draw;
+        EXPECT_EQ(group._enemys[1]._enemy_obj == FindEnemyTemplate(kCactusEnemy), cactus) << draw;
+        EXPECT_EQ(DataControl::GetDayRandomGoldEnemyCount(), written) << draw;
+    }
+}
+
+TEST_F(MapTest, AGroupGoesAtSetUpForItsHeroOrOutsideItsStoryStepAndReleasesWhatItGuards) {
+    map().MoveToMap("0_1", false);
+    GateControl& gate = map()._map_define->object().AddChild().Add<GateControl>();
+    data()._heros[7]->_charState._unlocked = true;
+    const std::vector<eGameProgress> steps = {eGameProgress::Map20Clear, eGameProgress::Map30Clear};
+    const struct {
+        int hero;
+        eGameProgress progress;
+        std::vector<eGameProgress> during;
+        bool gone;
+    } kCases[] = {{7, eGameProgress::Map20Clear, {}, true},
+                  {6, eGameProgress::Map20Clear, {}, false},
+                  {-1, eGameProgress::Map5Clear, steps, true},
+                  {-1, eGameProgress::Map30Clear, steps, false}};
+    for (const auto& [hero, progress, during, gone] : kCases) {
+        EnemyGroupDefine& group = NewGroup("e015");
+        group._destroy_if_hero_unlocked = hero;
+        group._only_in_progress = during;
+        group._gates = {&gate};
+        data()._game_progress = progress;
+        group.Setup(false, 0);
+        EXPECT_EQ(group._is_dead, gone) << hero << " " << during.size();
+        EXPECT_EQ(gate._is_opened, gone) << hero << " " << during.size();
+        gate._is_opened = false;
+    }
+}
+
+TEST_F(MapTest, AKillIsStoredByKindOnStoryMapsAndBySlotInDungeons) {
+    map().MoveToMap("0_1", false);
+    DataControl::SetDayRandomGoldEnemyCount(5);
+    data().SaveEnemyState("e111");
+    const auto kill = [](const char* id, eEnemyGroupType type, bool not_saveback) {
+        EnemyGroupDefine& group = NewGroup(id, type);
+        group._not_saveback = not_saveback;
+        group.Setup(false, 0);
+        group.ShowMapDead(0);
+        return DataControl::GetEnemyKillStr();
+    };
+    EXPECT_EQ(kill("e341", eEnemyGroupType::Normal, false), "e111");
+    EXPECT_EQ(kill("e342", eEnemyGroupType::Rare, false), "e111,e342");
+    EXPECT_EQ(kill("e343", eEnemyGroupType::Rare, true), "e111,e342");
+    EXPECT_EQ(kill("e344", eEnemyGroupType::Gold, false), "e111,e342,e344");
+
+    // A dungeon past the sixth has no list, so its groups are back at the next visit.
+    const struct {
+        const char* map_index;
+        const char* key;
+    } kSlots[] = {{"3_10", "enemy_fb_killed3"},
+                  {"60_0", "enemy_fb_killed_mine"},
+                  {"70_0", "enemy_fb_killed_fireland"},
+                  {"6_10", nullptr}};
+    for (const auto& [map_index, key] : kSlots) {
+        map()._cur_map_index = map_index;
+        EnemyGroupDefine& group = NewGroup("e2103", eEnemyGroupType::Rare);
+        group.Setup(true, 1);
+        ASSERT_FALSE(group._is_dead) << map_index;
+        group.ShowMapDead(0);
+        EXPECT_EQ(Stored::ReadString(key ? key : "enemy_fb_killed6"), key ? "e2103" : "") << map_index;
+        EnemyGroupDefine& again = NewGroup("e2103");
+        again.Setup(true, 1);
+        EXPECT_EQ(again._is_dead, key != nullptr) << map_index;
+        data().ClearFuBenState(3);
+        data().ClearMineState();
+        data().ClearFirelandState();
+    }
+}
+
+// Chest monsters grow rarer with each that came out today: the first always, then one in two, then one in twenty.
+// The hidden chests of the night come out while no more than half its variant have been opened.
+TEST_F(MapTest, AFallenGroupBringsOutItsChestMonstersAndHiddenChestsByTheDaysCount) {
+    map().MoveToMap("0_1", false);
+    const struct {
+        int met;
+        float draw;
+        bool comes;
+    } kMonsters[] = {{0, 0.99f, true},
+                     {1, 0.49f, true},
+                     {1, DrawAbove(0, 1, 0.5f), false},
+                     {2, 0.04f, true},
+                     {2, DrawAbove(0, 1, 0.05f), false}};
+    for (const auto& [met, draw, comes] : kMonsters) {
+        EnemyGroupDefine& guard = NewGroup("e019");
+        guard.Setup(false, 0);
+        EnemyGroupDefine& mimic = NewGroup("e020");
+        mimic._is_chest = true;
+        EnemyGroupDefine& plain = NewGroup("e021");
+        for (EnemyGroupDefine* hidden : {&mimic, &plain}) hidden->object().SetActive(false);
+        guard._summon_enemys = {&plain, &mimic};
+        DataControl::SetEvenIceChestKilled(met);
+        NextFloatDraw(0, 1, draw);
+        guard.ShowMapDead(0);
+        EXPECT_EQ(mimic.object().active(), comes) << met << " " << draw;
+        EXPECT_FALSE(plain.object().active());
+        EXPECT_EQ(DataControl::GetEvenIceChestKilled(), met + comes) << met << " " << draw;
+    }
+
+    map()._map_define->_map_type = eMapType::EvenIce;
+    const struct {
+        int variant, opened;
+        bool comes;
+    } kChests[] = {{50, 25, true}, {50, 26, false}, {1, 0, true}, {1, 1, false}, {0, 0, false}};
+    for (const auto& [variant, opened, comes] : kChests) {
+        map()._yibian_difficulty = [variant] { return variant; };
+        EnemyGroupDefine& guard = NewGroup("e019");
+        guard._s_type = eEnemySpecialType::EvenIce;
+        guard.Setup(false, 0);
+        Object& place = map()._map_define->object().AddChild();
+        place.SetActive(false);
+        guard._summon_chest = {&place.Add<ChestControl>(ChestRecord{})};
+        DataControl::SetEvenIceChestYBOpened(opened);
+        guard.ShowMapDead(0);
+        EXPECT_EQ(place.active(), comes) << variant << " " << opened;
+        EXPECT_EQ(DataControl::GetEvenIceChestYBOpened(), opened + comes) << variant << " " << opened;
+    }
+    map()._map_define->_map_type = eMapType::Normal;
+}
+
+// The plate names the shown member and counts the group; it fades and goes with the group a quarter second after
+// the wait.
+TEST_F(MapTest, APlateCountsTheGroupAndGoesWithItAfterTheDeathShow) {
+    map().MoveToMap("0_1", false);
+    EnemyGroupDefine& group = NewGroup("e342", eEnemyGroupType::Rare, 3);
+    group._show_index = 5;
+    group.Setup(false, 0);
+    const std::string name = group.GetSubModel()->object().Get<CharControl>()->GetName();
+    EXPECT_EQ(group.GetHud()->_name->text(), name + "[dddddd][3][ffffff]");
+
+    const Ref<Object> plate = &group.GetHud()->object(), whole = &group.object();
+    group.ShowMapDead(0.5f);
+    EXPECT_TRUE(group._is_dead);
+    RunFor(0.7f);
+    ASSERT_TRUE(whole);
+    EXPECT_LT(plate->alpha, 1);
+    RunFor(0.1f);
+    EXPECT_FALSE(whole);
+    EXPECT_FALSE(plate);
 }
 
 // An ordinary group keeps the range of its kind, which is half a unit when the kind sets none.
