@@ -59,6 +59,19 @@ TEST_F(DropsTest, ADropUnderfootIsTakenFirstAndAFarOneByItself) {
     EXPECT_FALSE(huds().GetBelow<UIDropItem>(true));
 }
 
+// Nearer than 0.35 a drop is taken as soon as it may be, 1.5 s after it fell; farther, 2.5 s after that.
+TEST_F(DropsTest, ADropWithinAThirdOfAUnitIsTakenAtOnceAndOneBeyondItByItself) {
+    for (const auto& [away, first] : {std::pair{0.33f, 1.6f}, {0.37f, 4.1f}}) {
+        const int before = bones();
+        const Vec3 hero = map()._main_hero->object().WorldPosition();
+        map().DropItem(Bones(1), hero + Vec3(away, 0, 0), 0, true);
+        RunFor(first - 0.2f);
+        EXPECT_EQ(bones(), before) << away;
+        RunFor(0.2f);
+        EXPECT_EQ(bones(), before + 1) << away;
+    }
+}
+
 TEST_F(DropsTest, AFullBagComplainsOnceAndTakesTheDropWhenThereIsRoom) {
     const auto spare = Piece();
     bag().AddItem(spare, false);
