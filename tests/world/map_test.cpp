@@ -21,6 +21,7 @@
 #include "world/avatar/joy_stick_control.h"
 #include "world/avatar/player_control.h"
 #include "world/drops/map_drop_item.h"
+#include "world/enemies/enemy_action_control.h"
 #include "world/enemies/enemy_templates.h"
 #include "world/map/map_control.h"
 #include "world/map/map_template.h"
@@ -510,6 +511,34 @@ TEST_F(MapTest, AnOrdinaryGroupGivesChaseFromHalfAUnitAwayAndNoFurther) {
         StandBy("e010", {-away, 0, 0});
         Step(6);
         EXPECT_EQ(glm::length(Group("e010").GetSubModel()->object().position) > 0.05f, chases) << away;
+    }
+}
+
+// The range is measured in space, so a hero below the figure is farther than he seems; a chaser left behind walks
+// on at half speed.
+TEST_F(MapTest, AChaseStartsWithinTheRangeInSpaceAndEndsBeyondIt) {
+    map().MoveToMap("0_1", false);
+    const struct {
+        Vec3 away;
+        bool chases;
+    } kCases[] = {{{1.9f, 0, 0}, true}, {{2.1f, 0, 0}, false}, {{1.95f, 0.5f, 0}, false}, {{1.9f, 0.5f, 0}, true}};
+    for (const auto& [away, chases] : kCases) {
+        Object& place = map()._map_define->_enemy_p->AddChild("chaser");
+        place.SetWorldPosition(hero().object().WorldPosition() + Vec3(0, 0, 3));
+        EnemyGroupDefine& group = place.Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"}));
+        group.Setup(false, 0);
+        PlayerControl& chaser = *group.GetSubModel();
+        chaser.object().Get<EnemyActionControl>()->SetScanRange(2);
+        chaser._move_speed_scale = 0.7f;
+        hero().Place(chaser.object().WorldPosition() - away);
+        Step();
+        EXPECT_EQ(chaser._move_speed_scale == 1, chases) << away.x << " " << away.y;
+        if (chases) {
+            hero().Place(chaser.object().WorldPosition() + Vec3(2.05f, 0, 0));
+            Step();
+            EXPECT_EQ(chaser._move_speed_scale, 0.5f) << away.x << " " << away.y;
+        }
+        DestroyNow(place);
     }
 }
 
