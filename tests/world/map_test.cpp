@@ -592,6 +592,24 @@ TEST_F(MapTest, AChaserRunsOnAfterAWonFightThatBeganWhileItChased) {
     EXPECT_LT(glm::distance(chaser.GetSubModel()->object().WorldPosition(), hero().object().WorldPosition()), 0.6f);
 }
 
+// A group that is only for show, or already beaten, is walked into without a fight.
+TEST_F(MapTest, OnlyALiveGroupThatIsNotForShowIsFoughtWhenTouched) {
+    map().MoveToMap("0_1", false);
+    Step(100);
+    for (const auto& [id, dead, fought] :
+         {std::tuple{"onlyshow", false, false}, {"e018", true, false}, {"e019", false, true}}) {
+        Object& place = map()._map_define->_enemy_p->AddChild("touched");
+        place.SetWorldPosition(hero().object().WorldPosition() + Vec3(0.2f, 0, 0));
+        EnemyGroupDefine& group = place.Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"}));
+        group._index = id;
+        group.Setup(false, 0);
+        group._is_dead = dead;
+        RunFor(1);
+        EXPECT_EQ(BattleControl::Instance()->InBattle(), fought) << id;
+        DestroyNow(place);
+    }
+}
+
 // The mimic of the hollow of dreams stands among the chests, and is known only once it is touched.
 TEST_F(MapTest, AMimicWaitsUnmarkedLikeAChestUntilItIsTouched) {
     DataControl::SetReachMapIndex("5_6");
