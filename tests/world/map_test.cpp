@@ -24,6 +24,7 @@
 #include "world/enemies/enemy_action_control.h"
 #include "world/enemies/enemy_templates.h"
 #include "world/map/map_control.h"
+#include "world/map/map_run_generater.h"
 #include "world/map/map_template.h"
 #include "world/map/map_thing_define.h"
 #include "world/things/map_objects.h"
@@ -590,6 +591,36 @@ TEST_F(MapTest, AChaserRunsOnAfterAWonFightThatBeganWhileItChased) {
     hero().Place(place.WorldPosition() - Vec3(1.5f, 0, 0));
     RunFor(1.5f);
     EXPECT_LT(glm::distance(chaser.GetSubModel()->object().WorldPosition(), hero().object().WorldPosition()), 0.6f);
+}
+
+// Things farther than 5.5 from the hero are put to sleep, a twentieth of them at each step; in the Mine the rocks
+// stay awake and only the groups sleep.
+TEST_F(MapTest, ThingsOutOfSightSleepAndInTheMineOnlyGroupsDo) {
+    for (const auto& [map_index, rocks_sleep] : {std::pair{"0_1", true}, {"60_0", false}}) {
+        map().MoveToMap(map_index, false);
+        Step();
+        MapThingDefine& define = *map()._map_define;
+        const Vec3 hero_at = hero().object().WorldPosition();
+        std::vector<Ref<Object>> groups, rocks;
+        for (const float away : {5.4f, 5.6f}) {
+            Object& place = define._enemy_p->AddChild("far");
+            place.SetWorldPosition(hero_at + Vec3(away, 0, 0));
+            define._enemys.push_back(&place.Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"})));
+            groups.push_back(&place);
+            Object& rock = define._static_rock_p->AddChild("far_rock");
+            rock.SetWorldPosition(hero_at + Vec3(0, 0, away));
+            define._static_rocks.push_back(&rock);
+            rocks.push_back(&rock);
+        }
+        Step(20);
+        EXPECT_TRUE(groups[0]->active() && rocks[0]->active()) << map_index;
+        EXPECT_FALSE(groups[1]->active()) << map_index;
+        EXPECT_EQ(rocks[1]->active(), !rocks_sleep) << map_index;
+
+        hero().Place(hero_at + Vec3(3, 0, 3));
+        MapRunGenerater::Instance()->RefreshMapThings(true);
+        EXPECT_TRUE(groups[1]->active() && rocks[1]->active()) << map_index;
+    }
 }
 
 // A group that is only for show, or already beaten, is walked into without a fight.
