@@ -299,6 +299,27 @@ TEST_F(MapTest, LevelsFollowTheIdTheKindAndTheDifficulty) {
     }
 }
 
+// The Mine and the fire land set their own levels by difficulty; Heaven fights at the highest level there is.
+TEST_F(MapTest, TheMineTheFireLandAndHeavenSetTheirOwnLevels) {
+    map().MoveToMap("0_1", false);
+    data()._maxLevel = 100;
+    const struct {
+        eMapType mode;
+        bool instanced;
+        int diff, level;
+    } kCases[] = {{eMapType::Mine, true, 2, 45},      {eMapType::Mine, false, 0, 30},
+                  {eMapType::FireLand, true, 1, 45},  {eMapType::FireLand, true, 2, 60},
+                  {eMapType::FireLand, false, 0, 45}, {eMapType::Heaven, false, 0, 100}};
+    for (const auto& [mode, instanced, diff, level] : kCases) {
+        map()._map_define->_map_type = mode;
+        EnemyGroupDefine& group = NewGroup("e2103", eEnemyGroupType::Blue);
+        group.Setup(instanced, diff);
+        EXPECT_EQ(group.GetMaxLevel(), level) << static_cast<int>(mode) << " " << diff;
+        DestroyNow(group.object());
+    }
+    map()._map_define->_map_type = eMapType::Normal;
+}
+
 TEST_F(MapTest, ANewLineUpKeepsTheShownMemberOnlyIfItIsThere) {
     map().MoveToMap("0_3", false);
     EnemyGroupDefine& group = Group("e031");
