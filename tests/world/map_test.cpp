@@ -536,6 +536,27 @@ TEST_F(MapTest, AnOrdinaryGroupGivesChaseFromHalfAUnitAwayAndNoFurther) {
     }
 }
 
+// A group stands for 3 s, then sends its figure to a spot within its roaming reach, drawn across and then along.
+TEST_F(MapTest, AGroupRoamsWithinItsReachFromThreeSecondsOn) {
+    Object& place = map()._map_define->_enemy_p->AddChild("roamer");
+    place.SetWorldPosition(hero().object().WorldPosition() + Vec3(0, 0, 2));
+    EnemyGroupDefine& group = place.Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"}));
+    group.Setup(false, 0);
+    const Object& figure = group.GetSubModel()->object();
+    RunFor(2.9f);
+    EXPECT_LT(glm::length(figure.position), 1e-4f);
+    float across = 0, along = 0;
+    SeedWhere([&](Random& random) {
+        random.Range(5.f, 7.f);
+        across = random.Range(-0.5f, 0.5f);
+        along = random.Range(-0.5f, 0.5f);
+        return glm::length(Vec2(across, along)) > 0.2f;
+    });
+    RunFor(2);
+    EXPECT_LT(glm::distance(figure.position, Vec3(across, 0, along)), 0.06f);
+    EXPECT_EQ(group.GetSubModel()->_move_speed_scale, 0.5f);
+}
+
 // The range is measured in space, so a hero below the figure is farther than he seems; a chaser left behind walks
 // on at half speed.
 TEST_F(MapTest, AChaseStartsWithinTheRangeInSpaceAndEndsBeyondIt) {
