@@ -557,6 +557,23 @@ TEST_F(MapTest, AGroupRoamsWithinItsReachFromThreeSecondsOn) {
     EXPECT_EQ(group.GetSubModel()->_move_speed_scale, 0.5f);
 }
 
+// Without a roaming reach a group only calls back a figure that stands more than 0.1 from it.
+TEST_F(MapTest, AGroupThatDoesNotRoamCallsBackOnlyAStrayFigure) {
+    for (const auto& [away, back] : {std::pair{0.2f, true}, {0.1f, false}}) {
+        Object& place = map()._map_define->_enemy_p->AddChild("stayer");
+        place.SetWorldPosition(hero().object().WorldPosition() + Vec3(0, 0, 2));
+        EnemyGroupRecord record = MakeGroup({"skeletons/footman"});
+        record._move_around_distance = 0;
+        EnemyGroupDefine& group = place.Add<EnemyGroupDefine>(record);
+        group.Setup(false, 0);
+        Object& figure = group.GetSubModel()->object();
+        figure.position = {away, 0, 0};
+        RunFor(4);
+        EXPECT_NEAR(glm::length(figure.position), back ? 0 : away, 0.06f) << away;
+        DestroyNow(place);
+    }
+}
+
 // The range is measured in space, so a hero below the figure is farther than he seems; a chaser left behind walks
 // on at half speed.
 TEST_F(MapTest, AChaseStartsWithinTheRangeInSpaceAndEndsBeyondIt) {
