@@ -27,6 +27,7 @@
 #include "world/map/map_run_generater.h"
 #include "world/map/map_template.h"
 #include "world/map/map_thing_define.h"
+#include "world/npcs/npc_action_control.h"
 #include "world/things/map_objects.h"
 
 namespace {
@@ -455,8 +456,9 @@ TEST_F(MapTest, AKillIsStoredByKindOnStoryMapsAndBySlotInDungeons) {
 }
 
 // Chest monsters grow rarer with each that came out today: the first always, then one in two, then one in twenty.
-// The hidden chests of the night come out while no more than half its variant have been opened.
-TEST_F(MapTest, AFallenGroupBringsOutItsChestMonstersAndHiddenChestsByTheDaysCount) {
+// The hidden chests of the night come out while no more than half its variant have been opened; its traders grow
+// rarer as well.
+TEST_F(MapTest, AFallenGroupBringsOutItsChestMonstersHiddenChestsAndTradersByTheDaysCount) {
     map().MoveToMap("0_1", false);
     const struct {
         int met;
@@ -500,6 +502,31 @@ TEST_F(MapTest, AFallenGroupBringsOutItsChestMonstersAndHiddenChestsByTheDaysCou
         guard.ShowMapDead(0);
         EXPECT_EQ(place.active(), comes) << variant << " " << opened;
         EXPECT_EQ(DataControl::GetEvenIceChestYBOpened(), opened + comes) << variant << " " << opened;
+    }
+
+    // A trader of the night comes out first always, then one in two up to the fourth, one in ten up to the tenth.
+    const struct {
+        int met;
+        float draw;
+        bool comes;
+    } kTraders[] = {{0, 0.99f, true},
+                    {3, 0.49f, true},
+                    {3, DrawAbove(0, 1, 0.5f), false},
+                    {4, 0.09f, true},
+                    {4, DrawAbove(0, 1, 0.1f), false},
+                    {10, 0, false}};
+    for (const auto& [met, draw, comes] : kTraders) {
+        EnemyGroupDefine& guard = NewGroup("e019");
+        guard._s_type = eEnemySpecialType::EvenIce;
+        guard.Setup(false, 0);
+        Object& place = map()._map_define->object().AddChild();
+        place.SetActive(false);
+        guard._summon_npc = {&place.Add<NPCActionControl>(NpcRecord{._model = "folk/archer"})};
+        DataControl::SetEvenIceShangRenCount(met);
+        NextFloatDraw(0, 1, draw);
+        guard.ShowMapDead(0);
+        EXPECT_EQ(place.active(), comes) << met << " " << draw;
+        EXPECT_EQ(DataControl::GetEvenIceShangRenCount(), met + comes) << met << " " << draw;
     }
     map()._map_define->_map_type = eMapType::Normal;
 }
