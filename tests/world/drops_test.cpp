@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/global_things.h"
+#include "core/sound_manager.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
@@ -70,6 +71,24 @@ TEST_F(DropsTest, ADropWithinAThirdOfAUnitIsTakenAtOnceAndOneBeyondItByItself) {
         RunFor(0.2f);
         EXPECT_EQ(bones(), before + 1) << away;
     }
+}
+
+// A piece of quality four or five lands with a sound of its own; a soul always sounds, and shows its short name in
+// white with a dark red outline.
+TEST_F(DropsTest, EachKindOfDropLandsWithItsSoundAndASoulIsNamedShort) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    map().DropItem(Piece(3), Far(), 0, true);
+    map().DropItem(Piece(4), Far(), 0.1f, true);
+    map().DropItem(Bones(2), Far(), 0.2f, true);
+    map().DropItem(Piece(5), Far(), 0.3f, false);
+    map().DropItem(MoHun::GenerateMoHunBuType(eMoHunType::KuLou), Far(), 0.4f);
+    RunFor(0.5f);
+    EXPECT_THAT(sounds, ElementsAre("DropItem", "DropEquipEpic", "DropItem", "MoHunLvUp"));
+    const Label& soul = *GroundDrops().at(4)->_hud->_name;
+    EXPECT_EQ(soul.text(), MoHun::GetName(eMoHunType::KuLou, true));
+    EXPECT_EQ(soul.color(), kWhite);
+    EXPECT_EQ(soul.outline(), (Color{0.5f, 0, 0}));
 }
 
 TEST_F(DropsTest, AFullBagComplainsOnceAndTakesTheDropWhenThereIsRoom) {
