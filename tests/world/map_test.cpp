@@ -430,6 +430,16 @@ TEST_F(MapTest, AKillIsStoredByKindOnStoryMapsAndBySlotInDungeons) {
     EXPECT_EQ(kill("e342", eEnemyGroupType::Rare, false), "e111,e342");
     EXPECT_EQ(kill("e343", eEnemyGroupType::Rare, true), "e111,e342");
     EXPECT_EQ(kill("e344", eEnemyGroupType::Gold, false), "e111,e342,e344");
+    // A story fight is neither stored nor ended by its win.
+    EnemyGroupDefine& story = NewGroup("e345", eEnemyGroupType::Rare);
+    story._npc_event = true;
+    story.Setup(false, 0);
+    const Ref<EnemyGroupDefine> kept = &story;
+    story.ShowMapDead(0);
+    RunFor(1);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->_is_dead);
+    EXPECT_EQ(DataControl::GetEnemyKillStr(), "e111,e342,e344");
 
     // A dungeon past the sixth has no list, so its groups are back at the next visit.
     const struct {
