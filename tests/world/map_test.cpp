@@ -321,6 +321,26 @@ TEST_F(MapTest, TheMineTheFireLandAndHeavenSetTheirOwnLevels) {
     map()._map_define->_map_type = eMapType::Normal;
 }
 
+// A special set-up shows the member it is asked for, but its main member, which the rewards read, stays its own; the
+// levels it sets are the caller's too.
+TEST_F(MapTest, ASpecialLineUpShowsTheMemberAskedForAndKeepsItsOwnMain) {
+    map().MoveToMap("0_1", false);
+    EnemyGroupDefine& group = NewGroup("e342", eEnemyGroupType::Blue, 2);
+    group._show_index = 1;
+    EnemyLineUp roster = MakeGroup({"skeletons/footman", "skeletons/footman", "skeletons/warlock"})._enemys;
+    group.SetSpecialEnemy(roster, 7, 60, eEnemyGroupType::Rare, eEnemySpecialType::Heaven);
+    EXPECT_EQ(group._show_index, 1);
+    EXPECT_EQ(roster[0]._lv, 60);
+    const auto shown_name = [](const EnemyGroupDefine& shown) {
+        return shown.GetSubModel()->object().Get<CharControl>()->GetName();
+    };
+    EnemyGroupRecord warlock = MakeGroup({"skeletons/warlock"});
+    warlock._index = "e343";
+    EnemyGroupDefine& other = map()._map_define->_enemy_p->AddChild().Add<EnemyGroupDefine>(warlock);
+    other.Setup(false, 0);
+    EXPECT_EQ(shown_name(group), shown_name(other));
+}
+
 TEST_F(MapTest, ANewLineUpKeepsTheShownMemberOnlyIfItIsThere) {
     map().MoveToMap("0_3", false);
     EnemyGroupDefine& group = Group("e031");
