@@ -141,6 +141,35 @@ TEST_F(MapFixturesTest, AHarvestNeedsRoomForTheNightsThornsOnEveryField) {
     EXPECT_EQ(harvests, 1);
 }
 
+// The cacti are harvested in order a fifth of a second apart, each thorn popup of the kind its cactus bore, and the
+// service hears the kind of every cactus.
+TEST_F(MapFixturesTest, AHarvestGoesCactusByCactusAndEachPopupShowsItsKind) {
+    data().SetFieldCount(1);
+    map()._ripe_cacti = [](int) { return 0; };
+    auto& field = Place<ShowHandGetHud>(0);
+    map()._ripe_cacti = [](int) { return 3; };
+    data().SetNPCState("FB_YYBG", 1);
+    SeedWhere([](Random& random) { return random.Value() >= 0.2f && random.Value() < 0.2f && random.Value() >= 0.2f; });
+    field.Refresh();
+    std::vector<bool> told;
+    map()._harvest_cacti = [&](ShowHandGetHud&, int, std::vector<bool> kinds) {
+        told = std::move(kinds);
+        return std::vector{2, 3, 1};
+    };
+    field.OnClickHandGet();
+    EXPECT_THAT(told, ElementsAre(false, true, false, false, false, false, false, false, false));
+    std::vector<std::string> icons;
+    for (const GetXRZCTip* tip : huds().GetAllBelow<GetXRZCTip>()) icons.push_back(tip->_icon->picture().path());
+    EXPECT_THAT(icons, ElementsAre("EquipMat/XianRenZhangDeCi", "EquipMat/YongYeZhiCi", "EquipMat/XianRenZhangDeCi"));
+    const auto ripe = [&](int plant) { return field._xianrenzhang_list[plant]->_chengshu_obj->object().active(); };
+    RunFor(0.1f);
+    EXPECT_TRUE(!ripe(0) && ripe(1) && ripe(2));
+    RunFor(0.2f);
+    EXPECT_TRUE(!ripe(1) && ripe(2));
+    RunFor(0.2f);
+    EXPECT_FALSE(ripe(2));
+}
+
 TEST_F(MapFixturesTest, TheThornCounterHidesAtNoneAndDimsWhenNotInUse) {
     auto& counter = huds().AddChild().Add<XianRenZhangBuffShow>(false);
     counter.Refresh();
