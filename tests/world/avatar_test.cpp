@@ -119,4 +119,15 @@ TEST_F(AvatarTest, TheJoystickAloneComesToTheFingerAndFadesWhenItIsLifted) {
     EXPECT_FLOAT_EQ(JoyStickControl::Instance()->_joystick_p->_target_alpha, 0.1f);
 }
 
+// Let go, the knob runs home at 600 a second, landing on the middle rather than past it; a knob within 4 of it
+// stays.
+TEST_F(AvatarTest, TheKnobRunsHomeAtSixHundredASecondOnceLetGo) {
+    Object& knob = *Shown("joystick")->children().back();
+    for (const auto& [from, after] : {std::pair{50.f, 50 - 600 * kFrame}, {10.f, 0.f}, {3.f, 3.f}}) {
+        knob.position = {0, from, 0};
+        Step();
+        EXPECT_NEAR(knob.position.y, after, 1e-3f) << from;
+    }
+}
+
 }  // namespace
