@@ -1,5 +1,10 @@
+#include "core/widgets/panel_effects.h"
+#include "platform/input/input.h"
+#include "platform/ui/canvas.h"
 #include "story/talk_manager.h"
 #include "support/game_test.h"
+#include "support/taps.h"
+#include "world/avatar/joy_stick_control.h"
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
 #include "world/map/map_thing_define.h"
@@ -17,6 +22,18 @@ protected:
     }
 
     static PlayerControl& hero() { return *MapControl::Instance()->_main_hero; }
+    static Vec2 JoystickCentre() { return Vec2(Shown("joystick")->WorldPosition()); }
+    // Holds a finger there for two frames.
+    void Press(Vec2 pixels) {
+        hero().StopWalk(true);
+        Step(2);
+        input::Post({input::Event::Kind::Down, pixels});
+        Step(2);
+    }
+    void Release(Vec2 pixels) {
+        input::Post({input::Event::Kind::Up, pixels});
+        Step(2);
+    }
     static Vec3 At() { return hero().object().WorldPosition(); }
     // A point on open floor this far from the hero.
     static Vec3 Ahead(float distance) {
@@ -57,6 +74,60 @@ TEST_F(AvatarTest, ATapRightBesideTheHeroOnlyStopsHim) {
     Step(2);
     EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Idle);
     EXPECT_LT(glm::distance(At(), stopped), 1e-4f);
+}
+
+// The pace follows the knob down to half; a press well off the joystick is no drag but a tap on the ground, so the
+// hero walks on when it is lifted.
+TEST_F(AvatarTest, TheJoystickSetsThePaceAndAPressFarFromItIsATap) {
+    const struct {
+        float reach, pace;
+        bool drags;
+    } kCases[] = {{30, 0.5f, true}, {75, 0.75f, true}, {150, 1, true}, {200, 1, true}, {201, 1, false}};
+    for (const auto& [reach, pace, drags] : kCases) {
+        const Vec2 at = Canvas::ToScreen(JoystickCentre() + Vec2(reach, 0));
+        Press(at);
+        EXPECT_NEAR(hero()._move_speed_joy_scale, pace, 1e-4f) << reach;
+        EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Run) << reach;
+        Release(at);
+        EXPECT_EQ(hero()._cur_anim_state == ePlayerAnimState::Idle, drags) << reach;
+    }
+}
+
+TEST_F(AvatarTest, ATapInTheStripAtTheFootOfTheScreenStartsNothing) {
+    for (const auto& [y, walks] : {std::pair{100.f, false}, {101.f, true}}) {
+        const Vec2 at(input::ScreenSize().x * 0.6f, y);
+        Press(at);
+        input::Post({input::Event::Kind::Up, at});
+        Step();
+        EXPECT_EQ(hero()._cur_anim_state == ePlayerAnimState::Run, walks) << y;
+    }
+}
+
+// With the joystick alone, a press brings it under the finger and steers only from the next move; lifting the finger
+// stops the hero and fades the joystick.
+TEST_F(AvatarTest, TheJoystickAloneComesToTheFingerAndFadesWhenItIsLifted) {
+    JoyStickControl::Instance()->_control_set = [] { return JoyStickControl::kJoystickOnly; };
+    const Vec2 at = Canvas::ToScreen(JoystickCentre() + Vec2(300, 200));
+    Press(at);
+    EXPECT_NEAR(JoystickCentre().x, Canvas::FromScreen(at).x, 0.5f);
+    EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Idle);
+    input::Post({input::Event::Kind::Move, at + Vec2(0, 40)});
+    Step(6);
+    EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Run);
+    Release(at + Vec2(0, 40));
+    EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Idle);
+    EXPECT_FLOAT_EQ(JoyStickControl::Instance()->_joystick_p->_target_alpha, 0.1f);
+}
+
+// Let go, the knob runs home at 600 a second, landing on the middle rather than past it; a knob within 4 of it
+// stays.
+TEST_F(AvatarTest, TheKnobRunsHomeAtSixHundredASecondOnceLetGo) {
+    Object& knob = *Shown("joystick")->children().back();
+    for (const auto& [from, after] : {std::pair{50.f, 50 - 600 * kFrame}, {10.f, 0.f}, {3.f, 3.f}}) {
+        knob.position = {0, from, 0};
+        Step();
+        EXPECT_NEAR(knob.position.y, after, 1e-3f) << from;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/global_things.h"
+#include "core/sound_manager.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
@@ -57,6 +58,37 @@ TEST_F(DropsTest, ADropUnderfootIsTakenFirstAndAFarOneByItself) {
     EXPECT_EQ(bones(), 4);
     EXPECT_TRUE(GroundDrops().empty());
     EXPECT_FALSE(huds().GetBelow<UIDropItem>(true));
+}
+
+// Nearer than 0.35 a drop is taken as soon as it may be, 1.5 s after it fell; farther, 2.5 s after that.
+TEST_F(DropsTest, ADropWithinAThirdOfAUnitIsTakenAtOnceAndOneBeyondItByItself) {
+    for (const auto& [away, first] : {std::pair{0.33f, 1.6f}, {0.37f, 4.1f}}) {
+        const int before = bones();
+        const Vec3 hero = map()._main_hero->object().WorldPosition();
+        map().DropItem(Bones(1), hero + Vec3(away, 0, 0), 0, true);
+        RunFor(first - 0.2f);
+        EXPECT_EQ(bones(), before) << away;
+        RunFor(0.2f);
+        EXPECT_EQ(bones(), before + 1) << away;
+    }
+}
+
+// A piece of quality four or five lands with a sound of its own; a soul always sounds, and shows its short name in
+// white with a dark red outline.
+TEST_F(DropsTest, EachKindOfDropLandsWithItsSoundAndASoulIsNamedShort) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    map().DropItem(Piece(3), Far(), 0, true);
+    map().DropItem(Piece(4), Far(), 0.1f, true);
+    map().DropItem(Bones(2), Far(), 0.2f, true);
+    map().DropItem(Piece(5), Far(), 0.3f, false);
+    map().DropItem(MoHun::GenerateMoHunBuType(eMoHunType::KuLou), Far(), 0.4f);
+    RunFor(0.5f);
+    EXPECT_THAT(sounds, ElementsAre("DropItem", "DropEquipEpic", "DropItem", "MoHunLvUp"));
+    const Label& soul = *GroundDrops().at(4)->_hud->_name;
+    EXPECT_EQ(soul.text(), MoHun::GetName(eMoHunType::KuLou, true));
+    EXPECT_EQ(soul.color(), kWhite);
+    EXPECT_EQ(soul.outline(), (Color{0.5f, 0, 0}));
 }
 
 TEST_F(DropsTest, AFullBagComplainsOnceAndTakesTheDropWhenThereIsRoom) {

@@ -5,9 +5,11 @@
 #include "combat/effects/effect_single_target.h"
 #include "core/global_things.h"
 #include "items/storage/material_bag.h"
+#include "platform/base/random.h"
 #include "platform/physics/collider.h"
 #include "platform/render/model.h"
 #include "platform/text/text.h"
+#include "support/draws.h"
 #include "support/game_test.h"
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
@@ -80,6 +82,92 @@ TEST_F(MapFixturesTest, AHarvestNeedsRoomForTwoThornsACactus) {
     RunFor(2);
     EXPECT_EQ(Ripe(field), 0);
     EXPECT_FALSE(huds().GetBelow<GetXRZCTip>(true));
+}
+
+// The monthly card adds a field to the two that can be bought. Once the eternal night is open, a common field
+// bears its thorns on one cactus in five.
+TEST_F(MapFixturesTest, TheCardAddsAFieldAndTheNightSowsItsThornsAmongTheCommonOnes) {
+    map()._ripe_cacti = [](int) { return 0; };
+    const struct {
+        int bought;
+        bool card;
+        int index;
+        bool shown;
+    } kCases[] = {
+        {1, false, 0, true}, {1, false, 1, false}, {1, true, 1, true}, {5, true, 2, true}, {5, false, 2, false}};
+    for (const auto& [bought, card, index, shown] : kCases) {
+        data().SetFieldCount(bought);
+        data()._yueka_valid = [card](bool) { return card; };
+        EXPECT_EQ(Place<ShowHandGetHud>(index).object().active(), shown) << bought << card << index;
+    }
+
+    auto& field = Place<ShowHandGetHud>(0);
+    map()._ripe_cacti = [](int) { return 3; };
+    data().SetNPCState("FB_YYBG", 1);
+    SeedWhere([](Random& random) { return random.Value() < 0.2f && random.Value() >= 0.2f && random.Value() >= 0.2f; });
+    field.Refresh();
+    EXPECT_EQ(Ripe(field), 3);
+    const auto& plants = field._xianrenzhang_list;
+    EXPECT_TRUE(plants[0]->IsYongYe());
+    EXPECT_FALSE(plants[1]->IsYongYe() || plants[2]->IsYongYe());
+}
+
+// Any field may bear thorns of the night, so each harvest needs room for them too; a field of the night needs room
+// for nothing else.
+TEST_F(MapFixturesTest, AHarvestNeedsRoomForTheNightsThornsOnEveryField) {
+    const int cap = data()._maxXianRenZhangCiCount;
+    map()._ripe_cacti = [](int) { return 2; };
+    int harvests = 0;
+    map()._harvest_cacti = [&](auto&&...) {
+        ++harvests;
+        return std::vector{1, 1};
+    };
+    data().SetFieldCount(1);
+    data().SetBuyFirst("328_yy", true);
+    auto &field = Place<ShowHandGetHud>(0), &night = Place<ShowHandGetHud>(3);
+    Give(YongYeZhiCi, cap - 3);
+    TakeTips();
+    field.OnClickHandGet();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_yyxrz_get_max")));
+    Give(XianRenZhangDeCi, cap);
+    TakeTips();
+    field.OnClickHandGet();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_xrz_get_max")));
+    EXPECT_EQ(harvests, 0);
+
+    MaterialBag::Instance()->RemoveItem(YongYeZhiCi, 1);
+    night.OnClickHandGet();
+    EXPECT_THAT(TakeTips(), ElementsAre());
+    EXPECT_EQ(harvests, 1);
+}
+
+// The cacti are harvested in order a fifth of a second apart, each thorn popup of the kind its cactus bore, and the
+// service hears the kind of every cactus.
+TEST_F(MapFixturesTest, AHarvestGoesCactusByCactusAndEachPopupShowsItsKind) {
+    data().SetFieldCount(1);
+    map()._ripe_cacti = [](int) { return 0; };
+    auto& field = Place<ShowHandGetHud>(0);
+    map()._ripe_cacti = [](int) { return 3; };
+    data().SetNPCState("FB_YYBG", 1);
+    SeedWhere([](Random& random) { return random.Value() >= 0.2f && random.Value() < 0.2f && random.Value() >= 0.2f; });
+    field.Refresh();
+    std::vector<bool> told;
+    map()._harvest_cacti = [&](ShowHandGetHud&, int, std::vector<bool> kinds) {
+        told = std::move(kinds);
+        return std::vector{2, 3, 1};
+    };
+    field.OnClickHandGet();
+    EXPECT_THAT(told, ElementsAre(false, true, false, false, false, false, false, false, false));
+    std::vector<std::string> icons;
+    for (const GetXRZCTip* tip : huds().GetAllBelow<GetXRZCTip>()) icons.push_back(tip->_icon->picture().path());
+    EXPECT_THAT(icons, ElementsAre("EquipMat/XianRenZhangDeCi", "EquipMat/YongYeZhiCi", "EquipMat/XianRenZhangDeCi"));
+    const auto ripe = [&](int plant) { return field._xianrenzhang_list[plant]->_chengshu_obj->object().active(); };
+    RunFor(0.1f);
+    EXPECT_TRUE(!ripe(0) && ripe(1) && ripe(2));
+    RunFor(0.2f);
+    EXPECT_TRUE(!ripe(1) && ripe(2));
+    RunFor(0.2f);
+    EXPECT_FALSE(ripe(2));
 }
 
 TEST_F(MapFixturesTest, TheThornCounterHidesAtNoneAndDimsWhenNotInUse) {

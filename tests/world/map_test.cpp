@@ -2,6 +2,7 @@
 
 #include "combat/battle_control.h"
 #include "combat/display/unit_hud_info_control.h"
+#include "core/data/player_store.h"
 #include "core/global_things.h"
 #include "core/test_bed.h"
 #include "items/equipment/equipment.h"
@@ -20,9 +21,14 @@
 #include "world/avatar/joy_stick_control.h"
 #include "world/avatar/player_control.h"
 #include "world/drops/map_drop_item.h"
+#include "world/enemies/enemy_action_control.h"
+#include "world/enemies/enemy_templates.h"
 #include "world/map/map_control.h"
+#include "world/map/map_run_generater.h"
 #include "world/map/map_template.h"
 #include "world/map/map_thing_define.h"
+#include "world/npcs/npc_action_control.h"
+#include "world/things/map_objects.h"
 
 namespace {
 
@@ -47,6 +53,15 @@ protected:
     static void StandBy(std::string_view name, Vec3 offset) {
         map().SetMapPosition(Thing(name).position + offset, Thing(name).position);
     }
+    static EnemyGroupDefine& NewGroup(const char* id, eEnemyGroupType type = eEnemyGroupType::Normal, int size = 1) {
+        EnemyGroupRecord record = MakeGroup(std::vector<std::string>(size, "skeletons/footman"), type);
+        record._index = id;
+        return map()._map_define->_enemy_p->AddChild().Add<EnemyGroupDefine>(record);
+    }
+};
+
+struct Stored : PlayerStore {
+    using PlayerStore::ReadString;
 };
 
 // The map that has been built: everything on it can be walked to from its first exit. Gives where its exits lead.
@@ -285,6 +300,47 @@ TEST_F(MapTest, LevelsFollowTheIdTheKindAndTheDifficulty) {
     }
 }
 
+// The Mine and the fire land set their own levels by difficulty; Heaven fights at the highest level there is.
+TEST_F(MapTest, TheMineTheFireLandAndHeavenSetTheirOwnLevels) {
+    map().MoveToMap("0_1", false);
+    data()._maxLevel = 100;
+    const struct {
+        eMapType mode;
+        bool instanced;
+        int diff, level;
+    } kCases[] = {{eMapType::Mine, true, 2, 45},      {eMapType::Mine, false, 0, 30},
+                  {eMapType::FireLand, true, 1, 45},  {eMapType::FireLand, true, 2, 60},
+                  {eMapType::FireLand, false, 0, 45}, {eMapType::Heaven, false, 0, 100}};
+    for (const auto& [mode, instanced, diff, level] : kCases) {
+        map()._map_define->_map_type = mode;
+        EnemyGroupDefine& group = NewGroup("e2103", eEnemyGroupType::Blue);
+        group.Setup(instanced, diff);
+        EXPECT_EQ(group.GetMaxLevel(), level) << static_cast<int>(mode) << " " << diff;
+        DestroyNow(group.object());
+    }
+    map()._map_define->_map_type = eMapType::Normal;
+}
+
+// A special set-up shows the member it is asked for, but its main member, which the rewards read, stays its own; the
+// levels it sets are the caller's too.
+TEST_F(MapTest, ASpecialLineUpShowsTheMemberAskedForAndKeepsItsOwnMain) {
+    map().MoveToMap("0_1", false);
+    EnemyGroupDefine& group = NewGroup("e342", eEnemyGroupType::Blue, 2);
+    group._show_index = 1;
+    EnemyLineUp roster = MakeGroup({"skeletons/footman", "skeletons/footman", "skeletons/warlock"})._enemys;
+    group.SetSpecialEnemy(roster, 7, 60, eEnemyGroupType::Rare, eEnemySpecialType::Heaven);
+    EXPECT_EQ(group._show_index, 1);
+    EXPECT_EQ(roster[0]._lv, 60);
+    const auto shown_name = [](const EnemyGroupDefine& shown) {
+        return shown.GetSubModel()->object().Get<CharControl>()->GetName();
+    };
+    EnemyGroupRecord warlock = MakeGroup({"skeletons/warlock"});
+    warlock._index = "e343";
+    EnemyGroupDefine& other = map()._map_define->_enemy_p->AddChild().Add<EnemyGroupDefine>(warlock);
+    other.Setup(false, 0);
+    EXPECT_EQ(shown_name(group), shown_name(other));
+}
+
 TEST_F(MapTest, ANewLineUpKeepsTheShownMemberOnlyIfItIsThere) {
     map().MoveToMap("0_3", false);
     EnemyGroupDefine& group = Group("e031");
@@ -329,6 +385,203 @@ TEST_F(MapTest, AtMostFiveGroupsADayTurnToGold) {
     EXPECT_EQ(golden, 5);
 }
 
+// Of the draw below 1 %, the lowest 0.3 % also turn the members into cactus men; the count of the day is written back.
+TEST_F(MapTest, AGroupTurnsToGoldBelowOneInAHundredAndToCactusMenBelowThreeInAThousand) {
+    map().MoveToMap("0_1", false);
+    const struct {
+        int count;
+        float draw;
+        bool gold, cactus;
+        int written;
+    } kCases[] = {{2, 0.002f, true, true, 3},
+                  {2, 0.005f, true, false, 3},
+                  {2, DrawAbove(0, 1, 0.01f), false, false, 2},
+                  {4, 0.005f, true, false, 5}};
+    for (const auto& [count, draw, gold, cactus, written] : kCases) {
+        EnemyGroupDefine& group = NewGroup("e011", eEnemyGroupType::Normal, 2);
+        DataControl::SetDayRandomGoldEnemyCount(count);
+        NextFloatDraw(0, 1, draw);
+        group.Setup(false, 0);
+        EXPECT_EQ(group._type == eEnemyGroupType::Gold, gold) << draw;
+        EXPECT_EQ(group._enemys[1]._enemy_obj == FindEnemyTemplate(kCactusEnemy), cactus) << draw;
+        EXPECT_EQ(DataControl::GetDayRandomGoldEnemyCount(), written) << draw;
+    }
+}
+
+TEST_F(MapTest, AGroupGoesAtSetUpForItsHeroOrOutsideItsStoryStepAndReleasesWhatItGuards) {
+    map().MoveToMap("0_1", false);
+    GateControl& gate = map()._map_define->object().AddChild().Add<GateControl>();
+    data()._heros[7]->_charState._unlocked = true;
+    const std::vector<eGameProgress> steps = {eGameProgress::Map20Clear, eGameProgress::Map30Clear};
+    const struct {
+        int hero;
+        eGameProgress progress;
+        std::vector<eGameProgress> during;
+        bool gone;
+    } kCases[] = {{7, eGameProgress::Map20Clear, {}, true},
+                  {6, eGameProgress::Map20Clear, {}, false},
+                  {-1, eGameProgress::Map5Clear, steps, true},
+                  {-1, eGameProgress::Map30Clear, steps, false}};
+    for (const auto& [hero, progress, during, gone] : kCases) {
+        EnemyGroupDefine& group = NewGroup("e015");
+        group._destroy_if_hero_unlocked = hero;
+        group._only_in_progress = during;
+        group._gates = {&gate};
+        data()._game_progress = progress;
+        group.Setup(false, 0);
+        EXPECT_EQ(group._is_dead, gone) << hero << " " << during.size();
+        EXPECT_EQ(gate._is_opened, gone) << hero << " " << during.size();
+        gate._is_opened = false;
+    }
+}
+
+TEST_F(MapTest, AKillIsStoredByKindOnStoryMapsAndBySlotInDungeons) {
+    map().MoveToMap("0_1", false);
+    DataControl::SetDayRandomGoldEnemyCount(5);
+    data().SaveEnemyState("e111");
+    const auto kill = [](const char* id, eEnemyGroupType type, bool not_saveback) {
+        EnemyGroupDefine& group = NewGroup(id, type);
+        group._not_saveback = not_saveback;
+        group.Setup(false, 0);
+        group.ShowMapDead(0);
+        return DataControl::GetEnemyKillStr();
+    };
+    EXPECT_EQ(kill("e341", eEnemyGroupType::Normal, false), "e111");
+    EXPECT_EQ(kill("e342", eEnemyGroupType::Rare, false), "e111,e342");
+    EXPECT_EQ(kill("e343", eEnemyGroupType::Rare, true), "e111,e342");
+    EXPECT_EQ(kill("e344", eEnemyGroupType::Gold, false), "e111,e342,e344");
+    // A story fight is neither stored nor ended by its win.
+    EnemyGroupDefine& story = NewGroup("e345", eEnemyGroupType::Rare);
+    story._npc_event = true;
+    story.Setup(false, 0);
+    const Ref<EnemyGroupDefine> kept = &story;
+    story.ShowMapDead(0);
+    RunFor(1);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->_is_dead);
+    EXPECT_EQ(DataControl::GetEnemyKillStr(), "e111,e342,e344");
+
+    // A dungeon past the sixth has no list, so its groups are back at the next visit.
+    const struct {
+        const char* map_index;
+        const char* key;
+    } kSlots[] = {{"3_10", "enemy_fb_killed3"},
+                  {"60_0", "enemy_fb_killed_mine"},
+                  {"70_0", "enemy_fb_killed_fireland"},
+                  {"6_10", nullptr}};
+    for (const auto& [map_index, key] : kSlots) {
+        map()._cur_map_index = map_index;
+        EnemyGroupDefine& group = NewGroup("e2103", eEnemyGroupType::Rare);
+        group.Setup(true, 1);
+        ASSERT_FALSE(group._is_dead) << map_index;
+        group.ShowMapDead(0);
+        EXPECT_EQ(Stored::ReadString(key ? key : "enemy_fb_killed6"), key ? "e2103" : "") << map_index;
+        EnemyGroupDefine& again = NewGroup("e2103");
+        again.Setup(true, 1);
+        EXPECT_EQ(again._is_dead, key != nullptr) << map_index;
+        data().ClearFuBenState(3);
+        data().ClearMineState();
+        data().ClearFirelandState();
+    }
+}
+
+// Chest monsters grow rarer with each that came out today: the first always, then one in two, then one in twenty.
+// The hidden chests of the night come out while no more than half its variant have been opened; its traders grow
+// rarer as well.
+TEST_F(MapTest, AFallenGroupBringsOutItsChestMonstersHiddenChestsAndTradersByTheDaysCount) {
+    map().MoveToMap("0_1", false);
+    const struct {
+        int met;
+        float draw;
+        bool comes;
+    } kMonsters[] = {{0, 0.99f, true},
+                     {1, 0.49f, true},
+                     {1, DrawAbove(0, 1, 0.5f), false},
+                     {2, 0.04f, true},
+                     {2, DrawAbove(0, 1, 0.05f), false}};
+    for (const auto& [met, draw, comes] : kMonsters) {
+        EnemyGroupDefine& guard = NewGroup("e019");
+        guard.Setup(false, 0);
+        EnemyGroupDefine& mimic = NewGroup("e020");
+        mimic._is_chest = true;
+        EnemyGroupDefine& plain = NewGroup("e021");
+        for (EnemyGroupDefine* hidden : {&mimic, &plain}) hidden->object().SetActive(false);
+        guard._summon_enemys = {&plain, &mimic};
+        DataControl::SetEvenIceChestKilled(met);
+        NextFloatDraw(0, 1, draw);
+        guard.ShowMapDead(0);
+        EXPECT_EQ(mimic.object().active(), comes) << met << " " << draw;
+        EXPECT_FALSE(plain.object().active());
+        EXPECT_EQ(DataControl::GetEvenIceChestKilled(), met + comes) << met << " " << draw;
+    }
+
+    map()._map_define->_map_type = eMapType::EvenIce;
+    const struct {
+        int variant, opened;
+        bool comes;
+    } kChests[] = {{50, 25, true}, {50, 26, false}, {1, 0, true}, {1, 1, false}, {0, 0, false}};
+    for (const auto& [variant, opened, comes] : kChests) {
+        map()._yibian_difficulty = [variant] { return variant; };
+        EnemyGroupDefine& guard = NewGroup("e019");
+        guard._s_type = eEnemySpecialType::EvenIce;
+        guard.Setup(false, 0);
+        Object& place = map()._map_define->object().AddChild();
+        place.SetActive(false);
+        guard._summon_chest = {&place.Add<ChestControl>(ChestRecord{})};
+        DataControl::SetEvenIceChestYBOpened(opened);
+        guard.ShowMapDead(0);
+        EXPECT_EQ(place.active(), comes) << variant << " " << opened;
+        EXPECT_EQ(DataControl::GetEvenIceChestYBOpened(), opened + comes) << variant << " " << opened;
+    }
+
+    // A trader of the night comes out first always, then one in two up to the fourth, one in ten up to the tenth.
+    const struct {
+        int met;
+        float draw;
+        bool comes;
+    } kTraders[] = {{0, 0.99f, true},
+                    {3, 0.49f, true},
+                    {3, DrawAbove(0, 1, 0.5f), false},
+                    {4, 0.09f, true},
+                    {4, DrawAbove(0, 1, 0.1f), false},
+                    {10, 0, false}};
+    for (const auto& [met, draw, comes] : kTraders) {
+        EnemyGroupDefine& guard = NewGroup("e019");
+        guard._s_type = eEnemySpecialType::EvenIce;
+        guard.Setup(false, 0);
+        Object& place = map()._map_define->object().AddChild();
+        place.SetActive(false);
+        guard._summon_npc = {&place.Add<NPCActionControl>(NpcRecord{._model = "folk/archer"})};
+        DataControl::SetEvenIceShangRenCount(met);
+        NextFloatDraw(0, 1, draw);
+        guard.ShowMapDead(0);
+        EXPECT_EQ(place.active(), comes) << met << " " << draw;
+        EXPECT_EQ(DataControl::GetEvenIceShangRenCount(), met + comes) << met << " " << draw;
+    }
+    map()._map_define->_map_type = eMapType::Normal;
+}
+
+// The plate names the shown member and counts the group; it fades and goes with the group a quarter second after
+// the wait.
+TEST_F(MapTest, APlateCountsTheGroupAndGoesWithItAfterTheDeathShow) {
+    map().MoveToMap("0_1", false);
+    EnemyGroupDefine& group = NewGroup("e342", eEnemyGroupType::Rare, 3);
+    group._show_index = 5;
+    group.Setup(false, 0);
+    const std::string name = group.GetSubModel()->object().Get<CharControl>()->GetName();
+    EXPECT_EQ(group.GetHud()->_name->text(), name + "[dddddd][3][ffffff]");
+
+    const Ref<Object> plate = &group.GetHud()->object(), whole = &group.object();
+    group.ShowMapDead(0.5f);
+    EXPECT_TRUE(group._is_dead);
+    RunFor(0.7f);
+    ASSERT_TRUE(whole);
+    EXPECT_LT(plate->alpha, 1);
+    RunFor(0.1f);
+    EXPECT_FALSE(whole);
+    EXPECT_FALSE(plate);
+}
+
 // An ordinary group keeps the range of its kind, which is half a unit when the kind sets none.
 TEST_F(MapTest, AnOrdinaryGroupGivesChaseFromHalfAUnitAwayAndNoFurther) {
     for (const auto& [away, chases] : {std::pair{0.45f, true}, {0.55f, false}, {0.8f, false}}) {
@@ -337,6 +590,72 @@ TEST_F(MapTest, AnOrdinaryGroupGivesChaseFromHalfAUnitAwayAndNoFurther) {
         StandBy("e010", {-away, 0, 0});
         Step(6);
         EXPECT_EQ(glm::length(Group("e010").GetSubModel()->object().position) > 0.05f, chases) << away;
+    }
+}
+
+// A group stands for 3 s, then sends its figure to a spot within its roaming reach, drawn across and then along.
+TEST_F(MapTest, AGroupRoamsWithinItsReachFromThreeSecondsOn) {
+    Object& place = map()._map_define->_enemy_p->AddChild("roamer");
+    place.SetWorldPosition(hero().object().WorldPosition() + Vec3(0, 0, 2));
+    EnemyGroupDefine& group = place.Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"}));
+    group.Setup(false, 0);
+    const Object& figure = group.GetSubModel()->object();
+    RunFor(2.9f);
+    EXPECT_LT(glm::length(figure.position), 1e-4f);
+    float across = 0, along = 0;
+    SeedWhere([&](Random& random) {
+        random.Range(5.f, 7.f);
+        across = random.Range(-0.5f, 0.5f);
+        along = random.Range(-0.5f, 0.5f);
+        return glm::length(Vec2(across, along)) > 0.2f;
+    });
+    RunFor(2);
+    EXPECT_LT(glm::distance(figure.position, Vec3(across, 0, along)), 0.06f);
+    EXPECT_EQ(group.GetSubModel()->_move_speed_scale, 0.5f);
+}
+
+// Without a roaming reach a group only calls back a figure that stands more than 0.1 from it.
+TEST_F(MapTest, AGroupThatDoesNotRoamCallsBackOnlyAStrayFigure) {
+    for (const auto& [away, back] : {std::pair{0.2f, true}, {0.1f, false}}) {
+        Object& place = map()._map_define->_enemy_p->AddChild("stayer");
+        place.SetWorldPosition(hero().object().WorldPosition() + Vec3(0, 0, 2));
+        EnemyGroupRecord record = MakeGroup({"skeletons/footman"});
+        record._move_around_distance = 0;
+        EnemyGroupDefine& group = place.Add<EnemyGroupDefine>(record);
+        group.Setup(false, 0);
+        Object& figure = group.GetSubModel()->object();
+        figure.position = {away, 0, 0};
+        RunFor(4);
+        EXPECT_NEAR(glm::length(figure.position), back ? 0 : away, 0.06f) << away;
+        DestroyNow(place);
+    }
+}
+
+// The range is measured in space, so a hero below the figure is farther than he seems; a chaser left behind walks
+// on at half speed.
+TEST_F(MapTest, AChaseStartsWithinTheRangeInSpaceAndEndsBeyondIt) {
+    map().MoveToMap("0_1", false);
+    const struct {
+        Vec3 away;
+        bool chases;
+    } kCases[] = {{{1.9f, 0, 0}, true}, {{2.1f, 0, 0}, false}, {{1.95f, 0.5f, 0}, false}, {{1.9f, 0.5f, 0}, true}};
+    for (const auto& [away, chases] : kCases) {
+        Object& place = map()._map_define->_enemy_p->AddChild("chaser");
+        place.SetWorldPosition(hero().object().WorldPosition() + Vec3(0, 0, 3));
+        EnemyGroupDefine& group = place.Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"}));
+        group.Setup(false, 0);
+        PlayerControl& chaser = *group.GetSubModel();
+        chaser.object().Get<EnemyActionControl>()->SetScanRange(2);
+        chaser._move_speed_scale = 0.7f;
+        hero().Place(chaser.object().WorldPosition() - away);
+        Step();
+        EXPECT_EQ(chaser._move_speed_scale == 1, chases) << away.x << " " << away.y;
+        if (chases) {
+            hero().Place(chaser.object().WorldPosition() + Vec3(2.05f, 0, 0));
+            Step();
+            EXPECT_EQ(chaser._move_speed_scale, 0.5f) << away.x << " " << away.y;
+        }
+        DestroyNow(place);
     }
 }
 
@@ -388,6 +707,54 @@ TEST_F(MapTest, AChaserRunsOnAfterAWonFightThatBeganWhileItChased) {
     hero().Place(place.WorldPosition() - Vec3(1.5f, 0, 0));
     RunFor(1.5f);
     EXPECT_LT(glm::distance(chaser.GetSubModel()->object().WorldPosition(), hero().object().WorldPosition()), 0.6f);
+}
+
+// Things farther than 5.5 from the hero are put to sleep, a twentieth of them at each step; in the Mine the rocks
+// stay awake and only the groups sleep.
+TEST_F(MapTest, ThingsOutOfSightSleepAndInTheMineOnlyGroupsDo) {
+    for (const auto& [map_index, rocks_sleep] : {std::pair{"0_1", true}, {"60_0", false}}) {
+        map().MoveToMap(map_index, false);
+        Step();
+        MapThingDefine& define = *map()._map_define;
+        const Vec3 hero_at = hero().object().WorldPosition();
+        std::vector<Ref<Object>> groups, rocks;
+        for (const float away : {5.4f, 5.6f}) {
+            Object& place = define._enemy_p->AddChild("far");
+            place.SetWorldPosition(hero_at + Vec3(away, 0, 0));
+            define._enemys.push_back(&place.Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"})));
+            groups.push_back(&place);
+            Object& rock = define._static_rock_p->AddChild("far_rock");
+            rock.SetWorldPosition(hero_at + Vec3(0, 0, away));
+            define._static_rocks.push_back(&rock);
+            rocks.push_back(&rock);
+        }
+        Step(20);
+        EXPECT_TRUE(groups[0]->active() && rocks[0]->active()) << map_index;
+        EXPECT_FALSE(groups[1]->active()) << map_index;
+        EXPECT_EQ(rocks[1]->active(), !rocks_sleep) << map_index;
+
+        hero().Place(hero_at + Vec3(3, 0, 3));
+        MapRunGenerater::Instance()->RefreshMapThings(true);
+        EXPECT_TRUE(groups[1]->active() && rocks[1]->active()) << map_index;
+    }
+}
+
+// A group that is only for show, or already beaten, is walked into without a fight.
+TEST_F(MapTest, OnlyALiveGroupThatIsNotForShowIsFoughtWhenTouched) {
+    map().MoveToMap("0_1", false);
+    Step(100);
+    for (const auto& [id, dead, fought] :
+         {std::tuple{"onlyshow", false, false}, {"e018", true, false}, {"e019", false, true}}) {
+        Object& place = map()._map_define->_enemy_p->AddChild("touched");
+        place.SetWorldPosition(hero().object().WorldPosition() + Vec3(0.2f, 0, 0));
+        EnemyGroupDefine& group = place.Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"}));
+        group._index = id;
+        group.Setup(false, 0);
+        group._is_dead = dead;
+        RunFor(1);
+        EXPECT_EQ(BattleControl::Instance()->InBattle(), fought) << id;
+        DestroyNow(place);
+    }
 }
 
 // The mimic of the hollow of dreams stands among the chests, and is known only once it is touched.

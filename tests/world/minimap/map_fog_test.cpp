@@ -60,6 +60,61 @@ TEST_F(MapFogTest, WritesOnlyAfterAChangeAndKeepsWhatFollowsTheCells) {
     EXPECT_EQ(files::Read(_path), std::string(103, '\0') + "\2" + std::string(920, '\0') + "tail");
 }
 
+// Cells lie column after column: cell (2, 5) is byte 69, (31, 0) byte 992. A short or missing file is hidden beyond
+// its end, and written whole at the first save.
+TEST_F(MapFogTest, CellsAreReadColumnAfterColumnAndAShortFileIsWrittenWhole) {
+    std::string bytes(1024, '\0');
+    bytes[1] = MapFog::kSeen;
+    bytes[32] = bytes[69] = bytes[992] = MapFog::kClear;
+    ASSERT_TRUE(files::Write(_path, bytes));
+    _fog.Load(_path);
+    EXPECT_EQ(Thickness(0, 0), 1);
+    EXPECT_NEAR(Thickness(0, 1), 0.5f, 0.01f);
+    EXPECT_EQ(Thickness(1, 0), 0);
+    EXPECT_EQ(_fog.At(2, 5), MapFog::kClear);
+    EXPECT_EQ(_fog.At(31, 0), MapFog::kClear);
+
+    for (const size_t size : {size_t{10}, size_t{0}}) {
+        if (size) {
+            ASSERT_TRUE(files::Write(_path, std::string(size, '\0')));
+        } else {
+            files::Delete(_path);
+        }
+        MapFog fog;
+        fog.Load(_path);
+        fog.Save(_path);
+        EXPECT_EQ(files::Read(_path), std::string(1024, '\0')) << size;
+    }
+}
+
+// At the middle of the map a light of 1.6 cells clears the twelve cells nearer than 1.6 and thins the four corners
+// at 2.12; near the map's corner it clears and thins inside the rim only.
+TEST_F(MapFogTest, ALightClearsAndThinsByDistanceFromTheCellCentres) {
+    _fog.Light({0, 0}, 1.6f);
+    for (const auto& [column, row] : {std::pair{15, 15},
+                                      {16, 15},
+                                      {15, 16},
+                                      {16, 16},
+                                      {14, 15},
+                                      {14, 16},
+                                      {17, 15},
+                                      {17, 16},
+                                      {15, 14},
+                                      {16, 14},
+                                      {15, 17},
+                                      {16, 17}})
+        EXPECT_EQ(_fog.At(column, row), MapFog::kClear) << column << "," << row;
+    for (const auto& [column, row] : {std::pair{14, 14}, {17, 14}, {14, 17}, {17, 17}})
+        EXPECT_EQ(_fog.At(column, row), MapFog::kSeen) << column << "," << row;
+    EXPECT_EQ(_fog.At(13, 15), MapFog::kHidden);
+
+    _fog.Light({-700, -700}, 1.6f);
+    for (const auto& [column, row] : {std::pair{0, 0}, {0, 1}, {1, 0}})
+        EXPECT_EQ(_fog.At(column, row), MapFog::kHidden);
+    for (const auto& [column, row] : {std::pair{1, 1}, {1, 2}, {2, 1}}) EXPECT_EQ(_fog.At(column, row), MapFog::kClear);
+    EXPECT_EQ(_fog.At(2, 2), MapFog::kSeen);
+}
+
 TEST_F(MapFogTest, AFileThatCannotBeReadOrWrittenIsMissingUntilASaveGetsThrough) {
     ASSERT_TRUE(files::MakeFolder(_path));
     _fog.Load(_path);

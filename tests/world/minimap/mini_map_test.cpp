@@ -33,6 +33,21 @@ protected:
     static Object& Named(std::string_view name) { return *Ref(Canvas::Layer(CanvasLayer::Dialogs).Find(name)); }
     static Object& Small(std::string_view name) { return *Ref(map()._map_ui->Find(name)); }
 
+    // The fog over that point of the world.
+    static MapFog::Cell Under(Vec3 world) {
+        const Vec3 point = minimap().PositionWorldToMap(world);
+        const Vec2 cell = glm::round(Vec2(point) * (MapFog::kSide / MapFog::kSpan) + (MapFog::kSide - 1) / 2.f);
+        return minimap().fog().At(static_cast<int>(cell.x), static_cast<int>(cell.y));
+    }
+    // A fresh fog, as a first visit has it, with its counters as they start.
+    static std::string FreshFog() {
+        const std::string path = MiniMap::GetMaskFilePath("0_5");
+        files::Delete(path);
+        minimap().LoadMiniMap("0_5", 0);
+        minimap().ResetMapSaveCD();
+        return path;
+    }
+
     static MapFog::Cell StoredAtOrigin(const std::string& map_index) {
         MapFog fog;
         fog.Load(MiniMap::GetMaskFilePath(map_index));
@@ -78,6 +93,43 @@ TEST_F(MiniMapTest, OnlyAMovingHeroRevealsAndSaves) {
         Step();
     }
     EXPECT_EQ(StoredAtOrigin("0_0"), MapFog::kClear);
+}
+
+// Reveals come at every eleventh step that the hero moves, saves every 180 steps; a save starts the reveals' count
+// again.
+TEST_F(MiniMapTest, EveryEleventhMoveRevealsAndASaveStartsTheCountAgain) {
+    const Vec3 home = map()._main_hero->object().WorldPosition(), away = home + Vec3(12, 0, 0);
+    const std::string path = FreshFog();
+    const auto move = [&](int first, int last, Vec3 around) {
+        for (int step = first; step <= last; ++step) {
+            map()._main_hero->Place(around + Vec3(step % 2 * 0.01f, 0, 0));
+            Step();
+        }
+    };
+    move(1, 10, home);
+    EXPECT_EQ(Under(home), MapFog::kHidden);
+    move(11, 11, home);
+    EXPECT_EQ(Under(home), MapFog::kClear);
+    move(12, 179, home);
+    EXPECT_FALSE(files::Exists(path));
+    move(180, 180, home);
+    EXPECT_TRUE(files::Exists(path));
+    move(181, 190, away);
+    EXPECT_NE(Under(away), MapFog::kClear);
+    move(191, 191, away);
+    EXPECT_EQ(Under(away), MapFog::kClear);
+}
+
+// The save that fell due while the hero stood comes with his first step; the reveal does not.
+TEST_F(MiniMapTest, AHeroStandingStillNeitherRevealsNorSaves) {
+    const Vec3 home = map()._main_hero->object().WorldPosition();
+    const std::string path = FreshFog();
+    RunFor(10);
+    EXPECT_FALSE(files::Exists(path));
+    map()._main_hero->Place(home + Vec3(0.01f, 0, 0));
+    Step();
+    EXPECT_TRUE(files::Exists(path));
+    EXPECT_EQ(Under(home), MapFog::kHidden);
 }
 
 TEST_F(MiniMapTest, AStrayTeamIsBroughtBackToAStone) {
