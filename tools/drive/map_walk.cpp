@@ -19,9 +19,10 @@ bool CanWalk() {
            !Map().IsAbortMapProcess() && !JoyStickControl::Instance()->IsStopControl();
 }
 
-// The review prompt after a late boss, which a player puts off; it waits for a popped-in dialog to settle.
+// The review prompt after a late boss, which a player puts off; it waits for a popped-in dialog to settle, and for
+// the black of a map change that came on meanwhile to lift.
 void AnswerPrompts(Driver& driver) {
-    if (!driver.Find("review")) return;
+    if (!driver.Find("review") || !IsScreenClear()) return;
     driver.Wait(0.5f);
     driver.Tap(driver.Reach("review_later"));
     driver.Wait(0.2f);

@@ -464,6 +464,8 @@ void Player::Grind() {
 // From the quick bar, while they last and the team is hurt.
 void Player::DrinkPotions() {
     const MaterialBag& bag = *MaterialBag::Instance();
+    // The black of a map change, come on meanwhile, covers the bar's button until it lifts.
+    _driver.WaitUntil(IsScreenClear, "the black to lift");
     if (bag.GetItemCount(eEquipMatItemType::Other_ShengMingYaoShui) <= 0 || !Reachable(_driver, "open_potions")) return;
     Tap("open_potions");
     for (int drinks = 0; drinks < 5 && Hurt() && bag.GetItemCount(eEquipMatItemType::Other_ShengMingYaoShui) > 0;
@@ -475,7 +477,7 @@ void Player::DrinkPotions() {
         if (bag.GetItemCount(eEquipMatItemType::Other_ShengMingYaoShui) == before) break;
         ++_potions;
     }
-    if (Shown(_driver, "potion_bar")) Tap("open_potions");
+    if (Shown(_driver, "potion_bar") && IsScreenClear()) Tap("open_potions");
 }
 
 bool Player::Hurt() const {
