@@ -43,11 +43,11 @@ Routine BattleTextClearance::KeepApart() {
     }
 }
 
-BattleTextClearance::Seen& BattleTextClearance::Find(std::vector<Seen>& seen, Object& text) {
+size_t BattleTextClearance::Find(std::vector<Seen>& seen, Object& text) {
     const auto found = std::ranges::find(seen, &text, [](const Seen& one) { return one.text.get(); });
-    if (found != seen.end()) return *found;
+    if (found != seen.end()) return static_cast<size_t>(found - seen.begin());
     seen.push_back({&text, _next++});
-    return seen.back();
+    return seen.size() - 1;
 }
 
 void BattleTextClearance::Update() {
@@ -62,7 +62,7 @@ void BattleTextClearance::Update() {
         uint64_t order;
     };
     struct Tip {
-        Seen* seen;
+        size_t seen;  // in `_tips`
         Object* place;
         Rect box;  // where it stands now
         Vec2 at, home;
@@ -133,7 +133,7 @@ void BattleTextClearance::Update() {
             if (!child->active()) continue;
             if (auto* show = child->Get<DamageShow>()) {
                 if (!show->_lift || !show->_leaper || !show->_damage_value) continue;
-                Seen& seen = Find(_numbers, *child);
+                Seen& seen = _numbers[Find(_numbers, *child)];
                 if (show->_damage_value->text().empty()) continue;
                 if (seen.offset == Vec2(0)) {
                     // First seen with its words: it springs from above the display, on its side.
@@ -147,7 +147,8 @@ void BattleTextClearance::Update() {
                 numbers.push_back({show, show->_lift.get(), LabelClearance::Extent(*show->_lift), seen.order});
             } else if (child->name == LabelClearance::kTipName && !child->children().empty()) {
                 Object* place = child->children().front();
-                Seen& seen = Find(_tips, *child);
+                const size_t index = Find(_tips, *child);
+                const Seen& seen = _tips[index];
                 const bool fresh = seen.offset == Vec2(0) && place->position == Vec3(0);
                 if (fresh) lay_out();
                 const Rect box = LabelClearance::Extent(*place);
@@ -155,7 +156,7 @@ void BattleTextClearance::Update() {
                 const Vec2 size = box.size(), at(place->position);
                 // Above the display, on the side away from the numbers.
                 const Vec2 home{side * (size.x * 0.5f + kGap), std::max(0.f, top + kGap + size.y * 0.5f - kTipSpot)};
-                tips.push_back({&seen, place, box, at, home, fresh});
+                tips.push_back({index, place, box, at, home, fresh});
             }
         }
     }
@@ -172,7 +173,7 @@ void BattleTextClearance::Update() {
     // The tips, newest first, step aside from all of those.
     std::vector<LabelClearance::Spot> spots;
     for (const Tip& tip : tips)
-        spots.push_back({Shifted(tip.box, tip.home - tip.at), -static_cast<float>(tip.seen->order)});
+        spots.push_back({Shifted(tip.box, tip.home - tip.at), -static_cast<float>(_tips[tip.seen].order)});
     const auto placements = LabelClearance::Arrange(spots, taken, Canvas::Bounds());
     for (size_t i = 0; i < tips.size(); ++i) {
         const Tip& tip = tips[i];
@@ -180,7 +181,7 @@ void BattleTextClearance::Update() {
         const Vec2 target = tip.home + placements[i].shift;
         const Vec2 offset = tip.fresh ? target : tip.at + glm::clamp(target - tip.at, -most, most);
         tip.place->position = Vec3(offset, tip.place->position.z);
-        tip.seen->offset = offset;
+        _tips[tip.seen].offset = offset;
         // Hidden at once where it has no place or still crosses a text on its way there; back in gently.
         const Rect now = Shifted(tip.box, offset - tip.at);
         const bool crosses = !placements[i].shown ||

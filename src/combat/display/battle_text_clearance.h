@@ -45,7 +45,9 @@ private:
     void OnEnable() override;
     Routine KeepApart();
     void Update();
-    Seen& Find(std::vector<Seen>& seen, Object& text);
+    // Where `text` stands in `seen`, added if it is new. An index, as a text found later in the same frame may move
+    // them all.
+    size_t Find(std::vector<Seen>& seen, Object& text);
 
     std::vector<Seen> _numbers, _tips;
     std::vector<Rise> _rises;

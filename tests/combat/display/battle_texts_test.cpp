@@ -66,4 +66,27 @@ TEST_F(BattleTexts, NoTextOfABattleLiesOverAnother) {
     }
 }
 
+// Three tips come to every unit on one frame, so that the battle's texts first meet many tips at once: each stands
+// clear of the others, and of one unit's tips the newest stands lowest, the older ones above it in the order they came.
+TEST_F(BattleTexts, TipsThatComeTogetherStandNewestLowest) {
+    Begin({0, 1, 2}, 4);
+    const Units units = battle().AllUnits();
+    for (CharControl* unit : units) {
+        for (const char* tip : {"first", "second", "third"}) unit->GetBattleUnitHud()->ShowTip(tip);
+    }
+    for (int frame = 0; frame < 20; ++frame) {
+        Step();
+        ASSERT_THAT(Overlaps(), testing::IsEmpty()) << "frame " << frame;
+    }
+    for (CharControl* unit : units) {
+        std::vector<float> heights;
+        for (Object* child : unit->GetBattleUnitHud()->object().children()) {
+            if (child->name == "unit_tip") heights.push_back(child->GetBelow<Label>()->object().WorldPosition().y);
+        }
+        ASSERT_EQ(heights.size(), 3u);
+        EXPECT_GT(heights[0], heights[1]);
+        EXPECT_GT(heights[1], heights[2]);
+    }
+}
+
 }  // namespace
