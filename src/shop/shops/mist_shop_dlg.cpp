@@ -30,9 +30,10 @@ struct Pack {
     int price;
     int max_per_day;
 };
-// In the order of their goods (see `Grant`).
+// In the order of their goods (see `Grant`). The gold and books are worth more than a day of fighting, and cost
+// more than a new player's first diamonds.
 constexpr std::array<Pack, MistShopDlg::kOffers> kPacks = {{
-    {"ui_mist_pack0", "Shops/GoldAndBooks", 300, 3},
+    {"ui_mist_pack0", "Shops/GoldAndBooks", 1000, 3},
     {"ui_mist_pack1", "Shops/Weapons", 300, 3},
     {"ui_mist_pack2", "Shops/Armour", 300, 3},
     {"ui_mist_pack3", "Shops/Offhands", 300, 3},
