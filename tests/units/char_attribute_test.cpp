@@ -63,6 +63,11 @@ TEST_F(CharAttributeTest, DamageRollsWholeNumbersOverTheRange) {
     std::set<float> rolls;
     for (int i = 0; i < 200; ++i) rolls.insert(sheet.GetDamage());
     EXPECT_EQ(rolls, (std::set<float>{10, 11, 12}));
+    sheet._damage_min = 20;
+    sheet._damage_max = 10.5f;
+    EXPECT_FLOAT_EQ(sheet.GetDamage(), 20);  // a top below the bottom rolls the bottom
+    sheet._damage_min = 10.7f;
+    sheet._damage_max = 12.9f;
 
     sheet.ForceMakeMaxDamage = true;
     EXPECT_FLOAT_EQ(sheet.GetDamage(), 12.9f);

@@ -1,3 +1,4 @@
+#include "items/equipment/suit.h"
 #include "items/souls/hun_zhu.h"
 #include "units/unit_test.h"
 
@@ -274,6 +275,24 @@ TEST_F(DerivationTest, ConversionsDoNotFeedEachOther) {
     EXPECT_FLOAT_EQ(hero._charAttribute.Lighting_damage_percent, 21);
     EXPECT_FLOAT_EQ(hero._charAttribute.Cold_damage_percent, 20 + 12.6f);
     EXPECT_FLOAT_EQ(hero._charAttribute.Shadow_damage_percent, 12);
+}
+
+TEST_F(DerivationTest, OfTwoSuitsTurningElementsIntoLightningTheLaterOneCounts) {
+    using enum eSuitType;
+    for (const auto& [first, second] : {std::pair{FireToThunder, YuanSuZhangWo}, {YuanSuZhangWo, FireToThunder}}) {
+        CharControl& hero = MakeHero(1, Suit::GetSuitHero(YuanSuZhangWo));
+        Wear(hero, Piece(eEquipmentType::Head, {{FireDamage_Percent}, {ColdDamage_Percent}, {ShadowDamage_Percent}}));
+        WearSuit(hero, first, 2);
+        WearSuit(hero, second, 2);
+        const Sheet& sheet = hero._charAttribute;
+        const float share = hero.GetSuitValue(second) * 0.01f;
+        const float converted = second == FireToThunder
+                                    ? sheet.Fire_damage_percent * share
+                                    : sheet.Cold_damage_percent * share + sheet.Shadow_damage_percent * share +
+                                          sheet.Fire_damage_percent * share;
+        EXPECT_GT(converted, 0);
+        EXPECT_EQ(sheet.Lighting_damage_percent, converted) << EnumName(second);
+    }
 }
 
 TEST_F(DerivationTest, TheCavalrySuitIsNewsOnlyFromATeamMember) {

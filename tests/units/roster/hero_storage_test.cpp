@@ -124,6 +124,8 @@ TEST_F(HeroStorageTest, TheCloudTextsCarryAWholeHero) {
     data().SetHeroEquipStr(6, "a|b|c", "1");
     data().SetHeroEquipStr(6, "d|", "1");
     EXPECT_EQ(data().GetHeroEquipStr(6, "1"), "d||c|||");
+    data().SetHeroEquipStr(6, "a|b|c|d|e|f|g", "");
+    EXPECT_EQ(Stored("hero6_equip_6"), "g");  // kept, though only six are read back
     data().SetHeroLevelStr(5, "");
     data().SetHeroStateStr(5, "");
     EXPECT_TRUE(store::Has("hero5_level"));
@@ -156,6 +158,17 @@ TEST_F(HeroStorageTest, TheStarterKeepsLevelAndWeaponWhenHisStateRecordIsLost) {
         EXPECT_EQ(Snapshot(0), expected) << damaged;
         EXPECT_EQ(Stored("hero0_state"), record);
     }
+}
+
+TEST_F(HeroStorageTest, ClearingForgetsTheRecordsOfThirtyHeroesButNotTheirGear) {
+    for (const char* key : {"hero29_level", "hero29_state", "hero29_mohun1", "hero30_level", "hero30_state"})
+        store::Set(key, "{}");
+    store::Set("hero29_equipsindex", 1);
+    data().ClearHeroState();
+    for (const char* gone : {"hero0_level", "hero0_state", "hero29_level", "hero29_state"})
+        EXPECT_FALSE(store::Has(gone)) << gone;
+    for (const char* kept : {"hero30_level", "hero30_state", "hero0_equip_3", "hero29_mohun1", "hero29_equipsindex"})
+        EXPECT_TRUE(store::Has(kept)) << kept;
 }
 
 TEST_F(HeroStorageTest, TheDeveloperSwitchesHireAndMasterEveryone) {

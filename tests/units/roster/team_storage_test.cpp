@@ -34,6 +34,14 @@ TEST_F(TeamStorageTest, EachPresetHasItsOwnTeamAndLeader) {
     EXPECT_EQ(Stored("team_pos"), "3|0|-1|-1|15|-1");
     data().SetCurTeamSetIndex(-2);
     EXPECT_EQ(data().GetLeader(), data()._heros[3]);
+
+    // The sync switch is on only for a stored 1.
+    EXPECT_FALSE(data().GetTeamSetTongBu());
+    store::Set("teamset_tb", 2);
+    EXPECT_FALSE(data().GetTeamSetTongBu());
+    data().SetTeamSetTongBu(true);
+    EXPECT_TRUE(data().GetTeamSetTongBu());
+    EXPECT_EQ(store::Get<int>("teamset_tb"), 1);
 }
 
 TEST_F(TeamStorageTest, AnyTextReadsAsSixSlotsOfRealHeroes) {
