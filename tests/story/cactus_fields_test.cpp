@@ -8,7 +8,9 @@
 #include "platform/text/text.h"
 #include "story/offline_xian_ren_zhang.h"
 #include "support/battle_setup.h"
+#include "support/draws.h"
 #include "support/game_test.h"
+#include "units/char_control.h"
 #include "world/enemies/enemy_templates.h"
 #include "world/map/map_thing_define.h"
 #include "world/things/get_xrzc_tip.h"
@@ -183,6 +185,31 @@ TEST_F(CactusFieldsTest, ThornsBeatSmallGroupsOutrightAtTheirPriceAndNeverADummy
     DataControl::SetForbidAutoUse(ToInt(XianRenZhangDeCi), false);
     TestBed::Instance()->_disable_xrz = true;
     EXPECT_FALSE(fields().DirectWin(*group(eEnemyGroupType::Normal)));
+}
+
+// A leader who runs quick may cross without paying: his rune's value is the chance in hundredths.
+TEST_F(CactusFieldsTest, TheQuickRunnersRuneMayWaiveThePriceOfThorns) {
+    Play();
+    SetTeam({0}, 10);
+    std::vector<SkillRuneUnit>& runes = data().GetLeader()->_passive_runes;
+    runes.insert(runes.begin(),
+                 SkillRuneUnit{._type = eSkillRuneType::Leader_RunQuick, ._grow_value_or_percent = false});
+    const struct {
+        float value, draw;
+        bool waived;
+    } cases[] = {{20, 0.19f, true}, {20, DrawAbove(0, 1, 0.2f), false}, {0, 0, false}};
+    for (const auto& [value, draw, waived] : cases) {
+        SCOPED_TRACE(testing::Message() << value << " " << draw);
+        runes.front()._value = value;
+        bag().RemoveItem(XianRenZhangDeCi, bag().GetItemCount(XianRenZhangDeCi));
+        Give(XianRenZhangDeCi, 2);
+        TakeTips();
+        NextFloatDraw(0, 1, draw);
+        EnemyGroupDefine& group = scene::Root().AddChild().Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"}));
+        EXPECT_TRUE(fields().DirectWin(group));
+        EXPECT_EQ(bag().GetItemCount(XianRenZhangDeCi), waived ? 2 : 1);
+        EXPECT_EQ(TakeTips(), waived ? std::vector{text::Get("ui_no_cost_xrz")} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(CactusFieldsTest, ACactusJumpsOutOnlyOntoTheMapOfItsField) {

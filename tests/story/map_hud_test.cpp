@@ -9,6 +9,7 @@
 #include "platform/ui/widget.h"
 #include "story/even_ice_map_manager.h"
 #include "story/lian_hun_jj.h"
+#include "story/map_buff_control.h"
 #include "story/map_buff_manager.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
@@ -120,6 +121,57 @@ TEST_F(MapHudTest, ACurseShowsItsLevelAfterItsName) {
         EXPECT_THAT(probe::VisibleTexts(), testing::Contains(one.title));
         MapBuffManager::Instance()->RemoveAllBuff();
         RunFor(0.5f);
+    }
+}
+
+// A new blessing lasts ten minutes unless told otherwise; lengthening one adds its kind's own time (five minutes of
+// healing spring, ten of anything else) up to two hours in all, and never changes its level. A curse has no time.
+TEST_F(MapHudTest, ABlessingsTimeAddsUpToTwoHoursAndItsLevelStays) {
+    using enum eMapBuffType;
+    MapBuffManager& buffs = *MapBuffManager::Instance();
+    buffs.RemoveAllBuff();
+    Step();
+    const auto left = [](eMapBuffType type) {
+        for (const MapBuffControl* icon : map()._map_ui->GetAllBelow<MapBuffControl>())
+            if (icon->_data._type == type) return icon->_left_time;
+        return -1.f;
+    };
+    const struct {
+        eMapBuffType type;
+        int level;
+        float duration;
+        bool added;
+        float left;
+    } steps[] = {
+        {HuiChun, 2, -1, true, 600},  {HuiChun, 3, -1, true, 900}, {HuiChun, 1, 6300, true, 7200},
+        {HuiChun, 1, 1, false, 7200}, {ZhaoCai, 1, 30, true, 30},  {ZhaoCai, 1, -1, true, 630},
+        {FangHuo, 1, -1, true, 0},    {FangHuo, 2, -1, true, 0},   {FangHuo, 1, 7201, false, 0},
+    };
+    for (const auto& [type, level, duration, added, then] : steps) {
+        SCOPED_TRACE(testing::Message() << EnumName(type) << " " << duration);
+        TakeTips();
+        EXPECT_EQ(buffs.AddMapBuff(type, level, duration), added);
+        EXPECT_FLOAT_EQ(left(type), then);
+        EXPECT_EQ(TakeTips().size(), added ? 0u : 1u);
+    }
+    EXPECT_EQ(buffs.GetBuffLevel(HuiChun), 2);
+    EXPECT_EQ(buffs.GetBuffLevel(FangHuo), 1);
+}
+
+// Above a minute the bar shows whole minutes and the details minutes and seconds; from a minute down, seconds.
+TEST_F(MapHudTest, ABlessingsTimeReadsInMinutesAboveAMinute) {
+    Object& bar = map()._map_ui->AddChild();
+    const MapBuffControl& icon = bar.AddChild().Add<MapBuffControl>(false);
+    const MapBuffControl& row = bar.AddChild().Add<MapBuffControl>(true);
+    const std::string m = text::Get("ui_minute"), s = text::Get("ui_second"), mc = text::Get("ui_minute_cn"),
+                      sc = text::Get("ui_second_cn");
+    const struct {
+        float left;
+        std::string on_bar, in_details;
+    } cases[] = {{125.7f, "2" + m, "2" + mc + "5" + sc}, {61, "1" + m, "1" + mc + "1" + sc}, {60, "60" + s, "60" + sc}};
+    for (const auto& [left, on_bar, in_details] : cases) {
+        EXPECT_EQ(icon.GetLeftTimeString(left), on_bar) << left;
+        EXPECT_EQ(row.GetLeftTimeString(left), in_details) << left;
     }
 }
 

@@ -236,7 +236,7 @@ TEST_F(SpecialModesTest, ZhenJiWaitsForTheFourthAreaThenFightsAtFortyFiveAndJoin
     EXPECT_THAT(ReadTalk(), IsEmpty());
 }
 
-// TianXin, ZhouYu and PangTong join from their offering dialogs.
+// TianXin, ZhouYu and PangTong join from their offering dialogs, ZhenJi after her fight, at most at forty-five.
 TEST_F(SpecialModesTest, LateRecruitsComeAtTheTeamsLevelUpToFiftyFiveAndOnlyJoinIfThereIsRoom) {
     struct Case {
         const char* action;
@@ -247,7 +247,8 @@ TEST_F(SpecialModesTest, LateRecruitsComeAtTheTeamsLevelUpToFiftyFiveAndOnlyJoin
     };
     const Case cases[] = {{"RealAddTianXin", 12, 70, {0}, 55, true},
                           {"RealAddZhouYu", 13, 30, {0}, 30, true},
-                          {"RealAddPangTong", 15, 50, {0, 1, 2, 3, 4}, 50, false}};
+                          {"RealAddPangTong", 15, 50, {0, 1, 2, 3, 4}, 50, false},
+                          {"RealAddZhenJi", 10, 50, {0}, 45, true}};
     for (const Case& c : cases) {
         SetTeam(c.team, c.team_level);
         for (CharControl* hero : data()._heros) {
