@@ -293,6 +293,8 @@ void TalkManager::RecoverHPMPAll() {
         hero->AddMPByPercent(1, true, true);
     }
     SoundManager::Instance()->PlaySound("DrinkPotion");
+    // The bars may have been full already: say that the healing was done.
+    Utils::ShowTip(text::Get("tip_team_healed"));
 }
 
 void TalkManager::DropFirstItem() {
