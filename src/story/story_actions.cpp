@@ -238,11 +238,13 @@ void TalkManager::AddHeroXuShu() {
 
 void TalkManager::EnterLiuBeiBattle() {
     Enlist(kLiuBei);
-    if (!_npc || _npc->_relative_obj.empty() || !_npc->_relative_obj[0]) return;
-    EnemyGroupDefine* group = _npc->_relative_obj[0]->Get<EnemyGroupDefine>();
-    if (!group) return;
-    // A team that beat his foes before speaking to him hears his thanks at once, and he goes as after the fight.
-    if (group->_is_dead) return OnChatBattleEnd();
+    if (!_npc) return;
+    EnemyGroupDefine* group = _npc->_relative_obj.empty() || !_npc->_relative_obj[0]
+                                  ? nullptr
+                                  : _npc->_relative_obj[0]->Get<EnemyGroupDefine>();
+    // A team that beat his foes before speaking to him (their group dead, or already gone from the map) hears his
+    // thanks at once, and he goes as after the fight: he has joined, and must not stand there as well.
+    if (!group || group->_is_dead) return OnChatBattleEnd();
     MapControl::Instance()->SetCurrentEnemy(*group);
     BattleControl::Instance()->EnterBattle(*group);
 }
@@ -291,6 +293,8 @@ void TalkManager::RecoverHPMPAll() {
         hero->AddMPByPercent(1, true, true);
     }
     SoundManager::Instance()->PlaySound("DrinkPotion");
+    // The bars may have been full already: say that the healing was done.
+    Utils::ShowTip(text::Get("tip_team_healed"));
 }
 
 void TalkManager::DropFirstItem() {

@@ -109,6 +109,7 @@ const TourSteps kSteps = {
 
     {"tap", Tap},
     {"tap-at", [](Driver& d, Arguments& a) { d.Tap(Canvas::ToScreen(ReadPoint(a))); }},
+    {"tap-over", [](Driver& d, Arguments& a) { d.Tap(probe::ScreenRect(d.Get(a.Word())).centre()); }},
     {"hold",
      [](Driver& d, Arguments& a) {
          d.Press(d.Reach(a.Word()));

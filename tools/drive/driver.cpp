@@ -93,10 +93,16 @@ Object& Driver::Get(std::string_view path) const {
     throw DriveFailure("there is no active '{}'", path);
 }
 
-Vec2 Driver::Reach(std::string_view path) const {
+Vec2 Driver::Reach(std::string_view path) {
     Object& widget = Get(path);
     if (!widget.Get<Widget>() || !probe::IsVisible(widget)) throw DriveFailure("'{}' is hidden or off screen", path);
     const Vec2 centre = probe::ScreenRect(widget).centre();
+    // Like a player, wait out the moment after a fight in which the map screen takes no touch.
+    const auto calmed = [&] {
+        const Object* hit = probe::HitTest(centre);
+        return hit && hit->name == "touch_calm";
+    };
+    if (calmed()) WaitUntil([&] { return !calmed(); }, "the map screen to take touches", 3);
     const Object* hit = probe::HitTest(centre);
     if (!hit || !hit->IsWithin(widget)) throw DriveFailure("a touch on '{}' reaches {}", path, PathOf(hit));
     return centre;

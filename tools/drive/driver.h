@@ -45,7 +45,7 @@ public:
     Object* Find(std::string_view path) const;
     Object& Get(std::string_view path) const;
     // The middle of a widget, if a touch there reaches it.
-    Vec2 Reach(std::string_view path) const;
+    Vec2 Reach(std::string_view path);
 
     void Press(Vec2 point);
     void MoveTo(Vec2 point, float real_seconds);

@@ -81,6 +81,7 @@ void BattleControl::EnterBattle(EnemyGroupDefine& enemy_group) {
     RestCamera();
     _battle_time = 0;
     _battle_time_lb->SetText("");
+    _battle_time_lb->object().parent()->SetActive(false);
     _muzhuang = _muzhuang_tz = false;
     _opening = Start(EnterBattleAsyc(&enemy_group));
 }

@@ -11,6 +11,14 @@
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
 
+namespace {
+
+// The battle's corner buttons stand where the minimap and the map's buttons come back: a tap aimed at them as the
+// fight ends must not open the map or a screen.
+constexpr float kMapCalmAfterBattle = 0.6f;
+
+}  // namespace
+
 void BattleControl::Retreat() {
     if (_state != eBattleState::InBattle) return;
     if (MapControl::Instance()->IsInEvenIce()) {
@@ -55,6 +63,7 @@ Routine BattleControl::LeaveBattleAsyc(bool win_or_loss, bool show_black, bool d
     map.JustEndBattle();
     _state = eBattleState::NoBattle;
     ShowWorld(false);
+    map.CalmTouches(kMapCalmAfterBattle);
     TestBed::Instance()->RefreshTimeScale();
     co_await Seconds(timing::Scale());
 

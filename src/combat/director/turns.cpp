@@ -33,6 +33,7 @@ void BattleControl::OnFixedStep() {
 void BattleControl::Tick(float delta_time) {
     _battle_time += delta_time;
     _battle_time_lb->SetText(text::Format("ui_battle_time", FixedText(_battle_time, 2)));
+    _battle_time_lb->object().parent()->SetActive(true);
     JieJieManager::Instance()->PassTime(delta_time);
     for (const Units* side : {&_hero_list, &_enemy_list}) {
         // One unit's death can take others with it.

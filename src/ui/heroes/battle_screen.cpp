@@ -19,7 +19,13 @@ void BattleScreen::OnCreate() {
               .Bind(battle._escape_lb)
               .Anchor(kTopLeft)
               .Offset(60, -40),
-          theme::WorldText().Bind(battle._battle_time_lb).Width(420).Anchor(kTop).Offset(0, -30),
+          // On a plate of its own, so that the digits read over any backdrop's lanterns and roofs.
+          theme::Plate()
+              .Add(theme::WorldText().Bind(battle._battle_time_lb).Width(360))
+              .Name("battle_time")
+              .Hidden()
+              .Anchor(kTop)
+              .Offset(0, -24),
           Stack().Bind(battle._battle_skill_damage_p).Anchor(kTop).Offset(0, -190),
           Row(View::Of<AutoBattleControl>().Bind(battle._auto_battle),
               theme::RoundButton(

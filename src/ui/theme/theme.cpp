@@ -325,8 +325,9 @@ Picture DiamondIcon() {
 }
 
 View Tip(Words words, View icon) {
+    // A dark band between two gold rules, which reads over a dialog as well as over the world.
     return Icon(Art("Tip"))
-        .Tint(kInk.WithAlpha(0.92f))
+        .Tint(kWhite.WithAlpha(0.95f))
         .Flowing(Flow::Row)
         .Justify(Align::Centre)
         .Gap(20)

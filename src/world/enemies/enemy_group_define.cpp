@@ -13,6 +13,7 @@
 #include "platform/physics/collider.h"
 #include "platform/text/text.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/widget.h"
 #include "story/game_progress_manager.h"
 #include "story/story_names.h"
 #include "units/char_control.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr int kMaxGoldGroupsADay = 5;
 constexpr float kNeverChases = 0, kOwnScanRange = -1;
+// How far above its plate a floating text over a group on the map begins.
+constexpr float kWordsOverPlate = 48;
 
 bool Chance(float chance) {
     return Random::Shared().Value() < chance;
@@ -254,6 +257,9 @@ int EnemyGroupDefine::GetMaxLevel() const {
 Object* EnemyGroupDefine::ShowWords(const std::string& words, float delay, bool is_crit) {
     if (!_hud) return nullptr;
     Object& shown = Utils::QuickInstantiate(GlobalThings::Instance()->_map_damage_show_obj, _hud->object());
+    shown.name = "map_words";
+    // They leap from above the plate, so that the opening strike's share never lies over the name or the bar.
+    if (const Widget* plate = _hud->object().Get<Widget>()) shown.position.y += plate->size().y / 2 + kWordsOverPlate;
     shown.Get<DamageShow>()->Setup(0, words, "", delay, true, is_crit, "");
     return &shown;
 }

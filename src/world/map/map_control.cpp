@@ -36,6 +36,7 @@ void MapControl::OnCreate() {
              .Cover()
              .Build(Canvas::Layer(CanvasLayer::Screen));
     _event_black = &Icon(Picture::Solid()).Tint(kBlack).Alpha(0).Cover().Depth(100).Build(*_map_ui);
+    _touch_calm = &Stack().Name("touch_calm").Cover().BlockTouches().Depth(101).Hidden().Build(*_map_ui);
     GlobalThings::Instance()->_hud_p->Add<LabelClearance>(_map_ui, &Canvas::Layer(CanvasLayer::Tips));
     LoadMapState();
 }
@@ -49,6 +50,12 @@ void MapControl::LoadMapState() {
 
 void MapControl::OnFixedStep() {
     if (_forbid_battle > 0) _forbid_battle -= timing::RealDelta();
+    if (_touch_calm_left > 0 && (_touch_calm_left -= timing::RealDelta()) <= 0) _touch_calm->SetActive(false);
+}
+
+void MapControl::CalmTouches(float real_seconds) {
+    _touch_calm_left = real_seconds;
+    _touch_calm->SetActive(real_seconds > 0);
 }
 
 void MapControl::Show(bool shown) {

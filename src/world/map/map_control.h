@@ -128,6 +128,10 @@ public:
     bool IsAbortMapProcess() const { return _is_abort_process; }
     void SetForbidBattle(float time);
     bool IsForbidBattle() const { return _forbid_battle > 0; }
+    // For a moment the map screen takes no touch, so that a tap meant for the battle's buttons as the fight ends
+    // does not land on the minimap or a button under them.
+    void CalmTouches(float real_seconds);
+    bool AreTouchesCalmed() const { return _touch_calm_left > 0; }
     // Does nothing.
     void SetPlayerInvisible(bool /*is_invisible*/) {}
 
@@ -180,6 +184,7 @@ public:
     Ref<Label> _map_title;
     bool _allowed_control = true;  // false while a scene plays
     Ref<Object> _event_black;      // a scene's black screen: fade its alpha
+    Ref<Object> _touch_calm;       // covers the map screen while touches are calmed
 
 private:
     void OnCreate() override;
@@ -200,6 +205,7 @@ private:
     Ref<EnemyGroupDefine> _cur_enemy_group;
     Vec3 _enemy_pos{0};
     float _forbid_battle = 0;
+    float _touch_calm_left = 0;
     int _last_evenice_mapindex = -1;
     bool _is_abort_process = false;
 };
