@@ -494,6 +494,16 @@ TEST_F(ScriptedServer, TheQuestionsSkipGapsAndStopAtTheirBound) {
     Run(cloud().GetFAQAsyc());
     Step();
     EXPECT_EQ(dlg._faq_p->children().size(), 2u);
+    // No entry whole: the old rows stay. A count is truncated.
+    replies["GetFAQ"] = R"({"count":2,"q1":"x","a2":"y"})";
+    Run(cloud().GetFAQAsyc());
+    Step();
+    EXPECT_EQ(dlg._faq_p->children().size(), 2u);
+    replies["GetFAQ"] = R"({"count":2.9,"q1":"1","a1":"1","q2":"2","a2":"2","q3":"3","a3":"3"})";
+    Run(cloud().GetFAQAsyc());
+    Step();
+    ASSERT_EQ(dlg._faq_p->children().size(), 2u);
+    EXPECT_EQ(dlg._faq_p->children()[1]->Get<FAQItem>()->_question->text(), "2");
     replies["GetFAQ"] = R"({"count":2000000000,"q1":"One?","a1":"Yes.","q1001":"Too far","a1001":"No."})";
     Run(cloud().GetFAQAsyc());
     Step();
