@@ -337,6 +337,14 @@ TEST_F(ScriptedReplies, PaymentRepliesAsTheyCome) {
         }
     }
     EXPECT_THAT(Body("prepay2"), testing::StartsWith("uuid=dev-1&buy_id=Vellmoor_Buy12&buy_title="));
+    // A whole order: its seven parameters follow the product in their order, and the price goes in whole yuan.
+    Reply("prepay2", R"({"code":0,"appid":"A","partnerid":"B","prepayid":"C","package":"D","noncestr":"E",)"
+                     R"("timestamp":"F","sign":"G"})");
+    prepays.clear();
+    pay().GetWXPrepay("Vellmoor_Buy68", "any", 999);
+    ASSERT_TRUE(Settle([&] { return !prepays.empty(); }));
+    EXPECT_THAT(prepays[0], ElementsAre("Vellmoor_Buy68", "A", "B", "C", "D", "E", "F", "G"));
+    EXPECT_THAT(Body("prepay2"), testing::EndsWith("&price=68"));
 
     Reply("checkpay", R"({"code":0,"totalpay":30})");
     Run(pay().CheckPayAsyc(0));
@@ -346,9 +354,10 @@ TEST_F(ScriptedReplies, PaymentRepliesAsTheyCome) {
     Run(pay().CheckPayAsyc(0));
     EXPECT_THAT(bought, IsEmpty());
     EXPECT_EQ(DataControl::GetTotalPay(), 60);
-    Reply("checkpay", R"({"code":0,"buy_item":"Vellmoor_Buy30"})");
+    Reply("checkpay", R"({"code":0,"buy_item":"Vellmoor_Buy30","totalpay":128.6})");
     Run(pay().CheckPayAsyc(0));
     EXPECT_THAT(bought, ElementsAre("Vellmoor_Buy30"));
+    EXPECT_EQ(DataControl::GetTotalPay(), 128);
 
     // The cooldown: the first check starts it; one within it waits for its end and leaves it running.
     cloud()._check_pay_cd = 0;

@@ -209,7 +209,10 @@ TEST_F(RecordRulesTest, ASoulPageIsPartedByCarets) {
 TEST_F(RecordRulesTest, EachRecordNamesItsAccountFirst) {
     const std::string uuid = D::GetUUID();
     EXPECT_THAT(R::Identity(eCloudPiece::UserInfo, true), ElementsAre(Pair("uuid", uuid)));
-    EXPECT_FALSE(R::CanDownload(eCloudPiece::UserInfo));
+    // Without an e-mail and a password no piece is asked for.
+    for (const auto piece : {eCloudPiece::UserInfo, eCloudPiece::Hero, eCloudPiece::BagPage, eCloudPiece::Dock}) {
+        EXPECT_FALSE(R::CanDownload(piece)) << static_cast<int>(piece);
+    }
     D::SetEmail("a@b.c");
     D::SetPassword("secret");
     D::SetUID(42);
@@ -221,7 +224,9 @@ TEST_F(RecordRulesTest, EachRecordNamesItsAccountFirst) {
                 ElementsAre(Pair("uuid", uuid), Pair("email", "a@b.c"), Pair("password", "secret"), Pair("pid", "5"),
                             Pair("bagtype", "2")));
     EXPECT_THAT(Names(R::Identity(eCloudPiece::Dock, true, 3)), ElementsAre("uid", "email", "password", "dockid"));
-    EXPECT_TRUE(R::CanDownload(eCloudPiece::DayInfo));
+    for (const auto piece : {eCloudPiece::Hero, eCloudPiece::BagPage, eCloudPiece::Dock, eCloudPiece::DayInfo}) {
+        EXPECT_TRUE(R::CanDownload(piece)) << static_cast<int>(piece);
+    }
     D::SetUID(0);
     EXPECT_FALSE(R::CanDownload(eCloudPiece::DayInfo));
     EXPECT_TRUE(R::CanDownload(eCloudPiece::UserInfo));
