@@ -170,6 +170,23 @@ TEST_F(CloudFrame, TheBaseFollowsPlatformChannelAndSwitches) {
         bed._android_platform = channel;
         EXPECT_EQ(CloudSave::GetPlatformIndex(), index);
     }
+    // "platform" goes on Android, a 0 too, and in the editor while it plays Android; elsewhere never.
+    const struct {
+        const char* platform;
+        bool android_editor;
+        eAndroidPlatform channel;
+        std::optional<int> sent;
+    } sent[] = {{"Android", false, eAndroidPlatform::Tap, 0},
+                {"Android", false, eAndroidPlatform::YingYongBao, 0},
+                {"Android", false, eAndroidPlatform::HuaWei, 1},
+                {"Editor", true, eAndroidPlatform::Oppo, 3},
+                {"Editor", false, eAndroidPlatform::Oppo, std::nullopt},
+                {"IPhone", true, eAndroidPlatform::HuaWei, std::nullopt}};
+    for (const auto& test : sent) {
+        settings::Set("platform", test.platform);
+        bed._android_editor = test.android_editor, bed._android_platform = test.channel;
+        EXPECT_EQ(CloudSave::SentPlatform(), test.sent) << test.platform << " " << static_cast<int>(test.channel);
+    }
 }
 
 TEST_F(CloudFrame, APlainAddressToAnotherHostFailsAsATransferErrorAndSendsNothing) {
