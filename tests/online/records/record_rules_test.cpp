@@ -50,6 +50,9 @@ TEST_F(RecordRulesTest, TimesTravelAsSecondsAfterTheEpoch) {
     ASSERT_TRUE(R::ApplyUserInfo(R"({"code":0,"yueka_day":0,"yueka_got":150000001})"));
     EXPECT_EQ(D::GetYueKa(), R::kSaveEpoch) << "long past";
     EXPECT_EQ(D::GetYueKaRewardGot(), R::kSaveEpoch + 150'000'000) << "through a float";
+    // A day-record time never set goes up as the low bits and comes back through the float, 64 apart up there.
+    ASSERT_TRUE(R::ApplyDayInfo(R"({"code":0,"lastplaytime":711072179})"));
+    EXPECT_EQ(store::Get<int64_t>("lastplaytime"), R::kSaveEpoch + 711'072'192);
 }
 
 TEST_F(RecordRulesTest, TheUserRecordKeepsItsOrder) {
