@@ -189,9 +189,7 @@ void AccountManager::ShowWaiting(bool shown) {
 }
 
 bool AccountManager::SendsPlatform() {
-    const RunningPlatform platform = application::Platform();
-    return platform == RunningPlatform::Android ||
-           (platform == RunningPlatform::Editor && TestBed::Instance()->_android_editor);
+    return CloudSave::SentPlatform().has_value();
 }
 
 std::string AccountManager::ChannelPassword() {

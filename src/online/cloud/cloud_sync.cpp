@@ -56,10 +56,8 @@ std::string_view DownloadName(eCloudPiece piece) {
 
 CloudForm UploadFields(eCloudPiece piece, int save_type, int index, eCloudBag bag) {
     switch (piece) {
-        case eCloudPiece::UserInfo: {
-            const int platform = CloudSave::GetPlatformIndex();
-            return R::UserInfoFields(save_type, platform != 0 ? std::optional<int>(platform) : std::nullopt);
-        }
+        case eCloudPiece::UserInfo:
+            return R::UserInfoFields(save_type, CloudSave::SentPlatform());
         case eCloudPiece::DayInfo:
             return R::DayInfoFields();
         case eCloudPiece::Hero:

@@ -274,6 +274,13 @@ int CloudSave::GetPlatformIndex() {
     return channel >= 1 && channel <= 5 ? channel : 0;
 }
 
+std::optional<int> CloudSave::SentPlatform() {
+    const RunningPlatform platform = application::Platform();
+    const bool android = platform == RunningPlatform::Android ||
+                         (platform == RunningPlatform::Editor && TestBed::Instance()->_android_editor);
+    return android ? std::optional(GetPlatformIndex()) : std::nullopt;
+}
+
 std::string CloudSave::GetPHPDateTime(int64_t tick) {
     const DateTime time = DateTime::FromSeconds(tick);
     return fmt::format("{}-{:02}-{:02} {:02}:{:02}:{:02}", time.year, time.month, time.day, time.hour, time.minute,

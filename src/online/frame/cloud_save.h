@@ -143,6 +143,9 @@ public:
 
     // The channel index sent as "platform": 1 to 5 for HuaWei to Bilibili, else 0.
     static int GetPlatformIndex();
+    // The "platform" field of the logins and the user record: the channel index on Android (and in the editor while it
+    // plays Android), nothing elsewhere.
+    static std::optional<int> SentPlatform();
     // "yyyy-MM-dd HH:mm:ss" of a stored time; the year is not padded.
     static std::string GetPHPDateTime(int64_t tick);
 

@@ -43,8 +43,8 @@ public:
     static constexpr int kSoulDock = 3;
     static int PageCount(eCloudBag bag);
 
-    // The fields that name the account, which stand first in every form. A download of the user record is not to be
-    // asked for while both e-mail and password are empty; that of the day record neither while the user id is 0.
+    // The fields that name the account, which stand first in every form. No download is to be asked for while both
+    // e-mail and password are empty; that of the day record neither while the user id is 0.
     // `index` is the hero, page or dock; `bag` counts for a page only.
     static CloudForm Identity(eCloudPiece piece, bool upload, int index = 0, eCloudBag bag = eCloudBag::Equipment);
     static bool CanDownload(eCloudPiece piece);

@@ -269,6 +269,6 @@ bool CloudRecords::CanDownload(eCloudPiece piece) {
         case eCloudPiece::DayInfo:
             return D::GetUID() != 0 && !no_account;
         default:
-            return true;
+            return !no_account;
     }
 }

@@ -350,6 +350,7 @@ TEST_F(AccountFlows, TheChannelsLoginOrBindDownloadsUnlessJustBoundOrTooMany) {
         {R"({"code":0,"uuid":"dev-9","uid":3})", nullptr, true, true, false},
         {R"({"code":0,"uid":3,"just_bind":1})", nullptr, true, false, false},
         {R"({"code":0,"uid":3,"tip_toomuch":1})", nullptr, true, false, true},
+        {R"({"code":0,"uid":3,"tip_toomuch":1,"just_bind":1})", nullptr, true, false, true},
         {R"({"code":10})", "tip_login_toomuch", false, false, false},
         {R"({"code":9})", "tip_login_error", false, false, false},
         {R"({"just_bind":1})", "tip_login_error", false, false, false},
@@ -439,6 +440,7 @@ TEST_F(AccountFlows, AResetStoresThePasswordOnlyForThisDevicesOwnAccount) {
         {R"({"code":1})", text::Get("tip_resetpassword_no_email")},
         {R"({"code":2})", text::Get("tip_resetpassword_sfz_wrong")},
         {R"({"code":7})", text::Get("tip_resetpassword_failed") + "7"},
+        {R"({"code":7.9})", text::Get("tip_resetpassword_failed") + "7"},
     };
     for (const auto& c : refusals) {
         SCOPED_TRACE(c.answer);

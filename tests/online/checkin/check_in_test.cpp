@@ -232,6 +232,10 @@ TEST_F(ScriptedReplies, TheRequestCarriesWhoPlaysAndHowFar) {
     CheckIn("{}");
     EXPECT_THAT(Body("UserPrepareData"), testing::StartsWith("uuid=dev-1&diamond=77&ver=1.25&mapreach=0_0&heroinfo="));
     EXPECT_FALSE(cloud()._is_checked_update);
+    // Without a device id the field is left out, not sent empty.
+    DataControl::SetUUID("");
+    CheckIn("{}");
+    EXPECT_THAT(Body("UserPrepareData"), testing::StartsWith("diamond=77&"));
 }
 
 TEST_F(ScriptedReplies, ABadStackIsSkippedAndTheRestOfTheReplyStillApplies) {
@@ -278,6 +282,17 @@ TEST_F(ScriptedReplies, UpdateEndsTheCheckInsAndCarriesDiamondsExactly) {
     EXPECT_EQ(data().GetDiamond(), 16777217);
     EXPECT_TRUE(check_in()._sync_dlg->active());
     EXPECT_EQ(cloud()._last_svr_save, 9);
+
+    // A lower count replaces too; the newer save's time is shown as sent, and leaving the dialog takes its version.
+    cloud()._is_checked_update = false;
+    data().SetDiamond(500);
+    CheckIn(R"({"update":0,"diamond":300,"save_v":2005,"svr_save_time":"2026-12-01 10:00","save_count":4.8})");
+    EXPECT_EQ(data().GetDiamond(), 300);
+    EXPECT_EQ(check_in()._tip_syncsave_savetime->text(), "2026-12-01 10:00");
+    EXPECT_EQ(OptionControl::Instance()->_manul_count, 4);
+    check_in().OnClickCancelSyncSave();
+    EXPECT_FALSE(check_in()._sync_dlg->active());
+    EXPECT_EQ(data().GetSaveVersion(), 2005);
 }
 
 TEST_F(ScriptedReplies, MutatedRepliesChangeNothingTheyDoNotSay) {
@@ -322,6 +337,14 @@ TEST_F(ScriptedReplies, PaymentRepliesAsTheyCome) {
         }
     }
     EXPECT_THAT(Body("prepay2"), testing::StartsWith("uuid=dev-1&buy_id=Vellmoor_Buy12&buy_title="));
+    // A whole order: its seven parameters follow the product in their order, and the price goes in whole yuan.
+    Reply("prepay2", R"({"code":0,"appid":"A","partnerid":"B","prepayid":"C","package":"D","noncestr":"E",)"
+                     R"("timestamp":"F","sign":"G"})");
+    prepays.clear();
+    pay().GetWXPrepay("Vellmoor_Buy68", "any", 999);
+    ASSERT_TRUE(Settle([&] { return !prepays.empty(); }));
+    EXPECT_THAT(prepays[0], ElementsAre("Vellmoor_Buy68", "A", "B", "C", "D", "E", "F", "G"));
+    EXPECT_THAT(Body("prepay2"), testing::EndsWith("&price=68"));
 
     Reply("checkpay", R"({"code":0,"totalpay":30})");
     Run(pay().CheckPayAsyc(0));
@@ -331,9 +354,10 @@ TEST_F(ScriptedReplies, PaymentRepliesAsTheyCome) {
     Run(pay().CheckPayAsyc(0));
     EXPECT_THAT(bought, IsEmpty());
     EXPECT_EQ(DataControl::GetTotalPay(), 60);
-    Reply("checkpay", R"({"code":0,"buy_item":"Vellmoor_Buy30"})");
+    Reply("checkpay", R"({"code":0,"buy_item":"Vellmoor_Buy30","totalpay":128.6})");
     Run(pay().CheckPayAsyc(0));
     EXPECT_THAT(bought, ElementsAre("Vellmoor_Buy30"));
+    EXPECT_EQ(DataControl::GetTotalPay(), 128);
 
     // The cooldown: the first check starts it; one within it waits for its end and leaves it running.
     cloud()._check_pay_cd = 0;

@@ -313,6 +313,21 @@ TEST_F(CloudSyncTest, ThePolicyKeepsPeriodicUploadsApartAndNeverSendsAStoreThatI
     EXPECT_TRUE(sync().SaveAll(CloudSync::kPurchase));
     ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
 
+    // An unknown type goes only under the developer's switch, which also lets a periodic one through at once; the
+    // other switch stops them all.
+    TestBed& bed = *TestBed::Instance();
+    EXPECT_FALSE(sync().SaveAll(3));
+    bed._always_save_data = true;
+    EXPECT_TRUE(sync().SaveAll(3));
+    ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
+    EXPECT_TRUE(sync().SaveAll(CloudSync::kPeriodic));
+    ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
+    bed._always_save_data = false, bed._no_save_data = true;
+    for (const int type : {CloudSync::kPeriodic, CloudSync::kPurchase, CloudSync::kManual}) {
+        EXPECT_FALSE(sync().SaveAll(type)) << type;
+    }
+    bed._no_save_data = false;
+
     D::SetLogining(true);
     const int64_t last = D::GetLastSaveTime();
     for (const int type : {CloudSync::kPeriodic, CloudSync::kPurchase, CloudSync::kManual}) {

@@ -170,6 +170,23 @@ TEST_F(CloudFrame, TheBaseFollowsPlatformChannelAndSwitches) {
         bed._android_platform = channel;
         EXPECT_EQ(CloudSave::GetPlatformIndex(), index);
     }
+    // "platform" goes on Android, a 0 too, and in the editor while it plays Android; elsewhere never.
+    const struct {
+        const char* platform;
+        bool android_editor;
+        eAndroidPlatform channel;
+        std::optional<int> sent;
+    } sent[] = {{"Android", false, eAndroidPlatform::Tap, 0},
+                {"Android", false, eAndroidPlatform::YingYongBao, 0},
+                {"Android", false, eAndroidPlatform::HuaWei, 1},
+                {"Editor", true, eAndroidPlatform::Oppo, 3},
+                {"Editor", false, eAndroidPlatform::Oppo, std::nullopt},
+                {"IPhone", true, eAndroidPlatform::HuaWei, std::nullopt}};
+    for (const auto& test : sent) {
+        settings::Set("platform", test.platform);
+        bed._android_editor = test.android_editor, bed._android_platform = test.channel;
+        EXPECT_EQ(CloudSave::SentPlatform(), test.sent) << test.platform << " " << static_cast<int>(test.channel);
+    }
 }
 
 TEST_F(CloudFrame, APlainAddressToAnotherHostFailsAsATransferErrorAndSendsNothing) {
@@ -494,6 +511,16 @@ TEST_F(ScriptedServer, TheQuestionsSkipGapsAndStopAtTheirBound) {
     Run(cloud().GetFAQAsyc());
     Step();
     EXPECT_EQ(dlg._faq_p->children().size(), 2u);
+    // No entry whole: the old rows stay. A count is truncated.
+    replies["GetFAQ"] = R"({"count":2,"q1":"x","a2":"y"})";
+    Run(cloud().GetFAQAsyc());
+    Step();
+    EXPECT_EQ(dlg._faq_p->children().size(), 2u);
+    replies["GetFAQ"] = R"({"count":2.9,"q1":"1","a1":"1","q2":"2","a2":"2","q3":"3","a3":"3"})";
+    Run(cloud().GetFAQAsyc());
+    Step();
+    ASSERT_EQ(dlg._faq_p->children().size(), 2u);
+    EXPECT_EQ(dlg._faq_p->children()[1]->Get<FAQItem>()->_question->text(), "2");
     replies["GetFAQ"] = R"({"count":2000000000,"q1":"One?","a1":"Yes.","q1001":"Too far","a1001":"No."})";
     Run(cloud().GetFAQAsyc());
     Step();

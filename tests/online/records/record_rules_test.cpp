@@ -50,6 +50,9 @@ TEST_F(RecordRulesTest, TimesTravelAsSecondsAfterTheEpoch) {
     ASSERT_TRUE(R::ApplyUserInfo(R"({"code":0,"yueka_day":0,"yueka_got":150000001})"));
     EXPECT_EQ(D::GetYueKa(), R::kSaveEpoch) << "long past";
     EXPECT_EQ(D::GetYueKaRewardGot(), R::kSaveEpoch + 150'000'000) << "through a float";
+    // A day-record time never set goes up as the low bits and comes back through the float, 64 apart up there.
+    ASSERT_TRUE(R::ApplyDayInfo(R"({"code":0,"lastplaytime":711072179})"));
+    EXPECT_EQ(store::Get<int64_t>("lastplaytime"), R::kSaveEpoch + 711'072'192);
 }
 
 TEST_F(RecordRulesTest, TheUserRecordKeepsItsOrder) {
@@ -209,7 +212,10 @@ TEST_F(RecordRulesTest, ASoulPageIsPartedByCarets) {
 TEST_F(RecordRulesTest, EachRecordNamesItsAccountFirst) {
     const std::string uuid = D::GetUUID();
     EXPECT_THAT(R::Identity(eCloudPiece::UserInfo, true), ElementsAre(Pair("uuid", uuid)));
-    EXPECT_FALSE(R::CanDownload(eCloudPiece::UserInfo));
+    // Without an e-mail and a password no piece is asked for.
+    for (const auto piece : {eCloudPiece::UserInfo, eCloudPiece::Hero, eCloudPiece::BagPage, eCloudPiece::Dock}) {
+        EXPECT_FALSE(R::CanDownload(piece)) << static_cast<int>(piece);
+    }
     D::SetEmail("a@b.c");
     D::SetPassword("secret");
     D::SetUID(42);
@@ -221,7 +227,9 @@ TEST_F(RecordRulesTest, EachRecordNamesItsAccountFirst) {
                 ElementsAre(Pair("uuid", uuid), Pair("email", "a@b.c"), Pair("password", "secret"), Pair("pid", "5"),
                             Pair("bagtype", "2")));
     EXPECT_THAT(Names(R::Identity(eCloudPiece::Dock, true, 3)), ElementsAre("uid", "email", "password", "dockid"));
-    EXPECT_TRUE(R::CanDownload(eCloudPiece::DayInfo));
+    for (const auto piece : {eCloudPiece::Hero, eCloudPiece::BagPage, eCloudPiece::Dock, eCloudPiece::DayInfo}) {
+        EXPECT_TRUE(R::CanDownload(piece)) << static_cast<int>(piece);
+    }
     D::SetUID(0);
     EXPECT_FALSE(R::CanDownload(eCloudPiece::DayInfo));
     EXPECT_TRUE(R::CanDownload(eCloudPiece::UserInfo));
