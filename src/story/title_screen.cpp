@@ -48,8 +48,7 @@ void TitleControl::BuildStage() {
         Object& eye = _stage->AddChild("title_camera");
         eye.position = root.Get<Vec3>("eye");
         eye.LookAt(root.Get<Vec3>("looks_at"));
-        eye.Add<Camera>();
-        tween::MoveBy(eye, root.Get<Vec3>("drift"), 14, Ease::InOutSine).PingPong();
+        eye.Add<Camera>().reuse_still = true;
 
         _stage->AddChild("title_backdrop").Add<Backdrop>(root.Get<std::string>("backdrop"));
         _sand_effect = &_stage->AddChild("title_sand").Add<Particles>(root.Get<std::string>("sand"));

@@ -18,7 +18,7 @@ double CpuSeconds() {
 }
 
 // The title standing still at 1280 by 720, once the mask and the notice are gone: the sand blowing, the line-up
-// idling and the camera drifting. What a frame costs all the threads, the rasteriser's too, is `cpu_ms`; at 60
+// idling before a camera that stands. What a frame costs all the threads, the rasteriser's too, is `cpu_ms`; at 60
 // frames a second that is `cores` cores' worth.
 void StillTitle(benchmark::State& state) {
     EnterSandbox();

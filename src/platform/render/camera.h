@@ -31,6 +31,9 @@ public:
     float field_of_view = 35;  // vertical, in degrees
     Lighting lighting;
     float blur = 0;  // about this many pixels, on a screen 720 high
+    // For a view that stands: what does not move is drawn once and copied under every frame, until the view, the
+    // light, the size or what stands still changes. Wind in the trees stops while it is reused.
+    bool reuse_still = false;
 
     // Of those that are running, the one switched on last; null when there is none.
     static Camera* Main();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/fwd.hpp>
+#include <optional>
 
 #include "platform/scene/component.h"
 
@@ -19,4 +20,7 @@ public:
     bool OnStage() const;
     // `matrix` and `alpha` are its object's, in the space being drawn.
     virtual void Draw(DrawList& list, const glm::mat4& matrix, float alpha) const = 0;
+    // For what does not move: a number that changes whenever what it shows does, short of its object's place and
+    // alpha. Nothing for what moves of itself.
+    virtual std::optional<int> StillVersion() const { return std::nullopt; }
 };

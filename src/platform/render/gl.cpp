@@ -54,13 +54,13 @@ void AllocateTexture(Name& name, int width, int height, Filter filter, const voi
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-void Blit(GLuint from, Vec2 from_size, GLuint to, Vec2 to_size) {
+void Blit(GLuint from, Vec2 from_size, GLuint to, Vec2 to_size, GLbitfield what = GL_COLOR_BUFFER_BIT) {
     const KeepTarget keep;
     SetScissor(std::nullopt);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glBlitFramebuffer(0, 0, Truncate(from_size.x), Truncate(from_size.y), 0, 0, Truncate(to_size.x),
-                      Truncate(to_size.y), GL_COLOR_BUFFER_BIT, from_size == to_size ? GL_NEAREST : GL_LINEAR);
+                      Truncate(to_size.y), what, from_size == to_size ? GL_NEAREST : GL_LINEAR);
 }
 
 }  // namespace
@@ -381,6 +381,16 @@ void RenderTarget::CopyTo(RenderTarget& other) {
     }
     Resolve();
     Blit(_frame.get(), {_width, _height}, other._frame.get(), {other._width, other._height});
+}
+
+void RenderTarget::CopyWithDepthTo(RenderTarget& other) {
+    if (_samples > 1 || other._samples > 1 || _width != other._width || _height != other._height) {
+        return LogError("a copy with depth needs two targets of one size without smoothed edges");
+    }
+    Prepare(true);
+    other.Prepare(true);
+    Blit(_frame.get(), {_width, _height}, other._frame.get(), {_width, _height},
+         GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void RenderTarget::CopyToWindow() {

@@ -161,6 +161,8 @@ public:
     Image Read();
     // Stretched over all of `other`, or of the window.
     void CopyTo(RenderTarget& other);
+    // Colour and depth, into a target of the same size; neither smooths edges.
+    void CopyWithDepthTo(RenderTarget& other);
     void CopyToWindow();
 
 private:

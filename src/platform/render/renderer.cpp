@@ -31,6 +31,9 @@ gl::RenderTarget frame, smooth_world;
 // saves a copy of every pixel.
 bool straight_to_window = false, on_window = false;
 std::array<gl::RenderTarget, 5> blur_steps;
+// What stands still, for a camera that reuses it, and what it was drawn for.
+gl::RenderTarget still_world;
+std::vector<double> still_key;
 
 // Halves the frame until a pixel is as wide as the blur, and doubles it back.
 void Blur(float pixels) {
@@ -50,23 +53,78 @@ void BindTarget(bool depth = true) {
     on_window ? gl::BindWindow(frame.width(), frame.height()) : frame.Bind(depth);
 }
 
-void DrawThrough(const Camera& camera, bool smooth) {
+Color SkyOf(const Lighting& lighting) {
+    const Color sky = lighting.background;
+    const float grey = sky.r * 0.3f + sky.g * 0.59f + sky.b * 0.11f;
+    return Mix({grey, grey, grey}, sky, lighting.saturation).WithAlpha(1);
+}
+
+// What a still world was last drawn for: the view, its light and size, and each still thing, where it stands and
+// what it shows. The same key draws the same picture.
+std::vector<double> StillKey(const Camera& camera, const glm::mat4& eye, Vec2 pixels,
+                             const std::vector<std::pair<const Drawable*, float>>& still) {
+    const Lighting& light = camera.lighting;
+    std::vector<double> key{camera.field_of_view, pixels.x, pixels.y, light.fog_start, light.fog_end, light.saturation};
+    const auto add = [&key](const auto&... values) { (key.push_back(values), ...); };
+    for (const Color& color : {light.light, light.shade, light.background}) add(color.r, color.g, color.b, color.a);
+    add(light.sun.x, light.sun.y, light.sun.z);
+    const auto add_matrix = [&](const glm::mat4& matrix) {
+        for (int i = 0; i < 16; ++i) key.push_back(matrix[i / 4][i % 4]);
+    };
+    add_matrix(eye);
+    for (const auto& [drawable, alpha] : still) {
+        add(static_cast<double>(reinterpret_cast<uintptr_t>(drawable)), *drawable->StillVersion(), alpha);
+        add_matrix(drawable->object().WorldMatrix());
+    }
+    return key;
+}
+
+void DrawThrough(const Camera& camera, bool smooth, bool reuse_still) {
     const Vec2 pixels(frame.width(), frame.height());
-    DrawList list(camera.EyeMatrix(), camera.field_of_view, pixels, camera.lighting);
+    const glm::mat4 eye = camera.EyeMatrix();
+    const float zoom = pixels.y / kReferenceHeight;
+    const float outline = std::max(1.3f * zoom, 1.f);
+    DrawList list(eye, camera.field_of_view, pixels, camera.lighting);
+    std::vector<std::pair<const Drawable*, float>> still;
     for (const Drawable* drawable : Drawable::All()) {
         if (!drawable->running() || drawable->OnStage()) continue;
         const float alpha = drawable->object().WorldAlpha();
-        if (alpha > 0) drawable->Draw(list, drawable->object().WorldMatrix(), alpha);
+        if (alpha <= 0) continue;
+        if (reuse_still && drawable->StillVersion()) {
+            still.emplace_back(drawable, alpha);
+        } else {
+            drawable->Draw(list, drawable->object().WorldMatrix(), alpha);
+        }
     }
+
+    if (reuse_still) {
+        // Smoothed edges have been given up, and their samples are not kept.
+        smooth_world = {};
+        std::vector<double> key = StillKey(camera, eye, pixels, still);
+        if (key != still_key || still_world.width() != frame.width() || still_world.height() != frame.height()) {
+            DrawList still_list(eye, camera.field_of_view, pixels, camera.lighting);
+            for (const auto& [drawable, alpha] : still)
+                drawable->Draw(still_list, drawable->object().WorldMatrix(), alpha);
+            still_world.Resize(frame.width(), frame.height());
+            still_world.Bind();
+            gl::Clear(SkyOf(camera.lighting));
+            still_list.Draw(outline);
+            still_key = std::move(key);
+        }
+        still_world.CopyWithDepthTo(frame);
+        frame.Bind();
+        list.Draw(outline);
+        if (camera.blur > 0) Blur(1 + camera.blur * zoom);
+        return;
+    }
+    still_key.clear();
+    still_world = {};
 
     const auto began = std::chrono::steady_clock::now();
     if (smooth) smooth_world.Resize(frame.width(), frame.height(), kSmoothSamples);
     smooth ? smooth_world.Bind() : BindTarget();
-    const Color sky = camera.lighting.background;
-    const float grey = sky.r * 0.3f + sky.g * 0.59f + sky.b * 0.11f;
-    gl::Clear(Mix({grey, grey, grey}, sky, camera.lighting.saturation).WithAlpha(1));
-    const float zoom = pixels.y / kReferenceHeight;
-    list.Draw(std::max(1.3f * zoom, 1.f));
+    gl::Clear(SkyOf(camera.lighting));
+    list.Draw(outline);
     if (smooth) smooth_world.CopyTo(frame);
     if (smooth && gl::IsSoftware()) {
         gl::Finish();
@@ -114,14 +172,20 @@ void DrawStraightToWindow(bool straight) {
     straight_to_window = straight;
 }
 
+void GiveUpSmoothEdges() {
+    slow_frames = kSlowFramesAllowed;
+}
+
 void DrawWorld(int width, int height, bool hidden) {
     gl::ResetDrawCalls();
     frame.Resize(width, height);
     const Camera* camera = hidden ? nullptr : Camera::Main();
     const bool smooth = camera && slow_frames < kSlowFramesAllowed;
-    on_window = straight_to_window && !smooth && !(camera && camera->blur > 0);
+    // Smoothed edges cannot be copied into, so a frame that smooths them draws everything.
+    const bool reuse_still = camera && camera->reuse_still && !smooth;
+    on_window = straight_to_window && !smooth && !reuse_still && !(camera && camera->blur > 0);
     if (camera) {
-        DrawThrough(*camera, smooth);
+        DrawThrough(*camera, smooth, reuse_still);
     } else {
         BindTarget();
         gl::Clear(Lighting().background);

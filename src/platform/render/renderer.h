@@ -28,6 +28,8 @@ void Close();
 
 // Whether a frame that needs no more work may be drawn on the window itself, where `ReadFrame` cannot see it.
 void DrawStraightToWindow(bool straight);
+// Smoothed edges are given up as after a run of slow frames, until a frame is next read back.
+void GiveUpSmoothEdges();
 // Clears the frame, draws the world's cameras into it, and leaves it bound for the interface to be drawn on top.
 // When the interface hides the whole screen, the world is left out.
 void DrawWorld(int width, int height, bool hidden = false);

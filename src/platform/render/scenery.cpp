@@ -80,6 +80,7 @@ void Scenery::AddProp(std::string_view model, const Prop& prop) {
     Bounds bounds;
     bounds.Include(data->mesh().bounds(), matrix);
     chunk.props.push_back({data, matrix, prop.tint, bounds});
+    ++_changes;
     _props.emplace_back(&chunk, chunk.props.size() - 1);
     for (const auto& [particles, point] : data->effects()) {
         Object& source = object().AddChild(particles);
@@ -112,6 +113,7 @@ void Scenery::AddGround(const Ground& ground) {
 void Scenery::AddTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, float glow) {
     Chunk& chunk = ChunkAt((a + b + c) / 3.f);
     chunk.mesh->AddTriangle(a, b, c, color, glow);
+    ++_changes;
     chunk.ground.AddTriangle(a, b, c, color, glow);
     for (const Vec3 corner : {a, b, c}) chunk.bounds.Include(corner);
 }
@@ -155,6 +157,8 @@ void Scenery::SetPropOpacity(size_t prop, float opacity) {
     const auto& [chunk, index] = _props.at(prop);
     float& now = chunk->props[index].opacity;
     opacity = std::clamp(opacity, 0.f, 1.f);
+    if (opacity != now) ++_changes;
+    _seen_through += (opacity < 1) - (now < 1);
     // Only going from merged to alone, or back, asks for the chunk to be merged again.
     if ((now < 1) != (opacity < 1) && index < chunk->merged) chunk->remerge = true;
     now = opacity;

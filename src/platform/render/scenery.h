@@ -46,6 +46,8 @@ public:
     void AddTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, float glow = 0);
 
     void Draw(DrawList& list, const glm::mat4& matrix, float alpha) const override;
+    // What is seen through a prop may move behind it, so it is only still while every prop is whole.
+    std::optional<int> StillVersion() const override { return _seen_through ? std::nullopt : std::optional(_changes); }
 
     // The props in the order added, for a camera that sees through those in its way.
     size_t prop_count() const { return _props.size(); }
@@ -64,4 +66,5 @@ private:
 
     std::map<std::pair<int, int>, std::unique_ptr<Chunk>> _chunks;
     std::vector<std::pair<Chunk*, size_t>> _props;  // where each prop is kept
+    int _changes = 0, _seen_through = 0;
 };

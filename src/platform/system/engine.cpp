@@ -1,6 +1,7 @@
 #include "platform/system/engine.h"
 
 #include <chrono>
+#include <exception>
 #include <thread>
 
 #include "platform/audio/audio.h"
@@ -60,18 +61,38 @@ Engine::Engine(const EngineOptions& options, Template build_scene) : _state(std:
 
     input::Reset();
     input::SetScreenSize({options.width, options.height});
-    if (options.mode != Mode::NoRender) {
-        _state->window.emplace(options);
+    // Sound opens first: the window may be opening on a thread of its own meanwhile, and both start the system's
+    // events.
+    audio::Open(options.mode == Mode::Window);
+    _state->audio.emplace(audio::Close);
+    {
+        // A window takes a good while to open, and the scene is built without it, in the meantime.
+        std::exception_ptr failed;
+        std::jthread opening;
+        if (options.mode == Mode::Window) {
+            opening = std::jthread([&] {
+                try {
+                    _state->window.emplace(options);
+                    _state->window->LetGo();
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+        } else if (options.mode != Mode::NoRender) {
+            _state->window.emplace(options);
+        }
+        store::BeginFrame();
+        _state->scene.Build(std::move(build_scene));
+        store::CommitFrame();
+        if (opening.joinable()) opening.join();
+        if (failed) std::rethrow_exception(failed);
+    }
+    if (_state->window) {
+        _state->window->Take();
         renderer::Open();
         _state->renderer.emplace(renderer::Close);
         renderer::DrawStraightToWindow(true);
     }
-    audio::Open(options.mode == Mode::Window);
-    _state->audio.emplace(audio::Close);
-
-    store::BeginFrame();
-    _state->scene.Build(std::move(build_scene));
-    store::CommitFrame();
 }
 
 Engine::~Engine() {

@@ -86,6 +86,14 @@ GameWindow::GameWindow(const EngineOptions& options)
         SDL_GL_SetSwapInterval(1);
     }
     SDL_StopTextInput();
+}
+
+void GameWindow::LetGo() {
+    SDL_GL_MakeCurrent(_window.get(), nullptr);
+}
+
+void GameWindow::Take() {
+    if (SDL_GL_MakeCurrent(_window.get(), _context.get()) != 0) FailToOpen();
     MeasureScreen();
 }
 

@@ -9,7 +9,11 @@ struct SDL_Window;
 // The window, or its stand-in off screen, with a current GL ES 3 context.
 class GameWindow {
 public:
+    // It may be opened on a thread of its own, which then lets go of the context for `Take` on the thread that draws.
     explicit GameWindow(const EngineOptions& options);
+    void LetGo();
+    // Makes the context current on this thread and measures the screen.
+    void Take();
 
     // Turns what the system has to say into input events and calls on the engine.
     void Poll(Engine& engine);

@@ -109,6 +109,62 @@ TEST_F(RendererTest, APropSeenThroughShowsWhatIsBehindIt) {
     EXPECT_EQ(Middle(), whole);
 }
 
+// A view that stands keeps what does not move, and the picture is the one drawn whole, whatever changes.
+TEST_F(RendererTest, AStandingViewReusesWhatStandsStillAndDrawsTheSamePicture) {
+    Scenery* scenery = nullptr;
+    Object* chest = nullptr;
+    const auto build = [&] {
+        scenery = &scene::Root().AddChild().Add<Scenery>();
+        scenery->AddGround({.area = Rect::Around({0, 0}, {8, 8}),
+                            .color =
+                                [](Vec2) {
+                                    return Color{1, 0, 0};
+                                },
+                            .facet = 1});
+        scenery->AddProp("props/pine", {{0, 0, 0.3f}});
+        chest = &scene::Root().AddChild();
+        chest->position = {0, 0, 0.3f};  // under the pine
+        chest->Add<Model>("props/chest");
+    };
+    const auto expect_same_picture = [&](const char* after, bool reused = true) {
+        SCOPED_TRACE(after);
+        Camera& camera = *Camera::Main();
+        camera.reuse_still = true;
+        std::vector<Image> reusing;
+        for (int time = 0; time < 2; ++time) {
+            renderer::GiveUpSmoothEdges();
+            reusing.push_back(_engine->Screenshot());
+        }
+        const int drawn_reusing = gl::DrawCalls();
+        camera.reuse_still = false;
+        renderer::GiveUpSmoothEdges();
+        const Image whole = _engine->Screenshot();
+        for (const Image& picture : reusing) EXPECT_EQ(picture.bytes, whole.bytes);
+        EXPECT_EQ(drawn_reusing < gl::DrawCalls(), reused);
+    };
+    build();
+    expect_same_picture("the first picture");
+    chest->position.x = 0.9f;
+    expect_same_picture("what moves has moved");
+    // What is seen through a prop moves behind it.
+    scenery->SetPropOpacity(0, 0.4f);
+    chest->position.x = 0;
+    expect_same_picture("the pine is seen through", false);
+    scenery->SetPropOpacity(0, 1);
+    expect_same_picture("the pine is whole again");
+    Camera::Main()->lighting.background = Color{0, 1, 0};
+    Camera::Main()->lighting.sun.x = 0.9f;
+    expect_same_picture("the light has changed");
+    Camera::Main()->object().position.z = 0.5f;
+    expect_same_picture("the view has moved");
+    scenery->object().position.x = -0.5f;
+    expect_same_picture("the scenery has moved");
+    _options.width = 48;
+    Restart();
+    build();
+    expect_same_picture("the size has changed");
+}
+
 TEST_F(RendererTest, DecalsLinesAndTrailsShow) {
     Object& mark = scene::Root().AddChild();
     Decal& decal = mark.Add<Decal>(SpriteShape::Disc, Vec2(1), Color{1, 0, 0});
