@@ -490,15 +490,17 @@ TEST_F(MapTest, AKillIsStoredByKindOnStoryMapsAndBySlotInDungeons) {
 // rarer as well.
 TEST_F(MapTest, AFallenGroupBringsOutItsChestMonstersHiddenChestsAndTradersByTheDaysCount) {
     map().MoveToMap("0_1", false);
-    const struct {
+    // How many came out today, the draw, and whether one more comes out.
+    struct ByCount {
         int met;
         float draw;
         bool comes;
-    } kMonsters[] = {{0, 0.99f, true},
-                     {1, 0.49f, true},
-                     {1, DrawAbove(0, 1, 0.5f), false},
-                     {2, 0.04f, true},
-                     {2, DrawAbove(0, 1, 0.05f), false}};
+    };
+    const ByCount kMonsters[] = {{0, 0.99f, true},
+                                 {1, 0.49f, true},
+                                 {1, DrawAbove(0, 1, 0.5f), false},
+                                 {2, 0.04f, true},
+                                 {2, DrawAbove(0, 1, 0.05f), false}};
     for (const auto& [met, draw, comes] : kMonsters) {
         EnemyGroupDefine& guard = NewGroup("e019");
         guard.Setup(false, 0);
@@ -535,16 +537,12 @@ TEST_F(MapTest, AFallenGroupBringsOutItsChestMonstersHiddenChestsAndTradersByThe
     }
 
     // A trader of the night comes out first always, then one in two up to the fourth, one in ten up to the tenth.
-    const struct {
-        int met;
-        float draw;
-        bool comes;
-    } kTraders[] = {{0, 0.99f, true},
-                    {3, 0.49f, true},
-                    {3, DrawAbove(0, 1, 0.5f), false},
-                    {4, 0.09f, true},
-                    {4, DrawAbove(0, 1, 0.1f), false},
-                    {10, 0, false}};
+    const ByCount kTraders[] = {{0, 0.99f, true},
+                                {3, 0.49f, true},
+                                {3, DrawAbove(0, 1, 0.5f), false},
+                                {4, 0.09f, true},
+                                {4, DrawAbove(0, 1, 0.1f), false},
+                                {10, 0, false}};
     for (const auto& [met, draw, comes] : kTraders) {
         EnemyGroupDefine& guard = NewGroup("e019");
         guard._s_type = eEnemySpecialType::EvenIce;

@@ -32,21 +32,9 @@ TEST(RedeemRequest, TheBodyEscapesWhatIsTyped) {
                                                                           {"k5", 15000},
                                                                           {"k6", 100},
                                                                           {"", 100},
+                                                                          {"k7", 100},
                                                                           {"K4", 100}}) {
         EXPECT_EQ(gift_card::DiamondsOf(type), diamonds) << type;
-    }
-}
-
-TEST(RedeemRequest, EachKindOfCardPaysItsDiamondsAndAnyOtherAHundred) {
-    for (const auto& [kind, diamonds] : std::vector<std::pair<const char*, int>>{{"k1", 100},
-                                                                                 {"k2", 400},
-                                                                                 {"k3", 1800},
-                                                                                 {"k4", 5600},
-                                                                                 {"k5", 15000},
-                                                                                 {"k6", 100},
-                                                                                 {"", 100},
-                                                                                 {"k7", 100}}) {
-        EXPECT_EQ(gift_card::DiamondsOf(kind), diamonds) << kind;
     }
 }
 
