@@ -24,6 +24,25 @@ protected:
     }
 };
 
+TEST(AttrValueTest, KindsHaveTheirClassAndOrder) {
+    using Quality = eEquipmentAttrQuality;
+    for (auto [number, quality] : {std::pair{1, Quality::Normal},
+                                   {12, Quality::Rare},
+                                   {114, Quality::Epic},
+                                   {185, Quality::Rare},
+                                   {88, Quality::Normal},
+                                   {0, Quality::Normal},
+                                   {191, Quality::Normal}}) {
+        EXPECT_EQ(EquipmentAttr::GetQuality(static_cast<eEquipmentAttrType>(number)), quality) << number;
+    }
+    for (auto [number, priority] : {std::pair{114, 2114}, {12, 1012}, {30, 30}}) {
+        EXPECT_EQ(EquipmentAttr::GetAttrSortPriority(static_cast<eEquipmentAttrType>(number)), priority) << number;
+    }
+    EXPECT_EQ(EquipmentAttr::GetStringBase(CritRate), "CritRate");
+    EXPECT_EQ(EquipmentAttr::GetStringBase(static_cast<eEquipmentAttrType>(0)), "");
+    EXPECT_EQ(EquipmentAttr::GetStringBase(static_cast<eEquipmentAttrType>(191)), "");
+}
+
 TEST(AttrValueTest, FollowsLevelQualityGradeAndRoll) {
     struct Case {
         eEquipmentAttrType type;
@@ -48,6 +67,38 @@ TEST(AttrValueTest, FollowsLevelQualityGradeAndRoll) {
              Case{CritValue2, 1, 0, 0, true, 50, 140},
              Case{AtkSpeed, 60, 5, 2, true, 116, 0.1f},
              Case{static_cast<eEquipmentAttrType>(191), 60, 4, 0, false, 100, 0.1f},
+             Case{Damage, 50, 4, 0, true, 100, 696},
+             Case{Damage, 50, 4, 1, true, 100, 764},
+             Case{Damage, 50, 5, 0, true, 110, 787},
+             Case{Damage, 50, 5, 2, true, 125, 982},
+             Case{CritRate, 10, 2, 2, false, 90, 8.8f},
+             Case{CritRate, 10, 1, 0, false, 85, 4.2f},  // 4.25 exactly, down to the even tenth
+             Case{BlockRate, 50, 5, 0, false, 85, 21},
+             Case{BlockRate, 50, 5, 0, true, 85, 42},
+             Case{Armor, 50, 5, 0, true, 100, 700},
+             Case{Armor, 50, 5, 2, true, 90, 962},
+             Case{Armor, 50, 5, 0, false, 85, 350},
+             Case{Attr_Str, 50, 5, 0, false, 85, 175},
+             Case{Attr_Str, 50, 5, 2, false, 85, 240},
+             Case{Attr_Vit, 30, 4, 1, true, 100, 238},
+             Case{CritValue2, 60, 0, 0, false, 85, 140},
+             Case{CritRate2, 1, 0, 0, true, 50, 14},
+             Case{AllMagicPercent, 10, 2, 1, false, 100, 10.5f},
+             Case{Mana2, 10, 0, 0, false, 100, 28},
+             Case{AddPhysicDamagePercent, 10, 0, 0, false, 100, 21},
+             Case{CritRate, 10, 0, 0, false, 100, 4},
+             Case{AtkSpeed, 1, 0, 0, false, 50, 0.1f},
+             Case{PhysicResist, 50, 4, 0, true, 100, 10},
+             Case{NotRequireLv, 50, 4, 0, true, 100, 1},
+             Case{Materialx4, 50, 4, 0, true, 100, 4},
+             Case{AllMagicResist2, 50, 4, 0, true, 100, 300},
+             Case{Attr_Str, 0, 2, 0, false, 100, 1},
+             Case{CritRate, 10, 2, 0, false, 0, 0.1f},
+             Case{static_cast<eEquipmentAttrType>(0), 60, 4, 0, false, 100, 0.1f},
+             Case{static_cast<eEquipmentAttrType>(200), 60, 4, 0, false, 100, 0.1f},
+             Case{Damage_Percent, 50, 3, 0, false, 100, 12.8f},
+             Case{Damage_Percent, 50, 3, 0, true, 100, 25.6f},
+             Case{StunRate, 50, 2, 0, false, 85, 2.5f},
          }) {
         EXPECT_EQ(EquipmentGenerator::GetAttrValueByLevel(c.type, c.level, c.quality, c.yuangu, c.main, c.roll),
                   c.value)
