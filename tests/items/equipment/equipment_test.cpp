@@ -370,7 +370,7 @@ TEST_F(EquipmentTest, ARerollWithoutANewAttributeOnlyMovesTheMark) {
     EXPECT_EQ(piece->_data._xl_index, 1);
 }
 
-TEST_F(EquipmentTest, AClonesIsAPieceOfItsOwn) {
+TEST_F(EquipmentTest, ACloneIsAPieceOfItsOwn) {
     Equipment stored = Made(eEquipmentType::Head, 30, 0, 3, 0, {{Attr_Vit, 100}});
     stored._save_id = 5;
     stored._bag_pos = 9;
