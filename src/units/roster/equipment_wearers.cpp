@@ -3,6 +3,7 @@
 
 #include "core/data_control.h"
 #include "items/equipment/equipment_generator.h"
+#include "platform/base/log.h"
 #include "units/char_control.h"
 
 namespace {
