@@ -178,7 +178,6 @@ TEST_F(SoulScreens, TheChooserMergesOnlySoulsWithoutStars) {
     EXPECT_EQ(chooser()._choose_items[2]->_same_count->text(), text::Format("ui_same_count", 3));
 }
 
-
 TEST_F(SoulScreens, EachLevelTakesTheMoCaoOfItsStarAndAShortBagRefuses) {
     const std::pair<int, int> per_level[] = {{0, 2}, {1, 4}, {2, 6}, {3, 8}, {4, 10}, {5, 20}, {6, 1}};
     for (const auto& [star, mocao] : per_level) EXPECT_EQ(MoHun::GetLevelUpNeedCount(star), mocao) << star;
