@@ -165,6 +165,27 @@ TEST_F(ChooseEquipment, ASwapPutsTheOldPieceBackLockedAndATakeOffLeavesAnEmptySl
     EXPECT_EQ(card.object().GetBelow<Label>(true)->text(), text::Get("ui_unequip"));
 }
 
+TEST_F(ChooseEquipment, AFullBagStillSwapsButTakesNothingOff) {
+    const auto worn = Head(20), chosen = Head(25);
+    ShowHero(0, worn);
+    Own({chosen});
+    while (!bag().IsFull()) ASSERT_TRUE(bag().AddItem(Head(1), false));
+    ASSERT_TRUE(Open(worn));
+    Step();
+    chooser().NotifySelect(chosen);
+    EXPECT_EQ(hero(0)._charState.GetCurrentEquipments().at(kHeadSlot), chosen);
+    EXPECT_NE(bag().PosOf(*worn), -1);
+
+    ASSERT_TRUE(Open(chosen));
+    Step();
+    ASSERT_TRUE(Click("card_button", *Shown("worn")));
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_max_equipbag")));
+    EXPECT_EQ(hero(0)._charState.GetCurrentEquipments().at(kHeadSlot), chosen);
+    bag().RemoveItem(*worn);
+    ASSERT_TRUE(Click("card_button", *Shown("worn")));
+    EXPECT_FALSE(hero(0)._charState.GetCurrentEquipments().contains(kHeadSlot));
+}
+
 TEST_F(ChooseEquipment, ChipsNameTheirCriterionOrTypeAndCount) {
     EXPECT_EQ(ChooseEquipAttrType::GetEquipmentSPName(SP::None), "");
     EXPECT_EQ(ChooseEquipAttrType::GetEquipmentSPName(static_cast<SP>(99)), "");
