@@ -186,6 +186,27 @@ TEST_F(ChooseEquipment, AFullBagStillSwapsButTakesNothingOff) {
     EXPECT_FALSE(hero(0)._charState.GetCurrentEquipments().contains(kHeadSlot));
 }
 
+TEST_F(ChooseEquipment, AHeroOfEveryAttributeIsJudgedByTheLastOneSingleAndListedByIntelligence) {
+    ShowHero(0);
+    const auto agile = Head(20, {{Attr::Attr_Dex, 120}}), wise = Head(20, {{Attr::Attr_Int, 100}});
+    Own({agile, wise});
+    const auto offers_main_attr = [] { return testing::Matches(testing::Contains("chip_MainAttr"))(Chips()); };
+    CharControl& all_round = hero(0);
+    const eCharType own = all_round._charType;
+    all_round._charType = eCharType::All;
+    ASSERT_TRUE(Open(nullptr));
+    EXPECT_FALSE(offers_main_attr());
+    EXPECT_THAT(Listed(), ElementsAre(wise, agile));
+    all_round._charType = eCharType::Dex;
+    ASSERT_TRUE(Open(nullptr));
+    EXPECT_TRUE(offers_main_attr());
+    all_round._charType = eCharType::All;
+    ASSERT_TRUE(Open(nullptr));
+    EXPECT_TRUE(offers_main_attr());
+    EXPECT_THAT(Listed(), ElementsAre(wise, agile));
+    all_round._charType = own;
+}
+
 TEST_F(ChooseEquipment, ChipsNameTheirCriterionOrTypeAndCount) {
     EXPECT_EQ(ChooseEquipAttrType::GetEquipmentSPName(SP::None), "");
     EXPECT_EQ(ChooseEquipAttrType::GetEquipmentSPName(static_cast<SP>(99)), "");
