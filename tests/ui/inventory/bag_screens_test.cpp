@@ -3,7 +3,10 @@
 #include "core/dlg_all.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/storage/material_bag.h"
+#include "core/global_things.h"
+#include "items/equipment/gem.h"
 #include "items/souls/mo_hun.h"
+#include "items/storage/equipment_bag.h"
 #include "platform/scene/timing.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
@@ -166,6 +169,22 @@ TEST_F(BagScreens, ToastsStackWhileTheyKeepComingAndThenGo) {
     EXPECT_TRUE(parent.children().empty());
 }
 
+TEST_F(BagScreens, NeitherLoadingNorAQuietAddShowsAToast) {
+    const Object& parent = *GlobalShowGetItemTip::Instance()->_show_getitem_tip_p;
+    MaterialBag::Instance()->AddItem(Pile(ShouGu, 5), false);
+    EquipmentBag::Instance()->AddItem(Piece(Head), false);
+    Step();
+    EXPECT_TRUE(parent.children().empty());
+    MaterialBag::Instance()->AddItem(Pile(ShouGu, 5));
+    RunFor(2.5f);
+    Restart();
+    Step();
+    EXPECT_TRUE(GlobalShowGetItemTip::Instance()->_show_getitem_tip_p->children().empty());
+    MaterialBag::Instance()->AddItem(Pile(ShouGu, 5));
+    Step();
+    EXPECT_EQ(GlobalShowGetItemTip::Instance()->_show_getitem_tip_p->children().back()->position.y, 0);
+}
+
 TEST_F(BagScreens, ToastsKeepGameTimeAtAnyBattleSpeed) {
     timing::SetScale(2.5f);
     const Object& parent = *GlobalShowGetItemTip::Instance()->_show_getitem_tip_p;
@@ -205,6 +224,20 @@ TEST_F(BagScreens, AToastNamesWhatCameAndWhatKindItIs) {
     EXPECT_EQ(material._type_desc->text(), text::Get("ui_showget_material"));
     EXPECT_EQ(material._type_desc->color(), Color(0.8f, 0.8f, 0.8f));
     EXPECT_TRUE(material._bg_back->active());
+
+    const auto gems = Pile(eEquipMatItemType::Gem_Red, 2);
+    toasts.ShowGetItemTip(*gems, true, false);
+    EXPECT_EQ(last(top)->_draw->object().scale, Vec3(0.25f));
+    EXPECT_EQ(last(top)->_bg->picture(), GlobalThings::Instance()->_general_bg_no_frame);
+
+    // The suit mark stands lower when there is no socket mark.
+    piece->_data._suit_id = eSuitType::ExStr;
+    for (const auto& [socket, y] : {std::pair{0, 30.f}, std::pair{Gem::kEmptySocket, 0.f}}) {
+        piece->_data._gem_info = socket;
+        toasts.ShowGetItemTip(*piece, true, false);
+        EXPECT_TRUE(last(top)->_suit_icon->active());
+        EXPECT_EQ(last(top)->_suit_icon->position.y, y) << socket;
+    }
 
     const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::KuLou);
     toasts.ShowGetItemTip(*soul, true);

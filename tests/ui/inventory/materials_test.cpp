@@ -157,6 +157,38 @@ TEST_F(MaterialScreensTest, TheSellCountStartsAtHalfTheStackAndStaysWithinIt) {
     EXPECT_FALSE(popup()._sell_count_dlg->active());
 }
 
+TEST_F(MaterialScreensTest, ASaleTellsTheBarWhatIsLeftAndACancelSellsNothing) {
+    ItemManager& bar = *ItemManager::Instance();
+    bar.SetupItem({});
+    bag().AddItem(Stack(Other_ShengMingYaoShui, 7), false);
+    const double gold = data().GetGold();
+    popup().Show(bag().GetItemByType(Other_ShengMingYaoShui), Role::Sell);
+    Step();
+    popup().OnClickSell();
+    popup().OnClickCancelSell();
+    EXPECT_TRUE(popup()._dlg->active());
+    EXPECT_EQ(data().GetGold(), gold);
+    EXPECT_EQ(bag().GetItemCount(Other_ShengMingYaoShui), 7);
+
+    popup().OnClickSell();
+    popup().OnClickConfirmSell();
+    EXPECT_EQ(bag().GetItemCount(Other_ShengMingYaoShui), 4);
+    EXPECT_EQ(data().GetGold(), gold + 3 * 60 / 4);
+    EXPECT_EQ(bar._bag_items[0]->GetItem()->_count, 4);
+    EXPECT_FALSE(popup()._dlg->active());
+}
+
+TEST_F(MaterialScreensTest, AGemChosenForRefiningIsHandedOverAndThePopUpCloses) {
+    std::vector<std::shared_ptr<EquipMatItem>> chosen;
+    popup()._hunzhu_chosen.Connect(*this, [&](const auto& stack) { chosen.push_back(stack); });
+    const auto gem = Stack(HunZhu5, 1, 2);
+    popup().Show(gem, Role::ChooseHunZhu);
+    Step();
+    popup().OnClickChooseUpHunZhu();
+    EXPECT_THAT(chosen, testing::ElementsAre(gem));
+    EXPECT_FALSE(popup()._dlg->active());
+}
+
 TEST_F(MaterialScreensTest, TheRoleAndTheKindDecideWhatThePopUpOffers) {
     struct Case {
         eEquipMatItemType type;

@@ -106,6 +106,9 @@ TEST_F(SoulScreens, AFullMaterialBagKeepsASoulThatHoldsAGem) {
     FillMaterialBag();
     const auto holder = Own(BianFu, 5, 60, kGem);
     Open(holder);
+    popup().DropHunZhu(socket_gems::GemOf(kGem));
+    ExpectTip("tip_max_itembag");
+    EXPECT_FALSE(popup()._confirm_drop_dlg->active());
     popup().OnClickConfirmSellMoHun();
     ExpectTip("tip_max_itembag");
     Open(Own(KuLou, 5, 60));
@@ -311,6 +314,29 @@ TEST_F(SoulScreens, AFullSoulBagBuysNothingAndKeepsThePopUp) {
     ExpectTip("tip_max_bag");
     EXPECT_EQ(data().GetDiamond(), 1'000'000);
     EXPECT_TRUE(popup()._dlg->active());
+}
+
+TEST_F(SoulScreens, AtTheTopStarAnySoulOfThatStarOpensTheSocketAndThenAllIsDone) {
+    data()._maxMoHunStar = 4;
+    const auto soul = Own(KuLou, 4, 50), food = Own(BianFu, 4, 1);
+    Open(soul);
+    EXPECT_EQ(popup()._lb_feed_btn->text(), text::Get("ui_get_mohun_slot"));
+    EXPECT_FALSE(popup()._lb_mocao_count->object().parent()->active());
+    EXPECT_EQ(popup()._lb_starup_need->text(), text::Format("ui_starup_need_other", MoHun::GetName(KuLou, true)));
+    EXPECT_FALSE(popup()._feed_btn->available());
+    popup().OnClickChooseMaterial();
+    ASSERT_EQ(chooser()._choose_items.size(), 1u);
+    chooser()._choose_items[0]->OnClickBottomBtn();
+    EXPECT_TRUE(popup()._feed_btn->available());
+    popup().OnClickFeed();
+    EXPECT_EQ(soul->_hunzhu_info, HunZhu::kEmptySocket);
+    EXPECT_EQ(Souls().size(), 1u);
+    EXPECT_EQ(popup()._lb_feed_btn->text(), text::Get("ui_level_max"));
+    EXPECT_FALSE(popup()._lb_mocao_count->object().parent()->active());
+    EXPECT_FALSE(popup()._lb_starup_need->object().parent()->active());
+    EXPECT_FALSE(popup()._feed_btn->available());
+    popup().OnClickFeed();
+    ExpectTip("ui_level_max");
 }
 }  // namespace
 
