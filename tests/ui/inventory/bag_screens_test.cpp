@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
 #include "core/dlg_all.h"
-#include "items/equipment/equipment_generator.h"
-#include "items/storage/material_bag.h"
 #include "core/global_things.h"
+#include "items/equipment/equipment_generator.h"
 #include "items/equipment/gem.h"
 #include "items/souls/mo_hun.h"
 #include "items/storage/equipment_bag.h"
+#include "items/storage/material_bag.h"
 #include "platform/scene/timing.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"

@@ -101,6 +101,11 @@ TEST_F(ChooseEquipment, ChipsFollowTheTableForWhatTheCandidatesHaveAndListTheirB
     std::ranges::sort(best, std::greater(), [](const auto& piece) { return piece->Gs(eCharType::Str); });
     EXPECT_THAT(Listed(), ElementsAreArray(best));
 
+    // The chosen chip does nothing more.
+    const auto cards = Shown("choose_equipment")->GetAllBelow<EquipmentItemControl>(true);
+    ASSERT_TRUE(Click("chip_All"));
+    EXPECT_EQ(Shown("choose_equipment")->GetAllBelow<EquipmentItemControl>(true), cards);
+
     ASSERT_TRUE(Click("chip_CritRate"));
     Step();
     ChooseEquipmentDlg::Equipments critical = {b, c};
