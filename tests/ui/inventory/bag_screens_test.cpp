@@ -1,9 +1,16 @@
 #include <gmock/gmock.h>
 
 #include "core/dlg_all.h"
+#include "core/global_things.h"
 #include "items/equipment/equipment_generator.h"
+#include "items/equipment/gem.h"
+#include "items/souls/mo_hun.h"
+#include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
+#include "platform/scene/timing.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/game_test.h"
 #include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/bags/mo_hun_bag_control.h"
@@ -160,6 +167,86 @@ TEST_F(BagScreens, ToastsStackWhileTheyKeepComingAndThenGo) {
     EXPECT_EQ(obtain()->position.y, 0);
     RunFor(2.2f);
     EXPECT_TRUE(parent.children().empty());
+}
+
+TEST_F(BagScreens, NeitherLoadingNorAQuietAddShowsAToast) {
+    const Object& parent = *GlobalShowGetItemTip::Instance()->_show_getitem_tip_p;
+    MaterialBag::Instance()->AddItem(Pile(ShouGu, 5), false);
+    EquipmentBag::Instance()->AddItem(Piece(Head), false);
+    Step();
+    EXPECT_TRUE(parent.children().empty());
+    MaterialBag::Instance()->AddItem(Pile(ShouGu, 5));
+    RunFor(2.5f);
+    Restart();
+    Step();
+    EXPECT_TRUE(GlobalShowGetItemTip::Instance()->_show_getitem_tip_p->children().empty());
+    MaterialBag::Instance()->AddItem(Pile(ShouGu, 5));
+    Step();
+    EXPECT_EQ(GlobalShowGetItemTip::Instance()->_show_getitem_tip_p->children().back()->position.y, 0);
+}
+
+TEST_F(BagScreens, ToastsKeepGameTimeAtAnyBattleSpeed) {
+    timing::SetScale(2.5f);
+    const Object& parent = *GlobalShowGetItemTip::Instance()->_show_getitem_tip_p;
+    const auto obtain = [&] {
+        MaterialBag::Instance()->AddItem(Pile(ShouGu, 5));
+        Step();
+        return parent.children().back();
+    };
+    EXPECT_EQ(obtain()->position.y, 0);
+    RunFor(0.4f);
+    EXPECT_EQ(obtain()->position.y, -150);
+    RunFor(0.7f);
+    EXPECT_EQ(obtain()->position.y, 0);
+    RunFor(0.9f);
+    EXPECT_TRUE(parent.children().empty());
+    timing::SetScale(1);
+}
+
+TEST_F(BagScreens, AToastNamesWhatCameAndWhatKindItIs) {
+    GlobalShowGetItemTip& toasts = *GlobalShowGetItemTip::Instance();
+    const auto last = [](const Object& parent) { return parent.children().back()->Get<ShowGetTip>(); };
+    const Object& top = *toasts._show_getitem_tip_p;
+    auto piece = EquipmentGenerator::GenerateFixedEquipment(35, Chest, 0, 0, 0, eSuitType::None, 0);
+    for (const auto& [forge, tail] : {std::pair{3, " Lv35[22eeee](+3)[ffffff]"}, std::pair{0, " Lv35"}}) {
+        piece->_data._forge_level = forge;
+        toasts.ShowGetItemTip(*piece, true, forge == 3);
+        const ShowGetTip& toast = *last(top);
+        EXPECT_EQ(toast._name->text(), Equipment::GetColorStr(piece->_data._quality) + piece->_descname + tail);
+        EXPECT_EQ(toast._type_desc->text(), text::Get(forge == 3 ? "ui_showget_autofenjie" : "ui_showget_equipment"));
+        EXPECT_EQ(toast._type_desc->color(), forge == 3 ? Color(0.9f, 0, 0) : Color(1, 0.9f, 0));
+        EXPECT_FALSE(toast._bg_back->active());
+    }
+    const auto stones = Pile(ShouGu, 12);
+    toasts.ShowGetItemTip(*stones, false, false);
+    const ShowGetTip& material = *last(*Utils::Instance()->_tip_dlg);
+    EXPECT_EQ(material._name->text(), stones->_descname + " x12");
+    EXPECT_EQ(material._type_desc->text(), text::Get("ui_showget_material"));
+    EXPECT_EQ(material._type_desc->color(), Color(0.8f, 0.8f, 0.8f));
+    EXPECT_TRUE(material._bg_back->active());
+
+    const auto gems = Pile(eEquipMatItemType::Gem_Red, 2);
+    toasts.ShowGetItemTip(*gems, true, false);
+    EXPECT_EQ(last(top)->_draw->object().scale, Vec3(0.25f));
+    EXPECT_EQ(last(top)->_bg->picture(), GlobalThings::Instance()->_general_bg_no_frame);
+
+    // The suit mark stands lower when there is no socket mark.
+    piece->_data._suit_id = eSuitType::ExStr;
+    for (const auto& [socket, y] : {std::pair{0, 30.f}, std::pair{Gem::kEmptySocket, 0.f}}) {
+        piece->_data._gem_info = socket;
+        toasts.ShowGetItemTip(*piece, true, false);
+        EXPECT_TRUE(last(top)->_suit_icon->active());
+        EXPECT_EQ(last(top)->_suit_icon->position.y, y) << socket;
+    }
+
+    const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::KuLou);
+    toasts.ShowGetItemTip(*soul, true);
+    const ShowGetTip& found = *last(top);
+    EXPECT_EQ(found._name->text(), MoHun::GetName(eMoHunType::KuLou, true));
+    EXPECT_EQ(found._name->outline(), Color(0.5f, 0, 0));
+    EXPECT_EQ(found._bg->color(), Color(0.6f, 0.15f, 0.15f));
+    EXPECT_EQ(found._type_desc->text(), text::Get("ui_showget_mohun"));
+    EXPECT_EQ(found._type_desc->color(), Color(1, 0.2f, 0.2f));
 }
 
 TEST_F(BagScreens, AHeldButtonRepeatsUntilItIsReleasedOrHidden) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/widgets/button_state.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/equipment/gem.h"
 #include "items/storage/equipment_bag.h"
@@ -7,6 +8,7 @@
 #include "platform/text/text.h"
 #include "support/game_test.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
+#include "ui/inventory/equipment/suit_dlg.h"
 #include "ui/theme/theme.h"
 
 namespace {
@@ -146,6 +148,43 @@ TEST_F(EquipmentPopup, AHerosSuitMustFitAndARefusalKeepsTheStone) {
     Restart();
     EXPECT_EQ(Pieces().at(0)->_data._suit_id, eSuitType::ExDex);
     EXPECT_EQ(materials().GetItemCount(YinYangShenShi), 1);
+}
+
+TEST_F(EquipmentPopup, ASuitIsAppliedOnlyOnceConfirmedAndTheLastConfirmationHolds) {
+    const auto piece = Sword();
+    piece->_data._suit_id = eSuitType::ExStr;
+    Own(piece);
+    const auto can_apply = [&] { return Shown("suit_apply")->Get<ButtonState>()->available(); };
+    Tap({"strengthen", "get_suit"});
+    EXPECT_FALSE(can_apply());
+    Tap({"suit_apply"});
+    ExpectTip("tip_not_sel_suit");
+    popup().OnClickClose();
+    Step();
+
+    for (const eSuitType suit : {eSuitType::ExDex, eSuitType::ExInt}) Give(YinYangShenShi, static_cast<int>(suit));
+    Give(YinYangShenShi, static_cast<int>(eSuitType::ExDex));
+    Open(piece);
+    Tap({"strengthen", "get_suit", "suit_ExDex", "suit_confirm", "suit_ExInt", "suit_question_close"});
+    EXPECT_TRUE(can_apply());
+    Tap({"suit_apply"});
+    EXPECT_EQ(piece->_data._suit_id, eSuitType::ExDex);
+    EXPECT_FALSE(Shown("suit_dlg"));
+    EXPECT_EQ(materials().GetItemCount(YinYangShenShi, static_cast<int>(eSuitType::ExDex)), 1);
+
+    // Each opening starts without a pick.
+    Tap({"strengthen", "get_suit", "suit_ExInt", "suit_confirm"});
+    EXPECT_TRUE(can_apply());
+    SuitDlg::Instance()->OnClickClose();
+    Tap({"strengthen", "get_suit"});
+    EXPECT_FALSE(can_apply());
+    Tap({"suit_ExInt", "suit_confirm"});
+    materials().RemoveYinYang(eSuitType::ExInt, 1);
+    Tap({"suit_apply"});
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+    EXPECT_EQ(piece->_data._suit_id, eSuitType::ExDex);
+    Restart();
+    EXPECT_EQ(Pieces().at(0)->_data._suit_id, eSuitType::ExDex);
 }
 
 TEST_F(EquipmentPopup, AnOfferCanBeNeitherLockedNorDismantled) {

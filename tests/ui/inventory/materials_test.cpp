@@ -2,23 +2,32 @@
 
 #include "core/data_control.h"
 #include "core/dlg_all.h"
+#include "items/equipment/suit.h"
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
 #include "support/game_test.h"
 #include "support/taps.h"
 #include "ui/inventory/materials/item_manager.h"
 #include "ui/inventory/materials/single_mat_show.h"
+#include "ui/inventory/tiles/tile_marks.h"
 #include "units/char_control.h"
 #include "world/map/map_control.h"
 
 namespace {
 
 using enum eEquipMatItemType;
+using Role = EquipmentItemBottomBtnType;
 
 class MaterialScreensTest : public GameTest {
 protected:
     static MaterialBag& bag() { return *MaterialBag::Instance(); }
-    static auto Stack(eEquipMatItemType type, int count) { return EquipMatItem::GenerateEquipMatByType(type, count); }
+    static SingleMatShow& popup() { return *SingleMatShow::Instance(); }
+    static auto Stack(eEquipMatItemType type, int count, int star = 0) {
+        auto stack = EquipMatItem::GenerateEquipMatByType(type, count);
+        stack->_star = star;
+        return stack;
+    }
 };
 
 TEST_F(MaterialScreensTest, APotionGainedSinceTheBarOpenedIsDrunkWhereAllowedAndNeeded) {
@@ -68,12 +77,6 @@ TEST_F(MaterialScreensTest, OnlyWhatTheBagHoldsIsSold) {
     sell_four();
     EXPECT_EQ(bag().GetItemCount(Other_FaLiYaoShui), 1);
     EXPECT_GT(DataControl::Instance()->GetGold(), gold);
-}
-
-TEST_F(MaterialScreensTest, ThornsAreNotBoughtBeyondTheirCap) {
-    bag().AddItem(Stack(XianRenZhangDeCi, DataControl::Instance()->_maxXianRenZhangCiCount - 4), false);
-    SingleMatShow::BuyItem(*Stack(XianRenZhangDeCi, 5), eShopCoinType::Gold, nullptr);
-    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_item_max")));
 }
 
 TEST_F(MaterialScreensTest, AnOfferIsPaidInItsCurrencyAndArrivesAsAnUnlockedCopy) {
@@ -130,6 +133,190 @@ TEST_F(MaterialScreensTest, AReturnScrollTakesTheTeamHomeAndIsSpentOnce) {
     SingleMatShow::Instance()->OnClickUse();
     RunFor(3);
     EXPECT_EQ(map._cur_map_index, "0_1");
+}
+
+TEST_F(MaterialScreensTest, TheSellCountStartsAtHalfTheStackAndStaysWithinIt) {
+    for (const auto& [count, start] : {std::pair{1, "1/1"}, {7, "3/7"}, {8, "4/8"}, {2, "1/2"}}) {
+        popup().Show(Stack(Other_ShengMingYaoShui, count), Role::Sell);
+        popup().OnClickSell();
+        EXPECT_EQ(popup()._lb_sell_count->text(), start) << count;
+    }
+    popup().Show(Stack(Other_ShengMingYaoShui, 7), Role::Sell);
+    popup().OnClickSell();
+    const std::pair<void (SingleMatShow::*)(), const char*> presses[] = {
+        {&SingleMatShow::OnClickMinCount, "1/7"}, {&SingleMatShow::OnClickSubCount, "1/7"},
+        {&SingleMatShow::OnClickMaxCount, "7/7"}, {&SingleMatShow::OnClickAddCount, "7/7"},
+        {&SingleMatShow::OnClickSubCount, "6/7"}, {&SingleMatShow::OnClickMinCount, "1/7"}};
+    for (const auto& [press, shown] : presses) {
+        (popup().*press)();
+        EXPECT_EQ(popup()._lb_sell_count->text(), shown);
+    }
+    // The merchant pays a quarter of the stack's worth: life potions are worth 60 gold apiece.
+    EXPECT_EQ(popup()._lb_sell_gold->text(), "15");
+    popup().OnClickCancelSell();
+    EXPECT_FALSE(popup()._sell_count_dlg->active());
+}
+
+TEST_F(MaterialScreensTest, ASaleTellsTheBarWhatIsLeftAndACancelSellsNothing) {
+    ItemManager& bar = *ItemManager::Instance();
+    bar.SetupItem({});
+    bag().AddItem(Stack(Other_ShengMingYaoShui, 7), false);
+    const double gold = data().GetGold();
+    popup().Show(bag().GetItemByType(Other_ShengMingYaoShui), Role::Sell);
+    Step();
+    popup().OnClickSell();
+    popup().OnClickCancelSell();
+    EXPECT_TRUE(popup()._dlg->active());
+    EXPECT_EQ(data().GetGold(), gold);
+    EXPECT_EQ(bag().GetItemCount(Other_ShengMingYaoShui), 7);
+
+    popup().OnClickSell();
+    popup().OnClickConfirmSell();
+    EXPECT_EQ(bag().GetItemCount(Other_ShengMingYaoShui), 4);
+    EXPECT_EQ(data().GetGold(), gold + 3 * 60 / 4);
+    EXPECT_EQ(bar._bag_items[0]->GetItem()->_count, 4);
+    EXPECT_FALSE(popup()._dlg->active());
+}
+
+TEST_F(MaterialScreensTest, AGemChosenForRefiningIsHandedOverAndThePopUpCloses) {
+    std::vector<std::shared_ptr<EquipMatItem>> chosen;
+    popup()._hunzhu_chosen.Connect(*this, [&](const auto& stack) { chosen.push_back(stack); });
+    const auto gem = Stack(HunZhu5, 1, 2);
+    popup().Show(gem, Role::ChooseHunZhu);
+    Step();
+    popup().OnClickChooseUpHunZhu();
+    EXPECT_THAT(chosen, testing::ElementsAre(gem));
+    EXPECT_FALSE(popup()._dlg->active());
+}
+
+TEST_F(MaterialScreensTest, TheRoleAndTheKindDecideWhatThePopUpOffers) {
+    struct Case {
+        eEquipMatItemType type;
+        int star;
+        Role role;
+        bool sell_to, use, auto_use, choose, hero_suit, stars;
+    };
+    const Case cases[] = {
+        {Other_ShengMingYaoShui, 0, Role::Sell, true, true, false, false, false, false},
+        {Other_ShengMingYaoShui, 0, Role::Select, false, true, false, false, false, false},
+        {XianRenZhangDeCi, 0, Role::Select, false, true, true, false, false, false},
+        {YongYeFuShi, 0, Role::Select, false, true, false, false, false, false},
+        {ShouGu, 0, Role::Sell, true, false, false, false, false, false},
+        {HunZhu5, 3, Role::ChooseHunZhu, false, false, false, true, false, true},
+        {YinYangShenShi, 105, Role::None, false, false, false, false, true, false},
+        {YinYangShenShi, 100, Role::None, false, false, false, false, false, false},
+        {YinYangShenShi, 12, Role::None, false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        popup().Show(Stack(c.type, 12, c.star), c.role);
+        const std::string kind = std::string(EnumName(c.type)) + " " + std::string(EnumName(c.role));
+        EXPECT_EQ(popup()._sellto_part->active(), c.sell_to) << kind;
+        EXPECT_EQ(popup()._use_part->active(), c.use) << kind;
+        EXPECT_EQ(popup()._use_btn_autouse_part->active(), c.auto_use) << kind;
+        EXPECT_EQ(popup()._use_btn_use_part->active(), !c.auto_use) << kind;
+        EXPECT_EQ(popup()._choose_up_hunzhu_part->active(), c.choose) << kind;
+        EXPECT_FALSE(popup()._sell_part->active()) << kind;
+        EXPECT_EQ(popup()._suit_zhuanshu->object().active(), c.hero_suit) << kind;
+        EXPECT_EQ(popup()._hunzhu_ui->object().active(), c.stars) << kind;
+        EXPECT_EQ(popup()._count->text(), text::Get("ui_count") + ": 12") << kind;
+    }
+    popup().Show(Stack(YinYangShenShi, 1, 105), Role::None);
+    EXPECT_EQ(popup()._suit_zhuanshu->text(), Suit::GetZName(static_cast<eSuitType>(105)));
+    // Five life potions are worth 300 gold, of which the merchant pays a quarter.
+    popup().Show(Stack(Other_ShengMingYaoShui, 5), Role::Sell);
+    EXPECT_EQ(popup()._sellto_value->text(), "75");
+}
+
+TEST_F(MaterialScreensTest, TheAutoUseSwitchIsStoredAsAForbiddingFlag) {
+    int recomputed = 0;
+    popup()._auto_use_changed.Connect(*this, [&] { ++recomputed; });
+    const auto thorns = Stack(XianRenZhangDeCi, 3);
+    popup().Show(thorns, Role::Select);
+    EXPECT_TRUE(popup()._auto_use_check->active());
+    popup().OnClickSwitchAutoUse();
+    EXPECT_TRUE(DataControl::GetForbidAutoUse(307));
+    EXPECT_FALSE(popup()._auto_use_check->active());
+    EXPECT_EQ(recomputed, 1);
+    popup().OnClickSwitchAutoUse();
+    EXPECT_FALSE(DataControl::GetForbidAutoUse(307));
+    EXPECT_TRUE(popup()._auto_use_check->active());
+
+    popup().OnClickSwitchAutoUse();
+    Restart();
+    popup().Show(Stack(XianRenZhangDeCi, 3), Role::Select);
+    EXPECT_FALSE(popup()._auto_use_check->active());
+}
+
+TEST_F(MaterialScreensTest, ThornsAreNotBoughtBeyondTheirCapNorAnythingIntoAFullBag) {
+    data().SetGold(1e9);
+    bag().AddItem(Stack(XianRenZhangDeCi, DataControl::Instance()->_maxXianRenZhangCiCount - 4), false);
+    SingleMatShow::BuyItem(*Stack(XianRenZhangDeCi, 5), eShopCoinType::Gold, nullptr);
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_item_max")));
+    EXPECT_EQ(data().GetGold(), 1e9);
+    bag().RemoveItem(XianRenZhangDeCi, 1);
+    SingleMatShow::BuyItem(*Stack(XianRenZhangDeCi, 5), eShopCoinType::Gold, nullptr);
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+    EXPECT_LT(data().GetGold(), 1e9);
+
+    for (int star = 0; !bag().IsFull(); ++star) ASSERT_TRUE(bag().AddItem(Stack(ShouGu, 1, star), false));
+    const double gold = data().GetGold();
+    SingleMatShow::BuyItem(*Stack(Gem_Red, 1), eShopCoinType::Gold, nullptr);
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_max_itembag")));
+    EXPECT_EQ(data().GetGold(), gold);
+}
+
+TEST_F(MaterialScreensTest, ADrunkPotionNamesTheGaugeItFilledAndARefusalKeepsThePopUp) {
+    Play();
+    CharControl& hero = *data()._heros[0];
+    MapControl::Instance()->_map_heros = {Ref<CharControl>(&hero)};
+    const std::pair<eEquipMatItemType, const char*> potions[] = {{Other_ShengMingYaoShui, "tip_hp_getfull"},
+                                                                 {Other_FaLiYaoShui, "tip_mp_getfull"},
+                                                                 {Other_NuQiYaoShui, "tip_anger_getfull"}};
+    for (const auto& [type, tip] : potions) {
+        hero._charState._hp = 1;
+        hero._charState._mp = 0;
+        hero._charState._anger = 0;
+        const auto stack = Stack(type, 2);
+        bag().AddItem(stack, false);
+        popup().Show(bag().GetItemByType(type), Role::Select);
+        Step();
+        TakeTips();
+        popup().OnClickUse();
+        EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get(tip))) << EnumName(type);
+        EXPECT_FALSE(popup()._dlg->active()) << EnumName(type);
+    }
+    bag().AddItem(Stack(YongYeFuShi, 1), false);
+    popup().Show(bag().GetItemByType(YongYeFuShi), Role::Select);
+    Step();
+    TakeTips();
+    popup().OnClickUse();
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+    EXPECT_TRUE(popup()._dlg->active());
+    EXPECT_EQ(bag().GetItemCount(YongYeFuShi), 1);
+
+    int asked = 0;
+    popup()._skill_reset_asked.Connect(*this, [&] { ++asked; });
+    bag().AddItem(Stack(Other_ChongXiuJuanZhou, 1), false);
+    popup().Show(bag().GetItemByType(Other_ChongXiuJuanZhou), Role::Select);
+    Step();
+    popup().OnClickUse();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(bag().GetItemCount(Other_ChongXiuJuanZhou), 1);
+}
+
+TEST_F(MaterialScreensTest, TheShineOpensAtOnceAndFadesAfterAPause) {
+    popup().Show(Stack(HunZhu5, 1, 2), Role::ShowShine);
+    Step();
+    EXPECT_TRUE(popup()._dlg->active());
+    EXPECT_EQ(popup()._dlg->alpha, 1);
+    EXPECT_TRUE(popup()._shine->active());
+    EXPECT_EQ(popup()._shine->alpha, 1);
+    RunFor(0.25f);
+    EXPECT_EQ(popup()._shine->alpha, 1);
+    RunFor(0.2f);
+    EXPECT_LT(popup()._shine->alpha, 1);
+    RunFor(1);
+    EXPECT_FALSE(popup()._shine->active());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/widgets/button_state.h"
 #include "items/char_type.h"
 #include "items/souls/hun_zhu.h"
 #include "items/storage/material_bag.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/widgets/scroll_view.h"
 #include "support/game_test.h"
 #include "support/taps.h"
+#include "ui/inventory/souls/choose_hun_zhu_control.h"
 #include "ui/inventory/souls/choose_mo_hun_dlg.h"
 #include "ui/inventory/souls/mo_hun_self_choose.h"
 #include "ui/inventory/souls/single_mo_hun_show.h"
@@ -104,6 +106,9 @@ TEST_F(SoulScreens, AFullMaterialBagKeepsASoulThatHoldsAGem) {
     FillMaterialBag();
     const auto holder = Own(BianFu, 5, 60, kGem);
     Open(holder);
+    popup().DropHunZhu(socket_gems::GemOf(kGem));
+    ExpectTip("tip_max_itembag");
+    EXPECT_FALSE(popup()._confirm_drop_dlg->active());
     popup().OnClickConfirmSellMoHun();
     ExpectTip("tip_max_itembag");
     Open(Own(KuLou, 5, 60));
@@ -176,6 +181,163 @@ TEST_F(SoulScreens, TheChooserMergesOnlySoulsWithoutStars) {
     EXPECT_EQ(chooser()._choose_items[2]->_same_count->text(), text::Format("ui_same_count", 3));
 }
 
+TEST_F(SoulScreens, EachLevelTakesTheMoCaoOfItsStarAndAShortBagRefuses) {
+    const std::pair<int, int> per_level[] = {{0, 2}, {1, 4}, {2, 6}, {3, 8}, {4, 10}, {5, 20}, {6, 1}};
+    for (const auto& [star, mocao] : per_level) EXPECT_EQ(MoHun::GetLevelUpNeedCount(star), mocao) << star;
+
+    const auto unborn = Own(KuLou);
+    unborn->_level = 0;
+    popup().Show(unborn, Role::Show, true, false);
+    Step();
+    EXPECT_FALSE(popup()._dlg->active());
+
+    MaterialBag& bag = *MaterialBag::Instance();
+    bag.AddItem(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::Other_MoCao, 1), false);
+    const auto young = Own(KuLou, 0, 5);
+    Open(young);
+    EXPECT_EQ(popup()._lb_feed_btn->text(), text::Get("ui_levelup"));
+    EXPECT_EQ(popup()._lb_mocao_count->text(), "x2");
+    EXPECT_EQ(popup()._lb_mocao_count->color(), Color(1, 0, 0));
+    EXPECT_FALSE(popup()._lb_starup_need->object().parent()->active());
+    EXPECT_FALSE(popup()._feed_btn->available());
+    EXPECT_FALSE(popup()._change_btn->active());
+    popup().OnClickChooseMaterial();
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+    EXPECT_TRUE(chooser()._choose_items.empty());
+    popup().OnClickFeed();
+    ExpectTip("tip_no_material_mocao");
+    EXPECT_EQ(young->_level, 5);
+    EXPECT_EQ(bag.GetItemCount(eEquipMatItemType::Other_MoCao), 1);
+
+    bag.AddItem(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::Other_MoCao, 9), false);
+    const auto grown = Own(KuLou, 2, 25);
+    Open(grown);
+    EXPECT_EQ(popup()._lb_mocao_count->text(), "x6");
+    EXPECT_EQ(popup()._lb_mocao_count->color(), kWhite);
+    EXPECT_TRUE(popup()._feed_btn->available());
+    popup().OnClickFeed();
+    EXPECT_EQ(grown->_level, 26);
+    EXPECT_EQ(bag.GetItemCount(eEquipMatItemType::Other_MoCao), 4);
+    Restart();
+    EXPECT_THAT(Souls(), testing::Contains(testing::Pointee(testing::Field(&MoHun::_level, 26))));
+}
+
+TEST_F(SoulScreens, TheMaterialRowAsksForWhatTheStarNeedsAndNamesThePick) {
+    const auto soul = Own(KuLou, 0, 10), food = Own(BianFu, 2);
+    Open(soul);
+    EXPECT_EQ(popup()._lb_feed_btn->text(), text::Get("ui_next_runelv"));
+    EXPECT_FALSE(popup()._lb_mocao_count->object().parent()->active());
+    EXPECT_EQ(popup()._lb_starup_need->text(), text::Get("ui_starup_need_other"));
+    EXPECT_FALSE(popup()._feed_btn->available());
+    popup().SetMaterial(food);
+    EXPECT_EQ(popup()._lb_starup_need->text(), "2" + text::Get("ui_star") + " " + MoHun::GetName(BianFu, true));
+    EXPECT_TRUE(popup()._feed_btn->available());
+    food->_star = 0;
+    popup().SetMaterial(food);
+    EXPECT_EQ(popup()._lb_starup_need->text(), MoHun::GetName(BianFu, true));
+
+    Open(Own(KuLou, 1, 20));
+    EXPECT_EQ(popup()._lb_starup_need->text(), text::Format("ui_starup_need_same", MoHun::GetName(KuLou, true)));
+}
+
+TEST_F(SoulScreens, AMaterialsGemGoesBackToTheBagBeforeItIsEaten) {
+    const auto soul = Own(KuLou, 0, 10), food = Own(BianFu, 0, 1, 5053);
+    Open(soul);
+    popup().SetMaterial(food);
+    popup().OnClickFeed();
+    EXPECT_EQ(soul->_star, 1);
+    EXPECT_EQ(Gems(5053), 1);
+    EXPECT_EQ(MaterialBag::Instance()->GetItemByType(HunZhu::GetHunZhuMatType(5053))->_star, 3);
+    EXPECT_EQ(Souls().size(), 1u);
+    EXPECT_FALSE(popup()._lb_starup_need->object().parent()->active());
+}
+
+TEST_F(SoulScreens, AGemPlugsIntoAnOpenSocketAtOnceAndComesOutForGold) {
+    const auto soul = Own(KuLou, 5, 60, HunZhu::kEmptySocket);
+    MaterialBag& bag = *MaterialBag::Instance();
+    for (const int code : {5094, 5011, 5122}) {
+        const auto stack = socket_gems::GemOf(code);
+        stack->_count = code == 5094 ? 3 : 1;
+        bag.AddItem(stack, false);
+    }
+    Open(soul);
+    popup().ShowPlugHunZhu();
+    // The most valuable kind first.
+    std::vector<std::pair<std::string, std::string>> cells;
+    for (const auto* cell : popup()._choose_hunzhu_p->GetAllBelow<ChooseHunZhuControl>(true)) {
+        cells.emplace_back(cell->_name->text(), cell->_count_lb->text());
+    }
+    const auto name = [](int code) { return socket_gems::GemOf(code)->_descname; };
+    EXPECT_THAT(cells, ElementsAre(std::pair{name(5122), "1"}, std::pair{name(5094), "3"}, std::pair{name(5011), "1"}));
+    EXPECT_FALSE(popup()._plug_cur_hunzhu->_right_btn_lb->object().parent()->active());
+
+    const double gold = data().GetGold();
+    popup().PlugHunZhu(bag.GetItemByType(HunZhu::GetHunZhuMatType(5094)));
+    EXPECT_EQ(soul->_hunzhu_info, 5094);
+    EXPECT_EQ(Gems(5094), 2);
+    EXPECT_FALSE(popup()._confirm_replace_dlg->active());
+    EXPECT_FALSE(popup()._plug_hunzhu_panel->active());
+    EXPECT_EQ(data().GetGold(), gold);
+
+    // Crushing the old gem is free.
+    popup().PlugHunZhu(bag.GetItemByType(HunZhu::GetHunZhuMatType(5122)));
+    popup().OnClickConfirmReplaceDirect();
+    EXPECT_EQ(soul->_hunzhu_info, 5122);
+    EXPECT_EQ(Gems(5094), 2);
+    EXPECT_EQ(data().GetGold(), gold);
+
+    // A star-2 gem costs 20,000 to take out, and the gold must cover it.
+    const std::pair<double, Color> purses[] = {{19'999, Color(1, 0, 0)}, {20'000, Color::Bytes(255, 186, 52)}};
+    for (const auto& [held, color] : purses) {
+        data().SetGold(held);
+        popup().DropHunZhu(socket_gems::GemOf(soul->_hunzhu_info));
+        Step();
+        EXPECT_TRUE(popup()._confirm_drop_dlg->active());
+        EXPECT_EQ(popup()._lb_drop_cost->color(), color);
+        popup().OnClickConfirmDrop();
+    }
+    EXPECT_EQ(soul->_hunzhu_info, HunZhu::kEmptySocket);
+    EXPECT_EQ(Gems(5122), 1);
+    EXPECT_EQ(data().GetGold(), 0);
+    EXPECT_FALSE(popup()._confirm_drop_dlg->active());
+    const std::pair<int, int> costs[] = {{0, 5'000}, {1, 10'000}, {2, 20'000}, {3, 40'000}};
+    for (const auto& [star, cost] : costs) EXPECT_EQ(HunZhu::GetDropHunZhuCost(star), cost);
+}
+
+TEST_F(SoulScreens, AFullSoulBagBuysNothingAndKeepsThePopUp) {
+    for (int i = 0; !SoulBag::Instance()->IsFull(); ++i) Own(KuLou, 0, 1 + i % 9);
+    data().SetDiamond(1'000'000);
+    popup().Show(MoHun::GenerateMoHunBuType(BianFu), Role::OnlyShow, false, false);
+    popup().ShowAsShopItem(eShopCoinType::Diamond, nullptr);
+    Step();
+    popup().OnClickBuy();
+    ExpectTip("tip_max_bag");
+    EXPECT_EQ(data().GetDiamond(), 1'000'000);
+    EXPECT_TRUE(popup()._dlg->active());
+}
+
+TEST_F(SoulScreens, AtTheTopStarAnySoulOfThatStarOpensTheSocketAndThenAllIsDone) {
+    data()._maxMoHunStar = 4;
+    const auto soul = Own(KuLou, 4, 50), food = Own(BianFu, 4, 1);
+    Open(soul);
+    EXPECT_EQ(popup()._lb_feed_btn->text(), text::Get("ui_get_mohun_slot"));
+    EXPECT_FALSE(popup()._lb_mocao_count->object().parent()->active());
+    EXPECT_EQ(popup()._lb_starup_need->text(), text::Format("ui_starup_need_other", MoHun::GetName(KuLou, true)));
+    EXPECT_FALSE(popup()._feed_btn->available());
+    popup().OnClickChooseMaterial();
+    ASSERT_EQ(chooser()._choose_items.size(), 1u);
+    chooser()._choose_items[0]->OnClickBottomBtn();
+    EXPECT_TRUE(popup()._feed_btn->available());
+    popup().OnClickFeed();
+    EXPECT_EQ(soul->_hunzhu_info, HunZhu::kEmptySocket);
+    EXPECT_EQ(Souls().size(), 1u);
+    EXPECT_EQ(popup()._lb_feed_btn->text(), text::Get("ui_level_max"));
+    EXPECT_FALSE(popup()._lb_mocao_count->object().parent()->active());
+    EXPECT_FALSE(popup()._lb_starup_need->object().parent()->active());
+    EXPECT_FALSE(popup()._feed_btn->available());
+    popup().OnClickFeed();
+    ExpectTip("ui_level_max");
+}
 }  // namespace
 
 namespace {

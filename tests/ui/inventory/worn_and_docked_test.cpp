@@ -235,6 +235,21 @@ TEST_F(WornAndDocked, ThePopUpsMoveBetweenTheBagAndTheDock) {
     EXPECT_TRUE(EquipmentBag::Instance()->GetItems().at(0)->_locked);
 }
 
+TEST_F(WornAndDocked, ChangingTheWornSoulLeavesItsPopUpAMomentAfterTheChooserOpens) {
+    hero().SetMoHun(Soul(eMoHunType::BianFu));
+    SoulBag::Instance()->AddItem(Soul(), false);
+    screen().SetupHeroHead();
+    Step();
+    screen()._hero_mohun_slot->OnClickSlot();
+    Step();
+    Tap("soul_change");
+    EXPECT_TRUE(ChooseMoHunDlg::Instance()->_dlg->active());
+    EXPECT_TRUE(SingleMoHunShow::Instance()->_dlg->active());
+    RunFor(0.6f);
+    EXPECT_FALSE(SingleMoHunShow::Instance()->_dlg->active());
+    EXPECT_TRUE(ChooseMoHunDlg::Instance()->_dlg->active());
+}
+
 TEST_F(WornAndDocked, ASoulSoldMeanwhileIsNotWorn) {
     const auto worn = Soul(eMoHunType::BianFu), offered = Soul();
     hero().SetMoHun(worn);
