@@ -34,6 +34,66 @@ TEST_F(BagTest, AnItemTakesTheFirstFreeCellAndTheLowestFreeKey) {
     EXPECT_EQ(SaveVersion(), version + 2);
 }
 
+// Six operations raise the save version: the adds of the three bags and the removes of equipment and materials, each
+// only when it changed the store; a rewrite through `UpdateBagEquipment` as well.
+TEST_F(BagTest, OnlyAddsRemovesAndEquipmentUpdatesRaiseTheSaveVersion) {
+    DataControl& data = *DataControl::Instance();
+    const auto piece = Piece();
+    const auto stack = Stack(ShouGu, 1);
+    const auto soul = Soul();
+    const auto box = Stack(Soul_Normal, 1);
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        int raised;
+    };
+    const Case cases[] = {
+        {"AddToBag", [&] { data.AddToBag(*piece); }, 1},
+        {"UpdateBagEquipment", [&] { data.UpdateBagEquipment(*piece); }, 1},
+        {"RefreshBag", [&] { DataControl::RefreshBag(*piece); }, 0},
+        {"AddToMatBag", [&] { data.AddToMatBag(*stack); }, 1},
+        {"RefreshMatBag", [&] { DataControl::RefreshMatBag(*stack); }, 0},
+        {"AddToMoHunBag", [&] { data.AddToMoHunBag(*soul); }, 1},
+        {"RefreshMoHunBag", [&] { DataControl::RefreshMoHunBag(*soul); }, 0},
+        {"RemoveFromMoHunBag", [&] { DataControl::RemoveFromMoHunBag(soul->_save_id); }, 0},
+        {"RemoveFromMatBag", [&] { data.RemoveFromMatBag(stack->_save_id); }, 1},
+        {"RemoveFromMatBag of a free slot", [&] { data.RemoveFromMatBag(stack->_save_id); }, 0},
+        {"RemoveFromBag", [&] { data.RemoveFromBag(piece->_save_id); }, 1},
+        {"UpdateBagEquipment of a free slot", [&] { EXPECT_FALSE(data.UpdateBagEquipment(*piece)); }, 0},
+        {"SetEquipBagItem", [&] { DataControl::SetEquipBagItem(300, "{}"); }, 0},
+        {"SaveSoulMat", [&] { DataControl::SaveSoulMat(1, box.get(), 5); }, 0},
+        {"SetForbidAutoUse", [&] { DataControl::SetForbidAutoUse(307, true); }, 0},
+        {"ClearBag", [&] { DataControl::ClearBag(); }, 0},
+        {"ClearMatBag", [&] { DataControl::ClearMatBag(); }, 0},
+        {"ClearMoHunBag", [&] { DataControl::ClearMoHunBag(); }, 0},
+    };
+    for (const Case& c : cases) {
+        const int version = SaveVersion();
+        c.step();
+        EXPECT_EQ(SaveVersion(), version + c.raised) << c.what;
+    }
+    // A slot beyond the bag is written, but no bag reads it.
+    EXPECT_EQ(Stored("bag_item300"), "{}");
+    Restart();
+    EXPECT_EQ(gear().GetBagItemCount(), 0);
+}
+
+TEST_F(BagTest, ThornsWaitForTheWordOnlyWhenSwitchedOffWithAOne) {
+    DataControl::SetForbidAutoUse(307, true);
+    EXPECT_EQ(store::Get<int>("item_f_autouse_307"), 1);
+    EXPECT_TRUE(DataControl::GetForbidAutoUse(307));
+    store::Set("item_f_autouse_307", 2);
+    EXPECT_FALSE(DataControl::GetForbidAutoUse(307));
+    EXPECT_FALSE(DataControl::GetForbidAutoUse(318));
+
+    auto potion = ConsumeItemGenerator::GetInstance()->GenerateByType(ConsumeItemType::FaLiYaoShui);
+    potion->_count = 3;
+    DataControl::SaveItem(5, potion.get());
+    EXPECT_EQ(Stored("itembag_5"), R"({"type":1,"count":3})");
+    DataControl::SaveItem(5, nullptr);
+    EXPECT_FALSE(store::Has("itembag_5"));
+}
+
 TEST_F(BagTest, TheAutomaticLockDecidesANewcomersLock) {
     struct Case {
         bool auto_lock;

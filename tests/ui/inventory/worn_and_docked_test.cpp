@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "core/sound_manager.h"
+#include "items/char_type.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/equipment/gem.h"
 #include "items/souls/hun_zhu.h"
@@ -276,6 +278,40 @@ TEST_F(WornAndDocked, ASoulSoldMeanwhileIsNotWorn) {
     EXPECT_TRUE(sold == reloaded) << Describe(sold, reloaded);
     EXPECT_EQ(SoulBag::Instance()->GetBagItemCount(), 0);
     EXPECT_EQ(hero()._charState.GetMoHun()->_type, eMoHunType::BianFu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WornAndDocked, ChoosingASoulSendsTheWornOneToTheFirstFreeCell) {
+    const auto worn = Soul(eMoHunType::BianFu), chosen = Soul(), other = Soul(eMoHunType::XueTu);
+    hero().SetMoHun(worn);
+    for (const auto& soul : {chosen, other}) SoulBag::Instance()->AddItem(soul, false);
+    screen().SetupHeroHead();
+    Step();
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    ChooseMoHunDlg& chooser = *ChooseMoHunDlg::Instance();
+    ASSERT_TRUE(chooser.ShowSelectMoHunDlg(worn, eCharType::All, true));
+    Step();
+    TakeTips();
+    chooser.OnSelectMoHun(chosen);
+    Step();
+    EXPECT_EQ(hero()._charState.GetMoHun(), chosen);
+    EXPECT_EQ(SoulBag::Instance()->PosOf(*chosen), -1);
+    EXPECT_EQ(SoulBag::Instance()->PosOf(*worn), 0);
+    EXPECT_FALSE(chooser._dlg->active());
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+    EXPECT_THAT(sounds, testing::ElementsAre("EquipMoHun"));
+
+    ASSERT_TRUE(chooser.ShowSelectMoHunDlg(chosen, eCharType::All, true));
+    Step();
+    chooser.OnSelectMoHun(chosen);
+    Step();
+    EXPECT_FALSE(chooser._dlg->active());
+    EXPECT_EQ(hero()._charState.GetMoHun(), chosen);
+    EXPECT_EQ(SoulBag::Instance()->GetBagItemCount(), 2);
 }
 
 }  // namespace
