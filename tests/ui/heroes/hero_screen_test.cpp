@@ -158,4 +158,14 @@ TEST_F(HeroScreen, TheMainAttributeIsMarkedInOrangeWithItsWordInBrackets) {
     text::SetLanguage(before);
 }
 
+// No hero of the roster has every attribute as its main one, but the page must not misread one that had.
+TEST_F(HeroScreen, AHeroOfEveryAttributeHasNoMainAttributeMarked) {
+    screen().GetCurrentHero()->_charType = eCharType::All;
+    screen().RefreshShow();
+    for (const Label* label : DlgAll::Instance()->_hero_info_dlg->GetAllBelow<Label>(true)) {
+        EXPECT_EQ(label->text().find("[ff8800]"), std::string::npos) << label->text();
+        EXPECT_NE(label->color(), Color::Bytes(200, 100, 0)) << label->text();
+    }
+}
+
 }  // namespace
