@@ -163,6 +163,38 @@ TEST_F(HeroScreen, ARuneSlotShowsItsStoneOrSaysWhenItOpens) {
     EXPECT_THAT(TakeTips(), ElementsAre(text::Format("tip_need_skill_lv", 6)));
 }
 
+TEST_F(HeroScreen, ARuneRecordKnowsItsSlotsLevelItsFamilyAndItsWords) {
+    EXPECT_THAT((std::vector{RuneData::UnlockLv(0), RuneData::UnlockLv(1), RuneData::UnlockLv(2), RuneData::UnlockLv(3),
+                             RuneData::UnlockLv(7)}),
+                ElementsAre(3, 6, 9, 10, 10));
+    struct Case {
+        int type;
+        bool empty;
+        Color color;
+    };
+    for (const auto& [type, empty, color] : {
+             Case{-1, true, {0.5f, 0.5f, 0.5f}},
+             Case{0, true, Color::Bytes(130, 0, 0)},
+             Case{6, false, Color::Bytes(130, 0, 0)},
+             Case{100, true, Color::Bytes(200, 80, 0)},
+             Case{250, false, Color::Bytes(120, 35, 160)},
+             Case{300, true, Color::Bytes(0, 100, 140)},
+             Case{301, false, Color::Bytes(0, 100, 140)},
+             Case{400, true, Color::Bytes(0, 140, 0)},
+             Case{505, false, Color::Bytes(160, 140, 0)},
+         }) {
+        const RuneData rune{eRuneType{type}, 1};
+        EXPECT_EQ(rune.IsEmpty(), empty) << type;
+        EXPECT_EQ(RuneData::GetRuneBase(rune._type).empty(), empty) << type;
+        EXPECT_EQ(RuneData::GetColor(rune._type), color) << type;
+    }
+    EXPECT_EQ(RuneData::GetColor(eRuneType{99}), Color::Bytes(130, 0, 0));  // a family spans a hundred values
+    const RuneData rune{eRuneType::YanSha, 3};
+    EXPECT_EQ(rune.GetIconName(), "YanSha");
+    EXPECT_EQ(rune.GetRuneName(), text::Get("rune_YanSha_name") + "3");
+    EXPECT_EQ(rune.GetRuneDesc(), text::Format("rune_YanSha_desc", 1));
+}
+
 TEST_F(HeroScreen, TheMainAttributeIsMarkedInOrangeWithItsWordInBrackets) {
     const Language before = text::CurrentLanguage();
     const std::pair<Language, std::vector<std::string>> cases[] = {
