@@ -4,8 +4,10 @@
 #include "core/global_things.h"
 #include "core/widgets/button_state.h"
 #include "items/equipment/equipment_generator.h"
+#include "items/souls/mo_hun.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
+#include "items/storage/soul_bag.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
@@ -409,6 +411,47 @@ TEST_F(HeroScreen, AnEmptySlotTakesTheFirstWearablePieceEvenAtNoScore) {
     const EquipmentSet& worn = state().GetCurrentEquipments();
     EXPECT_EQ(worn.at(1), free_of_level);
     EXPECT_EQ(worn.at(0), helmet);
+}
+
+TEST_F(HeroScreen, ASlotsMarksFollowItsPieceAndTheSoulSlotInvitesOnlyWithASoulInTheBag) {
+    TakeAllOff();
+    const auto piece = Helmet(1, 0, 5);
+    HeroEquipmentSlot& slot = *screen()._hero_equip_slots[0];
+    struct Case {
+        int gem_info, suit, yuangu;
+        bool gem, suit_mark, ancient, primeval;
+    };
+    for (const auto& [gem_info, suit, yuangu, gem, suit_mark, ancient, primeval] : {
+             Case{1, 5, 2, true, true, true, true},
+             Case{0, 0, 1, false, false, true, false},
+             Case{0, 5, 0, false, true, false, false},
+         }) {
+        piece->_data._gem_info = gem_info;
+        piece->_data._suit_id = eSuitType{suit};
+        piece->_data._yuangu = yuangu;
+        screen().SetHeroEquipment(0, piece);
+        EXPECT_EQ(slot._gem_icon->object().active(), gem);
+        if (gem) {
+            EXPECT_EQ(slot._gem_icon->picture(), GlobalThings::Instance()->_gem_empty);
+        }
+        EXPECT_EQ(slot._suit_icon->active(), suit_mark);
+        EXPECT_EQ(slot._yuangu_sign->active(), ancient);
+        EXPECT_EQ(slot._taigu_sign->active(), primeval);
+    }
+
+    HeroMoHunSlot& soul_slot = *screen()._hero_mohun_slot;
+    screen().SetHeroMoHun(MoHun::GenerateMoHunBuType(eMoHunType{1}));
+    EXPECT_FALSE(soul_slot._empty_show->active() || soul_slot._empty_add->active());
+    EXPECT_EQ(soul_slot._name->text(), "");
+    EXPECT_EQ(soul_slot._bg->color().a, 1);
+    screen().SetHeroMoHun(nullptr);
+    EXPECT_TRUE(soul_slot._empty_show->active());
+    EXPECT_FALSE(soul_slot._empty_add->active());
+    EXPECT_EQ(soul_slot._name->text(), text::Get("ui_mohun"));
+    EXPECT_EQ(soul_slot._bg->color().a, 0.25f);
+    SoulBag::Instance()->AddItem(MoHun::GenerateMoHunBuType(eMoHunType{1}), false);
+    screen().RefreshShow();
+    EXPECT_TRUE(soul_slot._empty_add->active());
 }
 
 // No hero of the roster has every attribute as its main one, but the page must not misread one that had.

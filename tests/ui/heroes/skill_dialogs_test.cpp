@@ -6,6 +6,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/progress_bar.h"
 #include "support/full_save.h"
 #include "support/game_test.h"
 #include "support/taps.h"
@@ -190,11 +191,14 @@ TEST_F(SkillDialogs, EditingASpecialChainSwitchesItOnAndAResetCopiesTheDefault) 
     EXPECT_THAT(stored(), ElementsAre("0-1-2", "0:1", "1:2-1"));
     EXPECT_THAT(hero()._action_prioritys, ElementsAre(0, 1, 2));
 
+    hero()._charState._skill_states.at(2)._level = 0;  // not learnt, yet it may be chained
+    hero().InitSkill();
     dialog.ShowUp(&hero());
+    dialog.OnClickAddItem(2);
     tab("chain_single");
     dialog.OnClickAddItem(0);
     dialog.OnClickConfirm();
-    EXPECT_THAT(stored(), ElementsAre("0-1-2", "1:1-0", "1:2-1"));
+    EXPECT_THAT(stored(), ElementsAre("0-1-2-2", "1:1-0", "1:2-1"));
 }
 
 TEST_F(SkillDialogs, EachPotentialRowShowsItsTrackAndTheNextRiseInGreen) {
@@ -244,10 +248,88 @@ TEST_F(SkillDialogs, ATalentAsksForALevelAndForPointsOnlyWhenDue) {
         EXPECT_EQ(dialog._need_gift_count->text(), needs_points);
         EXPECT_EQ(dialog._desc->text().empty(), level == 0);
     }
+    talent._level = 3;
+    dialog.Show(talent, hero());
+    EXPECT_FLOAT_EQ(dialog._gift_item->_lv_progress->value(), 0.3f);
     talent._level = GiftData::_MAX_LEVEL;
     dialog.Show(talent, hero());
     EXPECT_TRUE(dialog._max_lv_tip->active());
     EXPECT_EQ(dialog._next_desc->text(), "");
+}
+
+TEST_F(SkillDialogs, RaisingPotentialWantsItsStonesAndStopsAtTheCap) {
+    QianNengDlg& dialog = *QianNengDlg::Instance();
+    const auto shown = [](const char* dialog_name) {
+        std::vector<std::string> texts;
+        for (const Label* label : WholeCanvas().Find(dialog_name)->GetAllBelow<Label>()) texts.push_back(label->text());
+        return texts;
+    };
+    hero().SetQianNengLv(600);
+    dialog.ShowUp(&hero());
+    Step();
+    EXPECT_FALSE(Shown("qianneng_upgrade"));
+    Give(kStone, 1);
+    dialog.OnClickUpgrade();
+    ExpectTip("tip_max_level");
+
+    hero().SetQianNengLv(150);
+    dialog.ShowUp(&hero());
+    EXPECT_THAT(shown("qianneng"), Contains("x2"));
+    dialog.OnClickUpgrade();
+    ExpectTip("tip_no_qiannengshi");
+    Give(kStone, 1);
+    dialog.OnClickUpgrade();
+    EXPECT_EQ(hero()._charState._qn_lv, 151);
+    EXPECT_EQ(bag().GetItemCount(kStone), 0);
+
+    // The reset proposes half the levels, at least one, and is moved within one and all of them.
+    for (const auto& [level, proposed] : {std::pair{1, "1/1"}, {2, "1/2"}, {9, "4/9"}}) {
+        hero().SetQianNengLv(level);
+        dialog.ShowUp(&hero());
+        dialog.OnClickReset();
+        EXPECT_THAT(shown("qianneng_refund"), Contains(proposed));
+    }
+    for (int i = 0; i < 6; ++i) dialog.OnClickAddResetLv();
+    EXPECT_THAT(shown("qianneng_refund"), Contains("9/9"));
+    dialog.OnClickMinResetLv();
+    dialog.OnClickSubResetLv();
+    EXPECT_THAT(shown("qianneng_refund"), Contains("1/9"));
+    dialog.OnClickCloseConfirmReset();
+    hero().SetQianNengLv(0);
+    dialog.OnClickReset();
+    ExpectTip("tip_qianneng_lv_none");
+}
+
+TEST_F(SkillDialogs, AnUpgradesCostIsGreenOnlyWhenThePointsAreThere) {
+    hero()._charState._level = 5;
+    for (SkillState& skill : hero()._charState._skill_states) skill._level = 0;
+    hero()._charState._skill_states.at(0)._level = 4;  // 3 of the 4 points spent: the fifth level costs 2
+    hero().InitSkill();
+    SingleSkillShowDlg& dialog = *SingleSkillShowDlg::Instance();
+    const auto cost = [] {
+        for (const Label* label : WholeCanvas().Find("skill")->GetAllBelow<Label>())
+            if (label->text() == "2") return label->color();
+        return kClear;
+    };
+    dialog.Show(hero().GetSkill(0), &hero(), false);
+    Step();
+    EXPECT_TRUE(Shown("skill_upgrade"));
+    EXPECT_FALSE(Shown("skill_done"));
+    EXPECT_EQ(cost(), (Color{1, 0.125f, 0}));
+    dialog.OnClickUpgrade();
+    ExpectTip("tip_no_skillpoint");
+    EXPECT_EQ(hero().GetSkill(0)->GetLevel(), 4);
+
+    hero()._charState._level = 6;
+    dialog.Show(hero().GetSkill(0), &hero(), false);
+    EXPECT_EQ(cost(), (Color{0.125f, 1, 0}));
+    dialog.OnClickUpgrade();
+    EXPECT_EQ(hero().GetSkill(0)->GetLevel(), 5);
+
+    dialog.Show(hero().GetSkill(0), &hero(), true);
+    Step();
+    EXPECT_FALSE(Shown("skill_upgrade"));
+    EXPECT_TRUE(Shown("skill_done"));
 }
 
 }  // namespace
