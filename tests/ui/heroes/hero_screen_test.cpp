@@ -8,10 +8,13 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "platform/input/input.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/model_view.h"
 #include "platform/ui/widgets/sprite.h"
 #include "support/game_test.h"
 #include "support/taps.h"
@@ -452,6 +455,24 @@ TEST_F(HeroScreen, ASlotsMarksFollowItsPieceAndTheSoulSlotInvitesOnlyWithASoulIn
     SoulBag::Instance()->AddItem(MoHun::GenerateMoHunBuType(eMoHunType{1}), false);
     screen().RefreshShow();
     EXPECT_TRUE(soul_slot._empty_add->active());
+}
+
+TEST_F(HeroScreen, DraggingTheModelTurnsItADegreeAPixelUntilTheFingerLifts) {
+    Object& model = *Shown("hero_model");
+    const Object& stage = model.Get<ModelView>()->stage();
+    const Vec2 start = probe::ScreenRect(model).centre();
+    const auto finger = [this](input::Event::Kind kind, Vec2 at) {
+        input::Post({kind, at});
+        Step();
+    };
+    finger(input::Event::Kind::Down, start);
+    finger(input::Event::Kind::Move, start + Vec2(30, 0));
+    EXPECT_FLOAT_EQ(stage.rotation.y, -30);
+    finger(input::Event::Kind::Move, start + Vec2(20, 0));
+    EXPECT_FLOAT_EQ(stage.rotation.y, -20);
+    finger(input::Event::Kind::Up, start + Vec2(20, 0));
+    finger(input::Event::Kind::Move, start + Vec2(80, 0));
+    EXPECT_FLOAT_EQ(stage.rotation.y, -20);
 }
 
 // No hero of the roster has every attribute as its main one, but the page must not misread one that had.
