@@ -71,7 +71,11 @@ TEST_F(UtilsTexts, PlainNumbersAndLists) {
     EXPECT_EQ(Utils::StrNumAddSplt("1234567"), "1 234 567");
     EXPECT_EQ(Utils::StrNumAddSplt("-123"), "- 123");
     EXPECT_EQ(Utils::ToString1(19.96f), "20");
+    EXPECT_EQ(Utils::ToString1(12.5f), "12.5");
     EXPECT_EQ(Utils::ToStringCount(1.5f, 2), "1.5");
+    EXPECT_EQ(Utils::ToStringCount(2, 2), "2");
+    EXPECT_EQ(Utils::ToStringCount(10, 2), "10");  // zeros go only after the point
+    EXPECT_EQ(Utils::ToStringCount(1.25f, 2), "1.25");
     EXPECT_EQ(Utils::ToStringCount(10, 0), "10");
     EXPECT_EQ(Utils::SecondToTime(3725), "01:02:05");
     EXPECT_EQ(Utils::SecondToTime(360'000), "100:00:00");
