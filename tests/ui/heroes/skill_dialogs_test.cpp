@@ -105,6 +105,11 @@ TEST_F(SkillDialogs, ARuneTakesOneMoreMaterialEachLevelUpToTheFifth) {
     Give(material, 30);
     TakeTips();
     SingleSkillBonusDlg::Instance()->ShowUp(&hero(), skill, 0, true, 4);
+    // The title is the word for runes, a dash and the rune's name.
+    std::vector<std::string> texts;
+    for (const Label* label : WholeCanvas().Find("skill_rune")->GetAllBelow<Label>()) texts.push_back(label->text());
+    EXPECT_THAT(texts,
+                testing::Contains(text::Get("ui_skill_bonus") + "-" + skill->_skill_runes[0].GetSkillRuneName()));
     for (int i = 0; i < 6; ++i) SingleSkillBonusDlg::Instance()->OnClickUpgrade();
     ExpectTip("tip_no_rune");
     Restart();
