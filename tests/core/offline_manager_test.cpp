@@ -1,6 +1,7 @@
 #include "core/offline_manager.h"
 
 #include <arpa/inet.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -280,6 +281,20 @@ TEST_F(TrustedClock, CountsWholeSecondsFromTheTimeAcceptedAndFromNothingBefore) 
     EXPECT_TRUE(clock().ServerValid());
     EXPECT_EQ(DataControl::GetLastOfflineTime(), "2024-03-05 07:08:09");
     EXPECT_EQ(clock().GetTime(), accepted + 59);
+}
+
+TEST_F(TrustedClock, AnAcceptanceAsksForTheCheckInThenStoresThenSetsTheClockThenShowsTheNetwork) {
+    Listen();
+    clock()._update_check_due.Connect(*this, [this](float due) {
+        news.push_back(fmt::format("check-in in {} s, stored '{}'", due, DataControl::GetLastOfflineTime()));
+    });
+    clock()._network_state.Connect(*this, [this](bool connected) {
+        news.push_back(
+            fmt::format("connected {} at {}, valid {}", connected, clock().GetTime(), clock().ServerValid()));
+    });
+    clock().SetCurTime("2024-03-05 07:08:09");
+    EXPECT_THAT(news, ElementsAre("check-in in 3 s, stored ''", "connected true at 63845219289, valid false", "daily",
+                                  "first"));
 }
 
 // Every refresh that finds no time asks the game server ten seconds of game time after it began.
