@@ -73,6 +73,23 @@ TEST_F(Popups, ADialogPopsInAtTheEndOfTheFrameAndSettles) {
     EXPECT_EQ(animated.scale, Vec3(1));
 }
 
+TEST_F(Popups, AnUnanimatedPopInKeepsTheAlphaAndAnObjectWithoutAPanelItsScale) {
+    Object& dialog = Dialog();
+    dialog.alpha = 0.4f;
+    dialog.scale = Vec3(0.5f);
+    Object& bare = scene::Root().AddChild();
+    bare.SetActive(false);
+    bare.scale = Vec3(0.5f);
+    Utils::PopupDialog(dialog, true, false, true);
+    Utils::PopupDialog(bare);
+    Step();
+    EXPECT_TRUE(dialog.active() && bare.active());
+    EXPECT_EQ(dialog.alpha, 0.4f);
+    EXPECT_EQ(dialog.scale, Vec3(1));
+    RunFor(0.3f);
+    EXPECT_EQ(bare.scale, Vec3(0.5f));
+}
+
 // The fixture fails a test in which a routine uses a dead handle.
 TEST_F(Popups, RoutinesEndSilentlyWithTheirTarget) {
     Object& dialog = Dialog();
