@@ -76,7 +76,10 @@ TEST_F(DailyQuestsTest, TheWinThatFinishesAQuestShowsItsNoteOnceAndAgainAtTheNex
     EXPECT_EQ(Tips(), 1);
     quests().OnEnemyKilled(ToInt(Blue));
     EXPECT_EQ(Tips(), 1);
-    RunFor(7);
+    // A wait of 0.2 to 1 s, half a second to fade in, 4 s in view, half a second to fade out and 0.6 s more.
+    RunFor(5.75f);
+    EXPECT_EQ(Tips(), 1);
+    RunFor(0.9f);
     EXPECT_EQ(Tips(), 0);
     Restart();
     Step();
@@ -248,14 +251,14 @@ TEST_F(DailyQuestsTest, AFinishedCardQuestIsToldOfAtEachTrustedTimeUntilTheCardR
     TalkManager::Instance()->_facility_asked.Emit(eFacility::DailyChest);
     DataControl::SetDailyQuestState(4, false, Row(4)._need_enemy_count);
     quests().SetupAllQuest();
-    RunFor(7);
+    RunFor(8);
     ASSERT_EQ(Tips(), 0);
     Trust("2024-03-05 10:03:00");
     EXPECT_EQ(Tips(), 1);
-    RunFor(7);
+    RunFor(8);
     Trust("2024-03-05 10:06:00");
     EXPECT_EQ(Tips(), 1);
-    RunFor(7);
+    RunFor(8);
 
     card = false;
     Trust("2024-03-05 10:09:00");
