@@ -182,6 +182,9 @@ TEST_F(DailyQuestsTest, EachRewardsCountsFollowItsTableAndTheTensOfTheAverageLev
             EXPECT_LE(stack(3)._type, SkillRune_MianBing);
             EXPECT_GE(stack(3)._count, 3);
             EXPECT_LE(stack(3)._count, 4);
+            // Made by type at star 0, which the stacks of kinds from 100 up, gems aside, keep as 5.
+            EXPECT_EQ(stack(0)._star, 5);
+            EXPECT_EQ(stack(3)._star, 5);
         }
     }
     // Four base materials of the level, at least of stars 1, 2, 1 and 2.
