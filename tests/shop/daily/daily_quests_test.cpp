@@ -170,7 +170,9 @@ TEST_F(DailyQuestsTest, EachRewardsCountsFollowItsTableAndTheTensOfTheAverageLev
         for (int round = 0; round < 25; ++round) {
             const auto rewards = DailyChestNew::RewardsOf(quest, 25);
             ASSERT_EQ(rewards.size(), 4u);
-            const auto& stack = [&](int k) -> const EquipMatItem& { return dynamic_cast<const EquipMatItem&>(*rewards[k]); };
+            const auto& stack = [&](int k) -> const EquipMatItem& {
+                return dynamic_cast<const EquipMatItem&>(*rewards[k]);
+            };
             EXPECT_EQ(stack(0)._type, Other_MoneyBag);
             EXPECT_EQ(stack(0)._count, 50000);
             EXPECT_EQ(stack(1)._type, YiShiYunTie);

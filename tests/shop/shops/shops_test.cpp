@@ -367,8 +367,8 @@ TEST_F(Shops, ARefreshingShopsNextOpeningFollowsTheDayOfItsLastStock) {
     const Kind kinds[] = {
         {"diamonds", []() -> RefreshingShop& { return diamond(); }, [] { diamond().ShowShop(); },
          "lastrefreshdiamondshop", "dia_refreshtime"},
-        {"crystals", []() -> RefreshingShop& { return crystals(); }, [] { crystals().ShowShop(); }, "lastrefreshysjshop",
-         "ysj_refreshtime"},
+        {"crystals", []() -> RefreshingShop& { return crystals(); }, [] { crystals().ShowShop(); },
+         "lastrefreshysjshop", "ysj_refreshtime"},
     };
     const int64_t now = DateTime{2026, 12, 29, 14, 40}.ToSeconds();
     const int64_t yesterday = DateTime{2026, 12, 28, 10}.ToSeconds();
@@ -384,9 +384,9 @@ TEST_F(Shops, ARefreshingShopsNextOpeningFollowsTheDayOfItsLastStock) {
         Step();
         const auto first = kind.shop()._items.back()->GetItem();
         kind.shop().OnClickClose();
-        for (const auto [stamp, free, stamp_after] : {Case{yesterday, true, yesterday}, Case{0, true, 0},
-                                                       Case{shop_day::FarFuture(), false, now},
-                                                       Case{this_morning, false, this_morning}}) {
+        for (const auto [stamp, free, stamp_after] :
+             {Case{yesterday, true, yesterday}, Case{0, true, 0}, Case{shop_day::FarFuture(), false, now},
+              Case{this_morning, false, this_morning}}) {
             SCOPED_TRACE(testing::Message() << kind.name << " " << stamp);
             store::Set(kind.stamp_key, stamp);
             store::Set(kind.paid_key, 3);
@@ -469,7 +469,8 @@ TEST_F(Shops, TheTopShopsPiecesFollowTheAverageLevelAndItsQualityCaps) {
     const auto pieces = [](const std::vector<Ref<RewardItemControl>>& cells) {
         std::vector<const EquipmentData*> found;
         for (const Ref<RewardItemControl>& cell : cells) {
-            if (const auto* piece = dynamic_cast<const Equipment*>(cell->GetItem().get())) found.push_back(&piece->_data);
+            if (const auto* piece = dynamic_cast<const Equipment*>(cell->GetItem().get()))
+                found.push_back(&piece->_data);
         }
         return found;
     };
