@@ -61,6 +61,20 @@ TEST_F(ProgressTest, TheVanguardsFallOpensTheDailyEnemyWhoPaysThirtyDiamonds) {
     EXPECT_EQ(DateTime::FromSeconds(data().GetLastDayEnemyTime()).year, 2999);
 }
 
+// Until the daily quests open, beating the daily enemy at home plays the home map's scene that points to them.
+TEST_F(ProgressTest, TheDailyEnemysFallAtHomePlaysItsSceneOnlyWhileTheDailyQuestsAreLocked) {
+    Play();
+    ReadTalk();  // the opening
+    ASSERT_EQ(map()._cur_map_index, "0_0");
+    for (const bool quests_open : {false, true}) {
+        SCOPED_TRACE(quests_open);
+        data().SetEventState("DailyChest", quests_open ? 1 : 0);
+        progress().Notify("KillDayEnemy");
+        EXPECT_EQ(RunUntil([] { return talk().IsTalking(); }, 8), !quests_open);
+        ReadTalk();
+    }
+}
+
 TEST_F(ProgressTest, ZhenJiJoinsAfterHerTalkAndNoticesShowOnce) {
     progress().Notify("WinZhenJi");
     ReadTalk();

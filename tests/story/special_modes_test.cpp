@@ -1,4 +1,5 @@
 #include "combat/battle_control.h"
+#include "core/sound_manager.h"
 #include "core/test_bed.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/material_bag.h"
@@ -370,6 +371,16 @@ TEST_F(SpecialModesTest, EachOpenerAsksForItsOwnDialog) {
         asked.clear();
         talk().Send(action);
         EXPECT_THAT(asked, ElementsAre(facility)) << action;
+    }
+    // The diamond shop and the pedlar open with the pop sound, the night-crystal exchange without one.
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    for (const auto& [action, pops] :
+         {std::pair{"OpenDiamondShop", true}, {"OpenYeShuiJingDuiHuan", false}, {"OpenMistShopEI", true}}) {
+        sounds.clear();
+        talk().Send(action);
+        Step();
+        EXPECT_EQ(std::ranges::count(sounds, "PopWindow"), pops ? 1 : 0) << action;
     }
     // The arena's way in closes the soul-refining dialog before the warden speaks.
     int closed = 0;

@@ -8,6 +8,8 @@ class Random;
 // Sets the shared generator so that its very next draw is the one given: for a float, the nearest one at or below
 // it that the generator can draw.
 void NextFloatDraw(float min, float max, float value);
+// The same for another generator, such as the one of looks and sounds.
+void NextFloatDraw(Random& generator, float min, float max, float value);
 void NextIntDraw(int min, int max, int value);
 // The first float draw from `min` to `max` above `value`.
 float DrawAbove(float min, float max, float value);

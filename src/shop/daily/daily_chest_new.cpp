@@ -182,7 +182,7 @@ Routine QuestCompleteTip::ShowUpAsyc(Ref<QuestCompleteTip> self) {
     co_await Seconds(4.5f);
     if (!self) co_return;
     tween::FadeTo(self->object(), 0, 0.5f);
-    co_await Seconds(0.6f);
+    co_await Seconds(0.5f + 0.6f);
     if (self) Destroy(self->object());
 }
 
