@@ -76,8 +76,8 @@ TEST_F(DailyQuestsTest, TheWinThatFinishesAQuestShowsItsNoteOnceAndAgainAtTheNex
     EXPECT_EQ(Tips(), 1);
     quests().OnEnemyKilled(ToInt(Blue));
     EXPECT_EQ(Tips(), 1);
-    // A wait of 0.2 to 1 s, half a second to fade in, 4 s in view, half a second to fade out and 0.6 s more.
-    RunFor(5.75f);
+    // A wait of 0.2 to 1 s, then 4 s from the start of the fade in and 0.6 s from the start of the fade out.
+    RunFor(4.75f);
     EXPECT_EQ(Tips(), 1);
     RunFor(0.9f);
     EXPECT_EQ(Tips(), 0);
