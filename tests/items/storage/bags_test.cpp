@@ -111,6 +111,35 @@ TEST_F(BagTest, TheAutomaticLockDecidesANewcomersLock) {
     }
 }
 
+// A stored piece whose cell is taken comes back as a newcomer would: in the first free cell, under the lowest free key
+// (its own, deleted first), and locked by the automatic lock if it is good enough, though never unlocked by it.
+TEST_F(BagTest, APieceThatLostItsCellAtLoadIsLockedAsANewcomer) {
+    struct Case {
+        bool auto_lock;
+        int quality;
+        bool was_locked, locked;
+    };
+    for (const Case& c : {Case{true, 4, false, true}, Case{true, 3, false, false}, Case{false, 4, true, true},
+                          Case{false, 4, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.auto_lock << c.quality << c.was_locked);
+        DataControl::ClearBag();
+        DataControl::SetAutoLock(c.auto_lock);
+        const auto first = Piece(0), second = Piece(c.quality);
+        second->_locked = c.was_locked;
+        Plant("bag_item0", first, 5);
+        Plant("bag_item1", second, 5);
+        Restart();
+        ASSERT_EQ(gear().GetBagItemCount(), 2);
+        EXPECT_EQ(gear().At(5)->_save_id, 0);
+        const auto moved = gear().At(0);
+        ASSERT_TRUE(moved);
+        EXPECT_EQ(moved->_save_id, 1);
+        EXPECT_EQ(moved->_locked, c.locked);
+        EXPECT_FALSE(moved->_isnew);
+        EXPECT_EQ(Stored("bag_item1"), StoredText(*moved));
+    }
+}
+
 TEST_F(BagTest, AFullBagRefusesAllButMoney) {
     for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(gear().IsFull(2), i >= 254);
@@ -119,6 +148,14 @@ TEST_F(BagTest, AFullBagRefusesAllButMoney) {
         ASSERT_EQ(souls().AddItem(Soul(), false), i < 192);
     }
     EXPECT_THAT(TakeTips(), IsEmpty());
+    const auto refused = Piece(4);
+    refused->_bag_pos = 7;
+    const int version = SaveVersion();
+    EXPECT_FALSE(gear().AddItem(refused));
+    EXPECT_FALSE(refused->_isnew || refused->_locked);
+    EXPECT_EQ(refused->_bag_pos, 7);
+    EXPECT_EQ(SaveVersion(), version);
+    TakeTips();
     EXPECT_FALSE(gear().AddItem(Piece()));
     EXPECT_FALSE(materials().AddItem(Stack(ShouGu, 1)));
     EXPECT_FALSE(souls().AddItem(Soul()));
