@@ -194,7 +194,8 @@ TEST_F(BagTest, MergingStopsAtTheCapAndNeverShrinksAStack) {
     materials().obtained.Connect([&](const auto& item) { shown = item->_count; });
     for (const Case& c :
          {Case{ShouGu, 5, 3, 8, false}, Case{QianNengShi, 9990, 50, 9999, true}, Case{Other_MoCao, 1500, 1, 1500, true},
-          Case{XianRenZhangDeCi, 250, 1, 199, true}, Case{ShouPi, 5, std::numeric_limits<int>::max(), 999, true}}) {
+          Case{XianRenZhangDeCi, 250, 1, 199, true}, Case{ShouPi, 5, std::numeric_limits<int>::max(), 999, true},
+          Case{JianJiao, 990, 9, 999, true}, Case{YuanMu, 990, 8, 998, false}}) {
         SCOPED_TRACE(EnumName(c.type));
         materials().AddItem(Stack(c.type, c.first));
         const int version = SaveVersion();
@@ -207,7 +208,7 @@ TEST_F(BagTest, MergingStopsAtTheCapAndNeverShrinksAStack) {
     const auto before = Contents(materials());
     Restart();
     EXPECT_EQ(Contents(materials()), before);
-    EXPECT_EQ(materials().GetBagItemCount(), 5);
+    EXPECT_EQ(materials().GetBagItemCount(), 7);
 }
 
 TEST_F(BagTest, SpendingTakesFromTheRightStack) {

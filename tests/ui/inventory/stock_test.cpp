@@ -247,4 +247,54 @@ TEST_F(Stock, ASoulWaitsWhenTheSoulBagOrTheSoulVaultIsFull) {
     EXPECT_EQ(EquipDockDlg::GetAllMoHun().size(), 8u);
 }
 
+TEST_F(Stock, OnlyASinglePieceGivesBackItsGemAndShardsAndEveryActionSoundsEvenWithNothingToDo) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    SetTeam({0}, 1);
+    Step(2);
+    const auto yield = [&](const std::function<void()>& act) {
+        sounds.clear();
+        act();
+        Step(3);
+        std::vector<std::pair<int, int>> kinds;
+        for (const auto& item : GroundItems()) {
+            const auto& stack = dynamic_cast<const EquipMatItem&>(*item);
+            // Shards have no star worth telling: their count is.
+            const bool shards = stack._type == eEquipMatItemType::YuanGuSuiPian;
+            kinds.emplace_back(ToInt(stack._type), shards ? stack._count : stack._star);
+        }
+        MapControl::Instance()->GatherDrops();
+        Step(3);
+        return kinds;
+    };
+    const auto primeval = [&] {
+        const auto piece = Give(Weapon_Sword, 3);
+        piece->_data._level = 50;
+        piece->_data._yuangu = EquipmentData::kPrimordial;
+        piece->_data._gem_info = 305;
+        return piece;
+    };
+    const auto single = primeval();
+    EXPECT_THAT(yield([&] { BagControl::SellEquipment(single); }),
+                ElementsAre(std::pair(8, 2), std::pair(321, 4), std::pair(402, 4)));
+    EXPECT_THAT(sounds, testing::Contains("EquipFenJie"));
+
+    const auto batched = primeval();
+    batched->_data._quality = 2;
+    EXPECT_THAT(yield([] { BagControl::Instance()->OnClickSellAllQuality2(); }), ElementsAre(std::pair(8, 1)));
+    EXPECT_EQ(bag().PosOf(*batched), -1);
+
+    Give(Head, 4);
+    Give(Head, 5);
+    EXPECT_THAT(yield([] { BagControl::Instance()->OnClickSellAllQuality3(); }), testing::IsEmpty());
+    EXPECT_EQ(std::ranges::count(sounds, "EquipFenJie"), 4);
+    EXPECT_EQ(bag().GetBagItemCount(), 2);
+
+    bag().Load({});
+    sounds.clear();
+    BagControl::Instance()->OnClickSortByQuality();
+    EXPECT_THAT(sounds, ElementsAre("BagSort"));
+    EXPECT_EQ(bag().GetBagItemCount(), 0);
+}
+
 }  // namespace
