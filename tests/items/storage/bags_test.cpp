@@ -95,6 +95,10 @@ TEST_F(BagTest, ThornsWaitForTheWordOnlyWhenSwitchedOffWithAOne) {
 }
 
 TEST_F(BagTest, TheAutomaticLockDecidesANewcomersLock) {
+    // It is on until the player turns it off.
+    const auto first = Piece(4);
+    gear().AddItem(first, false);
+    EXPECT_TRUE(first->_locked);
     struct Case {
         bool auto_lock;
         int quality;
@@ -108,6 +112,7 @@ TEST_F(BagTest, TheAutomaticLockDecidesANewcomersLock) {
         piece->_locked = c.was_locked;
         gear().AddItem(piece, false, c.force);
         EXPECT_EQ(piece->_locked, c.locked) << piece->_bag_pos;
+        EXPECT_FALSE(piece->_isnew);
     }
 }
 

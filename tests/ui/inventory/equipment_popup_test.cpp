@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/global_things.h"
 #include "core/sound_manager.h"
 #include "core/widgets/button_state.h"
 #include "items/equipment/equipment_generator.h"
@@ -8,10 +9,12 @@
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/game_test.h"
 #include "ui/inventory/chooser/choose_equipment_tilian_dlg.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
 #include "ui/inventory/equipment/suit_dlg.h"
+#include "ui/inventory/shop_purse.h"
 #include "ui/theme/theme.h"
 
 namespace {
@@ -348,6 +351,56 @@ TEST_F(EquipmentPopup, TakingOutAGemCostsATousandGoldTimesTwoToItsStar) {
     EXPECT_EQ(data().GetGold(), 1000);
     EXPECT_EQ(green->_data._gem_info, 301);
     EXPECT_EQ(materials().GetItemCount(Gem_Green, 2), 1);
+}
+
+// Night crystals are counted whole on both sides; diamonds are paid whole but an offer is affordable only within the
+// player's diamonds; gold is counted in fractions.
+TEST_F(EquipmentPopup, AnOfferIsAffordableAndPaidAsItsCurrencyCounts) {
+    Ref<Sprite> icon;
+    Ref<Label> value;
+    Ref<ButtonState> buy;
+    Row(Icon({}, 56).Bind(icon), theme::Value().Bind(value),
+        theme::Button("pay", "ui_equipment_buy", [] {}).With<ButtonState>().Bind(buy))
+        .Build(Canvas::Layer(CanvasLayer::Dialogs));
+    const GlobalThings& things = *GlobalThings::Instance();
+    struct Case {
+        eShopCoinType coin;
+        double price, purse;
+        bool affordable, paid;
+        double left;
+        const char* tip;
+    };
+    const Case cases[] = {{eShopCoinType::YeShuiJing, 12.7, 12, true, true, 0, nullptr},
+                          {eShopCoinType::YeShuiJing, 12.7, 11, false, false, 11, "tip_no_yeshuijing"},
+                          {eShopCoinType::Gold, 1500.5, 1500, false, false, 1500, "tip_no_gold"},
+                          {eShopCoinType::Gold, 1500.5, 2000, true, true, 499.5, nullptr},
+                          {eShopCoinType::Diamond, 12.7, 12, false, true, 0, nullptr},
+                          {eShopCoinType::Diamond, 12.7, 11, false, false, 11, "tip_no_diamond"}};
+    const auto purse = [](eShopCoinType coin) {
+        if (coin == eShopCoinType::Gold) return data().GetGold();
+        if (coin == eShopCoinType::Diamond) return 1.0 * data().GetDiamond();
+        return 1.0 * materials().GetItemCount(YeShuiJing);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << EnumName(c.coin) << " " << c.purse);
+        data().SetGold(c.coin == eShopCoinType::Gold ? c.purse : 0);
+        data().SetDiamond(c.coin == eShopCoinType::Diamond ? static_cast<int>(c.purse) : 0);
+        materials().RemoveItem(YeShuiJing, 100);
+        if (c.coin == eShopCoinType::YeShuiJing) {
+            materials().AddItem(EquipMatItem::GenerateEquipMatByType(YeShuiJing, static_cast<int>(c.purse)), false);
+        }
+        shop_purse::ShowPrice(c.coin, c.price, *icon, *value, *buy);
+        EXPECT_EQ(icon->picture(), c.coin == eShopCoinType::Gold      ? things._icon_gold
+                                   : c.coin == eShopCoinType::Diamond ? things._icon_diamond
+                                                                      : things._icon_yeshuijing);
+        EXPECT_EQ(value->text(), Utils::GetNumberStr(c.price, 2));
+        EXPECT_EQ(value->color(), c.affordable ? Color(0.8f, 0.8f, 0.8f) : Color(1, 0, 0));
+        EXPECT_EQ(buy->available(), c.affordable);
+        TakeTips();
+        EXPECT_EQ(shop_purse::Pay(c.coin, c.price), c.paid);
+        EXPECT_EQ(purse(c.coin), c.left);
+        EXPECT_EQ(TakeTips(), std::vector<std::string>(c.tip != nullptr, c.tip ? text::Get(c.tip) : ""));
+    }
 }
 
 }  // namespace

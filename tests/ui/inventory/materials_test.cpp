@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "combat/display/unit_hud_info_control.h"
 #include "core/data_control.h"
 #include "core/dlg_all.h"
 #include "core/sound_manager.h"
@@ -13,6 +14,7 @@
 #include "support/taps.h"
 #include "ui/inventory/materials/item_manager.h"
 #include "ui/inventory/materials/single_mat_show.h"
+#include "ui/inventory/materials/use_item.h"
 #include "ui/inventory/tiles/tile_marks.h"
 #include "units/char_control.h"
 #include "world/map/map_control.h"
@@ -451,6 +453,31 @@ TEST_F(MaterialScreensTest, PotionsAreForbiddenInTheEternalNightUntilTheTeamIsBa
     map.MoveToMap("0_0", true);
     EXPECT_TRUE(allowed());
     EXPECT_EQ(bag().GetItemCount(Other_ShengMingYaoShui), 3);
+}
+
+TEST_F(MaterialScreensTest, ADrunkPotionFallsBesideEachHerosHudAndIsGoneInLessThanASecond) {
+    Play();
+    bag().AddItem(Stack(Other_ShengMingYaoShui, 1), false);
+    data()._heros[0]->_charState._hp = 1;
+    ASSERT_TRUE(ItemManager::Instance()->UseItem(Other_ShengMingYaoShui));
+    std::vector<UseItem*> icons = scene::Root().GetAllBelow<UseItem>();
+    int huds = 0;
+    for (const auto& hero : data()._heros) huds += hero->_charState._unlocked && hero->GetMapHud();
+    ASSERT_EQ(std::ssize(icons), huds);
+    ASSERT_GT(huds, 0);
+    const UseItem& icon = *icons.front();
+    EXPECT_EQ(icon._icon->picture(), Picture("EquipMat/" + EquipMatItem::GetIconName(Other_ShengMingYaoShui, 0)));
+    const CharControl& drinker =
+        **std::ranges::find_if(data()._heros, [](const auto& hero) { return hero->GetMapHud(); });
+    EXPECT_EQ(icon.object().parent(), drinker.GetMapHud()->object().parent());
+    const float start = icon.object().position.y;
+    RunFor(0.45f);
+    EXPECT_EQ(icon.object().alpha, 1);
+    RunFor(0.1f);
+    EXPECT_NEAR(icon.object().position.y, start - 100, 0.01f);
+    EXPECT_LT(icon.object().alpha, 1);
+    RunFor(0.3f);
+    EXPECT_TRUE(scene::Root().GetAllBelow<UseItem>().empty());
 }
 
 }  // namespace
