@@ -95,6 +95,10 @@ TEST_F(BagTest, ThornsWaitForTheWordOnlyWhenSwitchedOffWithAOne) {
 }
 
 TEST_F(BagTest, TheAutomaticLockDecidesANewcomersLock) {
+    // It is on until the player turns it off.
+    const auto first = Piece(4);
+    gear().AddItem(first, false);
+    EXPECT_TRUE(first->_locked);
     struct Case {
         bool auto_lock;
         int quality;
@@ -108,6 +112,36 @@ TEST_F(BagTest, TheAutomaticLockDecidesANewcomersLock) {
         piece->_locked = c.was_locked;
         gear().AddItem(piece, false, c.force);
         EXPECT_EQ(piece->_locked, c.locked) << piece->_bag_pos;
+        EXPECT_FALSE(piece->_isnew);
+    }
+}
+
+// A stored piece whose cell is taken comes back as a newcomer would: in the first free cell, under the lowest free key
+// (its own, deleted first), and locked by the automatic lock if it is good enough, though never unlocked by it.
+TEST_F(BagTest, APieceThatLostItsCellAtLoadIsLockedAsANewcomer) {
+    struct Case {
+        bool auto_lock;
+        int quality;
+        bool was_locked, locked;
+    };
+    for (const Case& c : {Case{true, 4, false, true}, Case{true, 3, false, false}, Case{false, 4, true, true},
+                          Case{false, 4, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.auto_lock << c.quality << c.was_locked);
+        DataControl::ClearBag();
+        DataControl::SetAutoLock(c.auto_lock);
+        const auto first = Piece(0), second = Piece(c.quality);
+        second->_locked = c.was_locked;
+        Plant("bag_item0", first, 5);
+        Plant("bag_item1", second, 5);
+        Restart();
+        ASSERT_EQ(gear().GetBagItemCount(), 2);
+        EXPECT_EQ(gear().At(5)->_save_id, 0);
+        const auto moved = gear().At(0);
+        ASSERT_TRUE(moved);
+        EXPECT_EQ(moved->_save_id, 1);
+        EXPECT_EQ(moved->_locked, c.locked);
+        EXPECT_FALSE(moved->_isnew);
+        EXPECT_EQ(Stored("bag_item1"), StoredText(*moved));
     }
 }
 
@@ -119,6 +153,14 @@ TEST_F(BagTest, AFullBagRefusesAllButMoney) {
         ASSERT_EQ(souls().AddItem(Soul(), false), i < 192);
     }
     EXPECT_THAT(TakeTips(), IsEmpty());
+    const auto refused = Piece(4);
+    refused->_bag_pos = 7;
+    const int version = SaveVersion();
+    EXPECT_FALSE(gear().AddItem(refused));
+    EXPECT_FALSE(refused->_isnew || refused->_locked);
+    EXPECT_EQ(refused->_bag_pos, 7);
+    EXPECT_EQ(SaveVersion(), version);
+    TakeTips();
     EXPECT_FALSE(gear().AddItem(Piece()));
     EXPECT_FALSE(materials().AddItem(Stack(ShouGu, 1)));
     EXPECT_FALSE(souls().AddItem(Soul()));
@@ -157,7 +199,8 @@ TEST_F(BagTest, MergingStopsAtTheCapAndNeverShrinksAStack) {
     materials().obtained.Connect([&](const auto& item) { shown = item->_count; });
     for (const Case& c :
          {Case{ShouGu, 5, 3, 8, false}, Case{QianNengShi, 9990, 50, 9999, true}, Case{Other_MoCao, 1500, 1, 1500, true},
-          Case{XianRenZhangDeCi, 250, 1, 199, true}, Case{ShouPi, 5, std::numeric_limits<int>::max(), 999, true}}) {
+          Case{XianRenZhangDeCi, 250, 1, 199, true}, Case{ShouPi, 5, std::numeric_limits<int>::max(), 999, true},
+          Case{JianJiao, 990, 9, 999, true}, Case{YuanMu, 990, 8, 998, false}}) {
         SCOPED_TRACE(EnumName(c.type));
         materials().AddItem(Stack(c.type, c.first));
         const int version = SaveVersion();
@@ -170,7 +213,7 @@ TEST_F(BagTest, MergingStopsAtTheCapAndNeverShrinksAStack) {
     const auto before = Contents(materials());
     Restart();
     EXPECT_EQ(Contents(materials()), before);
-    EXPECT_EQ(materials().GetBagItemCount(), 5);
+    EXPECT_EQ(materials().GetBagItemCount(), 7);
 }
 
 TEST_F(BagTest, SpendingTakesFromTheRightStack) {

@@ -4,6 +4,7 @@
 #include "core/global_things.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/equipment/gem.h"
+#include "items/equipment/suit.h"
 #include "items/souls/mo_hun.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
@@ -139,6 +140,9 @@ TEST_F(BagScreens, ATapGoesWhereTheTilesRoleSays) {
     for (const Case& tap : {Case{Piece(Head), Role::AddToDock, "dock"},
                             {Piece(Head), Role::GetFromDock, "GetFromDock"},
                             {Pile(ShouGu, 1), Role::Buy, "Sell"},
+                            {Pile(eEquipMatItemType::YeShuiJing, 1), Role::Buy, "Select"},
+                            {Pile(eEquipMatItemType::Gem_Red, 1), Role::Buy, "Sell"},
+                            {Pile(eEquipMatItemType::HunZhu5, 1), Role::ChooseHunZhu, "ChooseHunZhu"},
                             {Pile(ShouGu, 1), Role::None, "None"}}) {
         tap.item->_isnew = true;
         Tile(tap.item, tap.role).OnClickItem();
@@ -281,6 +285,68 @@ TEST_F(BagScreens, SelectingATabDeselectsItsSiblings) {
     Step();
     EXPECT_FALSE(first.active());
     EXPECT_TRUE(second.active());
+    EXPECT_TRUE(b._select_sign->active());
+}
+
+TEST_F(BagScreens, ATileShowsAStacksCountASocketsGemAndAStonesSuit) {
+    const BagItemControl &none = Tile(Pile(ShouGu, 0)), &some = Tile(Pile(ShouGu, 12));
+    EXPECT_EQ(none._lv->text(), "x0");
+    EXPECT_EQ(none._lv->color(), Color(1, 0, 0));
+    EXPECT_EQ(some._lv->text(), "x12");
+    EXPECT_EQ(some._lv->color(), kWhite);
+
+    const auto piece = Piece(Head);
+    piece->_data._gem_info = 203;
+    BagItemControl& tile = Tile(piece);
+    EXPECT_TRUE(tile._gem_icon->object().active());
+    EXPECT_EQ(tile._gem_icon->picture(),
+              Picture("EquipMat/" + EquipMatItem::GetIconName(eEquipMatItemType::Gem_Green, 2)));
+    piece->_data._gem_info = Gem::kEmptySocket;
+    tile.RefreshItem();
+    EXPECT_EQ(tile._gem_icon->picture(), GlobalThings::Instance()->_gem_empty);
+
+    const auto stone = Pile(eEquipMatItemType::YinYangShenShi, 2);
+    stone->_star = static_cast<int>(eSuitType::ExDex);
+    BagItemControl& stone_tile = Tile(stone);
+    ASSERT_TRUE(stone_tile._yinyang_info);
+    EXPECT_EQ(stone_tile._yinyang_info->position, Vec3(0, 75, 0));
+    EXPECT_EQ(stone_tile._yinyang_info->GetBelow<Label>(true)->text(), Suit::GetName(eSuitType::ExDex, 0, true));
+    const size_t parts = stone_tile.object().children().size();
+    stone_tile.Setup(stone, Role::Sell, true);
+    EXPECT_EQ(stone_tile.object().children().size(), parts);
+
+    const auto soul_gem = Pile(eEquipMatItemType::HunZhu5, 1);
+    soul_gem->_star = 2;
+    BagItemControl& gem_tile = Tile(soul_gem);
+    ASSERT_TRUE(gem_tile._hunzhu_ui);
+    EXPECT_EQ(std::ranges::count_if(gem_tile._hunzhu_ui->_stars, [](const auto& star) { return star->active(); }), 2);
+    EXPECT_FALSE(gem_tile._yinyang_info);
+
+    BagItemControl& bare = *BagItemControl::Make(Screen(), Pile(ShouGu, 1), Role::Sell)->Get<BagItemControl>();
+    bare.Setup(Pile(eEquipMatItemType::ShouPi, 1), Role::Sell, true);
+    EXPECT_EQ(bare.GetItemTexture(), Pile(ShouGu, 1)->GetIconTexture());
+}
+
+TEST_F(BagScreens, ANewPieceIsNewOnlyUntilTheGameStartsAgain) {
+    const auto piece = Piece(Head);
+    EquipmentBag::Instance()->AddItem(piece);
+    EXPECT_TRUE(piece->_isnew);
+    EXPECT_TRUE(Tile(piece)._new->active());
+    Restart();
+    EXPECT_FALSE(EquipmentBag::Instance()->At(0)->_isnew);
+}
+
+TEST_F(BagScreens, ASelectedTabIsLightAndTheOthersGrey) {
+    Object& row = Row().Build(Screen());
+    auto &a = row.AddChild().Add<BagTabControl>("ui_bag"), &b = row.AddChild().Add<BagTabControl>("ui_bag");
+    auto& c = row.AddChild().Add<BagTabControl>("ui_bag");
+    a.OnClicked();
+    b.OnClicked();
+    EXPECT_EQ(b._title->color(), Color(200 / 255.f, 200 / 255.f, 200 / 255.f));
+    for (const BagTabControl* other : {&a, &c}) {
+        EXPECT_EQ(other->_title->color(), Color(0.5f, 0.5f, 0.5f));
+        EXPECT_FALSE(other->_select_sign->active());
+    }
     EXPECT_TRUE(b._select_sign->active());
 }
 

@@ -1,15 +1,20 @@
 #include <gmock/gmock.h>
 
+#include "combat/display/unit_hud_info_control.h"
 #include "core/data_control.h"
 #include "core/dlg_all.h"
+#include "core/sound_manager.h"
 #include "items/equipment/suit.h"
 #include "items/storage/material_bag.h"
+#include "platform/base/numbers.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/game_test.h"
 #include "support/taps.h"
 #include "ui/inventory/materials/item_manager.h"
 #include "ui/inventory/materials/single_mat_show.h"
+#include "ui/inventory/materials/use_item.h"
 #include "ui/inventory/tiles/tile_marks.h"
 #include "units/char_control.h"
 #include "world/map/map_control.h"
@@ -317,6 +322,162 @@ TEST_F(MaterialScreensTest, TheShineOpensAtOnceAndFadesAfterAPause) {
     EXPECT_LT(popup()._shine->alpha, 1);
     RunFor(1);
     EXPECT_FALSE(popup()._shine->active());
+}
+
+}  // namespace
+
+namespace {
+
+struct Drink {
+    const char* what;
+    eEquipMatItemType type;
+    std::function<void(CharControl& member, CharControl& other, CharControl& benched)> before;
+    bool drunk;
+    const char* tip;
+};
+
+TEST_F(MaterialScreensTest, APotionServesTheWholeRosterOnlyWhenAnUnlockedMemberOfTheTeamNeedsIt) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    ItemManager& bar = *ItemManager::Instance();
+    CharControl &member = *data()._heros[0], &other = *data()._heros[1], &benched = *data()._heros[2];
+    CharControl& stranger = *data()._heros[3];
+    const auto full = [](CharControl& hero) {
+        hero._charState._unlocked = true;
+        hero._charState._hp = hero._charAttribute.Life();
+        hero._charState._mp = Truncate<int>(hero._charAttribute.Mana());
+        hero._charState._anger = 100;
+    };
+    const Drink drinks[] = {
+        {"one member short of life", Other_ShengMingYaoShui,
+         [](CharControl& m, CharControl&, CharControl& b) {
+             m._charState._hp -= 10;
+             b._charState._hp = 1;
+         },
+         true, nullptr},
+        {"only the bench wounded", Other_ShengMingYaoShui,
+         [](CharControl&, CharControl&, CharControl& b) { b._charState._hp = 1; }, false, "tip_hp_full"},
+        {"a dead member and a wounded one", Other_ShengMingYaoShui,
+         [](CharControl& m, CharControl& o, CharControl&) {
+             m._charState._hp -= 50;
+             o._charState._hp = 0;
+         },
+         true, nullptr},
+        {"all angry", Other_NuQiYaoShui, [](CharControl&, CharControl&, CharControl&) {}, false, "tip_anger_full"},
+        {"one at 90 anger", Other_NuQiYaoShui,
+         [](CharControl& m, CharControl&, CharControl&) { m._charState._anger = 90; }, true, nullptr},
+        {"all full of mana", Other_FaLiYaoShui, [](CharControl&, CharControl&, CharControl&) {}, false, "tip_mp_full"},
+        {"one short of mana", Other_FaLiYaoShui,
+         [](CharControl& m, CharControl&, CharControl&) { m._charState._mp = 0; }, true, nullptr},
+    };
+    for (const Drink& d : drinks) {
+        SCOPED_TRACE(d.what);
+        for (CharControl* hero : {&member, &other, &benched}) full(*hero);
+        // A locked member of the team needs nothing, however wounded.
+        stranger._charState._unlocked = false;
+        stranger._charState._hp = 1;
+        MapControl::Instance()->_map_heros = {Ref(&member), Ref(&other), Ref(&stranger)};
+        d.before(member, other, benched);
+        const bool dead = other._charState._hp == 0;
+        bag().AddItem(Stack(d.type, 3), false);
+        bar.SetupItem(bag().GetConsumeList());
+        TakeTips();
+        sounds.clear();
+
+        EXPECT_EQ(bar.UseItem(d.type), d.drunk);
+        EXPECT_EQ(bag().GetItemCount(d.type), d.drunk ? 2 : 3);
+        EXPECT_EQ(TakeTips(), std::vector<std::string>(d.tip != nullptr, d.tip ? text::Get(d.tip) : ""));
+        EXPECT_EQ(std::ranges::count(sounds, "DrinkPotion"), d.drunk ? 1 : 0);
+        if (d.type == Other_ShengMingYaoShui) {
+            EXPECT_EQ(benched._charState._hp == benched._charAttribute.Life(), d.drunk);
+            EXPECT_EQ(other._charState._hp, dead ? 0 : other._charAttribute.Life());
+        }
+        for (const auto& slot : bar._bag_items) {
+            if (slot->GetItem()->_type == d.type) {
+                EXPECT_EQ(slot->_name->text(), d.drunk ? "x2" : "x3");
+            }
+        }
+        if (d.drunk && d.type == Other_NuQiYaoShui) {
+            EXPECT_EQ(member._charState._anger, 100);
+        }
+        EXPECT_EQ(stranger._charState._hp, 1);
+        bag().RemoveItem(d.type, 10);
+    }
+}
+
+TEST_F(MaterialScreensTest, AnEmptySlotIsGreyAndOnlyThePotionsHaveSlots) {
+    ItemManager& bar = *ItemManager::Instance();
+    bar.SetupItem(bag().GetConsumeList());
+    const UIItemControl& life = *bar._bag_items[0];
+    EXPECT_EQ(life._icon->picture(),
+              Picture("EquipMat/" + EquipMatItem::GetIconName(Other_ShengMingYaoShui, 0) + "_Gray"));
+    EXPECT_EQ(life._name->text(), "x0");
+    EXPECT_FALSE(bar.UseItem(Other_ShengMingYaoShui));
+    EXPECT_FALSE(bar.UseItem(Other_ExpBook));
+    EXPECT_TRUE(TakeTips().empty());
+    for (const auto type : {Other_ShengMingYaoShui, Other_FaLiYaoShui, Other_NuQiYaoShui})
+        EXPECT_TRUE(bar.HaveItem(type)) << EnumName(type);
+    EXPECT_FALSE(bar.HaveItem(YeShuiJing));
+}
+
+TEST_F(MaterialScreensTest, PotionsAreForbiddenInTheEternalNightUntilTheTeamIsBackBelowIt) {
+    Play();
+    ItemManager& bar = *ItemManager::Instance();
+    MapControl& map = *MapControl::Instance();
+    bag().AddItem(Stack(Other_ShengMingYaoShui, 3), false);
+    data()._heros[0]->_charState._hp = 1;
+    const auto allowed = [&] {
+        const Color shade = bar._map_enable ? Color(200 / 255.f, 200 / 255.f, 200 / 255.f) : Color(0.5f, 0.5f, 0.5f);
+        EXPECT_EQ(bar._quick_item_bg->color(), shade);
+        EXPECT_EQ(bar._quick_item_icon->color(), shade);
+        EXPECT_EQ(bar._cannot_use_mask->active(), !bar._map_enable);
+        return bar._map_enable;
+    };
+    map.MoveToMap("3_2", true);
+    map.MoveToMap("60_0", true);
+    EXPECT_TRUE(allowed());
+    bar.OnClickOpenDlg();
+    EXPECT_TRUE(bar._item_dlg->active());
+
+    map.MoveToMap("50_1", true);
+    EXPECT_FALSE(allowed());
+    EXPECT_FALSE(bar._item_dlg->active());
+    TakeTips();
+    bar.OnClickOpenDlg();
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_cannot_use_item")));
+    EXPECT_FALSE(bar._item_dlg->active());
+    EXPECT_FALSE(bar.UseItem(Other_ShengMingYaoShui));
+    EXPECT_TRUE(TakeTips().empty());
+    map.MoveToMap("80_0", true);
+    EXPECT_FALSE(allowed());
+    map.MoveToMap("0_0", true);
+    EXPECT_TRUE(allowed());
+    EXPECT_EQ(bag().GetItemCount(Other_ShengMingYaoShui), 3);
+}
+
+TEST_F(MaterialScreensTest, ADrunkPotionFallsBesideEachHerosHudAndIsGoneInLessThanASecond) {
+    Play();
+    bag().AddItem(Stack(Other_ShengMingYaoShui, 1), false);
+    data()._heros[0]->_charState._hp = 1;
+    ASSERT_TRUE(ItemManager::Instance()->UseItem(Other_ShengMingYaoShui));
+    std::vector<UseItem*> icons = scene::Root().GetAllBelow<UseItem>();
+    int huds = 0;
+    for (const auto& hero : data()._heros) huds += hero->_charState._unlocked && hero->GetMapHud();
+    ASSERT_EQ(std::ssize(icons), huds);
+    ASSERT_GT(huds, 0);
+    const UseItem& icon = *icons.front();
+    EXPECT_EQ(icon._icon->picture(), Picture("EquipMat/" + EquipMatItem::GetIconName(Other_ShengMingYaoShui, 0)));
+    const CharControl& drinker =
+        **std::ranges::find_if(data()._heros, [](const auto& hero) { return hero->GetMapHud(); });
+    EXPECT_EQ(icon.object().parent(), drinker.GetMapHud()->object().parent());
+    const float start = icon.object().position.y;
+    RunFor(0.45f);
+    EXPECT_EQ(icon.object().alpha, 1);
+    RunFor(0.1f);
+    EXPECT_NEAR(icon.object().position.y, start - 100, 0.01f);
+    EXPECT_LT(icon.object().alpha, 1);
+    RunFor(0.3f);
+    EXPECT_TRUE(scene::Root().GetAllBelow<UseItem>().empty());
 }
 
 }  // namespace

@@ -100,6 +100,17 @@ TEST_F(WornAndDocked, AGemSetOnAWornPieceIsStoredWithItsSet) {
     }
 }
 
+TEST_F(WornAndDocked, AGemSetOnAWornPieceCountsForTheWearerAtOnce) {
+    materials().AddItem(EquipMatItem::GenerateEquipMatByType(Gem_Green, 1, 0), false);
+    Wear(Weapon(), 0);
+    const float before = hero()._charAttribute._crit_damage;
+    TapWeaponSlot();
+    Tap("socket");
+    Tap("gem_201");
+    ASSERT_EQ(Stored(0)->_data._gem_info, 201);
+    EXPECT_EQ(hero()._charAttribute._crit_damage, before + 40);
+}
+
 // The team screen switches a hero's set while the hero screen still shows the other.
 TEST_F(WornAndDocked, ASetPutAsideMeanwhileLosesAndDoublesNothing) {
     const std::function<void(WornAndDocked&)> cases[] = {
