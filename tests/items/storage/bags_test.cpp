@@ -185,7 +185,7 @@ TEST_F(BagTest, WhatCannotBeStoredIsNotTakenIn) {
     EXPECT_FALSE(gear().AddItem(Piece()));
     EXPECT_FALSE(materials().AddItem(Stack(ShouGu, 1)));
     EXPECT_FALSE(souls().AddItem(Soul()));
-    EXPECT_EQ(TakeTips(), std::vector<std::string>(3, text::Get("tip_save_to_bag_failed")));
+    EXPECT_EQ(TakeTips(), std::vector<std::string>(3, "Save To Bag Failed!!!"));
     EXPECT_EQ(gear().GetBagItemCount() + materials().GetBagItemCount() + souls().GetBagItemCount(), 0);
 }
 

@@ -100,8 +100,7 @@ TEST_F(BagScreens, ASlotListsWhatFitsItBestFirst) {
     EXPECT_THAT(BagControl::GetEquipmentBySlotIndex(4, kArcher, desc), ElementsAre(quiver));
     EXPECT_EQ(desc, Equipment::GetPartDesc(Offhand));
     EXPECT_THAT(BagControl::GetEquipmentBySlotIndex(3, kArcher, desc), ElementsAre(bow));
-    EXPECT_EQ(desc, Equipment::GetPartDesc(Weapon_Bow) + text::Get("ui_part_separator") +
-                        Equipment::GetPartDesc(Weapon_2Sword));
+    EXPECT_EQ(desc, Equipment::GetPartDesc(Weapon_Bow) + "," + Equipment::GetPartDesc(Weapon_2Sword));
 
     for (int hero = 0; hero < 16; ++hero) EXPECT_EQ(BagControl::GetWeaponRequire(hero).empty(), hero > 12);
 }

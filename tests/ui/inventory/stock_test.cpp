@@ -118,7 +118,7 @@ TEST_F(Stock, AnItemStaysPutWhenTheDockHasNoFreeKey) {
     dock().ShowUp(eEquipDockType::Weapon);
     for (int key = 0; key < 32; ++key) DataControl::SetDockItem(0, key, "{}");
     dock().AddToDock(pike);
-    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_save_to_bag_failed")));
+    EXPECT_THAT(TakeTips(), ElementsAre("Save To Bag Failed!!!"));
     EXPECT_EQ(pike->_bag_pos, 1);
     Restart();
     EXPECT_EQ(bag().GetBagItemCount(), 2);
