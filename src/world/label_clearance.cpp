@@ -190,11 +190,17 @@ Rect LabelClearance::Extent(const Object& label) {
 }
 
 Rect LabelClearance::FigureBox(const Object& figure) {
+    if (!figure.active_in_scene()) return Rect();
+    const std::vector<Model*> models = figure.GetAllBelow<Model>();
+    return FigureBox(std::vector<const Model*>(models.begin(), models.end()));
+}
+
+Rect LabelClearance::FigureBox(std::span<const Model* const> models) {
     const Camera* camera = Camera::Main();
-    if (!camera || !figure.active_in_scene()) return Rect();
+    if (!camera) return Rect();
     Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-    for (const Model* model : figure.GetAllBelow<Model>()) {
-        if (!model->enabled()) continue;
+    for (const Model* model : models) {
+        if (!model->enabled() || !model->object().active_in_scene()) continue;
         Bounds around;
         around.Include(model->RestBounds(), model->object().WorldMatrix());
         for (int corner = 0; corner < 8 && !around.empty(); ++corner) {
@@ -292,8 +298,8 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         };
         // The least move that clears everything lies just past the edge of something that it would cross: above a
         // label placed before, or beside, above or below a part of the interface.
-        const Vec2 most_low = home - Vec2(kMostSide * size.x, kMostDrop * size.y),
-                   most_high = home + Vec2(kMostSide * size.x, kMostRise * size.y);
+        const float side = (unit.yields ? kMostSideGivingWay : kMostSide) * size.x;
+        const Vec2 most_low = home - Vec2(side, kMostDrop * size.y), most_high = home + Vec2(side, kMostRise * size.y);
         const Rect reach{box.min + most_low - kGap, box.max + most_high + kGap};
         std::vector<float> across{home.x}, up{home.y};
         near.clear();

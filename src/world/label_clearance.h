@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <span>
 #include <vector>
 
 #include "platform/base/math.h"
 #include "platform/scene/object.h"
 
 class Label;
+class Model;
 class UIFollowTarget;
 class Widget;
 
@@ -42,6 +44,8 @@ public:
     static constexpr float kInterfaceGap = 14;  // between a label and the interface
     // How far a label may move from its place, in its own heights up and down and in its own widths to the side.
     static constexpr float kMostRise = 1.6f, kMostDrop = 3.f, kMostSide = 1.f;
+    // One that gives way may go further to the side, past a figure wider than itself.
+    static constexpr float kMostSideGivingWay = 2.f;
 
     // Where the interface stands now, on the canvas: the boxes of its active buttons, pictures and texts.
     static std::vector<Rect> Obstacles(const Object& screen);
@@ -50,6 +54,8 @@ public:
     // The box of the models of a figure as the main camera shows them, on the canvas; empty when none of them shows or
     // one stands behind the camera.
     static Rect FigureBox(const Object& figure);
+    // The same for the models given, those of one figure.
+    static Rect FigureBox(std::span<const Model* const> models);
 
     // One label to place: where it would stand, how far it is from the camera, and the row it may stand in (those of
     // one row that crowd one another stand side by side, in the order of their places across the screen).

@@ -1,0 +1,128 @@
+#include "world/map/hud_fade.h"
+
+#include <algorithm>
+
+#include "platform/render/camera.h"
+#include "platform/render/model.h"
+#include "platform/scene/timing.h"
+#include "platform/ui/canvas.h"
+#include "story/talk_manager.h"
+#include "world/enemies/enemy_group_define.h"
+#include "world/label_clearance.h"
+#include "world/map/map_control.h"
+#include "world/npcs/npc_action_control.h"
+#include "world/things/map_objects.h"
+
+namespace {
+
+// How far off the screen a figure's feet may be, in screens, for some of it to show.
+constexpr float kWellOff = 0.3f;
+
+float Area(const Rect& box) {
+    return box.empty() ? 0 : box.size().x * box.size().y;
+}
+
+}  // namespace
+
+bool HudFade::Covers(const std::vector<Rect>& parts, const std::vector<Rect>& figures) {
+    return std::ranges::any_of(figures, [&](const Rect& figure) {
+        return std::ranges::any_of(parts, [&](const Rect& part) {
+            const float under = Area(part.Intersection(figure));
+            return under > 0 && under >= kCovered * std::min(Area(part), Area(figure));
+        });
+    });
+}
+
+std::vector<Object*> HudFade::Boxes() const {
+    std::vector<Object*> holders{&object()};
+    if (const TalkManager* talk = TalkManager::Instance()) {
+        for (Object* block : {talk->_bottom_left_p.get(), talk->_bottom_right_p.get()})
+            if (block) holders.push_back(block);
+    }
+    // What holds a holder is none of the boxes: its children are.
+    std::vector<Object*> boxes;
+    for (const Object* holder : holders) {
+        for (Object* child : holder->children()) {
+            const bool holds =
+                std::ranges::any_of(holders, [&](const Object* other) { return other->IsWithin(*child); });
+            if (!holds) boxes.push_back(child);
+        }
+    }
+    return boxes;
+}
+
+void HudFade::OnEnable() {
+    Start(KeepClear());
+}
+
+// After every late hook, so that the figures and the camera stand where this frame shows them.
+Routine HudFade::KeepClear() {
+    while (true) {
+        co_await EndOfFrame();
+        Update();
+    }
+}
+
+// The team's figures, and the foes, chests and persons of the map, each with its models.
+void HudFade::FindFigures() {
+    _figures.clear();
+    const MapControl& map = *MapControl::Instance();
+    std::vector<const Object*> figures;
+    if (map._hero_p) figures.assign(map._hero_p->children().begin(), map._hero_p->children().end());
+    if (map._map_thing_p) {
+        const Object& things = *map._map_thing_p;
+        for (const auto* foe : things.GetAllBelow<EnemyGroupDefine>(true)) figures.push_back(&foe->object());
+        for (const auto* chest : things.GetAllBelow<ChestControl>(true)) figures.push_back(&chest->object());
+        for (const auto* person : things.GetAllBelow<NPCActionControl>(true)) figures.push_back(&person->object());
+    }
+    for (const Object* figure : figures) {
+        Figure found{const_cast<Object*>(figure), {}};
+        for (Model* model : figure->GetAllBelow<Model>(true)) found.models.emplace_back(model);
+        if (!found.models.empty()) _figures.push_back(std::move(found));
+    }
+}
+
+void HudFade::Update() {
+    if (_generation != Object::TreeGeneration()) {
+        _generation = Object::TreeGeneration();
+        FindFigures();
+    }
+    // Where they stand is looked at now and then; the fade goes on every frame.
+    const bool look = (_look_in -= timing::RealDelta()) <= 0;
+    if (look) {
+        _look_in = kLookEvery;
+        const Rect canvas = Canvas::Bounds();
+        _figure_boxes.clear();
+        const Camera* camera = Camera::Main();
+        std::vector<const Model*> models;
+        for (const Figure& figure : camera&& object().active_in_scene() ? _figures : std::vector<Figure>()) {
+            // One that stands well off the screen is not looked at more closely.
+            if (!figure.root || !figure.root->active_in_scene()) continue;
+            const Vec3 seen = camera->WorldToViewport(figure.root->WorldPosition());
+            if (seen.z <= 0 || seen.x < -kWellOff || seen.x > 1 + kWellOff || seen.y < -kWellOff ||
+                seen.y > 1 + kWellOff)
+                continue;
+            models.clear();
+            for (const Ref<Model>& model : figure.models)
+                if (model) models.push_back(model.get());
+            const Rect box = LabelClearance::FigureBox(models);
+            if (!box.Intersection(canvas).empty()) _figure_boxes.push_back(box);
+        }
+    }
+
+    const float step = (1 - kFaded) * timing::RealDelta() / kFadeTime;
+    std::vector<Faded> faded;
+    for (Object* box : Boxes()) {
+        const auto before = std::ranges::find(_faded, box, [](const Faded& seen) { return seen.box.get(); });
+        Faded now = before == _faded.end() ? Faded{box, 1, box->alpha, box->alpha} : *before;
+        // An owner that has changed the alpha since has the last word on it.
+        if (box->alpha != now.left_at) now.owners = box->alpha;
+        if (look || before == _faded.end())
+            now.covers = !_figure_boxes.empty() && Covers(LabelClearance::Obstacles(*box), _figure_boxes);
+        now.fade = now.covers ? std::max(kFaded, now.fade - step) : std::min(1.f, now.fade + step);
+        box->alpha = now.owners * now.fade;
+        now.left_at = box->alpha;
+        faded.push_back(now);
+    }
+    _faded = std::move(faded);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/base/math.h"
+#include "platform/scene/object.h"
+
+class Model;
+
+// Fades a box of the map screen (a button, a bar, the minimap, the stick) to a low alpha while a figure of the map
+// stands under it, so that no one is hidden by the interface: one of the team, a foe, a chest or a person. Its buttons
+// go on working as they are. The boxes are the children of the map screen and of the blocks at its foot. An alpha
+// that a box's owner gives it is kept, and multiplied. It sits on the map screen.
+class HudFade : public Component {
+public:
+    static constexpr float kFaded = 0.35f;
+    static constexpr float kFadeTime = 0.2f;  // from whole to faded
+    // How much of a figure, or of a part of a box, must be under the other for the box to fade.
+    static constexpr float kCovered = 0.15f;
+    // How often it looks again where the figures and the boxes stand, in real seconds.
+    static constexpr float kLookEvery = 0.1f;
+
+    // Whether any of a box's parts, given by where they stand on the canvas, covers one of the figures.
+    static bool Covers(const std::vector<Rect>& parts, const std::vector<Rect>& figures);
+
+    // The boxes that fade, and the figures that they stood over in the last frame.
+    std::vector<Object*> Boxes() const;
+    const std::vector<Rect>& figures() const { return _figure_boxes; }
+
+private:
+    struct Faded {
+        Ref<Object> box;
+        float fade = 1;     // what this multiplies its owner's alpha by
+        float owners = 1;   // that alpha
+        float left_at = 1;  // and the alpha it was left at
+        bool covers = false;
+    };
+
+    void OnEnable() override;
+    Routine KeepClear();
+    void Update();
+    void FindFigures();
+
+    uint64_t _generation = ~uint64_t(0);
+    struct Figure {
+        Ref<Object> root;
+        std::vector<Ref<Model>> models;
+    };
+    std::vector<Figure> _figures;
+    std::vector<Rect> _figure_boxes;
+    std::vector<Faded> _faded;
+    float _look_in = 0;
+};
