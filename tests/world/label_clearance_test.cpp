@@ -332,8 +332,9 @@ TEST_F(LabelClearanceTest, AFigureUnderABoxOfTheInterfaceFadesItAndItStillAnswer
     Object& canvas = Canvas::Get().object();
     // Someone of the village, put where the camera shows his middle at a point of the canvas.
     std::vector<NPCActionControl*> folk = map._map_thing_p->GetAllBelow<NPCActionControl>();
-    ASSERT_FALSE(folk.empty());
-    Object& person = folk.front()->object();
+    const auto someone = std::ranges::find_if(folk, [](const NPCActionControl* npc) { return npc->_is_figure; });
+    ASSERT_NE(someone, folk.end());
+    Object& person = (*someone)->object();
     const Vec3 home = person.WorldPosition();
     // The others of the village go indoors, so that he alone stands where the boxes are.
     for (NPCActionControl* other : folk)

@@ -73,7 +73,9 @@ void HudFade::FindFigures() {
         const Object& things = *map._map_thing_p;
         for (const auto* foe : things.GetAllBelow<EnemyGroupDefine>(true)) figures.push_back(&foe->object());
         for (const auto* chest : things.GetAllBelow<ChestControl>(true)) figures.push_back(&chest->object());
-        for (const auto* person : things.GetAllBelow<NPCActionControl>(true)) figures.push_back(&person->object());
+        // Of those that talk or act, the persons: not an altar, a stall or a sign.
+        for (const auto* person : things.GetAllBelow<NPCActionControl>(true))
+            if (person->_is_figure) figures.push_back(&person->object());
     }
     for (const Object* figure : figures) {
         Figure found{const_cast<Object*>(figure), {}};
