@@ -323,7 +323,7 @@ TEST_F(LabelClearanceTest, DropsNamesAtTheHerosFeetStandClearOfHisFigureAndPlate
 
 // A person who stands under the stick, the potion button or the minimap fades that box, and that one alone, while the
 // stick keeps the alpha that its control set gives it and the button still opens its bar. Once he has gone, the box is
-// whole again.
+// whole again. An alpha that a box's owner gives it is multiplied, not lost.
 TEST_F(LabelClearanceTest, AFigureUnderABoxOfTheInterfaceFadesItAndItStillAnswers) {
     Play();
     ReadTheOpening();
@@ -386,6 +386,18 @@ TEST_F(LabelClearanceTest, AFigureUnderABoxOfTheInterfaceFadesItAndItStillAnswer
             EXPECT_EQ(SeenAlpha(box), 1) << what;
         }
     }
+    // An alpha that the button's owner gives it, before and while he stands there, is kept under the fade.
+    Object& button = *Ref(canvas.Find("open_potions"));
+    button.alpha = 0.6f;
+    stand_at(BoxOf(button).centre());
+    RunFor(HudFade::kFadeTime + 0.1f);
+    EXPECT_NEAR(SeenAlpha(button), 0.6f * HudFade::kFaded, 0.01f);
+    button.alpha = 0.8f;
+    RunFor(0.1f);
+    EXPECT_NEAR(SeenAlpha(button), 0.8f * HudFade::kFaded, 0.01f);
+    person.SetWorldPosition(home);
+    RunFor(HudFade::kFadeTime + 0.1f);
+    EXPECT_FLOAT_EQ(SeenAlpha(button), 0.8f);
 }
 
 // Labels are placed nearest first; a later one that would cross one placed rises just clear of it, and one that
