@@ -190,21 +190,20 @@ Rect LabelClearance::Extent(const Object& label) {
 }
 
 Rect LabelClearance::FigureBox(const Object& figure) {
-    if (!figure.active_in_scene()) return Rect();
+    const Camera* camera = Camera::Main();
+    if (!camera || !figure.active_in_scene()) return Rect();
     const std::vector<Model*> models = figure.GetAllBelow<Model>();
-    return FigureBox(std::vector<const Model*>(models.begin(), models.end()));
+    return FigureBox(std::vector<const Model*>(models.begin(), models.end()), camera->ToViewport());
 }
 
-Rect LabelClearance::FigureBox(std::span<const Model* const> models) {
-    const Camera* camera = Camera::Main();
-    if (!camera) return Rect();
+Rect LabelClearance::FigureBox(std::span<const Model* const> models, const Camera::Projection& view) {
     Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (const Model* model : models) {
         if (!model->enabled() || !model->object().active_in_scene()) continue;
         Bounds around;
         around.Include(model->RestBounds(), model->object().WorldMatrix());
         for (int corner = 0; corner < 8 && !around.empty(); ++corner) {
-            const Vec3 seen = camera->WorldToViewport(around.Corner(corner));
+            const Vec3 seen = view(around.Corner(corner));
             if (seen.z <= 0) return Rect();
             const Vec2 at = Canvas::FromViewport(Vec2(seen));
             low = glm::min(low, at);
@@ -447,7 +446,7 @@ void LabelClearance::Update() {
         if (crowded[i] && !_labels[i].tip) spots[i].distance = DistanceOf(_labels[i].follow);
     }
     _figures.clear();
-    if (team && std::ranges::any_of(_labels, &Shown::yields)) {
+    if (team && Camera::Main() && std::ranges::any_of(_labels, &Shown::yields)) {
         for (const Object* figure : team->children()) {
             const Rect box = FigureBox(*figure);
             if (!box.Intersection(canvas).empty()) _figures.push_back(box);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/math.h"
+#include "platform/render/camera.h"
 #include "platform/scene/object.h"
 
 class Label;
@@ -54,8 +55,8 @@ public:
     // The box of the models of a figure as the main camera shows them, on the canvas; empty when none of them shows or
     // one stands behind the camera.
     static Rect FigureBox(const Object& figure);
-    // The same for the models given, those of one figure.
-    static Rect FigureBox(std::span<const Model* const> models);
+    // The same for the models given, those of one figure, as the view of this frame shows them.
+    static Rect FigureBox(std::span<const Model* const> models, const Camera::Projection& view);
 
     // One label to place: where it would stand, how far it is from the camera, and the row it may stand in (those of
     // one row that crowd one another stand side by side, in the order of their places across the screen).

@@ -96,18 +96,20 @@ void HudFade::Update() {
         const Rect canvas = Canvas::Bounds();
         _figure_boxes.clear();
         const Camera* camera = Camera::Main();
+        const bool shown = camera && object().active_in_scene();
+        const Camera::Projection view = shown ? camera->ToViewport() : Camera::Projection{};
         std::vector<const Model*> models;
-        for (const Figure& figure : camera&& object().active_in_scene() ? _figures : std::vector<Figure>()) {
+        for (const Figure& figure : _figures) {
             // One that stands well off the screen is not looked at more closely.
-            if (!figure.root || !figure.root->active_in_scene()) continue;
-            const Vec3 seen = camera->WorldToViewport(figure.root->WorldPosition());
-            if (seen.z <= 0 || seen.x < -kWellOff || seen.x > 1 + kWellOff || seen.y < -kWellOff ||
-                seen.y > 1 + kWellOff)
-                continue;
+            if (!shown || !figure.root || !figure.root->active_in_scene()) continue;
+            const Vec3 seen = view(figure.root->WorldPosition());
+            const bool near = seen.z > 0 && seen.x > -kWellOff && seen.x < 1 + kWellOff && seen.y > -kWellOff &&
+                              seen.y < 1 + kWellOff;
+            if (!near) continue;
             models.clear();
             for (const Ref<Model>& model : figure.models)
                 if (model) models.push_back(model.get());
-            const Rect box = LabelClearance::FigureBox(models);
+            const Rect box = LabelClearance::FigureBox(models, view);
             if (!box.Intersection(canvas).empty()) _figure_boxes.push_back(box);
         }
     }
