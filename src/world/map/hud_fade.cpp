@@ -22,33 +22,33 @@ float Area(const Rect& box) {
     return box.empty() ? 0 : box.size().x * box.size().y;
 }
 
-}  // namespace
-
-bool HudFade::Covers(const std::vector<Rect>& parts, const std::vector<Rect>& figures) {
+// Whether any of a box's parts, given by where they stand on the canvas, covers one of the figures.
+bool Covers(const std::vector<Rect>& parts, const std::vector<Rect>& figures) {
     return std::ranges::any_of(figures, [&](const Rect& figure) {
         return std::ranges::any_of(parts, [&](const Rect& part) {
             const float under = Area(part.Intersection(figure));
-            return under > 0 && under >= kCovered * std::min(Area(part), Area(figure));
+            return under > 0 && under >= HudFade::kCovered * std::min(Area(part), Area(figure));
         });
     });
 }
 
-std::vector<Object*> HudFade::Boxes() const {
+}  // namespace
+
+void HudFade::FindBoxes() {
     std::vector<Object*> holders{&object()};
-    if (const TalkManager* talk = TalkManager::Instance()) {
+    if (const TalkManager* talk = scene::Find<TalkManager>()) {
         for (Object* block : {talk->_bottom_left_p.get(), talk->_bottom_right_p.get()})
             if (block) holders.push_back(block);
     }
     // What holds a holder is none of the boxes: its children are.
-    std::vector<Object*> boxes;
+    _boxes.clear();
     for (const Object* holder : holders) {
         for (Object* child : holder->children()) {
             const bool holds =
                 std::ranges::any_of(holders, [&](const Object* other) { return other->IsWithin(*child); });
-            if (!holds) boxes.push_back(child);
+            if (!holds) _boxes.emplace_back(child);
         }
     }
-    return boxes;
 }
 
 void HudFade::OnEnable() {
@@ -87,6 +87,7 @@ void HudFade::FindFigures() {
 void HudFade::Update() {
     if (_generation != Object::TreeGeneration()) {
         _generation = Object::TreeGeneration();
+        FindBoxes();
         FindFigures();
     }
     // Where they stand is looked at now and then; the fade goes on every frame.
@@ -116,7 +117,9 @@ void HudFade::Update() {
 
     const float step = (1 - kFaded) * timing::RealDelta() / kFadeTime;
     std::vector<Faded> faded;
-    for (Object* box : Boxes()) {
+    for (const Ref<Object>& held : _boxes) {
+        Object* box = held.get();
+        if (!box) continue;
         const auto before = std::ranges::find(_faded, box, [](const Faded& seen) { return seen.box.get(); });
         Faded now = before == _faded.end() ? Faded{box, 1, box->alpha, box->alpha} : *before;
         // An owner that has changed the alpha since has the last word on it.

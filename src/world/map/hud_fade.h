@@ -20,13 +20,6 @@ public:
     // How often it looks again where the figures and the boxes stand, in real seconds.
     static constexpr float kLookEvery = 0.1f;
 
-    // Whether any of a box's parts, given by where they stand on the canvas, covers one of the figures.
-    static bool Covers(const std::vector<Rect>& parts, const std::vector<Rect>& figures);
-
-    // The boxes that fade, and the figures that they stood over in the last frame.
-    std::vector<Object*> Boxes() const;
-    const std::vector<Rect>& figures() const { return _figure_boxes; }
-
 private:
     struct Faded {
         Ref<Object> box;
@@ -39,9 +32,12 @@ private:
     void OnEnable() override;
     Routine KeepClear();
     void Update();
+    // What the tree holds now: the boxes, and the figures with their models.
+    void FindBoxes();
     void FindFigures();
 
     uint64_t _generation = ~uint64_t(0);
+    std::vector<Ref<Object>> _boxes;
     struct Figure {
         Ref<Object> root;
         std::vector<Ref<Model>> models;
