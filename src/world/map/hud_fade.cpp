@@ -22,13 +22,11 @@ float Area(const Rect& box) {
     return box.empty() ? 0 : box.size().x * box.size().y;
 }
 
-// Whether any of a box's parts, given by where they stand on the canvas, covers one of the figures.
-bool Covers(const std::vector<Rect>& parts, const std::vector<Rect>& figures) {
+// Whether a box, where it stands on the canvas, covers enough of one of the figures.
+bool Covers(const Rect& box, const std::vector<Rect>& figures) {
     return std::ranges::any_of(figures, [&](const Rect& figure) {
-        return std::ranges::any_of(parts, [&](const Rect& part) {
-            const float under = Area(part.Intersection(figure));
-            return under > 0 && under >= HudFade::kCovered * std::min(Area(part), Area(figure));
-        });
+        const float under = Area(box.Intersection(figure));
+        return under > 0 && under >= HudFade::kCovered * Area(figure);
     });
 }
 
@@ -111,7 +109,9 @@ void HudFade::Update() {
             for (const Ref<Model>& model : figure.models)
                 if (model) models.push_back(model.get());
             const Rect box = LabelClearance::FigureBox(models, view);
-            if (!box.Intersection(canvas).empty()) _figure_boxes.push_back(box);
+            // Its middle, where he is, of what shows of it: not the tip of a spear or a cape.
+            const Rect middle = Rect::Around(box.centre(), box.size() * 0.5f).Intersection(canvas);
+            if (!middle.empty()) _figure_boxes.push_back(middle);
         }
     }
 
@@ -125,7 +125,7 @@ void HudFade::Update() {
         // An owner that has changed the alpha since has the last word on it.
         if (box->alpha != now.left_at) now.owners = box->alpha;
         if (look || before == _faded.end())
-            now.covers = !_figure_boxes.empty() && Covers(LabelClearance::Obstacles(*box), _figure_boxes);
+            now.covers = !_figure_boxes.empty() && Covers(LabelClearance::Extent(*box), _figure_boxes);
         now.fade = now.covers ? std::max(kFaded, now.fade - step) : std::min(1.f, now.fade + step);
         box->alpha = now.owners * now.fade;
         now.left_at = box->alpha;

@@ -13,10 +13,11 @@ class Model;
 // that a box's owner gives it is kept, and multiplied. It sits on the map screen.
 class HudFade : public Component {
 public:
-    static constexpr float kFaded = 0.35f;
+    static constexpr float kFaded = 0.4f;
     static constexpr float kFadeTime = 0.2f;  // from whole to faded
-    // How much of a figure, or of a part of a box, must be under the other for the box to fade.
-    static constexpr float kCovered = 0.15f;
+    // How much of the middle of a figure (half its width and half its height), of what shows of it, must be under a
+    // box (all that it shows) for the box to fade.
+    static constexpr float kCovered = 0.25f;
     // How often it looks again where the figures and the boxes stand, in real seconds.
     static constexpr float kLookEvery = 0.1f;
 
