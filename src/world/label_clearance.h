@@ -81,9 +81,8 @@ public:
                                           const Rect& bounds = {Vec2(-1e30f), Vec2(1e30f)}, size_t lasting = ~size_t(0),
                                           const std::vector<Rect>& figures = {});
 
-    // The boxes that the last frame's labels kept clear of, and the team's figures then.
+    // The boxes that the last frame's labels kept clear of.
     const std::vector<Rect>& obstacles() const { return _obstacles; }
-    const std::vector<Rect>& figures() const { return _figures; }
 
 private:
     // The objects below the screen or a label, parents before children, as they were when the tree last changed.

@@ -65,18 +65,18 @@ Routine HudFade::KeepClear() {
 void HudFade::FindFigures() {
     _figures.clear();
     const MapControl& map = *MapControl::Instance();
-    std::vector<const Object*> figures;
+    std::vector<Object*> figures;
     if (map._hero_p) figures.assign(map._hero_p->children().begin(), map._hero_p->children().end());
     if (map._map_thing_p) {
         const Object& things = *map._map_thing_p;
-        for (const auto* foe : things.GetAllBelow<EnemyGroupDefine>(true)) figures.push_back(&foe->object());
-        for (const auto* chest : things.GetAllBelow<ChestControl>(true)) figures.push_back(&chest->object());
+        for (auto* foe : things.GetAllBelow<EnemyGroupDefine>(true)) figures.push_back(&foe->object());
+        for (auto* chest : things.GetAllBelow<ChestControl>(true)) figures.push_back(&chest->object());
         // Of those that talk or act, the persons: not an altar, a stall or a sign.
-        for (const auto* person : things.GetAllBelow<NPCActionControl>(true))
+        for (auto* person : things.GetAllBelow<NPCActionControl>(true))
             if (person->_is_figure) figures.push_back(&person->object());
     }
-    for (const Object* figure : figures) {
-        Figure found{const_cast<Object*>(figure), {}};
+    for (Object* figure : figures) {
+        Figure found{figure, {}};
         for (Model* model : figure->GetAllBelow<Model>(true)) found.models.emplace_back(model);
         if (!found.models.empty()) _figures.push_back(std::move(found));
     }
@@ -109,6 +109,7 @@ void HudFade::Update() {
             for (const Ref<Model>& model : figure.models)
                 if (model) models.push_back(model.get());
             const Rect box = LabelClearance::FigureBox(models, view);
+            if (box.empty()) continue;
             // Its middle, where he is, of what shows of it: not the tip of a spear or a cape.
             const Rect middle = Rect::Around(box.centre(), box.size() * 0.5f).Intersection(canvas);
             if (!middle.empty()) _figure_boxes.push_back(middle);
