@@ -322,8 +322,9 @@ TEST_F(LabelClearanceTest, DropsNamesAtTheHerosFeetStandClearOfHisFigureAndPlate
 }
 
 // A person who stands under the stick, the potion button or the minimap fades that box, and that one alone, while the
-// stick keeps the alpha that its control set gives it and the button still opens its bar. Once he has gone, the box is
-// whole again. An alpha that a box's owner gives it is multiplied, not lost.
+// stick keeps the alpha that its control set gives it, stays whole while a finger steers with it, and the button still
+// opens its bar. Once he has gone, the box is whole again. An alpha that a box's owner gives it is multiplied, not
+// lost.
 TEST_F(LabelClearanceTest, AFigureUnderABoxOfTheInterfaceFadesItAndItStillAnswers) {
     Play();
     ReadTheOpening();
@@ -369,6 +370,17 @@ TEST_F(LabelClearanceTest, AFigureUnderABoxOfTheInterfaceFadesItAndItStillAnswer
             }
             EXPECT_EQ(stick._joystick_p->_target_alpha, 1) << what;
             EXPECT_EQ(stick._joystick_p->object().alpha, 1) << what;
+            if (std::string(name) == "joystick") {
+                // A finger on the stick, steering, keeps it whole; once lifted, it fades again.
+                const Vec2 at = Canvas::ToScreen(BoxOf(box).centre());
+                input::Post({input::Event::Kind::Down, at});
+                RunFor(HudFade::kFadeTime + HudFade::kLookEvery + 0.1f);
+                EXPECT_EQ(SeenAlpha(box), 1) << what << ", held";
+                input::Post({input::Event::Kind::Up, at});
+                RunFor(HudFade::kFadeTime + HudFade::kLookEvery + 0.1f);
+                EXPECT_NEAR(SeenAlpha(box), HudFade::kFaded, 0.01f) << what << ", let go";
+                stand_at(BoxOf(box).centre());
+            }
             if (std::string(name) == "open_potions") {
                 // A touch that goes through the hit test, as a finger's would, with no dialog in the way.
                 CloseEverything();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/model.h"
 #include "platform/scene/timing.h"
@@ -125,8 +126,14 @@ void HudFade::Update() {
         Faded now = before == _faded.end() ? Faded{box, 1, box->alpha, box->alpha} : *before;
         // An owner that has changed the alpha since has the last word on it.
         if (box->alpha != now.left_at) now.owners = box->alpha;
-        if (look || before == _faded.end())
-            now.covers = !_figure_boxes.empty() && Covers(LabelClearance::Extent(*box), _figure_boxes);
+        if (look || before == _faded.end()) {
+            const Rect shown = _figure_boxes.empty() ? Rect() : LabelClearance::Extent(*box);
+            // What a finger is on, such as the stick as it steers, stays whole.
+            const bool touched = std::ranges::any_of(input::Touches(), [&](const input::Touch& touch) {
+                return shown.Contains(Canvas::FromScreen(touch.position));
+            });
+            now.covers = !shown.empty() && !touched && Covers(shown, _figure_boxes);
+        }
         now.fade = now.covers ? std::max(kFaded, now.fade - step) : std::min(1.f, now.fade + step);
         box->alpha = now.owners * now.fade;
         now.left_at = box->alpha;
