@@ -275,11 +275,9 @@ float SeenAlpha(const Object& object) {
     return alpha;
 }
 
+// Where a box of the map screen shows, all its parts together.
 Rect BoxOf(const Object& object) {
-    Rect box;
-    for (const Rect& part : LabelClearance::Obstacles(object))
-        box = box.empty() ? part : Rect{glm::min(box.min, part.min), glm::max(box.max, part.max)};
-    return box;
+    return LabelClearance::Extent(object);
 }
 
 // The elder's gift falls at the hero's feet at the start: the names of the two stacks stand clear of the hero's figure
