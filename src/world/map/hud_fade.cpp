@@ -45,7 +45,8 @@ void HudFade::FindBoxes() {
         for (Object* child : holder->children()) {
             const bool holds =
                 std::ranges::any_of(holders, [&](const Object* other) { return other->IsWithin(*child); });
-            if (!holds) _boxes.emplace_back(child);
+            // The map's name stays whole: it is read at a glance, and the folk at home stand behind it.
+            if (!holds && !child->Find("map_title")) _boxes.emplace_back(child);
         }
     }
 }
