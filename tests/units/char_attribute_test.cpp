@@ -44,7 +44,11 @@ TEST_F(CharAttributeTest, BuffsAndAurasApplyOnReading) {
         {&Sheet::_stun_reduce_time, 95, &Sheet::Stun_reduce_time, {}, {{"BF_Reduce_all_time", {30}}}, 125},
         {&Sheet::_crit_rate, 95, &Sheet::Crit_rate, {}, {}, 90},
         {&Sheet::_crit_rate, 85, &Sheet::Crit_rate, {{"BF_Add_Crit_chance", {10}}}, {}, 90},
-        {&Sheet::_crit_damage, 150, &Sheet::Crit_damage, {{"BF_Add_Crit_damage", {30}}}, {{"BF_Add_Crit_damage", {20}}},
+        {&Sheet::_crit_damage,
+         150,
+         &Sheet::Crit_damage,
+         {{"BF_Add_Crit_damage", {30}}},
+         {{"BF_Add_Crit_damage", {20}}},
          200},
         {&Sheet::_crit_damage, 400, &Sheet::Crit_damage, {}, {}, 400},
         {&Sheet::_zhongdu_chance, 120, &Sheet::ZhongDu_chance, {}, {}, 100},
@@ -118,9 +122,11 @@ TEST_F(CharAttributeTest, ANewSheetHoldsItsDefaults) {
 TEST_F(CharAttributeTest, EnemiesAlwaysHitAndHeroesAtMostAlways) {
     using enum eCharIdentity;
     CharControl& unit = MakeHero();
-    for (const auto& [identity, stored, read] :
-         {std::tuple{Enemy, 50.f, 100.f}, {Enemy_summon, 50.f, 100.f}, {Enemy_item, 50.f, 100.f},
-          {Hero, 120.f, 100.f}, {Hero, 80.f, 80.f}}) {
+    for (const auto& [identity, stored, read] : {std::tuple{Enemy, 50.f, 100.f},
+                                                 {Enemy_summon, 50.f, 100.f},
+                                                 {Enemy_item, 50.f, 100.f},
+                                                 {Hero, 120.f, 100.f},
+                                                 {Hero, 80.f, 80.f}}) {
         unit._charIdentity = identity;
         unit._charAttribute._hit_rate = stored;
         EXPECT_EQ(unit._charAttribute.Hit_rate(), read) << EnumName(identity);
@@ -146,7 +152,8 @@ TEST_F(CharAttributeTest, ATestRatioOfTwoDoublesTheStandInsOfHeroesAlone) {
     const Sheet& sheet = hero._charAttribute;
     EXPECT_EQ(std::tuple(sheet.Life(), sheet.Mana(), sheet.Crit_rate(), sheet.BossDamage()),
               std::tuple(int64_t{40000}, 600.f, 10.f, 20.f));
-    EXPECT_EQ(std::tuple(enemy._charAttribute.Life(), enemy._charAttribute.BossDamage()), std::tuple(int64_t{500}, 7.f));
+    EXPECT_EQ(std::tuple(enemy._charAttribute.Life(), enemy._charAttribute.BossDamage()),
+              std::tuple(int64_t{500}, 7.f));
     TestBed::Instance()->_debug_test_hero_ratio = 1;
     EXPECT_EQ(std::tuple(sheet.Life(), sheet.BossDamage()), std::tuple(int64_t{500}, 7.f));
     TestBed::Instance()->_debug_test_hero_ratio = 0;
@@ -211,8 +218,8 @@ TEST_F(CharAttributeTest, ATeamWideValueNeedsALivingOwnerInTheTeam) {
 }
 
 TEST(PotentialTest, CostsRiseEvery150Levels) {
-    for (const auto& [lv, cost] : {std::pair{0, 1}, {149, 1}, {150, 2}, {299, 2}, {300, 3}, {599, 4}, {600, 5},
-                                   {899, 6}, {900, 1000}}) {
+    for (const auto& [lv, cost] :
+         {std::pair{0, 1}, {149, 1}, {150, 2}, {299, 2}, {300, 3}, {599, 4}, {600, 5}, {899, 6}, {900, 1000}}) {
         EXPECT_EQ(Sheet::GetQianNengLvUpCost(lv), cost) << lv;
     }
 }

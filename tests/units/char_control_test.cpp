@@ -129,9 +129,9 @@ TEST_F(CharControlTest, TheRecordCountsExperienceAcrossLevels) {
 
 TEST_F(CharControlTest, ANewRecordIsOfLevelOneWithNothing) {
     const CharState state;
-    EXPECT_EQ(std::tuple(state._level, state._exp, state._unlocked, state._hp, state._qn_lv,
-                         state._currentEquipmentsIndex),
-              std::tuple(1, 0, false, int64_t{0}, 0, 0));
+    EXPECT_EQ(
+        std::tuple(state._level, state._exp, state._unlocked, state._hp, state._qn_lv, state._currentEquipmentsIndex),
+        std::tuple(1, 0, false, int64_t{0}, 0, 0));
     EXPECT_TRUE(state._equipments0.empty() && state._equipments1.empty());
     EXPECT_FALSE(state._mohun || state._mohun1);
     EXPECT_EQ(SkillState{}, (SkillState{0, 0, 0, 0}));
@@ -144,7 +144,8 @@ TEST_F(CharControlTest, ExperienceIsSavedEvenWithoutALevel) {
     hero.SetHp(10);
     int version = data().GetSaveVersion();
     EXPECT_FALSE(hero.AddExp(100, false, 0));
-    EXPECT_EQ(std::tuple(hero._charState._level, hero.GetHP(), data().GetSaveVersion()), std::tuple(1, 10, version + 1));
+    EXPECT_EQ(std::tuple(hero._charState._level, hero.GetHP(), data().GetSaveVersion()),
+              std::tuple(1, 10, version + 1));
     const std::string state = store::Get<std::string>("hero0_state");
     version = data().GetSaveVersion();
     EXPECT_TRUE(hero.AddExp(300, false, 0));
@@ -211,9 +212,15 @@ TEST_F(CharControlTest, SkillLevelsUseUpPoints) {
 
 TEST_F(CharControlTest, PotentialGoesToEachTrackInTurn) {
     CharControl& hero = MakeHero();
-    for (const auto& [lv, track, main, vit, crit] : {std::array{0, 0, 0, 0, 0}, {1, 1, 1, 0, 0}, {2, 2, 1, 1, 0},
-                                                     {3, 0, 1, 1, 1}, {4, 1, 2, 1, 1}, {5, 2, 2, 2, 1},
-                                                     {6, 0, 2, 2, 2}, {7, 1, 3, 2, 2}, {600, 0, 200, 200, 200}}) {
+    for (const auto& [lv, track, main, vit, crit] : {std::array{0, 0, 0, 0, 0},
+                                                     {1, 1, 1, 0, 0},
+                                                     {2, 2, 1, 1, 0},
+                                                     {3, 0, 1, 1, 1},
+                                                     {4, 1, 2, 1, 1},
+                                                     {5, 2, 2, 2, 1},
+                                                     {6, 0, 2, 2, 2},
+                                                     {7, 1, 3, 2, 2},
+                                                     {600, 0, 200, 200, 200}}) {
         hero._charState._qn_lv = lv;
         EXPECT_EQ((std::array{hero.GetQianNengCurIndex(), hero.GetQianNengLv_MainAttr(), hero.GetQianNengLv_Vit(),
                               hero.GetQianNengLv_CritValue()}),
