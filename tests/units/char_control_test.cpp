@@ -160,6 +160,10 @@ TEST_F(CharControlTest, ExperienceIsSavedEvenWithoutALevel) {
     hero._charAttribute._exp_add = 50;
     hero.AddExp(201, true, 0);
     EXPECT_EQ(hero._charState._exp, 301);
+    hero._charState._exp = 0;
+    hero._charAttribute._exp_add = 30;
+    hero.AddExp(10, true, 0);
+    EXPECT_EQ(hero._charState._exp, 13) << "a bonus of 30 makes 10 into 13 whole points";
 }
 
 TEST_F(CharControlTest, ExperienceCarriesOverFillsTheHeroAndIsSaved) {
