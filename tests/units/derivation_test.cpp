@@ -713,3 +713,44 @@ TEST_F(PlainHeroTest, EnemiesByRankAndDifficulty) {
     common.SetEvenIceDifficulty(40, 0);
     EXPECT_FALSE(common._bati_halfhp);
 }
+
+TEST_F(PlainHeroTest, AnEnemyGrowsBySoulAndLevelBandThenRank) {
+    using enum eCharIdentity;
+    struct Case {
+        eCharType soul;
+        int level;
+        eCharIdentity identity;
+        std::array<float, 4> primaries;  // Str, Dex, Int, Vit
+        float damage;
+        int64_t life;
+    };
+    const Case cases[] = {
+        {eCharType::Str, 25, Enemy, {41.25f, 37.5f, 37.5f, 136.5f}, 41.25f, 1360},
+        {eCharType::Str, 25, Elites, {41.25f, 37.5f, 37.5f, 136.5f}, 61.875f, 2720},
+        {eCharType::Str, 25, Boss, {41.25f, 37.5f, 37.5f, 136.5f}, 103.125f, 5440},
+        {eCharType::Int, 15, Enemy, {20, 20, 26, 40}, 26, 400},
+        {eCharType::Dex, 15, Enemy, {20, 24, 20, 46}, 24, -1},
+        {eCharType::Str, 121, Enemy, {138.6f, 126, 126, 163.8f}, 138.6f, 1630},
+        {eCharType::Str, 25, Hero, {30, 30, 30, 30}, 30, 300},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        UnitTemplate foe;
+        foe._enemy_mohun = Inert(each.soul);
+        foe._charState._level = each.level;
+        foe._charIdentity = each.identity;
+        CharControl& unit = foe.MakeUnit(scene::Root());
+        unit.ResetAttribute();
+        const Sheet& sheet = unit._charAttribute;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ((std::array{sheet.Str, sheet.Dex, sheet.Int, sheet.Vit})[i], each.primaries[i]) << i;
+        }
+        EXPECT_FLOAT_EQ(sheet._damage_max, each.damage);
+        if (each.life >= 0) {
+            EXPECT_EQ(sheet.Life(), each.life);
+        }
+        if (each.level == 25 && each.identity != Hero) {
+            EXPECT_EQ(std::pair(sheet._armor, sheet._mana), std::pair(41.25f, 155.f));
+        }
+    }
+}
