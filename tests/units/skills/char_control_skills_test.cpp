@@ -36,6 +36,9 @@ TEST_F(SkillTrainingTest, PointsBuyLevelsThatOpenRunesAndSurviveARestart) {
     EXPECT_EQ(hero()._charState.GetSkillPoint(), 1);
     EXPECT_EQ(last_tip(), text::Get("tip_no_skillpoint"));
     EXPECT_EQ(team_rebuilds, 3);
+    const size_t tips = _tips.size();
+    EXPECT_FALSE(hero().CanUpgradeSkill(skill(0), false));
+    EXPECT_EQ(_tips.size(), tips) << "no tip unless asked";
 
     hero()._charState._level = 20;
     hero().ResetAttribute();
@@ -176,6 +179,10 @@ TEST_F(SkillTrainingTest, ATalentNeedsTheHerosLevelAndOneMasteredWayIn) {
     EXPECT_EQ(talent._level, 0);
 
     gifts.at(talent.GetUpGiftIndex().back())._level = GiftData::_MAX_LEVEL;
+    store::Set("hero0_state", "");
+    hero().UpgradeGift(talent);
+    EXPECT_EQ(talent._level, 1);
+    EXPECT_NE(store::Get<std::string>("hero0_state"), "") << "saved with the skills";
     for (int i = 0; i < 12; ++i) hero().UpgradeGift(talent);
     EXPECT_EQ(talent._level, GiftData::_MAX_LEVEL);
 }
