@@ -63,6 +63,15 @@ TEST_F(DamageTest, AHitPassesThroughBlockCritAndStatesInOrder) {
     EXPECT_EQ(hero().GetStateCount(true) + hero().GetStateCount(false), 1) << "the others are spent";
 }
 
+TEST_F(DamageTest, ACriticalHitHealsItsWholeShareOfLife) {
+    Begin({0}, 1);
+    hero()._charAttribute.CritAddHPPercent = 20;
+    hero().SetHp(1000);
+    TestBed::Instance()->_force_crit = true;
+    CastAndWait(hero());
+    EXPECT_EQ(hero().GetHP(), 1000 + 2000) << "a fifth of 10000, not a hair less";
+}
+
 TEST_F(DamageTest, TheGuardsTheHurtAndTheSpentManaShareTheBlow) {
     Begin({0, 1, 2, 3, 4}, 4);
     auto wind = [&](CharControl& caster, CharControl& target, float pre_mp_percent = 1) {
