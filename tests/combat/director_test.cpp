@@ -5,6 +5,7 @@
 #include "items/souls/mo_hun.h"
 #include "platform/text/text.h"
 #include "shop/yue_ka_manager.h"
+#include "story/map_buff_manager.h"
 #include "world/map/map_control.h"
 
 using DirectorTest = BattleTest;
@@ -259,4 +260,101 @@ TEST_F(DirectorTest, AChainCursorMovesOnOnlyOnceWhenNothingCanBeCast) {
     hero()._cur_action_index = 3;
     EXPECT_EQ(hero().GetNextActionIndex(AutoBattleControl::kNoAnger), 0);
     EXPECT_EQ(hero()._cur_action_index, 3);
+}
+
+TEST_F(DirectorTest, GaugesFillByTheirStatesAndExtraActionsStayWithinNoughtAndAHundredAndTwenty) {
+    using enum eStateType;
+    Begin({0, 1}, 2);
+    battle()._waiting_action = battle()._casting_action = true;  // the loop stands still; the test fills
+    enemy()._enemy_mohun = eMoHunType::KuLouZhangLao;             // a boss soul
+    for (CharControl* unit : battle().AllUnits()) unit->_charAttribute._attack_Speed = 1;
+    auto grown = [this](CharControl& unit, std::vector<eStateType> states, float seconds = 1, float haste = 20) {
+        unit.RemoveAllState();
+        for (const eStateType state : states) unit.AddState(state, haste, 9, 0);
+        Step();
+        gauge(unit) = 0;
+        unit.GetBattleAction()->AddActionProgress(seconds);
+        return gauge(unit);
+    };
+    EXPECT_FLOAT_EQ(grown(enemy(), {ZhongShang, BingLeng}), 37.5f) << "a boss feels half of the chill";
+    EXPECT_FLOAT_EQ(grown(hero(), {ZhongShang, BingLeng}), 25);
+    EXPECT_FLOAT_EQ(grown(enemy(), {ChiHuan}), 85);
+    EXPECT_FLOAT_EQ(grown(hero(), {DanQi}), 120);
+    EXPECT_FLOAT_EQ(grown(hero(), {YunXuan}), 0) << "the stunned do not fill";
+    hero(1)._charAttribute.Attack_Speed_Add = 0.3f;
+    EXPECT_FLOAT_EQ(grown(hero(1), {}, 0.5f), 65);
+    hero(1)._charAttribute.Attack_Speed_Add = 0;
+    hero(1)._charAttribute.ReduceTakeDamageBySpeedDown = true;
+    EXPECT_FLOAT_EQ(hero(1).GetAttackSpeed(), 0.8f);
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::ChiHuan, 1, -1);
+    const float curse = MapBuffManager::Instance()->GetBuffValue(eMapBuffType::ChiHuan);
+    ASSERT_GT(curse, 0);
+    EXPECT_FLOAT_EQ(hero(1).GetAttackSpeed(), 0.8f * (1 - curse / 100));
+    EXPECT_FLOAT_EQ(enemy(1).GetAttackSpeed(), 1) << "the curse slows the heroes only";
+    for (const eStateType held : {YunXuan, DongJie, MeiHuo}) {
+        enemy(1).RemoveAllState();
+        enemy(1).AddState(held, 0, 9, 0);
+        Step();
+        EXPECT_FALSE(enemy(1).CanAddAction()) << EnumName(held);
+    }
+    enemy(1).RemoveAllState();
+    enemy(1)._charState._hp = 0;
+    EXPECT_FALSE(enemy(1).CanAddAction()) << "nor the dead";
+    enemy(1)._charState._hp = 10'000;
+
+    // A turn costs 100, and whatever is over stays; an extra action ends between 0 and 120.
+    hero().RemoveAllState();
+    for (const auto& [before, after] : {std::pair{230.f, 130.f}, {150.f, 50.f}, {40.f, 0.f}}) {
+        gauge(hero()) = before;
+        hero().GetBattleAction()->UseActionProgress();
+        EXPECT_EQ(gauge(hero()), after) << before;
+    }
+    const std::tuple<CharControl*, float, float, float> extra[] = {
+        {&hero(), 90, 60, 120}, {&hero(), 30, -40, 0}, {&hero(), 150, 10, 120},
+        {&enemy(), 50, -40, 30},  // a boss is pushed back half as far
+        {&enemy(), 50, 40, 90},
+    };
+    for (const auto& [unit, before, add, after] : extra) {
+        gauge(*unit) = before;
+        unit->GetBattleAction()->ExtraAddAction(add, 0);
+        Step();
+        EXPECT_EQ(gauge(*unit), after) << before << " " << add;
+    }
+}
+
+TEST_F(DirectorTest, AStunnedGaugeWaitsWhileTheNextFullestActs) {
+    Begin({0, 1}, 1);
+    hero().AddState(eStateType::YunXuan, 0, 9, 0);
+    Step();
+    gauge(hero()) = 150;
+    gauge(hero(1)) = 110;
+    Step();
+    EXPECT_EQ(battle()._cur_action_hero, &hero(1));
+    EXPECT_EQ(gauge(hero()), 150);
+    EXPECT_EQ(gauge(hero(1)), 10);
+}
+
+TEST_F(DirectorTest, TheFastSpeedNeedsTheMonthlyCardAndItsButtonActsOnlyInTheFight) {
+    DataControl::SetBattleSpeedMulti(2);
+    for (const bool card : {false, true}) {
+        data()._yueka_valid = [card](bool) { return card; };
+        Begin({0}, 1);
+        EXPECT_EQ(timing::Scale(), card ? 2.5f : 1.5f) << card;
+        EXPECT_EQ(battle()._change_spd_btn->active(), card);
+        enemy().TakeDamage({.damage = 20'000});
+        ASSERT_TRUE(Ends());
+        Restart();
+    }
+    data()._yueka_valid = [](bool) { return true; };
+    Begin({0}, 1);
+    battle().ChangeSpeed();
+    EXPECT_EQ(timing::Scale(), 1.5f);
+    EXPECT_EQ(data().GetBattleSpeedMulti(), 1);
+    battle().ChangeSpeed();
+    EXPECT_EQ(timing::Scale(), 2.5f);
+    EXPECT_EQ(data().GetBattleSpeedMulti(), 2);
+    enemy().TakeDamage({.damage = 20'000});
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::End; }));
+    battle().ChangeSpeed();
+    EXPECT_EQ(data().GetBattleSpeedMulti(), 2) << "only during the fight";
 }
