@@ -1,9 +1,12 @@
 #include "battle_test.h"
 #include "combat/auto_battle_control.h"
 #include "combat/skills/global_cast_skill.h"
+#include "core/global_things.h"
 #include "core/offline_manager.h"
+#include "core/utils.h"
 #include "items/souls/mo_hun.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
 #include "shop/yue_ka_manager.h"
 #include "story/map_buff_manager.h"
 #include "world/map/map_control.h"
@@ -357,4 +360,92 @@ TEST_F(DirectorTest, TheFastSpeedNeedsTheMonthlyCardAndItsButtonActsOnlyInTheFig
     ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::End; }));
     battle().ChangeSpeed();
     EXPECT_EQ(data().GetBattleSpeedMulti(), 2) << "only during the fight";
+}
+
+TEST_F(DirectorTest, AFoughtOutWinIsTimedRewardedAndRaisesTheFallenWithTheirRecovery) {
+    Begin({0, 1}, 1);
+    std::vector<int> times;
+    std::vector<float> delays;
+    std::vector<eEnemyGroupType> kills;
+    battle()._battle_time_taken.Connect(*this, [&](int hundredths) { times.push_back(hundredths); });
+    battle()._reward_earned.Connect(*this, [&](EnemyGroupDefine&, float delay, bool) { delays.push_back(delay); });
+    battle()._enemy_killed.Connect(*this, [&](eEnemyGroupType type) { kills.push_back(type); });
+    hero(1)._charState._anger = 70;
+    hero(1).TakeDamage({.damage = 20'000});
+    hero(1)._charAttribute._life_regen = 10;
+    enemy().TakeDamage({.damage = 20'000});
+    battle()._hero_list.clear();  // both sides empty: the enemies are asked first
+    battle()._battle_time = 12.345f;
+    battle().CheckBattleEnd();
+    EXPECT_EQ(times, std::vector{1234});
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::NoBattle; }, 5));
+    EXPECT_EQ(hero(1).GetHP(), 1);
+    EXPECT_EQ(hero(1)._charState._anger, 0);
+    EXPECT_EQ(delays, std::vector{1.f}) << "behind the black mask";
+    EXPECT_EQ(kills, std::vector{eEnemyGroupType::Normal});
+    EXPECT_TRUE(RunUntil([] { return hero(1).GetHP() > 1; }, 3));
+    EXPECT_EQ(hero(1).GetHP(), 1 + Truncate<int64_t>(static_cast<float>(hero(1)._charAttribute.Life()) * 0.1f));
+}
+
+TEST_F(DirectorTest, ATrainingDummyWinPaysNothingAndLeavesTheGroupStanding) {
+    Begin({0}, 1);
+    int rewards = 0, kills = 0;
+    battle()._reward_earned.Connect(*this, [&](EnemyGroupDefine&, float, bool) { ++rewards; });
+    battle()._enemy_killed.Connect(*this, [&](eEnemyGroupType) { ++kills; });
+    battle().SetMuZhuangTZ();
+    EXPECT_FALSE(battle().GetMuZhuang());
+    EXPECT_TRUE(battle().GetMuZhuangTZ());
+    battle().SetMuZhuang();
+    EXPECT_TRUE(battle().GetMuZhuang());
+    EXPECT_FALSE(battle().GetMuZhuangTZ());
+    enemy().TakeDamage({.damage = 20'000});
+    ASSERT_TRUE(Ends());
+    EXPECT_EQ(rewards + kills, 0);
+    EXPECT_FALSE(_group->_is_dead);
+    EXPECT_TRUE(GlobalThings::Instance()->_dlg_root->active());
+
+    battle().SetMuZhuangTZ();
+    EnemyGroupRecord group = MakeGroup({"skeletons/footman"});
+    group._cannot_escape = true;
+    StartBattle(std::move(group), 10);
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+    EXPECT_FALSE(battle().GetMuZhuang() || battle().GetMuZhuangTZ()) << "every battle begins outside the modes";
+    EXPECT_FALSE(battle()._escape_btn->active()) << "a group that cannot be fled";
+}
+
+TEST_F(DirectorTest, GuardsShareTheirCoverAndASkillsTotalFloatsOnlyWhenItHurt) {
+    Begin({0, 1, 2, 3}, 1);
+    for (const int guard : {0, 1, 2}) hero(guard)._charAttribute.TakeDamageForOther = true;
+    EXPECT_FLOAT_EQ(battle().GetFengXianProtect(hero(0)), 0.6f);
+    EXPECT_FLOAT_EQ(battle().GetFengXianProtect(hero(3)), 0.9f);
+    hero(1)._charState._hp = 0;
+    EXPECT_FLOAT_EQ(battle().GetFengXianProtect(hero(0)), 0.3f) << "a fallen guard still listed covers nobody";
+
+    EXPECT_EQ(battle()._escape_btn->active(), true);
+    Object& totals = *battle()._battle_skill_damage_p;
+    battle()._skill_total_damage = 0;
+    battle().ShowSkillTotalDamage("Guan Yu");
+    Step();
+    EXPECT_TRUE(totals.children().empty());
+    battle()._skill_total_damage = 1500;
+    battle().ShowSkillTotalDamage("Guan Yu");
+    ASSERT_EQ(totals.children().size(), 1);
+    Object& total = *totals.children().front();
+    EXPECT_EQ(total.GetBelow<Label>()->text(),
+              text::Format("ui_battle_skilldamage", "Guan Yu", Utils::GetBattleNumberStr(1500)));
+    EXPECT_EQ(total.scale, Vec3(0.5f, 0.5f, 1));
+}
+
+TEST_F(DirectorTest, TheClockShowsTwoDecimalsAndTheLastKillIsSlowedForAMoment) {
+    Begin({0}, 1);
+    battle()._battle_time = 2.49f;
+    Step();
+    EXPECT_EQ(battle()._battle_time_lb->text(),
+              text::Format("ui_battle_time", fmt::format("{:.2f}", battle()._battle_time)));
+
+    battle().ShowBattleSlow(&enemy().object());
+    EXPECT_FALSE(battle()._change_spd_btn->active());
+    EXPECT_NE(timing::Scale(), 0.1f) << "the camera turns first";
+    ASSERT_TRUE(RunUntil([] { return timing::Scale() == 0.1f; }, 1));
+    ASSERT_TRUE(RunUntil([] { return timing::Scale() == 1; }, 1));
 }
