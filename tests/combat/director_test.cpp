@@ -449,3 +449,42 @@ TEST_F(DirectorTest, TheClockShowsTwoDecimalsAndTheLastKillIsSlowedForAMoment) {
     ASSERT_TRUE(RunUntil([] { return timing::Scale() == 0.1f; }, 1));
     ASSERT_TRUE(RunUntil([] { return timing::Scale() == 1; }, 1));
 }
+
+TEST_F(DirectorTest, EachModeAndChainChoosesItsSkill) {
+    using enum AutoBattleControl::Mode;
+    Begin({0}, 2, eEnemyGroupType::Boss);
+    enemy()._skills = {Skill(1), Skill(1), Skill(1)};
+    enemy()._cur_action_index = 0;
+    std::vector<int> slots;
+    for (int turn = 0; turn < 5; ++turn) slots.push_back(enemy().GetNextActionIndex(kOnlyBasic));
+    EXPECT_EQ(slots, (std::vector{0, 1, 2, 0, 1})) << "an enemy goes round its skills";
+
+    hero()._skills = {Skill(1), Skill(1), Skill(1), Skill(1)};
+    hero()._skills[1]->_type = eSkillMainType::Mana;
+    hero()._skills[1]->_mana_cost = 500;
+    hero()._skills[3]->_type = eSkillMainType::Anger;
+    hero().SetActionPriority({1, 2, 0}, false, {}, false, {1, 2});
+    // the mode, the anger, where the cursor stands; the slot chosen and where the cursor is left
+    const std::tuple<int, int, int, int, int> cases[] = {
+        {kOnlyBasic, 100, 0, 0, 0}, {kFullPower, 100, 1, 3, 1}, {kFullPower, 99, 0, 2, 2},
+        {kNoAnger, 100, 0, 2, 2},   {kNoAnger, 0, 2, 0, 0},
+    };
+    for (const auto& [mode, anger, cursor, slot, after] : cases) {
+        hero()._charState._anger = anger;
+        hero()._cur_action_index = cursor;
+        EXPECT_EQ(hero().GetNextActionIndex(mode), slot) << mode << " " << anger << " " << cursor;
+        EXPECT_EQ(hero()._cur_action_index, after) << mode << " " << anger << " " << cursor;
+    }
+
+    // Against a boss its chain counts only when switched on; against a lone foe the single chain starts afresh.
+    hero()._cur_action_index = 0;
+    EXPECT_EQ(hero().GetNextActionIndex(kNoAnger), 2);
+    hero().SetActionPriority({2}, true, {2, 1}, true, {3, 2});
+    hero()._cur_action_index = 0;
+    hero()._charState._anger = kMaxAnger;
+    EXPECT_EQ(hero().GetNextActionIndex(kNoAnger), 3);
+    enemy(1).TakeDamage({.damage = 20'000});
+    hero()._cur_action_index = 5;
+    EXPECT_EQ(hero().GetNextActionIndex(kNoAnger), 2);
+    EXPECT_EQ(hero()._cur_action_index, 1);
+}
