@@ -1,6 +1,7 @@
 #include "battle_test.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "core/test_bed.h"
+#include "core/utils.h"
 #include "items/equipment/suit.h"
 #include "items/souls/mo_hun.h"
 #include "platform/text/text.h"
@@ -31,6 +32,18 @@ protected:
         skill._level = 10;
         skill._skill_runes.push_back(
             {._units = {{._type = type, ._level = 5, ._value = value, ._grow_value_or_percent = false}}});
+    }
+
+    // Casts the first skill, and tells whether the foe was stunned at any moment of it.
+    bool CastStuns(CharControl& caster, CharControl& foe) {
+        bool stunned = false;
+        const RoutineHandle cast = caster.Start(caster.CastSkill(0));
+        EXPECT_TRUE(RunUntil([&] {
+            stunned |= foe.HaveState(YunXuan);
+            return !cast.running();
+        }));
+        RunFor(0.5f);
+        return stunned;
     }
 
     static bool Shows(const CharControl& unit, const std::string& tip) {
@@ -129,6 +142,191 @@ TEST_F(CastTest, EachHitIsRaisedAndCutInItsOrder) {
     CastAndWait(hero());
     RunFor(0.5f);
     EXPECT_EQ(Lost(enemy(3)), 1301);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, WhatALandedHitBringsAndADodgedOneDoesNot) {
+    Begin({0}, 1);
+    Fresh();
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1234;
+    hero()._charAttribute.DrawLife = 10;
+    hero()._charAttribute._stun_chance = 100;
+    hero().SetHp(5000);
+    ASSERT_TRUE(draws::Next({draws::Any(), draws::Float(100, 0, 100)}));  // the damage roll, then the hit roll
+    hero()._charAttribute._hit_rate = 0;
+    EXPECT_FALSE(CastStuns(hero(), enemy()));
+    EXPECT_EQ(Lost(enemy()), 0);
+    EXPECT_EQ(hero().GetHP(), 5000) << "no drain";
+
+    Fresh();
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1234;
+    hero()._charAttribute.DrawLife = 10;
+    hero()._charAttribute._stun_chance = 30;
+    hero()._charAttribute.Add_anger_after_crit = 3.9f;
+    TestBed::Instance()->_force_crit = true;
+    hero()._charAttribute._crit_damage = 100;
+    hero().SetHp(5000);
+    hero()._charAttribute.IgnoreDodge = 100;  // which hits without a draw
+    // The damage roll, the block's draw, then the stun's whole number below its chance.
+    ASSERT_TRUE(draws::Next({draws::Any(), draws::Any(), draws::Int(29, 0, 100)}));
+    EXPECT_TRUE(CastStuns(hero(), enemy()));
+    EXPECT_EQ(Lost(enemy()), 1234);
+    EXPECT_EQ(hero().GetHP(), 5123) << "a tenth of what it dealt";
+    EXPECT_EQ(hero()._charState._anger, 3 + 6) << "three for the critical, six for the basic attack";
+    enemy().RemoveAllState();
+    ASSERT_TRUE(draws::Next({draws::Any(), draws::Any(), draws::Int(30, 0, 100)}));
+    EXPECT_FALSE(CastStuns(hero(), enemy())) << "a draw at the chance does not stun";
+
+    // A block stuns whoever struck it.
+    Fresh();
+    enemy()._charAttribute._block_rate = 100;
+    enemy()._charAttribute.BlockStun = 2;
+    EXPECT_TRUE(CastStuns(hero(), hero())) << "the striker";
+}
+
+TEST_F(CastTest, AnActionClosesWithMoraleRegenerationAngerAndMana) {
+    Begin({0}, 1);
+    Fresh();
+    hero()._charAttribute.SetLife(5000);
+    hero().SetHp(3005);
+    hero()._charAttribute.Life_by_loss_actionover = 10;
+    hero()._charAttribute._mana = 255;
+    hero().SetMp(100);
+    hero()._charAttribute.BasicAttackAddMPPercent = 10;
+    hero()._enemy_shiqi_max = 5;
+    hero()._enemy_shiqi = 4;
+    CastAndWait(hero());
+    EXPECT_EQ(hero().GetHP(), 3005 + 199);
+    EXPECT_EQ(hero()._charState._mp, 125);
+    EXPECT_EQ(hero()._charState._anger, 6);
+    EXPECT_EQ(hero()._enemy_shiqi, 5);
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._enemy_shiqi, 5) << "never past its ceiling";
+
+    hero()._skills[0]->_type = eSkillMainType::Mana;
+    hero()._charState._anger = 0;
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._anger, 5);
+    EXPECT_EQ(hero()._charState._mp, 150) << "mana only after a basic attack";
+    hero()._skills[0]->_type = eSkillMainType::Anger;
+    hero()._charState._anger = kMaxAnger;
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._anger, 0) << "an anger skill spends all and earns none";
+
+    enemy()._enemy_shiqi = 3;
+    Utils::Instance()->Start(enemy().CutEnemyShiQi(5, 0), enemy());
+    Step();
+    EXPECT_EQ(enemy()._enemy_shiqi, 0);
+    EXPECT_TRUE(Shows(enemy(), text::Get("tip_cut_shiqi") + "5"));
+}
+
+TEST_F(CastTest, CursesWeighOnTheHeroesAfterEachActionAndTheBlessingHealsTheEnemies) {
+    using enum eMapBuffType;
+    Begin({0}, 1);
+    MapBuffManager& buffs = *MapBuffManager::Instance();
+    for (const eMapBuffType curse : {RanJing, XiaoMi, ZhuoShang, YuHe}) buffs.AddMapBuff(curse, 1, -1);
+    const float burn = buffs.GetBuffValue(RanJing), drain = buffs.GetBuffValue(XiaoMi),
+                scorch = buffs.GetBuffValue(ZhuoShang), bless = buffs.GetBuffValue(YuHe);
+    ASSERT_TRUE(burn > 0 && drain > 0 && scorch > 0 && bless > 0);
+    Fresh();
+    for (CharControl* unit : {&hero(), &enemy()}) {
+        unit->_charAttribute.SetLife(5000);
+        unit->SetHp(2000);
+        unit->_charAttribute._mana = 255;
+        unit->SetMp(255);
+    }
+    hero()._charState._anger = 50;
+    CastAndWait(hero());
+    const int burnt = Truncate(255 * burn * 0.01f);
+    EXPECT_EQ(hero()._charState._mp, 255 - burnt);
+    EXPECT_TRUE(Shows(hero(), fmt::format("{} [0044ff]MP -{}", text::Get("mapbuff_RanJing_name"), burnt)));
+    EXPECT_EQ(hero()._charState._anger, 50 + 6 - Truncate(drain));
+    EXPECT_TRUE(Shows(hero(), fmt::format("{} [ff4400]{} - {}", text::Get("mapbuff_XiaoMi_name"),
+                                          text::Get("ui_anger"), Truncate(drain))));
+    RunFor(0.2f);
+    EXPECT_EQ(hero().GetHP(), 2000 - Truncate<int64_t>(scorch * 5000 * 0.01f));
+
+    CastAndWait(enemy());
+    RunFor(0.2f);
+    EXPECT_EQ(enemy().GetHP(), 2000 - 100 + Truncate<int64_t>(bless * 5000 * 0.01f)) << "struck once, healed once";
+    EXPECT_EQ(enemy()._charState._mp, 255) << "no curse on the enemies";
+}
+
+TEST_F(CastTest, SuitsActAfterTheWearersAction) {
+    using enum eSuitType;
+    Begin({0, 1}, 1);
+    Fresh();
+    for (const eSuitType suit : {UltraVit, KuangNuDouShi, DuYanDaJiang, WuJinYuanQuan}) hero()._suit_data.emplace_back(suit, 4);
+    hero()._charAttribute.SetLife(5000);
+    hero().SetHp(1000);
+    for (CharControl* unit : {&hero(), &hero(1)}) {
+        unit->_charAttribute._mana = 255;
+        unit->SetMp(0);
+    }
+    CastAndWait(hero());
+    RunFor(0.2f);
+    const auto value = [](eSuitType suit) { return hero().GetSuitValue(suit); };
+    EXPECT_EQ(hero().GetHP(), 2000);
+    EXPECT_EQ(hero()._charState._anger, 6 + Truncate(value(KuangNuDouShi)));
+    EXPECT_EQ(hero().GetStateValue(HuDun), Truncate(value(DuYanDaJiang) * 5000 * 0.01f));
+    for (const int index : {0, 1}) EXPECT_EQ(hero(index)._charState._mp, Truncate(value(WuJinYuanQuan))) << index;
+}
+
+TEST_F(CastTest, ACastPaysItsPriceOnceUnlessItIsFree) {
+    Begin({0}, 1);
+    Fresh();
+    auto skill = Skill(100);
+    skill->_type = eSkillMainType::Mana;
+    skill->_mana_cost = 20;
+    hero()._skills = {skill};
+    hero()._charAttribute._mana = hero()._charAttribute._mana = 255;
+    hero()._charAttribute.AddDamageMPCostHP = 10;
+    hero()._charAttribute.SetLife(5000);
+    hero().SetHp(1500);
+    hero().SetMp(50);
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._mp, 30);
+    EXPECT_EQ(hero().GetHP(), 1) << "the blood price leaves one";
+
+    hero()._charAttribute.AddDamageMPCostHP = 0;
+    hero()._charAttribute.AddHPByCostMP = 1;
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._mp, 10);
+    EXPECT_EQ(hero().GetHP(), 2001);
+
+    GiveRune(hero(), eSkillRuneType::ChanceNoCostMP, 25);
+    NextFloatDraw(0, 100, 24.9f);
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._mp, 10) << "a free cast";
+    EXPECT_EQ(hero().GetHP(), 2001) << "with nothing for the spell it did not pay";
+    EXPECT_TRUE(Shows(hero(), text::Get("zhugeliang_passive1_name")));
+    NextFloatDraw(0, 100, DrawAbove(0, 100, 25));
+    hero().SetMp(30);
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._mp, 10) << "a draw at the chance pays";
+
+    // Repeats pay nothing, and a skill without actions is not even paid for.
+    hero()._charAttribute.AddBasicAttackCastTime = 2;
+    hero().SetMp(50);
+    hero()._passive_runes.clear();
+    skill->_type = eSkillMainType::Basic;
+    skill->_mana_cost = 0;
+    const int64_t before = Lost(enemy());
+    CastAndWait(hero());
+    EXPECT_EQ(Lost(enemy()) - before, 300);
+    auto nothing = std::make_shared<SkillData>(*skill);
+    nothing->_actions.clear();
+    nothing->_type = eSkillMainType::Mana;
+    nothing->_mana_cost = 20;
+    hero()._skills = {nothing};
+    hero()._enemy_shiqi = 0;
+    hero()._enemy_shiqi_max = 5;
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._mp, 50);
+    EXPECT_EQ(hero()._enemy_shiqi, 0);
 }
 
 }  // namespace
