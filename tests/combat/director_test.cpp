@@ -4,6 +4,8 @@
 #include "core/global_things.h"
 #include "core/offline_manager.h"
 #include "core/utils.h"
+#include "items/equipment/equipment.h"
+#include "items/materials/equip_mat_item.h"
 #include "items/souls/mo_hun.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
@@ -487,4 +489,49 @@ TEST_F(DirectorTest, EachModeAndChainChoosesItsSkill) {
     hero()._cur_action_index = 5;
     EXPECT_EQ(hero().GetNextActionIndex(kNoAnger), 2);
     EXPECT_EQ(hero()._cur_action_index, 1);
+}
+
+TEST_F(DirectorTest, OnlyFiveOfTheTeamFightAndEveryOneIsAsked) {
+    SetTeam({0, 1, 2, 3, 4, 5}, 10);
+    data().UnlockHero(6, 10);  // hired, but in no slot
+    StartBattle(MakeGroup({"skeletons/footman"}), 10);
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+    std::vector<int> fighting;
+    for (const CharControl* unit : battle()._hero_list) fighting.push_back(unit->_char_index);
+    EXPECT_EQ(fighting, (std::vector{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(hero(5).GetBattleAction()) << "the sixth was asked, and joined the battle off the list";
+    EXPECT_FALSE(hero(6).GetBattleAction() && hero(6).GetBattleAction()->object().active());
+}
+
+TEST_F(DirectorTest, AStoryWinInTheArenaDropsAPearlEveryFifthLevelAndPiecesByTheLevel) {
+    MapControl::Instance()->MoveToMap("90_0", true);
+    RunFor(2);
+    int found_pearls = 0, found_pieces = 0, wins = 0;
+    battle()._item_won.Connect(*this, [&](std::shared_ptr<ItemBase> item, Vec3, float delay) {
+        EXPECT_GE(delay, 2);
+        EXPECT_LE(delay, 2.1f);
+        if (const auto* pearl = dynamic_cast<EquipMatItem*>(item.get()))
+            found_pearls += pearl->_type == eEquipMatItemType::HunZhuYuanPei;
+        if (const auto* piece = dynamic_cast<Equipment*>(item.get())) {
+            ++found_pieces;
+            EXPECT_GE(piece->_data._quality, 4);
+        }
+    });
+    battle()._lianhun_won.Connect(*this, [&] { ++wins; });
+    // the arena's level, then the pearls and the pieces that a win there drops
+    for (const auto& [level, pearls, pieces] : {std::tuple{15, 1, 7}, {4, 0, 3}, {0, 1, 2}}) {
+        found_pearls = found_pieces = wins = 0;
+        SetTeam({0}, 30);
+        battle()._lianhun_difficulty = [level] { return level; };
+        EnemyGroupRecord group = MakeGroup({"skeletons/footman"});
+        group._npc_event = true;
+        StartBattle(std::move(group), 30);
+        ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+        battle()._enemy_list.front()->TakeDamage({.damage = 1'000'000});
+        ASSERT_TRUE(Ends());
+        RunFor(2);
+        EXPECT_EQ(found_pearls, pearls) << level;
+        EXPECT_EQ(found_pieces, pieces) << level;
+        EXPECT_EQ(wins, 1) << level;
+    }
 }
