@@ -1,16 +1,21 @@
+#include <map>
+
 #include "battle_test.h"
 #include "combat/auto_battle_control.h"
+#include "combat/display/unit_hud_info_control.h"
 #include "combat/skills/global_cast_skill.h"
 #include "core/global_things.h"
 #include "core/offline_manager.h"
 #include "core/utils.h"
 #include "items/equipment/equipment.h"
+#include "items/equipment/suit.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/souls/mo_hun.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "shop/yue_ka_manager.h"
 #include "story/map_buff_manager.h"
+#include "support/draws.h"
 #include "world/map/map_control.h"
 
 using DirectorTest = BattleTest;
@@ -533,5 +538,68 @@ TEST_F(DirectorTest, AStoryWinInTheArenaDropsAPearlEveryFifthLevelAndPiecesByThe
         EXPECT_EQ(found_pearls, pearls) << level;
         EXPECT_EQ(found_pieces, pieces) << level;
         EXPECT_EQ(wins, 1) << level;
+    }
+}
+
+TEST_F(DirectorTest, TheStrikeAddsItsDrawAndTheSoulAndIsCriticalOnlyAboveTheDraw) {
+    // the soul's part, the critical draw; the share of the strike of 10 + 4.5 + the soul
+    for (const auto& [soul, critical_draw, critical] :
+         {std::tuple{false, 9, true}, {false, 10, false}, {true, 10, false}}) {
+        SetTeam({0}, 10);
+        hero()._charAttribute.Add_map_attack_damage = 10;
+        hero()._charAttribute.Add_map_attack_crit = 0;
+        float strength = 0;
+        if (soul) {
+            hero()._charState.SetMoHun(MoHun::GenerateMoHunBuType(eMoHunType::KuLouJiaoDouShi));
+            strength = hero().GetMoHunValue(eMoHunType::KuLouJiaoDouShi);
+            ASSERT_GT(strength, 0);
+        }
+        EnemyGroupRecord group = MakeGroup({"skeletons/footman", "skeletons/footman"});
+        ASSERT_TRUE(draws::Next({draws::Float(4.5, 3, 5), draws::Int(critical_draw, 0, 100)}));
+        StartBattle(std::move(group), 10);
+        ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+        const float share = std::min(50.f, (14.5f + strength) * (critical ? 1.5f : 1));
+        for (CharControl* unit : battle()._enemy_list) {
+            const float life = static_cast<float>(unit->_charAttribute.Life());
+            EXPECT_EQ(unit->GetHP(), Truncate<int64_t>(life * (100 - share) / 100))
+                << soul << " " << critical_draw;
+        }
+        Restart();
+    }
+}
+
+TEST_F(DirectorTest, TheDungeonsCursesAndTheCharmingSuitWorkAgainstThePlayerFromTheStart) {
+    using enum eMapBuffType;
+    MapBuffManager& curses = *MapBuffManager::Instance();
+    for (const eMapBuffType curse : {HuDun, TouXi, BingDong, YunXuan, ShiMing}) curses.AddMapBuff(curse, 1, -1);
+    SetTeam({0, 1}, 10);
+    StartBattle(MakeGroup({"skeletons/footman", "skeletons/footman"}), 10);
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+    hero(1)._suit_data.emplace_back(eSuitType::LuoShenFengCai, 4);  // joining the battle read the suits afresh
+    ASSERT_GT(hero(1).GetSuitValue(eSuitType::LuoShenFengCai), 0);
+    // A curse's state may be short: what each hero was seen in.
+    std::map<std::pair<const CharControl*, eStateType>, bool> seen;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (CharControl* unit : battle()._hero_list) {
+                for (const eStateType state : {eStateType::BingLeng, eStateType::ShiMing, eStateType::YunXuan})
+                    seen[{unit, state}] |= unit->HaveState(state);
+            }
+            return !battle()._casting_action;
+        },
+        5));
+    RunFor(0.1f);  // the charm lands half a second after each wearer's turn
+    for (CharControl* unit : battle()._enemy_list) {
+        const float life = static_cast<float>(unit->_charAttribute.Life());
+        EXPECT_EQ(unit->GetStateValue(eStateType::HuDun),
+                  Truncate<int64_t>(curses.GetBuffValue(HuDun) * life / 100));
+        EXPECT_GE(gauge(*unit), curses.GetBuffValue(TouXi));
+        EXPECT_TRUE(unit->HaveState(eStateType::MeiHuo)) << "charmed by the suit";
+    }
+    const Units front = battle().GetFrontBackUnit(true, true);
+    for (CharControl* unit : battle()._hero_list) {
+        EXPECT_TRUE((seen[{unit, eStateType::BingLeng}]));
+        EXPECT_TRUE((seen[{unit, eStateType::ShiMing}]));
+        EXPECT_EQ((seen[{unit, eStateType::YunXuan}]), std::ranges::count(front, unit, &Ref<CharControl>::get) > 0);
     }
 }
