@@ -1,6 +1,7 @@
 #include "battle_test.h"
 #include "combat/states/jie_jie_manager.h"
 #include "core/test_bed.h"
+#include "items/equipment/suit.h"
 #include "items/souls/mo_hun.h"
 #include "platform/base/random.h"
 #include "story/map_buff_manager.h"
@@ -287,4 +288,70 @@ TEST_F(DamageTest, RunesActOnTheRepetitionsOfTheFirstActionAndTeamRunesOnTheHero
     EXPECT_EQ(gauge(enemy(1)), 20);
     EXPECT_EQ(gauge(hero(1)), 0);
     EXPECT_EQ(hero(1)._charState._mp, 25);
+}
+
+TEST_F(DamageTest, EachRuleFindsItsUnitsInTheirOrder) {
+    using enum eSkillTarget;
+    Begin({0, 1, 2, 3, 4}, 6);
+    auto slots = [](const Units& units) {
+        std::vector<int> found;
+        for (const CharControl* unit : units) found.push_back(unit->GetTeamPos());
+        return found;
+    };
+    auto find = [&](CharControl& caster, eSkillTarget rule, int count = 1, eSkillType kind = eSkillType::DamageTarget,
+                    bool from_soul = false) {
+        return slots(battle().FindTargets(caster, {._type = kind, ._target = rule, ._target_count_add = count - 1},
+                                          SkillData(), from_soul));
+    };
+    // The enemies stand in slots 1, 0, 2, 4, 3, 5: the one in slot 4 is the fourth.
+    EXPECT_EQ(find(enemy(3), TeammateSameRow), (std::vector{1, 4}));
+    EXPECT_EQ(find(enemy(3), TeammateSameLine), (std::vector{4, 3, 5}));
+    EXPECT_EQ(find(enemy(3), TeammateSameLineExceptSelf), (std::vector{3, 5}));
+    EXPECT_EQ(battle().GetForwardUnit(enemy(3)), &enemy(0));
+    EXPECT_EQ(battle().GetForwardUnit(enemy(0)), nullptr) << "nobody stands before the front row";
+
+    // Through a front foe to the one behind, though that one has fallen and is still listed.
+    enemy(3)._charState._hp = 0;
+    EXPECT_EQ(battle().GetForwardUnit(enemy(3)), &enemy(0));
+    EXPECT_EQ(battle().GetBackwardUnit(enemy(0)), nullptr) << "a fallen unit stands behind nobody";
+    EXPECT_EQ(find(hero(), EnemyFront, 1, eSkillType::DamageThrough), (std::vector{1, 4}));
+    EXPECT_EQ(slots(battle().GetFrontBackUnit(false, false)), (std::vector{4, 3, 5})) << "the fallen included";
+    enemy(3)._charState._hp = 10'000;
+
+    // Two draws choose among three, then among the two that are left.
+    ASSERT_TRUE(draws::Next({draws::Int(1, 0, 6), draws::Int(1, 0, 5), draws::Int(0, 0, 4)}));
+    EXPECT_EQ(find(hero(), EnemyRandom, 3), (std::vector{0, 2, 1}));
+
+    // The lowest life comes first, and the list is left in that order.
+    for (const auto& [index, hp] : {std::pair{0, 300}, {1, 100}, {2, 200}, {3, 900}, {4, 800}, {5, 700}})
+        enemy(index).SetHp(hp);
+    EXPECT_EQ(find(hero(), EnemyHPLow, 2), (std::vector{0, 2}));
+    EXPECT_EQ(slots(battle()._enemy_list), (std::vector{0, 2, 1, 5, 3, 4}));
+    EXPECT_EQ(find(hero(), EnemyHPHigh, 1), (std::vector{4}));
+    EXPECT_EQ(slots(battle()._enemy_list), (std::vector{4, 3, 5, 1, 2, 0}));
+
+    // The nearest heroes by the order of the caster's slot, the fallen skipped and the caster last.
+    constexpr std::array<std::array<int, 6>, 6> kNear = {{{1, 3, 2, 4, 5, 0},
+                                                          {0, 3, 4, 2, 5, 1},
+                                                          {1, 5, 0, 4, 3, 2},
+                                                          {4, 0, 5, 1, 2, 3},
+                                                          {3, 5, 1, 0, 2, 4},
+                                                          {4, 2, 3, 1, 0, 5}}};
+    CharControl* caster = &hero();
+    const auto& near_order = kNear.at(caster->GetTeamPos());
+    std::vector<int> standing;
+    for (const int slot : near_order) {
+        if (battle().GetHeroByTeamPos(slot)) standing.push_back(slot);
+    }
+    EXPECT_EQ(find(*caster, TeammateNear, 6), standing);
+    CharControl* first_near = battle().GetHeroByTeamPos(standing.front());
+    first_near->_charState._hp = 0;
+    EXPECT_EQ(find(*caster, TeammateNear, 2), (std::vector(standing.begin() + 1, standing.begin() + 3)));
+    first_near->_charState._hp = 10'000;
+
+    // A basic attack of the thousand swords hits every foe, whatever its rule; not when a soul casts it.
+    hero()._suit_data.emplace_back(eSuitType::WanJianQiFa, 4);
+    ASSERT_GT(hero().GetSuitValue(eSuitType::WanJianQiFa), 0);
+    EXPECT_EQ(find(hero(), Self).size(), 6);
+    EXPECT_EQ(find(hero(), Self, 1, eSkillType::DamageTarget, true), (std::vector{hero().GetTeamPos()}));
 }
