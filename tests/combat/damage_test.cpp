@@ -355,3 +355,123 @@ TEST_F(DamageTest, EachRuleFindsItsUnitsInTheirOrder) {
     EXPECT_EQ(find(hero(), Self).size(), 6);
     EXPECT_EQ(find(hero(), Self, 1, eSkillType::DamageTarget, true), (std::vector{hero().GetTeamPos()}));
 }
+
+TEST_F(DamageTest, EachKindMeetsItsOwnDefenceAndTheCommonStepsCountBothLists) {
+    using enum eDamageType;
+    Begin({0, 1}, 3, eEnemyGroupType::Boss);
+    struct Row {
+        const char* what;
+        eDamageType kind;
+        int64_t raw;
+        std::function<void(CharControl& hero, CharControl& foe)> set_up;
+        int64_t dealt;
+    };
+    const Row rows[] = {
+        {"armour against the caster's level", Physic, 1000, [](CharControl&, CharControl& foe) { foe._charAttribute._armor = 500; }, 500},
+        {"piercing past all of it", Physic, 1000,
+         [](CharControl& hero, CharControl& foe) {
+             foe._charAttribute._armor = 500;
+             hero._charAttribute.Ignore_Armor = 150;
+         },
+         1000},
+        {"resistance keeps a tenth at most", Physic, 1234, [](CharControl&, CharControl& foe) { foe._charAttribute._phy_res = 90; }, 123},
+        {"broken and cracked armour", Physic, 1001,
+         [](CharControl&, CharControl& foe) {
+             foe.AddState(eStateType::PoJia, 0, 9, 0);
+             foe.AddState(eStateType::BengJie, 0, 9, 0);
+         },
+         2002},
+        {"cracked against lightning", Lighting, 1001, [](CharControl&, CharControl& foe) { foe.AddState(eStateType::BengJie, 0, 9, 0); }, 1501},
+        {"fire resistance at level 5, then weakness", Fire, 1000,
+         [](CharControl& hero, CharControl& foe) {
+             hero._charState._level = 5;
+             foe._charAttribute._fire_res = 100;
+             foe.AddState(eStateType::RuoHuo, 0, 9, 0);
+         },
+         550},
+        {"fire against a boss of the mind", Fire, 2000,
+         [](CharControl& hero, CharControl& foe) {
+             foe._charAttribute._fire_res = 50;
+             hero._charAttribute.Fire_damage_percent = 25;
+             hero._charAttribute._enhance_boss = 20;
+             foe._suit_data.emplace_back(eSuitType::UltraInt, 4);
+         },
+         1200},
+        {"the magic ward spares the physical", Physic, 1001,
+         [](CharControl&, CharControl& foe) { GiveRune(foe, eSkillRuneType::ReduceMagicDamage, 30); }, 1001},
+        {"the magic ward", Wind, 1001, [](CharControl&, CharControl& foe) { GiveRune(foe, eSkillRuneType::ReduceMagicDamage, 30); }, 700},
+        // Two heroes against three enemies: each of these counts whatever side the units are on.
+        {"the outnumbered caster strikes harder", Wind, 1001,
+         [](CharControl& hero, CharControl&) { hero._charAttribute.AddDamageIfEnemyMore = 10; }, 1101},
+        {"the outnumbered target takes less", Wind, 1001,
+         [](CharControl&, CharControl& foe) { foe._charAttribute.ReduceTakeDamageIfEnemyMore = 20; }, 800},
+        {"for each of the enemies", Wind, 1001,
+         [](CharControl& hero, CharControl&) { hero._charAttribute.AddDamageForEnemyCount = 10; }, 1301},
+    };
+    for (const Row& row : rows) {
+        for (CharControl* unit : battle().AllUnits()) {
+            Blank(*unit);
+            unit->_suit_data.clear();
+        }
+        hero()._charState._level = 10;
+        row.set_up(hero(), enemy());
+        Step();
+        EXPECT_EQ(CharControl::GetFinalDamage(row.raw, hero(), enemy(), row.kind, 1), row.dealt) << row.what;
+    }
+    ASSERT_TRUE(enemy().isElite());
+}
+
+TEST_F(DamageTest, TheHelplessAreHitWithoutADrawAndDodgeIsHalvedForEnemiesAndCapped) {
+    using enum eStateType;
+    Begin({0, 1}, 1);
+    for (const eStateType held : {DongJie, MeiHuo}) {
+        enemy().RemoveAllState();
+        enemy().AddState(held, 0, 9, 0);
+        Step();
+        enemy()._charAttribute._dodge = 90;
+        const Random::State before = Random::Shared().state();
+        EXPECT_TRUE(BattleControl::CheckValidHit(hero(), enemy())) << EnumName(held);
+        EXPECT_EQ(Random::Shared().state(), before) << EnumName(held) << " drew";
+    }
+    enemy().RemoveAllState();
+    Step();
+    // the dodging unit and its dodge, a blur on it, the attacker's piercing; the highest draw that still hits
+    const std::tuple<CharControl*, float, bool, float, float> cases[] = {
+        {&enemy(), 90, false, 0, 55},   {&enemy(), 90, true, 0, 10},  {&hero(1), 90, false, 0, 10},
+        {&hero(1), 90, true, 0, 10},    {&hero(1), 90, false, 50, 55},
+    };
+    for (const auto& [target, dodge, blur, piercing, limit] : cases) {
+        CharControl& attacker = target == &enemy() ? hero() : enemy();
+        target->RemoveAllState();
+        if (blur) target->AddState(CanYing, 0, 9, 0);
+        Step();
+        target->_charAttribute._dodge = dodge;
+        attacker._charAttribute.IgnoreDodge = piercing;
+        NextFloatDraw(0, 100, limit);
+        EXPECT_TRUE(BattleControl::CheckValidHit(attacker, *target)) << dodge << blur << piercing;
+        NextFloatDraw(0, 100, DrawAbove(0, 100, limit));
+        EXPECT_FALSE(BattleControl::CheckValidHit(attacker, *target)) << dodge << blur << piercing;
+        attacker._charAttribute.IgnoreDodge = 0;
+    }
+}
+
+TEST_F(DamageTest, TheCurseOfCriticalsHelpsTheEnemiesAndABarrierTheHeroes) {
+    Begin({0}, 1);
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::BaoJi, 1, -1);
+    const float curse = MapBuffManager::Instance()->GetBuffValue(eMapBuffType::BaoJi);
+    ASSERT_GT(curse, 0);
+    JieJieManager::Instance()->AddJieJie(JieJie_HanBing, 10, 9, nullptr, 0, 20);
+    for (CharControl* unit : {&hero(), &enemy()}) unit->_charAttribute._crit_rate = 10;
+    const std::pair<CharControl*, float> cases[] = {{&enemy(), 10 + curse}, {&hero(), 10 + 20}};
+    for (const auto& [attacker, chance] : cases) {
+        CharControl& target = attacker == &hero() ? enemy() : hero();
+        NextFloatDraw(0, 100, chance);
+        EXPECT_TRUE(BattleControl::CheckCrit(*attacker, target)) << chance;
+        NextFloatDraw(0, 100, DrawAbove(0, 100, chance));
+        EXPECT_FALSE(BattleControl::CheckCrit(*attacker, target)) << chance;
+    }
+    hero().AddState(RuoDianBaoLu, 5, 9, 0);
+    Step();
+    NextFloatDraw(0, 100, DrawAbove(0, 100, 10 + curse));
+    EXPECT_TRUE(BattleControl::CheckCrit(enemy(), hero())) << "an exposed weakness adds its own";
+}
