@@ -1,4 +1,9 @@
 #include "battle_test.h"
+#include "combat/display/damage_show.h"
+#include "combat/display/unit_hud_info_control.h"
+#include "core/utils.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
 #include "combat/states/jie_jie_manager.h"
 #include "core/test_bed.h"
 #include "items/equipment/suit.h"
@@ -474,4 +479,112 @@ TEST_F(DamageTest, TheCurseOfCriticalsHelpsTheEnemiesAndABarrierTheHeroes) {
     Step();
     NextFloatDraw(0, 100, DrawAbove(0, 100, 10 + curse));
     EXPECT_TRUE(BattleControl::CheckCrit(enemy(), hero())) << "an exposed weakness adds its own";
+}
+
+namespace {
+
+// The words of every floating number over the unit.
+std::vector<std::string> Numbers(const CharControl& unit) {
+    std::vector<std::string> shown;
+    for (const DamageShow* number : unit.GetBattleUnitHud()->object().GetAllBelow<DamageShow>()) {
+        for (const Label* label : number->object().GetAllBelow<Label>()) shown.push_back(label->text());
+    }
+    return shown;
+}
+
+bool EndsWith(const std::vector<std::string>& texts, const std::string& end) {
+    return std::ranges::any_of(texts, [&](const std::string& text) { return text.ends_with(end); });
+}
+
+}  // namespace
+
+TEST_F(DamageTest, AHitSaysWhatShieldsTookAndCountsTowardsTheCastsTotal) {
+    Begin({0}, 2);
+    enemy().AddState(HuDun, 300, 0, 0);
+    Step();
+    battle()._skill_total_damage = 0;
+    std::vector<int64_t> singles;
+    battle()._single_damage_dealt.Connect(*this, [&](int64_t lost) { singles.push_back(lost); });
+    enemy().TakeDamage({.damage = 500, .is_block = true, .damage_source = &hero()});
+    Step();
+    EXPECT_EQ(Lost(enemy()), 200);
+    EXPECT_FALSE(enemy().HaveState(HuDun));
+    EXPECT_TRUE(EndsWith(Numbers(enemy()), "(" + text::Get("ui_block") + ")(" + text::Get("ui_hudun_absorb") +
+                                                  Utils::GetNumberStr(300.0, 2) + ")"));
+    EXPECT_EQ(battle()._skill_total_damage, 200);
+    EXPECT_EQ(singles, std::vector<int64_t>{200});
+
+    // Hidden numbers stay hidden over enemies, except against the dummies; over heroes they always show.
+    DataControl::SetHideDamageShow(true);
+    const size_t before = Numbers(enemy(1)).size();
+    enemy(1).TakeDamage({.damage = 10});
+    hero().TakeDamage({.damage = 10});
+    Step();
+    EXPECT_EQ(Numbers(enemy(1)).size(), before);
+    EXPECT_FALSE(Numbers(hero()).empty());
+    battle().SetMuZhuang();
+    enemy(1).TakeDamage({.damage = 10});
+    Step();
+    EXPECT_GT(Numbers(enemy(1)).size(), before);
+    DataControl::SetHideDamageShow(false);
+}
+
+TEST_F(DamageTest, WhatAHitBreaksAndWhatAKillOrADodgeBrings) {
+    Begin({0}, 2);
+    hero()._charState._anger = 0;
+    hero()._charAttribute.TakeDamageExtraAnger = 1.5f;
+    hero().TakeDamage({.damage = 10, .damage_source = &enemy()});
+    hero().TakeDamage({.damage = 10, .damage_source = &enemy(), .direct_attack = false});
+    hero().TakeDamage({.damage = 10});
+    Step();
+    EXPECT_EQ(hero()._charState._anger, 5) << "four and one more, for the direct attack only";
+
+    enemy().AddState(MeiHuo, 1, 9, 0);
+    Step();
+    enemy().TakeDamage({.damage = 10});
+    Step();
+    EXPECT_TRUE(enemy().HaveState(MeiHuo)) << "a hit of nobody's leaves the charm";
+    enemy().TakeDamage({.damage = 10, .damage_source = &hero()});
+    Step();
+    EXPECT_FALSE(enemy().HaveState(MeiHuo)) << "a blow breaks it";
+
+    enemy().AddState(ChiRe, 10, 9, 0);
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 800;
+    Step();
+    enemy().TakeDamage({.damage = 10, .damage_source = &hero()});
+    Step();
+    EXPECT_EQ(hero().GetStateValue(RanShao), 800) << "the burning heat sets the striker alight";
+
+    // Healing after a physical blow, and after a kill.
+    GiveRune(enemy(1), eSkillRuneType::AddHPAfterBeHit, 10);
+    enemy(1).TakeDamage({.damage = 1234, .damage_source = &hero()});
+    RunFor(0.2f);
+    EXPECT_EQ(Lost(enemy(1)), 1234 - 123);
+    hero()._charAttribute.SetLife(5000);
+    hero().SetHp(1000);
+    hero()._charAttribute.AddHPAfterKill = 10;
+    enemy(1).TakeDamage({.damage = 20'000, .damage_source = &hero()});
+    RunFor(0.2f);
+    EXPECT_EQ(hero().GetHP(), 1500);
+
+    // A dodge quickens the dodger, and the suit of the nimble prepares a counter.
+    GiveRune(enemy(), eSkillRuneType::AddActionAfterDodge, 15);
+    enemy()._charAttribute.DodgeAddAction = true;
+    enemy()._suit_data.emplace_back(eSuitType::YiShenShiDan, 4);
+    ASSERT_GT(enemy().GetSuitValue(eSuitType::YiShenShiDan), 0);
+    gauge(enemy()) = 0;
+    enemy().OnDodgeAttack(0.1f);
+    RunFor(0.2f);
+    EXPECT_EQ(gauge(enemy()), 25);
+    EXPECT_EQ(enemy().GetStateUseTime(FanJi), 1);
+}
+
+TEST_F(DamageTest, TheNightsVariantSoftensBlowsOnEnemiesOnly) {
+    Begin({0}, 1);
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::YongYeZuZhou_YB, 30, -1);
+    enemy().TakeDamage({.damage = 1001});
+    hero().TakeDamage({.damage = 1001});
+    Step();
+    EXPECT_EQ(Lost(enemy()), 400) << "less 60 %";
+    EXPECT_EQ(Lost(hero()), 1001);
 }
