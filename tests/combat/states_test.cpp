@@ -360,3 +360,105 @@ TEST_F(StatesTest, BarriersEndAtZeroAndTheFirstPositiveExtraCounts) {
                  barriers.GetJieJieAddCritRate());
     EXPECT_EQ(JieJieItem::GetBase(JieJie_ShanDian) + JieJieItem::GetBase(HuDun), "ShanDianJieJie");
 }
+
+TEST_F(StatesTest, APoolIsCappedWhenMadeAndWhenMergedAndItsTipShowsWhatCameIn) {
+    text::SetLanguage(Language::English);
+    Begin({0}, 1);
+    hero()._charAttribute.SetLife(20);
+    hero()._charAttribute._damage_min = 10;
+    hero()._charAttribute._damage_max = 15;
+    hero().AddState(HuDun, 500, 7, 0);
+    Step();
+    EXPECT_EQ(Record(hero(), HuDun)._value, 400) << "twenty times the life";
+    EXPECT_EQ(Record(hero(), HuDun)._duration, 1000);
+    const std::string got = text::Get("ui_getstate");
+    EXPECT_TRUE(Shows(hero(), got + StateData::GetName(HuDun) + "400"));
+    hero().AddState(HuDun, 300, 7, 0);
+    Step();
+    EXPECT_EQ(Record(hero(), HuDun)._value, 400);
+    EXPECT_TRUE(Shows(hero(), got + StateData::GetName(HuDun) + "300"));
+    hero().AddState(XianXueFuMo, 3000, 2, 0);
+    Step();
+    EXPECT_EQ(Record(hero(), XianXueFuMo)._value, 2400) << "two hundred times the average damage of 12";
+    EXPECT_EQ(Record(hero(), XianXueFuMo)._duration, 1000);
+    EXPECT_TRUE(Shows(hero(), got + StateData::GetName(XianXueFuMo) + "2.4K"));
+}
+
+TEST_F(StatesTest, AmountsAndUsesAreTruncatedTowardNoughtAndMergedByKind) {
+    Begin({0}, 1);
+    hero().AddState(NingShen, 12.9f, 2.9f, 0);
+    hero().AddState(DanQi, -7.8f, 3.5f, 0);
+    hero().AddState(ZhaoJia, 20, 3, 0);
+    hero().AddState(LiuXue, 100, 3, 0);
+    EXPECT_EQ(Record(hero(), DanQi)._duration, 3.5f) << "before its clock has run";
+    Step();
+    EXPECT_EQ(Record(hero(), NingShen)._value, 12);
+    EXPECT_EQ(Record(hero(), NingShen)._use_time, 2);
+    EXPECT_EQ(Record(hero(), DanQi)._value, -7) << "toward nought, not down";
+    hero().AddState(ZhaoJia, 15, 4, 0);
+    hero().AddState(LiuXue, 80, 5, 0);
+    Step();
+    EXPECT_EQ(Record(hero(), ZhaoJia)._use_time, 5);
+    EXPECT_EQ(Record(hero(), ZhaoJia)._value, 20);
+    EXPECT_EQ(Record(hero(), LiuXue)._value, 100);
+    EXPECT_EQ(Record(hero(), LiuXue)._duration, 5);
+    for (const auto& [kind, first, second, uses] : {std::tuple{HanLiu, 5, 5, 9}, {JiLi, 5, 1, 5}}) {
+        hero().AddState(kind, 1, first, 0);
+        hero().AddState(kind, 1, second, 0);
+        Step();
+        EXPECT_EQ(Record(hero(), kind)._use_time, uses) << EnumName(kind);
+    }
+
+    // Counting and removal by kind.
+    hero().RemoveAllState();
+    for (const eStateType kind : {JiLi, HuDun, PoJia, RanShao}) hero().AddState(kind, 10, 3, 0);
+    Step();
+    EXPECT_EQ(hero().GetStateCount(true), 2);
+    EXPECT_EQ(hero().GetStateCount(false), 2);
+    EXPECT_EQ(hero().GetBattleUnitHud()->GetTypeState(true), (std::vector{HuDun, JiLi}));
+    EXPECT_EQ(hero().GetStateUseTime(JiLi), 3);
+    EXPECT_EQ(hero().GetStateUseTime(PoJia) + hero().GetStateUseTime(ZhaoJia), 0);
+    hero().RemoveStateByType(PoJia);
+    hero().RemoveStateByType(PoJia);
+    EXPECT_EQ(hero().GetStateCount(false), 1);
+}
+
+TEST_F(StatesTest, AStanceRefusesAtOnceAndTheDeadGetNothingThoughAStateOnItsWayStillComes) {
+    Begin({0}, 2);
+    enemy().AddState(BaTi, 1, 2, 0);
+    Step();
+    enemy().AddState(YunXuan, 0, 2, 1);
+    EXPECT_TRUE(Shows(enemy(), text::Get("tip_bati_immune_control"))) << "in the same call, not after the delay";
+    enemy().AddState(BingLeng, 10, 2, 0);
+    RunFor(1.2f);
+    EXPECT_FALSE(enemy().HaveState(YunXuan));
+    EXPECT_TRUE(enemy().HaveState(BingLeng)) << "the stance guards against control only";
+
+    enemy(1).AddState(JiLi, 10, 2, 0.5f);
+    RunFor(0.2f);
+    enemy(1).TakeDamage({.damage = 20'000});
+    RunFor(0.2f);
+    EXPECT_TRUE(enemy(1).HaveState(JiLi)) << "nothing is asked again after the wait";
+    const size_t tips = enemy(1).GetBattleUnitHud()->object().GetAllBelow<Label>().size();
+    enemy(1).AddState(HuDun, 100, 0, 0);
+    enemy(1).AddState(YunXuan, 0, 2, 0);
+    Step();
+    EXPECT_FALSE(enemy(1).HaveState(HuDun));
+    EXPECT_EQ(enemy(1).GetBattleUnitHud()->object().GetAllBelow<Label>().size(), tips) << "no tip for the dead";
+}
+
+TEST_F(StatesTest, SomeStatesShowAnIconAndSomeAnEffectOnTheBody) {
+    Begin({0}, 1);
+    for (const eStateType kind : {YunXuan, ZhaoJia, JiSu}) hero().AddState(kind, 5, 2, 0);
+    Step();
+    const Object* hit_point = hero().GetBattleAction()->_hit_point;
+    // the kind, whether it shows an icon, whether it has an effect on the body
+    for (const auto& [kind, icon, effect] : {std::tuple{YunXuan, false, true}, {ZhaoJia, true, false}, {JiSu, false, true}}) {
+        EXPECT_EQ(Entry(hero(), kind).shows_icon(), icon) << EnumName(kind);
+        const Object* made = Record(hero(), kind)._relative_3d_effect;
+        EXPECT_EQ(made != nullptr, effect) << EnumName(kind);
+        if (made) {
+            EXPECT_EQ(made->parent(), hit_point) << EnumName(kind);
+        }
+    }
+}
