@@ -3,10 +3,12 @@
 #include "combat/states/battle_state_control.h"
 #include "combat/states/jie_jie_manager.h"
 #include "items/equipment/suit.h"
+#include "items/souls/mo_hun_type.h"
 #include "platform/base/random.h"
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "story/map_buff_control.h"
 #include "story/map_buff_manager.h"
 #include "support/draws.h"
@@ -461,4 +463,99 @@ TEST_F(StatesTest, SomeStatesShowAnIconAndSomeAnEffectOnTheBody) {
             EXPECT_EQ(made->parent(), hit_point) << EnumName(kind);
         }
     }
+}
+
+namespace {
+
+// The fill of the entry's icon, the one picture whose fill runs down.
+float Fill(const CharControl& unit, eStateType type) {
+    float fill = 1;
+    for (const Sprite* picture : Entry(unit, type).object().GetAllBelow<Sprite>()) fill = std::min(fill, picture->fill());
+    return fill;
+}
+
+}  // namespace
+
+TEST_F(StatesTest, TicksComeAtTheirPeriodOneAStepAndCountDownOnTheLabel) {
+    Begin({0}, 2, eEnemyGroupType::Boss);
+    battle()._waiting_action = battle()._casting_action = true;  // only the test's steps pass time
+    enemy()._enemy_mohun = eMoHunType::KuLouZhangLao;  // a boss soul, which speeds no tick
+    enemy().AddState(LiuXue, 100, 3, 0);
+    Step();
+    std::vector<int> ticks;
+    for (int step = 1; step <= 6; ++step) {
+        const int64_t before = Lost(enemy());
+        const bool ended = Entry(enemy(), LiuXue).PassTime(0.25f, enemy());
+        Step();
+        if (Lost(enemy()) > before) ticks.push_back(step);
+        if (step == 2) {
+            EXPECT_EQ(Badge(enemy(), LiuXue), "2");
+        }
+        EXPECT_EQ(ended, step == 6) << step;
+        if (ended) enemy().GetBattleUnitHud()->RemoveStateByType(LiuXue);
+    }
+    EXPECT_EQ(ticks, (std::vector{2, 4, 6}));
+    EXPECT_EQ(Lost(enemy()), 300);
+
+    // A long step gives one tick and keeps the rest for the next.
+    enemy(1).AddState(LiuXue, 100, 5, 0);
+    Step();
+    BattleStateControl& bleed = Entry(enemy(1), LiuXue);
+    bleed.PassTime(1.25f, enemy(1));
+    bleed.PassTime(0, enemy(1));
+    bleed.PassTime(0, enemy(1));
+    EXPECT_EQ(bleed.GetState()._duration, 3) << "one tick a step, the second from what was kept";
+
+    // Poison heals a bearer that feeds on it.
+    hero()._charAttribute.SetLife(1000);
+    hero().SetHp(500);
+    hero()._charAttribute.AddHPWhenZhongDu = true;
+    hero().AddState(ZhongDu, 50, 2, 0);
+    Step();
+    Entry(hero(), ZhongDu).PassTime(1, hero());
+    EXPECT_EQ(hero().GetHP(), 550);
+    EXPECT_EQ(Entry(hero(), ZhongDu).GetState()._duration, 1);
+}
+
+TEST_F(StatesTest, HeldKindsKeepAndATimedIconRunsDownFromItsLastRefresh) {
+    Begin({0}, 1);
+    battle()._waiting_action = battle()._casting_action = true;  // only the test's steps pass time
+    for (const eStateType kind : {HuDun, BaTi, XianXueFuMo, ZhaoJia}) hero().AddState(kind, 10, 2, 0);
+    hero().AddState(DanQi, 10, 4, 0);
+    Step();
+    for (int i = 0; i < 1500; ++i) {
+        for (const eStateType kind : {HuDun, BaTi, XianXueFuMo, ZhaoJia})
+            ASSERT_FALSE(Entry(hero(), kind).PassTime(1, hero())) << EnumName(kind);
+    }
+    Entry(hero(), DanQi).PassTime(1, hero());
+    EXPECT_FLOAT_EQ(Fill(hero(), DanQi), 0.75f);
+    hero().AddState(DanQi, 10, 2, 0);
+    Step();
+    EXPECT_FLOAT_EQ(Fill(hero(), DanQi), 1) << "a merge refreshes it";
+    Entry(hero(), DanQi).PassTime(1.5f, hero());
+    EXPECT_FLOAT_EQ(Fill(hero(), DanQi), 0.5f);
+
+    // A shield's label is its amount, shortened.
+    hero()._charAttribute.SetLife(100'000);
+    hero().AddState(HuDun, 11'990, 0, 0);  // with the 10 already there, 12,000
+    Step();
+    EXPECT_EQ(Badge(hero(), HuDun), "12K");
+
+    // A dismissal plays once, and the entry goes a little after it.
+    BattleStateControl& haste = Entry(hero(), DanQi);
+    const Ref<Object> gone = &haste.object();
+    hero().RemoveStateByType(DanQi);
+    haste.DestroyState();
+    Step();
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(RunUntil([&] { return !gone; }, 1));
+}
+
+TEST_F(StatesTest, ATickThatKillsEndsTheState) {
+    Begin({0}, 1);
+    enemy().SetHp(80);
+    enemy().AddState(LiuXue, 100, 3, 0);
+    Step();
+    EXPECT_TRUE(Entry(enemy(), LiuXue).TriggerState(enemy(), true));
+    EXPECT_TRUE(enemy().IsDead());
 }
