@@ -559,3 +559,20 @@ TEST_F(StatesTest, ATickThatKillsEndsTheState) {
     EXPECT_TRUE(Entry(enemy(), LiuXue).TriggerState(enemy(), true));
     EXPECT_TRUE(enemy().IsDead());
 }
+
+TEST_F(StatesTest, ABarrierRaisedAgainTakesTheLargerStrengthAndLengthEachAndKeepsItsFirstExtrasAndEffect) {
+    JieJieManager& barriers = *JieJieManager::Instance();
+    const Ref<Object> first = &scene::Root().AddChild(), second = &scene::Root().AddChild();
+    barriers.AddJieJie(JieJie_ShanDian, 20, 8, first, 0, 0);
+    barriers.AddJieJie(JieJie_ShanDian, 30, 5, second, 40, 10);
+    EXPECT_EQ(barriers.GetJieJieValue(JieJie_ShanDian), 30);
+    EXPECT_EQ(barriers.GetJieJieReducePhysic() + barriers.GetJieJieAddCritRate(), 0) << "the second's extras are dropped";
+    barriers.PassTime(7.9f);
+    EXPECT_TRUE(barriers.HaveJieJie()) << "eight seconds, the longer";
+    EXPECT_TRUE(first);
+    RunFor(5.5f);
+    EXPECT_FALSE(second) << "the second effect goes after five seconds";
+    barriers.PassTime(0.2f);
+    Step();
+    EXPECT_FALSE(barriers.HaveJieJie() || first);
+}
