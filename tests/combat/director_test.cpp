@@ -603,3 +603,23 @@ TEST_F(DirectorTest, TheDungeonsCursesAndTheCharmingSuitWorkAgainstThePlayerFrom
         EXPECT_EQ((seen[{unit, eStateType::YunXuan}]), std::ranges::count(front, unit, &Ref<CharControl>::get) > 0);
     }
 }
+
+TEST_F(DirectorTest, AnEnemysAncientBarkLastsTenUsesAndSoDoesEveryLaterCastOfIt) {
+    const auto bark = GlobalCastSkill::GetMoHunSkill(eMoHunType::YuanGuShuJing);
+    ASSERT_TRUE(bark && !bark->_actions.empty());
+    bark->_actions.front()._state_use_time = 1;
+    // who wears the bark in each battle, and the uses that the shared skill then holds
+    for (const auto& [enemy_wears, uses] : {std::pair{false, 1}, {true, 10}, {false, 10}}) {
+        SetTeam({0}, 10);
+        StartBattle(MakeGroup({"skeletons/footman"}), 10);
+        ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+        CharControl& wearer = enemy_wears ? *battle()._enemy_list.front() : hero();
+        wearer._charState.SetMoHun(MoHun::GenerateMoHunBuType(eMoHunType::YuanGuShuJing));
+        ASSERT_TRUE(RunUntil([] { return !battle()._casting_action; }, 10));
+        EXPECT_EQ(bark->_actions.front()._state_use_time, uses) << enemy_wears;
+        EXPECT_EQ(wearer.GetStateUseTime(eStateType::YuanGuShuPi), uses) << enemy_wears;
+        battle()._enemy_list.front()->TakeDamage({.damage = 1'000'000});
+        ASSERT_TRUE(Ends());
+        hero()._charState.SetMoHun(nullptr);
+    }
+}
