@@ -2,6 +2,7 @@
 #include "combat/display/unit_hud_info_control.h"
 #include "core/test_bed.h"
 #include "core/utils.h"
+#include "combat/states/jie_jie_manager.h"
 #include "items/equipment/suit.h"
 #include "items/souls/mo_hun.h"
 #include "platform/text/text.h"
@@ -327,6 +328,71 @@ TEST_F(CastTest, ACastPaysItsPriceOnceUnlessItIsFree) {
     CastAndWait(hero());
     EXPECT_EQ(hero()._charState._mp, 50);
     EXPECT_EQ(hero()._enemy_shiqi, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, AHitTakesTheElementOfTheBarrierTheSoulsTheColdFlowAndTheSuitsInTurn) {
+    using enum eSuitType;
+    Begin({0}, 1);
+    // Each element meets a resistance of its own, so that what is lost tells the element of the hit.
+    auto resistant = [this] {
+        CharAttribute& sheet = enemy()._charAttribute;
+        sheet._fire_res = 200;       // a half gets through at level 10
+        sheet._cold_res = 600;       // a quarter
+        sheet._lighting_res = 1800;  // a tenth
+        sheet._shadow_res = 50;      // four fifths
+    };
+    struct Row {
+        const char* what;
+        eDamageType element;
+        std::function<void()> set_up;
+        int64_t lost;
+    };
+    const Row rows[] = {
+        {"physical", eDamageType::Physic, [] {}, 1000},
+        {"the fire barrier makes a hero's blow fire", eDamageType::Physic,
+         [] { JieJieManager::Instance()->AddJieJie(JieJie_LieHuo, 10, 9, nullptr, 0, 0); }, 500},
+        {"cold to dark to fire", eDamageType::Cold,
+         [] { hero()._suit_data = {{ColdToDark, 4}, {DarkToFire, 4}}; }, 500},
+        {"and on to lightning", eDamageType::Cold,
+         [] { hero()._suit_data = {{ColdToDark, 4}, {DarkToFire, 4}, {FireToThunder, 4}}; }, 100},
+        {"all four come round to cold", eDamageType::Cold,
+         [] { hero()._suit_data = {{ColdToDark, 4}, {DarkToFire, 4}, {FireToThunder, 4}, {ThunderToCold, 4}}; },
+         250},
+        {"the hell lord's fire", eDamageType::Physic,
+         [] {
+             const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::HellLord);
+             soul->_type_subs = {eMoHunType::YeMoLingZhu};
+             hero()._charState.SetMoHun(soul);
+         },
+         500},
+        {"the cold flow has the last word, and raises the cold", eDamageType::Physic,
+         [] {
+             const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::HellLord);
+             soul->_type_subs = {eMoHunType::YeMoLingZhu};
+             hero()._charState.SetMoHun(soul);
+             hero().AddState(HanLiu, 1, 1, 0);
+         },
+         252},
+    };
+    for (const Row& row : rows) {
+        Fresh();
+        JieJieManager::Instance()->ClearAllJieJie();
+        hero()._charState.SetMoHun(nullptr);
+        resistant();
+        hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1000;
+        auto skill = Skill(100);
+        skill->_actions.front()._damage_type = row.element;
+        hero()._skills = {skill};
+        row.set_up();
+        Step();
+        CastAndWait(hero());
+        RunFor(0.5f);
+        EXPECT_EQ(Lost(enemy()), row.lost) << row.what;
+    }
 }
 
 }  // namespace
