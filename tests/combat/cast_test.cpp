@@ -1,5 +1,6 @@
 #include "battle_test.h"
 #include "combat/display/unit_hud_info_control.h"
+#include "combat/states/battle_state_control.h"
 #include "core/test_bed.h"
 #include "core/utils.h"
 #include "combat/states/jie_jie_manager.h"
@@ -45,6 +46,10 @@ protected:
         }));
         RunFor(0.5f);
         return stunned;
+    }
+
+    static StateData& Record(const CharControl& unit, eStateType type) {
+        return unit.GetBattleUnitHud()->FindState(type)->GetState();
     }
 
     static bool Shows(const CharControl& unit, const std::string& tip) {
@@ -393,6 +398,82 @@ TEST_F(CastTest, AHitTakesTheElementOfTheBarrierTheSoulsTheColdFlowAndTheSuitsIn
         RunFor(0.5f);
         EXPECT_EQ(Lost(enemy()), row.lost) << row.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, SupportActionsHealShieldAndInflictByTheirRules) {
+    Begin({0, 1, 2, 3, 4}, 1);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;  // no state ticks but by the test
+    auto support = [](eSkillType kind, eSkillTarget target, float value, eStateType state = eStateType::None) {
+        auto skill = Skill(value, target);
+        skill->_type = eSkillMainType::Derive;  // no anger and no after-action of a basic attack
+        skill->_actions.front()._type = kind;
+        skill->_actions.front()._add_state_type = state;
+        return skill;
+    };
+    // A heal of the caster's damage times the value.
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1234;
+    hero().SetHp(5000);
+    hero()._skills = {support(eSkillType::Heal, eSkillTarget::Self, 150)};
+    CastAndWait(hero());
+    EXPECT_EQ(hero().GetHP(), 5000 + 1851);
+
+    // A shield is a share of the caster's life; the rune widens it to the back row.
+    hero()._charAttribute.SetLife(8000);
+    auto shield = support(eSkillType::AddState, eSkillTarget::Self, 25, HuDun);
+    Rune(*shield, eSkillRuneType::GetMoreArmorTarget, 1.9f);
+    shield->SetLevel(10, 5, -1, -1, nullptr);
+    hero()._skills = {shield};
+    CastAndWait(hero());
+    RunFor(0.5f);
+    EXPECT_EQ(hero().GetStateValue(HuDun), Truncate(8000 * shield->GetDamagePercent(0, true) / 100));
+    int shielded_behind = 0;
+    for (CharControl* unit : battle()._hero_list) shielded_behind += !unit->IsFront() && unit->HaveState(HuDun);
+    EXPECT_EQ(shielded_behind, 1) << "one more, drawn from the back row";
+
+    // Burning from the first action is a share of the damage; from a later one, of the damage by level.
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1000;
+    auto burn = support(eSkillType::AddState, eSkillTarget::EnemyFront, 40, RanShao);
+    burn->_actions.push_back(burn->_actions.front());
+    burn->_actions.back()._add_state_type = LiuXue;
+    hero()._skills = {burn};
+    hero()._charState._level = 45;
+    CastAndWait(hero());
+    EXPECT_EQ(enemy().GetStateValue(RanShao), 400);
+    EXPECT_EQ(enemy().GetStateValue(LiuXue), Truncate(1000 * 12 * 0.5f)) << "the factor of a level in the forties";
+    EXPECT_EQ(Record(enemy(), RanShao)._duration, 3);
+
+    // A chance of 0.3 applies up to a draw of 0.3 (the generator's nearest below it).
+    enemy().RemoveAllState();
+    auto maybe = support(eSkillType::AddState, eSkillTarget::EnemyFront, 10, PoJia);
+    maybe->_actions.front()._add_state_percent = 0.3f;
+    maybe->_actions.front()._state_duration = 5;
+    hero()._skills = {maybe};
+    for (const auto& [draw, applied] : {std::pair{0.2999999, true}, {0.31, false}}) {
+        enemy().RemoveAllState();
+        Step();
+        // The chance's draw, then the resistance roll of the debuff.
+        ASSERT_TRUE(draws::Next({draws::Float(draw), draws::Float(0.9)}));
+        CastAndWait(hero());
+        EXPECT_EQ(enemy().HaveState(PoJia), applied) << draw;
+    }
+
+    // The old tree's guard shields its wearer after the cast.
+    enemy().RemoveAllState();
+    hero().RemoveAllState();
+    hero()._charAttribute.SetLife(5000);
+    hero()._charState.SetMoHun(MoHun::GenerateMoHunBuType(eMoHunType::GuShuWeiShi));
+    const float guard = hero().GetMoHunValue(eMoHunType::GuShuWeiShi);
+    ASSERT_GT(guard, 0);
+    hero()._skills = {support(eSkillType::Heal, eSkillTarget::Self, 0)};
+    CastAndWait(hero());
+    RunFor(0.5f);
+    EXPECT_EQ(hero().GetStateValue(HuDun), Truncate(guard * 5000 * 0.01f));
+    hero()._charState.SetMoHun(nullptr);
 }
 
 }  // namespace
