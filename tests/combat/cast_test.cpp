@@ -477,3 +477,85 @@ TEST_F(CastTest, SupportActionsHealShieldAndInflictByTheirRules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CastTest, RunesActOnEachLandedHitAndAtTheEndOfTheRepetition) {
+    Begin({0}, 1);
+    struct Row {
+        const char* what;
+        eSkillRuneType rune;
+        float value;
+        eStateType state;
+        std::function<void()> set_up;
+        std::function<void()> check;
+    };
+    const Row rows[] = {
+        {"morale cut", eSkillRuneType::CutShiQiToTarget, 300, eStateType::None,
+         [this] {
+             enemy()._enemy_shiqi_max = 5;
+             enemy()._enemy_shiqi = 5;
+         },
+         [this] { EXPECT_EQ(enemy()._enemy_shiqi, 2); }},
+        {"healing from a burning target", eSkillRuneType::AddHPTargetHaveState, 25, RanShao,
+         [this] {
+             enemy().AddState(RanShao, 1, 3, 0);
+             hero().SetHp(5000);
+         },
+         [this] { EXPECT_EQ(hero().GetHP(), 5250); }},
+        {"a shield from the damage dealt", eSkillRuneType::GetArmorByDamage, 10, eStateType::None, [] {},
+         [this] { EXPECT_EQ(hero().GetStateValue(HuDun), 100); }},
+        {"bleeding by the damage of the level", eSkillRuneType::AddStateToTarget, 1, LiuXue,
+         [this] { hero()._charState._level = 25; },
+         [this] { EXPECT_EQ(enemy().GetStateValue(LiuXue), Truncate(1000 * 4 * 0.5f)); }},
+        {"haste for the target", eSkillRuneType::AddSpeedForTarget, 30, eStateType::None, [] {},
+         [this] {
+             EXPECT_EQ(enemy().GetStateValue(JiSu), 30);
+             EXPECT_EQ(Record(enemy(), JiSu)._duration, 2);
+         }},
+        {"shaking off a debuff", eSkillRuneType::RemoveSelfDebuff, 1.9f, eStateType::None,
+         [this] {
+             hero().AddState(PoJia, 1, 9, 0);
+             hero().AddState(ShiMing, 1, 9, 0);
+         },
+         [this] { EXPECT_EQ(hero().GetStateCount(false), 1); }},
+    };
+    for (const Row& row : rows) {
+        Fresh();
+        battle()._waiting_action = battle()._casting_action = true;  // no state ticks but by the test
+        hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1000;
+        auto skill = Skill(100);
+        skill->_level = 10;
+        skill->_skill_runes.push_back({._units = {{._type = row.rune,
+                                                   ._level = 5,
+                                                   ._value = row.value,
+                                                   ._state = row.state,
+                                                   ._percent = 100,
+                                                   ._grow_value_or_percent = false}}});
+        hero()._skills = {skill};
+        row.set_up();
+        Step();
+        CastAndWait(hero());
+        RunFor(0.5f);
+        SCOPED_TRACE(row.what);
+        row.check();
+    }
+
+    // Frenzy: a fifth of the life at the first repetition, never below 1, and a fifth more damage.
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    hero()._charAttribute.AddDamageActionCostHP = true;
+    hero().SetHp(1234);
+    CastAndWait(hero());
+    EXPECT_EQ(hero().GetHP(), 1234 - 246);
+    EXPECT_EQ(Lost(enemy()), 120);
+    hero().SetHp(1);
+    CastAndWait(hero());
+    EXPECT_EQ(hero().GetHP(), 1);
+    hero().SetHp(1000);
+    hero()._skills[0]->_type = eSkillMainType::Derive;
+    CastAndWait(hero());
+    EXPECT_EQ(hero().GetHP(), 1000) << "a derived skill pays no blood";
+}
+
+}  // namespace
