@@ -559,3 +559,55 @@ TEST_F(CastTest, RunesActOnEachLandedHitAndAtTheEndOfTheRepetition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CastTest, TheColdBloodSuitCoolsTheWearerAndTheOneBehindAndTheFallenGoLater) {
+    Begin({0, 1, 2, 3}, 2);
+    Fresh();
+    CharControl* behind = battle().GetBackwardUnit(hero());
+    CharControl* wearer = &hero();
+    if (!behind) {
+        for (CharControl* unit : battle()._hero_list) {
+            if ((behind = battle().GetBackwardUnit(*unit))) {
+                wearer = unit;
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(behind) << "a hero with another behind him";
+    wearer->_suit_data.emplace_back(eSuitType::ReXueHanLiu, 4);
+    const float value = wearer->GetSuitValue(eSuitType::ReXueHanLiu);
+    ASSERT_GT(value, 0);
+    // Whenever the draw cools the wearer, the one behind is cooled with him.
+    int cooled = 0;
+    for (int cast_count = 0; cast_count < 12; ++cast_count) {
+        wearer->RemoveAllState();
+        behind->RemoveAllState();
+        bool both = false, wearer_only = false;
+        const RoutineHandle cast = wearer->Start(wearer->CastSkill(0));
+        ASSERT_TRUE(RunUntil([&] {
+            both |= wearer->HaveState(HanLiu) && behind->HaveState(HanLiu);
+            wearer_only |= wearer->HaveState(HanLiu) && !behind->HaveState(HanLiu);
+            return !cast.running();
+        }));
+        EXPECT_FALSE(wearer_only);
+        cooled += both;
+    }
+    EXPECT_GT(cooled, 0);
+    EXPECT_LT(cooled, 12) << "at " << value << " the draw sometimes fails";
+
+    // A fallen enemy's display fades after half a second and goes with it two seconds later; a hero's stays.
+    const Ref<Object> body = &enemy().object(), display = &enemy().GetBattleUnitHud()->object();
+    timing::SetScale(1);
+    enemy().TakeDamage({.damage = 20'000});
+    hero(1).TakeDamage({.damage = 20'000});
+    Step();
+    RunFor(2.3f);
+    EXPECT_TRUE(body && display);
+    RunFor(0.4f);
+    EXPECT_FALSE(body || display);
+    EXPECT_TRUE(Ref<Object>(&hero(1).object()));
+}
+
+}  // namespace
