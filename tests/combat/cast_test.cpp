@@ -611,3 +611,93 @@ TEST_F(CastTest, TheColdBloodSuitCoolsTheWearerAndTheOneBehindAndTheFallenGoLate
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CastTest, CelestialGemsAreHeldOnlyByTheirHeroAndFireOneRepetitionEach) {
+    Begin({0, 12}, 1);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    CharControl& gems = hero(12);
+    auto volley = Skill(100);
+    volley->_actions.front()._cast_by_tianjing = true;
+    hero()._skills = gems._skills = {volley};
+    _tips.clear();
+    EXPECT_FALSE(hero().CanCastSkill(0, true));
+    EXPECT_EQ(last_tip(), "") << "another hero is refused without a word";
+    EXPECT_FALSE(gems.CanCastSkill(0, true));
+    EXPECT_EQ(last_tip(), text::Get("tip_no_tianjing"));
+    gems.AddTianXinGem(kIceGem, 1);
+    EXPECT_TRUE(gems.CanCastSkill(0, true));
+
+    // The gem action: two of a kind by its element, or by a draw when it has none; nobody else gets any.
+    auto gain = Skill(2, eSkillTarget::Self);
+    gain->_type = eSkillMainType::Derive;
+    gain->_actions.front()._type = eSkillType::AddTianXinGem;
+    const std::tuple<eDamageType, float, int> cases[] = {
+        {eDamageType::None, 0.5f, kIceGem}, {eDamageType::None, 0.51f, kDarkGem},
+        {eDamageType::Dark, 0.1f, kDarkGem}, {eDamageType::Fire, 0.9f, kIceGem}};
+    for (const auto& [element, draw, gem] : cases) {
+        gems.ClearTianXinGem();
+        gain->_actions.front()._damage_type = element;
+        gems._skills = {gain};
+        ASSERT_TRUE(draws::Next({draws::Float(draw == 0.5f ? 0.4999999 : draw)}));
+        CastAndWait(gems);
+        EXPECT_EQ(gems.GetTianXinGemList(), (std::vector{gem, gem})) << EnumName(element) << " " << draw;
+    }
+    hero()._skills = {gain};
+    CastAndWait(hero());
+    EXPECT_TRUE(hero().GetTianXinGemList().empty());
+
+    // An action fired by the gems repeats once for each, in their order, and spends them all.
+    gems.ClearTianXinGem();
+    for (const int gem : {kIceGem, kDarkGem, kDarkGem}) gems.AddTianXinGem(gem, 1);
+    volley->_actions.front()._cast_time = 5;
+    volley->_actions.front()._cast_by_tianjing = false;
+    gems._skills = {volley};
+    CastAndWait(gems);
+    EXPECT_TRUE(gems.GetTianXinGemList().size() == 3) << "an action that the gems do not fire keeps them";
+    volley->_actions.front()._cast_by_tianjing = true;
+    volley->_actions.front()._damage_type = eDamageType::Physic;
+    enemy()._charAttribute._cold_res = 600;
+    enemy()._charAttribute._shadow_res = 50;
+    enemy().SetHp(10'000);
+    CastAndWait(gems);
+    RunFor(0.5f);
+    EXPECT_TRUE(gems.GetTianXinGemList().empty());
+    EXPECT_EQ(Lost(enemy()), 25 + 80 + 80) << "ice, dark, dark: one each for the three gems";
+}
+
+TEST_F(CastTest, AFullQuiverRaisesEveryHitAndTheDrainedBloodRidesOnEachHitOfTheCast) {
+    Begin({0}, 1);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    GiveRune(hero(), eSkillRuneType::ShenSheShou, 50);
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1001;
+    hero()._arrow_count = 9;
+    CastAndWait(hero());
+    RunFor(0.5f);
+    EXPECT_EQ(Lost(enemy()), 1501);
+    EXPECT_EQ(hero()._arrow_count, 0);
+    const int64_t before = Lost(enemy());
+    hero()._arrow_count = 8;
+    CastAndWait(hero());
+    RunFor(0.5f);
+    EXPECT_EQ(Lost(enemy()) - before, 1001) << "the ninth arrow comes with this hit, for the next action";
+    EXPECT_EQ(hero()._arrow_count, 9);
+
+    hero()._passive_runes.clear();
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 100;
+    hero().AddState(XianXueFuMo, 300, 0, 0);
+    auto three = Skill(100);
+    three->_actions.front()._cast_time = 3;
+    hero()._skills = {three};
+    Step();
+    const int64_t start = Lost(enemy());
+    CastAndWait(hero());
+    RunFor(0.5f);
+    EXPECT_EQ(Lost(enemy()) - start, 3 * (100 + 300)) << "three hits, each with the blood as dark damage";
+    EXPECT_FALSE(hero().HaveState(XianXueFuMo));
+}
+
+}  // namespace
