@@ -1,3 +1,5 @@
+#include <map>
+
 #include "battle_test.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "combat/states/battle_state_control.h"
@@ -698,6 +700,31 @@ TEST_F(CastTest, AFullQuiverRaisesEveryHitAndTheDrainedBloodRidesOnEachHitOfTheC
     RunFor(0.5f);
     EXPECT_EQ(Lost(enemy()) - start, 3 * (100 + 300)) << "three hits, each with the blood as dark damage";
     EXPECT_FALSE(hero().HaveState(XianXueFuMo));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, AStrikeThroughHitsTheOneBehindForItsShare) {
+    Begin({0}, 6);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1001;
+    auto skill = Skill(100);
+    Rune(*skill, eSkillRuneType::DamageThrough, 40);
+    hero()._skills = {skill};
+    CastAndWait(hero());
+    RunFor(0.5f);
+    std::map<int, int64_t> lost;
+    for (CharControl* unit : battle()._enemy_list) {
+        if (Lost(*unit) > 0) lost[unit->GetTeamPos()] = Lost(*unit);
+    }
+    ASSERT_EQ(lost.size(), 2u);
+    const auto& [front, struck] = *lost.begin();
+    EXPECT_LT(front, 3);
+    EXPECT_EQ(struck, 1001);
+    EXPECT_EQ(lost[front + 3], 400) << "40 % of 1001, behind";
 }
 
 }  // namespace

@@ -623,3 +623,21 @@ TEST_F(DirectorTest, AnEnemysAncientBarkLastsTenUsesAndSoDoesEveryLaterCastOfIt)
         hero()._charState.SetMoHun(nullptr);
     }
 }
+
+TEST_F(DirectorTest, TheNightsVariantQuickensEveryEnemyAtTheStartByItsLevel) {
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::YongYeZuZhou_YB, 30, -1);
+    SetTeam({0}, 10);
+    StartBattle(MakeGroup({"skeletons/footman", "skeletons/footman", "skeletons/footman"}), 10);
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+    battle()._waiting_action = battle()._casting_action = true;
+    for (CharControl* unit : battle()._enemy_list) unit->_charAttribute._attack_Speed = 0;
+    RunFor(1.2f);
+    for (CharControl* unit : battle()._enemy_list) {
+        EXPECT_GE(gauge(*unit), 30);
+        EXPECT_LE(gauge(*unit), 60);
+        const auto labels = unit->GetBattleUnitHud()->object().GetAllBelow<Label>();
+        EXPECT_TRUE(std::ranges::any_of(labels, [](const Label* label) {
+            return label->text() == text::Get("mapbuff_YongYeZuZhou_YB_name");
+        }));
+    }
+}
