@@ -728,3 +728,69 @@ TEST_F(CastTest, AStrikeThroughHitsTheOneBehindForItsShare) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CastTest, AStrikerStandsHalfAUnitBeforeItsTargetAndASoulsCastMeetsNoCurse) {
+    Begin({0}, 1);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    timing::SetScale(1);
+    auto skill = Skill(100);
+    skill->_cast_type = eCastType::TargetFront;
+    skill->_cast_offset_x = 0.2f;
+    hero()._skills = {skill};
+    const Vec3 foe = enemy().GetBattleAction()->object().WorldPosition();
+    const RoutineHandle cast = hero().Start(hero().CastSkill(0));
+    RunFor(0.55f);
+    const Vec3 stand = hero().GetBattleAction()->object().WorldPosition();
+    EXPECT_NEAR(stand.x, foe.x + 0.5f + 0.2f, 0.01f);
+    EXPECT_NEAR(stand.y, 0, 0.01f);
+    EXPECT_NEAR(stand.z, foe.z, 0.01f);
+    ASSERT_TRUE(RunUntil([&] { return !cast.running(); }));
+
+    // The soul's cast at the start of a battle keeps its morale and regeneration but meets no curse.
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::ZhuoShang, 1, -1);
+    ASSERT_GT(MapBuffManager::Instance()->GetBuffValue(eMapBuffType::ZhuoShang), 0);
+    hero()._charAttribute.SetLife(5000);
+    hero().SetHp(3000);
+    hero()._charAttribute.Life_by_loss_actionover = 10;
+    hero()._enemy_shiqi_max = 5;
+    hero()._enemy_shiqi = 0;
+    auto calm = Skill(0, eSkillTarget::Self);
+    calm->_actions.front()._type = eSkillType::Heal;  // of nothing
+    const RoutineHandle soul = hero().Start(hero().CastSkillData(calm, {.from_mohun_or_equipment = true}));
+    ASSERT_TRUE(RunUntil([&] { return !soul.running(); }));
+    RunFor(0.3f);
+    EXPECT_EQ(hero()._enemy_shiqi, 1);
+    EXPECT_EQ(hero().GetHP(), 3000 + 200) << "regenerated, and not scorched";
+}
+
+TEST_F(CastTest, AHitOnTheAlreadyFallenDoesNothingAndALineSkipsTheDead) {
+    Begin({0}, 6);
+    enemy().AddState(HuDun, 500, 0, 0);
+    Step();
+    enemy().TakeDamage({.damage = 300, .duration = 0.5f});
+    enemy()._charState._hp = 0;  // fallen before the hit lands
+    RunFor(1);
+    EXPECT_EQ(enemy().GetStateValue(HuDun), 500) << "no shield spent on the fallen";
+    enemy()._charState._hp = 10'000;
+
+    // With nobody in front, the nearest is in the back row; a line adds the living of that row.
+    for (int i = 0; i < 3; ++i) battle().RemoveUnit(enemy(i));
+    enemy(4)._charState._hp = 0;
+    std::vector<int> slots;
+    for (const CharControl* unit : battle().FindTargets(
+             hero(), {._type = eSkillType::DamageLine, ._target = eSkillTarget::EnemyFront}, SkillData(), false))
+        slots.push_back(unit->GetTeamPos());
+    ASSERT_FALSE(slots.empty());
+    EXPECT_GE(slots.front(), 3);
+    EXPECT_EQ(slots.size(), 2u) << "the fallen one of the row is left out";
+    std::vector<int> front_all;
+    for (const CharControl* unit :
+         battle().FindTargets(hero(), {._target = eSkillTarget::EnemyFrontAll}, SkillData(), false))
+        front_all.push_back(unit->GetTeamPos());
+    EXPECT_EQ(front_all.size(), 3u) << "no front row: the whole side, the fallen included";
+}
+
+}  // namespace
