@@ -7,6 +7,8 @@
 #include "core/global_things.h"
 #include "core/offline_manager.h"
 #include "core/utils.h"
+#include "combat/display/damage_show.h"
+#include "platform/store/store.h"
 #include "items/equipment/equipment.h"
 #include "items/equipment/suit.h"
 #include "items/materials/equip_mat_item.h"
@@ -640,4 +642,48 @@ TEST_F(DirectorTest, TheNightsVariantQuickensEveryEnemyAtTheStartByItsLevel) {
             return label->text() == text::Get("mapbuff_YongYeZuZhou_YB_name");
         }));
     }
+}
+
+TEST_F(DirectorTest, AfterACastTheTurnClosesAndTheActorShrinksBack) {
+    Begin({0}, 1);
+    gauge(hero()) = 100;
+    Step();
+    ASSERT_EQ(battle()._cur_action_hero, &hero());
+    RunFor(0.6f);
+    EXPECT_NEAR(hero().GetBattleAction()->object().scale.x, 1.25f, 0.01f) << "the one who chooses stands larger";
+    battle().OnChooseHeroSkill(0, true);
+    ASSERT_TRUE(RunUntil([] { return !battle()._casting_action; }, 10));
+    EXPECT_EQ(battle()._cur_action_hero, nullptr);
+    RunFor(0.6f);
+    EXPECT_NEAR(hero().GetBattleAction()->object().scale.x, 1, 0.01f);
+    EXPECT_EQ(hero().GetBattleUnitHud()->object().scale, Vec3(1));
+
+    // A number that waits goes to the row its unit has reached, and the rows start again after the fifth.
+    hero()._damage_show_pos_index = 4;
+    hero()._reset_damage_show_pos_cd = 1;  // a number came a moment ago
+    DamageShow* number = hero().HeroShowDamage(0.1f);
+    ASSERT_TRUE(number);
+    const Ref<Object> shown = &number->object();
+    RunFor(0.15f);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->position, (Vec3{0, 240, 0}));
+    EXPECT_EQ(hero()._damage_show_pos_index, 0);
+    EXPECT_GT(hero()._reset_damage_show_pos_cd, 0.1f);
+    EXPECT_LE(hero()._reset_damage_show_pos_cd, 0.2f) << "the pause starts again from 0.2 s";
+}
+
+TEST_F(DirectorTest, TheAutomaticBattlesModeIsStoredOnlyWhenItChanges) {
+    AutoBattleControl& automatic = *battle()._auto_battle;
+    automatic.SetAutoTypeFullPower();
+    ASSERT_EQ(automatic.AutoBattleType(), AutoBattleControl::kFullPower);
+    store::Set("auto_battle_type", 0);
+    automatic.SetAutoTypeFullPower();
+    EXPECT_EQ(DataControl::GetAutoBattleType(), 0) << "the same mode again stores nothing";
+    automatic.SetAutoTypeNoAnger();
+    EXPECT_EQ(automatic.AutoBattleType(), AutoBattleControl::kNoAnger);
+    EXPECT_EQ(DataControl::GetAutoBattleType(), AutoBattleControl::kNoAnger);
+
+    store::Set("auto_battle", 2);
+    Restart();
+    EXPECT_FALSE(battle()._auto_battle->IsAutoBattle()) << "only a stored 1 is on";
 }
