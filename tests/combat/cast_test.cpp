@@ -3,9 +3,9 @@
 #include "battle_test.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "combat/states/battle_state_control.h"
+#include "combat/states/jie_jie_manager.h"
 #include "core/test_bed.h"
 #include "core/utils.h"
-#include "combat/states/jie_jie_manager.h"
 #include "items/equipment/suit.h"
 #include "items/souls/mo_hun.h"
 #include "platform/text/text.h"
@@ -102,8 +102,8 @@ TEST_F(CastTest, EachHitIsRaisedAndCutInItsOrder) {
              hero.AddState(NingShen, 10, 1, 0);
          },
          1321},
-        {"a counter of two uses", 100, [](CharControl& hero, CharControl&, SkillData&) { hero.AddState(FanJi, 1, 2, 0); },
-         3003},
+        {"a counter of two uses", 100,
+         [](CharControl& hero, CharControl&, SkillData&) { hero.AddState(FanJi, 1, 2, 0); }, 3003},
         {"fear", 100, [](CharControl& hero, CharControl&, SkillData&) { hero.AddState(WeiJu, 1, 1, 0); }, 500},
         {"the foe's bark", 100, [](CharControl&, CharControl& foe, SkillData&) { foe.AddState(YuanGuShuPi, 30, 2, 0); },
          700},
@@ -252,8 +252,8 @@ TEST_F(CastTest, CursesWeighOnTheHeroesAfterEachActionAndTheBlessingHealsTheEnem
     EXPECT_EQ(hero()._charState._mp, 255 - burnt);
     EXPECT_TRUE(Shows(hero(), fmt::format("{} [0044ff]MP -{}", text::Get("mapbuff_RanJing_name"), burnt)));
     EXPECT_EQ(hero()._charState._anger, 50 + 6 - Truncate(drain));
-    EXPECT_TRUE(Shows(hero(), fmt::format("{} [ff4400]{} - {}", text::Get("mapbuff_XiaoMi_name"),
-                                          text::Get("ui_anger"), Truncate(drain))));
+    EXPECT_TRUE(Shows(hero(), fmt::format("{} [ff4400]{} - {}", text::Get("mapbuff_XiaoMi_name"), text::Get("ui_anger"),
+                                          Truncate(drain))));
     RunFor(0.2f);
     EXPECT_EQ(hero().GetHP(), 2000 - Truncate<int64_t>(scorch * 5000 * 0.01f));
 
@@ -267,7 +267,8 @@ TEST_F(CastTest, SuitsActAfterTheWearersAction) {
     using enum eSuitType;
     Begin({0, 1}, 1);
     Fresh();
-    for (const eSuitType suit : {UltraVit, KuangNuDouShi, DuYanDaJiang, WuJinYuanQuan}) hero()._suit_data.emplace_back(suit, 4);
+    for (const eSuitType suit : {UltraVit, KuangNuDouShi, DuYanDaJiang, WuJinYuanQuan})
+        hero()._suit_data.emplace_back(suit, 4);
     hero()._charAttribute.SetLife(5000);
     hero().SetHp(1000);
     for (CharControl* unit : {&hero(), &hero(1)}) {
@@ -363,11 +364,19 @@ TEST_F(CastTest, AHitTakesTheElementOfTheBarrierTheSoulsTheColdFlowAndTheSuitsIn
         {"the fire barrier makes a hero's blow fire", eDamageType::Physic,
          [] { JieJieManager::Instance()->AddJieJie(JieJie_LieHuo, 10, 9, nullptr, 0, 0); }, 500},
         {"cold to dark to fire", eDamageType::Cold,
-         [] { hero()._suit_data = {{ColdToDark, 4}, {DarkToFire, 4}}; }, 500},
+         [] {
+             hero()._suit_data = {{ColdToDark, 4}, {DarkToFire, 4}};
+         },
+         500},
         {"and on to lightning", eDamageType::Cold,
-         [] { hero()._suit_data = {{ColdToDark, 4}, {DarkToFire, 4}, {FireToThunder, 4}}; }, 100},
+         [] {
+             hero()._suit_data = {{ColdToDark, 4}, {DarkToFire, 4}, {FireToThunder, 4}};
+         },
+         100},
         {"all four come round to cold", eDamageType::Cold,
-         [] { hero()._suit_data = {{ColdToDark, 4}, {DarkToFire, 4}, {FireToThunder, 4}, {ThunderToCold, 4}}; },
+         [] {
+             hero()._suit_data = {{ColdToDark, 4}, {DarkToFire, 4}, {FireToThunder, 4}, {ThunderToCold, 4}};
+         },
          250},
         {"the hell lord's fire", eDamageType::Physic,
          [] {
@@ -636,9 +645,10 @@ TEST_F(CastTest, CelestialGemsAreHeldOnlyByTheirHeroAndFireOneRepetitionEach) {
     auto gain = Skill(2, eSkillTarget::Self);
     gain->_type = eSkillMainType::Derive;
     gain->_actions.front()._type = eSkillType::AddTianXinGem;
-    const std::tuple<eDamageType, float, int> cases[] = {
-        {eDamageType::None, 0.5f, kIceGem}, {eDamageType::None, 0.51f, kDarkGem},
-        {eDamageType::Dark, 0.1f, kDarkGem}, {eDamageType::Fire, 0.9f, kIceGem}};
+    const std::tuple<eDamageType, float, int> cases[] = {{eDamageType::None, 0.5f, kIceGem},
+                                                         {eDamageType::None, 0.51f, kDarkGem},
+                                                         {eDamageType::Dark, 0.1f, kDarkGem},
+                                                         {eDamageType::Fire, 0.9f, kIceGem}};
     for (const auto& [element, draw, gem] : cases) {
         gems.ClearTianXinGem();
         gain->_actions.front()._damage_type = element;

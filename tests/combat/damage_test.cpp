@@ -1,14 +1,14 @@
 #include "battle_test.h"
 #include "combat/display/damage_show.h"
 #include "combat/display/unit_hud_info_control.h"
-#include "core/utils.h"
-#include "platform/text/text.h"
-#include "platform/ui/widgets/label.h"
 #include "combat/states/jie_jie_manager.h"
 #include "core/test_bed.h"
+#include "core/utils.h"
 #include "items/equipment/suit.h"
 #include "items/souls/mo_hun.h"
 #include "platform/base/random.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
 #include "story/map_buff_manager.h"
 #include "support/draws.h"
 
@@ -372,21 +372,24 @@ TEST_F(DamageTest, EachKindMeetsItsOwnDefenceAndTheCommonStepsCountBothLists) {
         int64_t dealt;
     };
     const Row rows[] = {
-        {"armour against the caster's level", Physic, 1000, [](CharControl&, CharControl& foe) { foe._charAttribute._armor = 500; }, 500},
+        {"armour against the caster's level", Physic, 1000,
+         [](CharControl&, CharControl& foe) { foe._charAttribute._armor = 500; }, 500},
         {"piercing past all of it", Physic, 1000,
          [](CharControl& hero, CharControl& foe) {
              foe._charAttribute._armor = 500;
              hero._charAttribute.Ignore_Armor = 150;
          },
          1000},
-        {"resistance keeps a tenth at most", Physic, 1234, [](CharControl&, CharControl& foe) { foe._charAttribute._phy_res = 90; }, 123},
+        {"resistance keeps a tenth at most", Physic, 1234,
+         [](CharControl&, CharControl& foe) { foe._charAttribute._phy_res = 90; }, 123},
         {"broken and cracked armour", Physic, 1001,
          [](CharControl&, CharControl& foe) {
              foe.AddState(eStateType::PoJia, 0, 9, 0);
              foe.AddState(eStateType::BengJie, 0, 9, 0);
          },
          2002},
-        {"cracked against lightning", Lighting, 1001, [](CharControl&, CharControl& foe) { foe.AddState(eStateType::BengJie, 0, 9, 0); }, 1501},
+        {"cracked against lightning", Lighting, 1001,
+         [](CharControl&, CharControl& foe) { foe.AddState(eStateType::BengJie, 0, 9, 0); }, 1501},
         {"fire resistance at level 5, then weakness", Fire, 1000,
          [](CharControl& hero, CharControl& foe) {
              hero._charState._level = 5;
@@ -404,7 +407,8 @@ TEST_F(DamageTest, EachKindMeetsItsOwnDefenceAndTheCommonStepsCountBothLists) {
          1200},
         {"the magic ward spares the physical", Physic, 1001,
          [](CharControl&, CharControl& foe) { GiveRune(foe, eSkillRuneType::ReduceMagicDamage, 30); }, 1001},
-        {"the magic ward", Wind, 1001, [](CharControl&, CharControl& foe) { GiveRune(foe, eSkillRuneType::ReduceMagicDamage, 30); }, 700},
+        {"the magic ward", Wind, 1001,
+         [](CharControl&, CharControl& foe) { GiveRune(foe, eSkillRuneType::ReduceMagicDamage, 30); }, 700},
         // Two heroes against three enemies: each of these counts whatever side the units are on.
         {"the outnumbered caster strikes harder", Wind, 1001,
          [](CharControl& hero, CharControl&) { hero._charAttribute.AddDamageIfEnemyMore = 10; }, 1101},
@@ -442,8 +446,8 @@ TEST_F(DamageTest, TheHelplessAreHitWithoutADrawAndDodgeIsHalvedForEnemiesAndCap
     Step();
     // the dodging unit and its dodge, a blur on it, the attacker's piercing; the highest draw that still hits
     const std::tuple<CharControl*, float, bool, float, float> cases[] = {
-        {&enemy(), 90, false, 0, 55},   {&enemy(), 90, true, 0, 10},  {&hero(1), 90, false, 0, 10},
-        {&hero(1), 90, true, 0, 10},    {&hero(1), 90, false, 50, 55},
+        {&enemy(), 90, false, 0, 55}, {&enemy(), 90, true, 0, 10},   {&hero(1), 90, false, 0, 10},
+        {&hero(1), 90, true, 0, 10},  {&hero(1), 90, false, 50, 55},
     };
     for (const auto& [target, dodge, blur, piercing, limit] : cases) {
         CharControl& attacker = target == &enemy() ? hero() : enemy();
@@ -510,7 +514,7 @@ TEST_F(DamageTest, AHitSaysWhatShieldsTookAndCountsTowardsTheCastsTotal) {
     EXPECT_EQ(Lost(enemy()), 200);
     EXPECT_FALSE(enemy().HaveState(HuDun));
     EXPECT_TRUE(EndsWith(Numbers(enemy()), "(" + text::Get("ui_block") + ")(" + text::Get("ui_hudun_absorb") +
-                                                  Utils::GetNumberStr(300.0, 2) + ")"));
+                                               Utils::GetNumberStr(300.0, 2) + ")"));
     EXPECT_EQ(battle()._skill_total_damage, 200);
     EXPECT_EQ(singles, std::vector<int64_t>{200});
 

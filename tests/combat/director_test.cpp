@@ -2,17 +2,17 @@
 
 #include "battle_test.h"
 #include "combat/auto_battle_control.h"
+#include "combat/display/damage_show.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "combat/skills/global_cast_skill.h"
 #include "core/global_things.h"
 #include "core/offline_manager.h"
 #include "core/utils.h"
-#include "combat/display/damage_show.h"
-#include "platform/store/store.h"
 #include "items/equipment/equipment.h"
 #include "items/equipment/suit.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/souls/mo_hun.h"
+#include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "shop/yue_ka_manager.h"
@@ -278,7 +278,7 @@ TEST_F(DirectorTest, GaugesFillByTheirStatesAndExtraActionsStayWithinNoughtAndAH
     using enum eStateType;
     Begin({0, 1}, 2);
     battle()._waiting_action = battle()._casting_action = true;  // the loop stands still; the test fills
-    enemy()._enemy_mohun = eMoHunType::KuLouZhangLao;             // a boss soul
+    enemy()._enemy_mohun = eMoHunType::KuLouZhangLao;            // a boss soul
     for (CharControl* unit : battle().AllUnits()) unit->_charAttribute._attack_Speed = 1;
     auto grown = [this](CharControl& unit, std::vector<eStateType> states, float seconds = 1, float haste = 20) {
         unit.RemoveAllState();
@@ -322,8 +322,8 @@ TEST_F(DirectorTest, GaugesFillByTheirStatesAndExtraActionsStayWithinNoughtAndAH
         EXPECT_EQ(gauge(hero()), after) << before;
     }
     const std::tuple<CharControl*, float, float, float> extra[] = {
-        {&hero(), 90, 60, 120}, {&hero(), 30, -40, 0}, {&hero(), 150, 10, 120},
-        {&enemy(), 50, -40, 30},  // a boss is pushed back half as far
+        {&hero(), 90, 60, 120},  {&hero(), 30, -40, 0},
+        {&hero(), 150, 10, 120}, {&enemy(), 50, -40, 30},  // a boss is pushed back half as far
         {&enemy(), 50, 40, 90},
     };
     for (const auto& [unit, before, add, after] : extra) {
@@ -563,8 +563,7 @@ TEST_F(DirectorTest, TheStrikeAddsItsDrawAndTheSoulAndIsCriticalOnlyAboveTheDraw
         const float share = std::min(50.f, (14.5f + strength) * (critical ? 1.5f : 1));
         for (CharControl* unit : battle()._enemy_list) {
             const float life = static_cast<float>(unit->_charAttribute.Life());
-            EXPECT_EQ(unit->GetHP(), Truncate<int64_t>(life * (100 - share) / 100))
-                << soul << " " << critical_draw;
+            EXPECT_EQ(unit->GetHP(), Truncate<int64_t>(life * (100 - share) / 100)) << soul << " " << critical_draw;
         }
         Restart();
     }
@@ -593,8 +592,7 @@ TEST_F(DirectorTest, TheDungeonsCursesAndTheCharmingSuitWorkAgainstThePlayerFrom
     RunFor(0.1f);  // the charm lands half a second after each wearer's turn
     for (CharControl* unit : battle()._enemy_list) {
         const float life = static_cast<float>(unit->_charAttribute.Life());
-        EXPECT_EQ(unit->GetStateValue(eStateType::HuDun),
-                  Truncate<int64_t>(curses.GetBuffValue(HuDun) * life / 100));
+        EXPECT_EQ(unit->GetStateValue(eStateType::HuDun), Truncate<int64_t>(curses.GetBuffValue(HuDun) * life / 100));
         EXPECT_GE(gauge(*unit), curses.GetBuffValue(TouXi));
         EXPECT_TRUE(unit->HaveState(eStateType::MeiHuo)) << "charmed by the suit";
     }
@@ -638,9 +636,8 @@ TEST_F(DirectorTest, TheNightsVariantQuickensEveryEnemyAtTheStartByItsLevel) {
         EXPECT_GE(gauge(*unit), 30);
         EXPECT_LE(gauge(*unit), 60);
         const auto labels = unit->GetBattleUnitHud()->object().GetAllBelow<Label>();
-        EXPECT_TRUE(std::ranges::any_of(labels, [](const Label* label) {
-            return label->text() == text::Get("mapbuff_YongYeZuZhou_YB_name");
-        }));
+        EXPECT_TRUE(std::ranges::any_of(
+            labels, [](const Label* label) { return label->text() == text::Get("mapbuff_YongYeZuZhou_YB_name"); }));
     }
 }
 

@@ -96,9 +96,8 @@ TEST_F(EffectSingleTargetTest, AnEffectWaitsItsDelayToStandAndItsFixedDelayToSho
     EXPECT_EQ(std::ranges::count(sounds, "skill/whoosh"), 1);
 
     Object& later = scene::Root().AddChild();
-    auto& slow = later.Add<EffectSingleTarget>(
-        EffectSettings{._pos_type = eEffectPosType::FromUpToTarget, ._duration = -1, ._fixed_delay = 0.2f,
-                       ._sound_name = "late"});
+    auto& slow = later.Add<EffectSingleTarget>(EffectSettings{
+        ._pos_type = eEffectPosType::FromUpToTarget, ._duration = -1, ._fixed_delay = 0.2f, ._sound_name = "late"});
     slow._show = &later.AddChild();
     slow._show->SetActive(false);
     slow.Setup(&start, &target, 0.5f);

@@ -455,7 +455,8 @@ TEST_F(StatesTest, SomeStatesShowAnIconAndSomeAnEffectOnTheBody) {
     Step();
     const Object* hit_point = hero().GetBattleAction()->_hit_point;
     // the kind, whether it shows an icon, whether it has an effect on the body
-    for (const auto& [kind, icon, effect] : {std::tuple{YunXuan, false, true}, {ZhaoJia, true, false}, {JiSu, false, true}}) {
+    for (const auto& [kind, icon, effect] :
+         {std::tuple{YunXuan, false, true}, {ZhaoJia, true, false}, {JiSu, false, true}}) {
         EXPECT_EQ(Entry(hero(), kind).shows_icon(), icon) << EnumName(kind);
         const Object* made = Record(hero(), kind)._relative_3d_effect;
         EXPECT_EQ(made != nullptr, effect) << EnumName(kind);
@@ -470,7 +471,8 @@ namespace {
 // The fill of the entry's icon, the one picture whose fill runs down.
 float Fill(const CharControl& unit, eStateType type) {
     float fill = 1;
-    for (const Sprite* picture : Entry(unit, type).object().GetAllBelow<Sprite>()) fill = std::min(fill, picture->fill());
+    for (const Sprite* picture : Entry(unit, type).object().GetAllBelow<Sprite>())
+        fill = std::min(fill, picture->fill());
     return fill;
 }
 
@@ -479,7 +481,7 @@ float Fill(const CharControl& unit, eStateType type) {
 TEST_F(StatesTest, TicksComeAtTheirPeriodOneAStepAndCountDownOnTheLabel) {
     Begin({0}, 2, eEnemyGroupType::Boss);
     battle()._waiting_action = battle()._casting_action = true;  // only the test's steps pass time
-    enemy()._enemy_mohun = eMoHunType::KuLouZhangLao;  // a boss soul, which speeds no tick
+    enemy()._enemy_mohun = eMoHunType::KuLouZhangLao;            // a boss soul, which speeds no tick
     enemy().AddState(LiuXue, 100, 3, 0);
     Step();
     std::vector<int> ticks;
@@ -566,7 +568,8 @@ TEST_F(StatesTest, ABarrierRaisedAgainTakesTheLargerStrengthAndLengthEachAndKeep
     barriers.AddJieJie(JieJie_ShanDian, 20, 8, first, 0, 0);
     barriers.AddJieJie(JieJie_ShanDian, 30, 5, second, 40, 10);
     EXPECT_EQ(barriers.GetJieJieValue(JieJie_ShanDian), 30);
-    EXPECT_EQ(barriers.GetJieJieReducePhysic() + barriers.GetJieJieAddCritRate(), 0) << "the second's extras are dropped";
+    EXPECT_EQ(barriers.GetJieJieReducePhysic() + barriers.GetJieJieAddCritRate(), 0)
+        << "the second's extras are dropped";
     barriers.PassTime(7.9f);
     EXPECT_TRUE(barriers.HaveJieJie()) << "eight seconds, the longer";
     EXPECT_TRUE(first);

@@ -3,11 +3,11 @@
 #include "combat/display/unit_hud_info_control.h"
 #include "core/data_control.h"
 #include "core/sound_manager.h"
-#include "world/avatar/player_control.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/progress_bar.h"
 #include "platform/ui/widgets/sprite.h"
+#include "world/avatar/player_control.h"
 
 using UnitHudTest = BattleTest;
 
