@@ -804,3 +804,43 @@ TEST_F(CastTest, AHitOnTheAlreadyFallenDoesNothingAndALineSkipsTheDead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CastTest, ACastWaitsItsLeadInAndCutsAndItsTailHalvedForRepeatsAndSouls) {
+    Begin({0}, 1);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    timing::SetScale(1);
+    hero()._anim_durations = {0.4f};
+    hero()._anim_over_durations = {0.3f};
+    auto skill = Skill(1);
+    skill->_cast_type = eCastType::Stand;
+    skill->_actions.front()._cast_time = 2;
+    skill->_actions.front()._cast_cut = 0.25f;
+    // the options and how long the cast lasts: the lead-in and two cuts, then the tail
+    const std::pair<CastOptions, double> cases[] = {
+        {{}, 0.4 + 2 * 0.25 + 0.3},
+        {{.no_move_front = true, .no_move_back = true, .no_cost_mana = true}, (0.4 + 2 * 0.25 + 0.3) / 2},
+        {{.no_move_back = true, .from_mohun_or_equipment = true}, (0.4 + 2 * 0.25 + 0.3) / 4},
+    };
+    for (const auto& [options, length] : cases) {
+        const double start = timing::Now();
+        const RoutineHandle cast = hero().Start(hero().CastSkillData(skill, options));
+        ASSERT_TRUE(RunUntil([&] { return !cast.running(); }));
+        EXPECT_NEAR(timing::Now() - start, length, 0.05) << options.no_move_back << options.from_mohun_or_equipment;
+    }
+
+    // A derived ball waits out each target's hit, and brings no flat fire of its own.
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    hero()._charAttribute.Fire_damage = 50;
+    auto ball = Skill(100, eSkillTarget::EnemyAll);
+    ball->_type = eSkillMainType::Derive;
+    hero()._skills = {ball};
+    CastAndWait(hero());
+    RunFor(0.5f);
+    EXPECT_EQ(Lost(enemy()), 100);
+}
+
+}  // namespace
