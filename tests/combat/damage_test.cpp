@@ -592,3 +592,39 @@ TEST_F(DamageTest, TheNightsVariantSoftensBlowsOnEnemiesOnly) {
     EXPECT_EQ(Lost(enemy()), 400) << "less 60 %";
     EXPECT_EQ(Lost(hero()), 1001);
 }
+
+TEST_F(DamageTest, ThornsAnswerMeleeBlowsByWhatGotThroughAndABlastTakesAShareOfEachLife) {
+    Begin({0, 1}, 2);
+    // the thorns, the attacker's guard against them, melee or not, what got through; what comes back
+    const std::tuple<float, float, bool, int64_t, int64_t> cases[] = {
+        {200, 0, true, 100, 200}, {200, 100, true, 100, 0}, {200, 0, false, 100, 0},
+        {1, 0, true, 50, 1},      {1, 50, true, 50, 0},
+    };
+    for (const auto& [thorns, guard, melee, blow, back] : cases) {
+        hero().SetHp(10'000);
+        enemy().SetHp(10'000);
+        enemy()._charAttribute._thorns = thorns;
+        hero()._charAttribute.Reduce_bounce_damage = guard;
+        enemy().TakeDamage({.damage = blow, .damage_source = &hero(), .melee_or_range = melee});
+        Step();
+        EXPECT_EQ(Lost(hero()), back) << thorns << " " << guard << " " << melee << " " << blow;
+    }
+    enemy()._charAttribute._thorns = 0;
+
+    // The blast of a dying enemy takes a tenth of each front-row hero's own life, past any resistance.
+    const Units front = battle().GetFrontBackUnit(true, true);
+    std::vector<int64_t> lives;
+    for (CharControl* unit : front) {
+        unit->_charAttribute._fire_res = 500;
+        lives.push_back(unit->_charAttribute.Life());
+        unit->SetHp(unit->_charAttribute.Life());
+    }
+    GiveRune(enemy(), eSkillRuneType::ZiBao, 10);
+    enemy().TakeDamage({.damage = 20'000});
+    Step();
+    for (size_t i = 0; i < front.size(); ++i) {
+        EXPECT_EQ(front[i]->_charAttribute.Life() - front[i]->GetHP(),
+                  Truncate<int64_t>(10 * static_cast<float>(lives[i]) * 0.01f))
+            << i;
+    }
+}
