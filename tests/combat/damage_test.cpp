@@ -628,3 +628,16 @@ TEST_F(DamageTest, ThornsAnswerMeleeBlowsByWhatGotThroughAndABlastTakesAShareOfE
             << i;
     }
 }
+
+TEST_F(DamageTest, OnlyAChangeOfLifeOrManaThatIsSavedWritesTheHerosLevelRecord) {
+    Begin({0, 3}, 1);
+    hero(3).SetHp(100);
+    const int saved = hero(3)._charState._save_v;
+    hero(3).AddHP(10, false, false, 0);
+    hero(3).AddMP(-1, false, false, 0);
+    EXPECT_EQ(hero(3)._charState._save_v, saved);
+    hero(3).AddHP(10, true, false, 0);
+    EXPECT_EQ(hero(3)._charState._save_v, saved + 1);
+    hero(3).AddMP(-1, true, false, 0);
+    EXPECT_EQ(hero(3)._charState._save_v, saved + 2);
+}
