@@ -1,6 +1,8 @@
 #include "combat/effects/effect_single_target.h"
 #include "combat/battle_test.h"
+#include "core/data_control.h"
 #include "core/sound_manager.h"
+#include "platform/render/effects/particles.h"
 #include "platform/render/effects/marks.h"
 
 using EffectSingleTargetTest = BattleTest;
@@ -137,4 +139,19 @@ TEST_F(EffectSingleTargetTest, AShotBehindTheTargetAimsTwoPastItAndALandingLeave
     EXPECT_TRUE(handle);
     RunFor(0.15f);
     EXPECT_FALSE(handle) << "gone its destroy delay after landing";
+}
+
+TEST_F(EffectSingleTargetTest, SimpleEffectsHalveTheParticlesOfEveryPartShownOrNot) {
+    Begin({0}, 1);
+    DataControl::SetJianHuaTeXiao(true);
+    Object& effect = scene::Root().AddChild();
+    Particles& shown = effect.AddChild().Add<Particles>("ambient/dust");
+    Object& hidden_part = effect.AddChild();
+    Particles& hidden = hidden_part.Add<Particles>("ambient/dust");
+    hidden_part.SetActive(false);
+    effect.Add<EffectSingleTarget>(EffectSettings{._duration = -1}).Setup(nullptr, &effect, 0);
+    Step();
+    EXPECT_EQ(shown.rate_scale, 0.5f);
+    EXPECT_EQ(hidden.rate_scale, 0.5f);
+    DataControl::SetJianHuaTeXiao(false);
 }
