@@ -1,3 +1,4 @@
+#include <set>
 #include <map>
 
 #include "battle_test.h"
@@ -11,6 +12,7 @@
 #include "items/equipment/equipment.h"
 #include "items/equipment/suit.h"
 #include "items/materials/equip_mat_item.h"
+#include "combat/display/battle_mo_hun.h"
 #include "items/souls/mo_hun.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
@@ -683,4 +685,29 @@ TEST_F(DirectorTest, TheAutomaticBattlesModeIsStoredOnlyWhenItChanges) {
     store::Set("auto_battle", 2);
     Restart();
     EXPECT_FALSE(battle()._auto_battle->IsAutoBattle()) << "only a stored 1 is on";
+}
+
+TEST_F(DirectorTest, EachKindOfASoulCastsOnceAndTheFallenCastNothing) {
+    SetTeam({0}, 10);
+    const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::ShaChong);
+    soul->_type_subs = {eMoHunType::KuLouNuBing, eMoHunType::ShaChong};
+    ASSERT_GT(soul->GetTypeValue(eMoHunType::KuLouNuBing), 0);
+    hero()._charState.SetMoHun(soul);
+    StartBattle(MakeGroup({"skeletons/footman", "skeletons/footman"}), 10);
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+    CharControl& fallen = *battle()._enemy_list.back();
+    fallen._charState.SetMoHun(MoHun::GenerateMoHunBuType(eMoHunType::ShaChong));
+    fallen.TakeDamage({.damage = 1'000'000});
+    std::set<const BattleMoHun*> banners, fallen_banners;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const BattleMoHun* banner : hero().GetBattleUnitHud()->object().GetAllBelow<BattleMoHun>())
+                banners.insert(banner);
+            for (const BattleMoHun* banner : fallen.GetBattleUnitHud()->object().GetAllBelow<BattleMoHun>())
+                fallen_banners.insert(banner);
+            return !battle()._casting_action;
+        },
+        10));
+    EXPECT_EQ(banners.size(), 2u) << "the blinding soul once, the archer's once";
+    EXPECT_TRUE(fallen_banners.empty());
 }
