@@ -844,3 +844,28 @@ TEST_F(CastTest, ACastWaitsItsLeadInAndCutsAndItsTailHalvedForRepeatsAndSouls) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CastTest, TheDrainRuneHealsForEachTargetFromTheLastAndEachHealShowsATenthLater) {
+    Begin({0}, 3);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1000;
+    hero().SetHp(5000);
+    auto skill = Skill(100, eSkillTarget::EnemyAll);
+    Rune(*skill, eSkillRuneType::AddHPByDamage, 15);
+    hero()._skills = {skill};
+    std::vector<std::pair<int64_t, float>> heals;
+    hero().hp_gain_shown.Connect(*this, [&](const CharControl::ShownGain& gain) {
+        heals.emplace_back(gain.amount, gain.delay);
+    });
+    CastAndWait(hero());
+    ASSERT_EQ(heals.size(), 3u);
+    for (const auto& [amount, delay] : heals) EXPECT_EQ(amount, 150);
+    EXPECT_NEAR(heals[0].second - heals[2].second, 0.2f, 1e-5f) << "the last target first, 0.2 s later";
+    EXPECT_NEAR(heals[1].second - heals[2].second, 0.1f, 1e-5f);
+    EXPECT_EQ(hero().GetHP(), 5450);
+}
+
+}  // namespace
