@@ -857,9 +857,8 @@ TEST_F(CastTest, TheDrainRuneHealsForEachTargetFromTheLastAndEachHealShowsATenth
     Rune(*skill, eSkillRuneType::AddHPByDamage, 15);
     hero()._skills = {skill};
     std::vector<std::pair<int64_t, float>> heals;
-    hero().hp_gain_shown.Connect(*this, [&](const CharControl::ShownGain& gain) {
-        heals.emplace_back(gain.amount, gain.delay);
-    });
+    hero().hp_gain_shown.Connect(
+        *this, [&](const CharControl::ShownGain& gain) { heals.emplace_back(gain.amount, gain.delay); });
     CastAndWait(hero());
     ASSERT_EQ(heals.size(), 3u);
     for (const auto& [amount, delay] : heals) EXPECT_EQ(amount, 150);

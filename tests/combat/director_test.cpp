@@ -1,8 +1,9 @@
-#include <set>
 #include <map>
+#include <set>
 
 #include "battle_test.h"
 #include "combat/auto_battle_control.h"
+#include "combat/display/battle_mo_hun.h"
 #include "combat/display/damage_show.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "combat/skills/global_cast_skill.h"
@@ -12,7 +13,6 @@
 #include "items/equipment/equipment.h"
 #include "items/equipment/suit.h"
 #include "items/materials/equip_mat_item.h"
-#include "combat/display/battle_mo_hun.h"
 #include "items/souls/mo_hun.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"

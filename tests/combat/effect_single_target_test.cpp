@@ -2,8 +2,8 @@
 #include "combat/battle_test.h"
 #include "core/data_control.h"
 #include "core/sound_manager.h"
-#include "platform/render/effects/particles.h"
 #include "platform/render/effects/marks.h"
+#include "platform/render/effects/particles.h"
 
 using EffectSingleTargetTest = BattleTest;
 
