@@ -35,6 +35,11 @@ inline Draw Int(int value, int min, int max) {
     return {Draw::Kind::Int, double(min), double(max), double(value)};
 }
 
+// A draw that comes between the ones a test means, whatever its value.
+inline Draw Any() {
+    return Int(0, 0, 1);
+}
+
 // The shared generator's next draws are these, in order (a float as near its value as the generator can come).
 // Returns false when no such state was found, as it may be for three draws or more. The generator cannot give every
 // float: 0.5, for one, comes out as 0.49999997 or 0.50000003, so a test names the side of a chance that it means.
