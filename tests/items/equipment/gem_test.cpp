@@ -34,21 +34,47 @@ TEST(GemTest, ItsBonusDependsOnWhereItSits) {
         eEquipmentAttrType kind;
         float value;
     };
-    for (const Case& c :
-         {Case{109, Weapon_Bow, Damage_Percent, 30}, Case{109, Shield, CritRate, 20},
-          Case{301, Acce, ReduceManaCost, 8}, Case{502, Head_Int, AllMagicResist, 90},
-          Case{502, Chest, PhysicResist, 9}, Case{502, Foot_Dex, DodgeRate, 6}, Case{150, Head, {}, 0}}) {
+    for (const Case& c : {Case{109, Weapon_Bow, Damage_Percent, 30},
+                          Case{109, Shield, CritRate, 20},
+                          Case{301, Acce, ReduceManaCost, 8},
+                          Case{502, Head_Int, AllMagicResist, 90},
+                          Case{502, Chest, PhysicResist, 9},
+                          Case{502, Foot_Dex, DodgeRate, 6},
+                          Case{150, Head, {}, 0},
+                          Case{503, Head, AllMagicResist, 120},
+                          Case{503, Chest_Dex, PhysicResist, 12},
+                          Case{503, Foot_Int, DodgeRate, 8},
+                          Case{503, Acce, AddPhysicDamagePercent, 8},
+                          Case{503, Weapon_Pike, DrawLife, 8},
+                          Case{401, Book, Attr_VitPercent, 8},
+                          Case{302, Acce, ReduceManaCost, 12},
+                          Case{206, Weapon_Staff, CritValue, 140},
+                          Case{206, Head_Int, Attr_Dex, 210},
+                          Case{206, Offhand, CritValue, 140},
+                          Case{304, Weapon_Sword, AllMagicPercent, 10},
+                          Case{304, Foot, Attr_Int, 150},
+                          Case{405, Weapon_2Sword, BossDamage, 12},
+                          Case{405, Chest_Int, Attr_Vit, 180},
+                          Case{101, Foot_Dex, Attr_Str, 60},
+                          Case{611, Head, {}, 0}}) {
         const GemAttr bonus = Gem::GetGemAttr(c.code, c.piece).value();
-        EXPECT_EQ(std::pair(bonus._type, bonus._value), std::pair(c.kind, c.value)) << c.code;
+        EXPECT_EQ(std::pair(bonus._type, bonus._value), std::pair(c.kind, c.value))
+            << c.code << " " << EnumName(c.piece);
     }
     EXPECT_FALSE(Gem::GetGemAttr(Gem::kEmptySocket, Head));
 }
 
 TEST(GemTest, PricesDoubleWithEachStarAndDrawsSkipWhatIsExcluded) {
+    EXPECT_EQ(std::tuple(Gem::GetCombineGoldCount(0), Gem::GetDropGemCost(0), Gem::GetCombineMatCount()),
+              std::tuple(10000, 1000, 3));
     EXPECT_EQ(Gem::GetDropGemCost(3), 8000);
     EXPECT_EQ(Gem::GetCombineGoldCount(3), 80000);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(Gem::GetRandomGemType({Gem_Red, Gem_Green, Gem_Blue, Gem_Yellow}), Gem_Orange);
+    for (int i = 0; i < 200; ++i) {
+        const auto type = Gem::GetRandomGemType();
+        ASSERT_TRUE(IsGem(type)) << ToInt(type);
+    }
 }
 
 TEST(GemTest, CodesByColourAndStar) {
@@ -78,35 +104,6 @@ TEST(GemTest, CodesByColourAndStar) {
             << d.code;
     }
     for (const int code : {0, 1, 100}) EXPECT_FALSE(Gem::GetGemAttr(code, eEquipmentType::Weapon_Bow)) << code;
-}
-
-TEST(GemTest, BonusesOfEveryColourAndGroup) {
-    using enum eEquipmentAttrType;
-    using enum eEquipmentType;
-    struct Case {
-        int code;
-        eEquipmentType piece;
-        eEquipmentAttrType kind;
-        float value;
-    };
-    for (const Case& c :
-         {Case{503, Head, AllMagicResist, 120}, Case{503, Chest_Dex, PhysicResist, 12},
-          Case{503, Foot_Int, DodgeRate, 8}, Case{503, Acce, AddPhysicDamagePercent, 8},
-          Case{503, Weapon_Pike, DrawLife, 8}, Case{401, Book, Attr_VitPercent, 8}, Case{302, Acce, ReduceManaCost, 12},
-          Case{206, Weapon_Staff, CritValue, 140}, Case{206, Head_Int, Attr_Dex, 210},
-          Case{206, Offhand, CritValue, 140}, Case{304, Weapon_Sword, AllMagicPercent, 10},
-          Case{304, Foot, Attr_Int, 150}, Case{405, Weapon_2Sword, BossDamage, 12}, Case{405, Chest_Int, Attr_Vit, 180},
-          Case{101, Foot_Dex, Attr_Str, 60}, Case{611, Head, {}, 0}}) {
-        const GemAttr bonus = Gem::GetGemAttr(c.code, c.piece).value();
-        EXPECT_EQ(std::pair(bonus._type, bonus._value), std::pair(c.kind, c.value))
-            << c.code << " " << EnumName(c.piece);
-    }
-    EXPECT_EQ(std::tuple(Gem::GetCombineGoldCount(0), Gem::GetDropGemCost(0), Gem::GetCombineMatCount()),
-              std::tuple(10000, 1000, 3));
-    for (int i = 0; i < 200; ++i) {
-        const auto type = Gem::GetRandomGemType();
-        ASSERT_TRUE(IsGem(type)) << ToInt(type);
-    }
 }
 
 TEST(GemTest, ItsLineShowsTheValueInShortestForm) {
