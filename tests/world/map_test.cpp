@@ -7,6 +7,8 @@
 #include "core/test_bed.h"
 #include "items/equipment/equipment.h"
 #include "platform/base/random.h"
+#include "platform/render/model.h"
+#include "platform/text/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/sprite.h"
@@ -987,6 +989,95 @@ TEST_F(MapTest, AChestDropsTwoOrThreePiecesOfItsTypesAndADungeonKeepsItOpen) {
         EXPECT_TRUE(data().GetMapItemStateFuBen(id));
         EXPECT_FALSE(data().GetMapItemState(id));
     }
+}
+
+// An index is the area, "_" and the map; whatever else the text holds answers as no area, and a map of any type
+// but the story's and the eternal night's wins no fight with cactus thorns.
+TEST_F(MapTest, TheAreaAndTheModesQueriesFollowTheIndexAndTheTemplate) {
+    for (const auto& [index, main] : {std::pair{"3_4", 3}, {"50_2", 50}, {"3", -1}, {"1_2_3", -1}, {"", -1}}) {
+        map()._cur_map_index = index;
+        EXPECT_EQ(map().MapMain(), main) << index;
+    }
+    const struct {
+        eMapType type;
+        bool thorns;
+    } kTypes[] = {{eMapType::Normal, true}, {eMapType::EvenIce, true},    {eMapType::Mine, false},
+                  {eMapType::FireLand, false}, {eMapType::Heaven, false}, {eMapType::LianHunJJ, false}};
+    for (const auto& [type, thorns] : kTypes) {
+        map()._map_define->_map_type = type;
+        EXPECT_EQ(map().CanUseXRZ(), thorns) << EnumName(type);
+        EXPECT_EQ(map().IsInEvenIce(), type == eMapType::EvenIce);
+        EXPECT_EQ(map().IsInMine(), type == eMapType::Mine);
+    }
+    map()._map_define->_map_type = eMapType::Normal;
+
+    ASSERT_EQ(map()._map_states.size(), 60u);
+    for (const auto& [at, index] : {std::pair{0, "0_0"}, {9, "0_9"}, {10, "1_0"}, {59, "5_9"}})
+        EXPECT_EQ(map()._map_states[at]._map_index, index);
+}
+
+TEST_F(MapTest, AMapIsNamedByItsAreaAndNumberOrByItsOwnName) {
+    DataControl::SetEvenIceCurDifficulty(7);
+    const std::string area = text::Get("ui_area");
+    const struct {
+        int main, sub;
+        std::string name;
+    } kCases[] = {{2, 3, text::Get("map_name_2") + " " + area + "4"},
+                  {0, 5, text::Get("map_name_0") + " " + area + "6"},
+                  {0, 0, text::Get("map_name_0_0")},
+                  {0, 10, text::Get("map_name_fb0")},
+                  {3, 10, text::Get("map_name_fb3")},
+                  {60, 0, text::Get("map_name_60")},
+                  {60, 10, text::Get("map_name_60")},
+                  {90, 0, text::Get("map_name_90")},
+                  {50, 2, text::Get("map_name_50") + " (7)"}};
+    for (const auto& [main, sub, name] : kCases) EXPECT_EQ(MapControl::GetMapName(main, sub), name) << main << sub;
+}
+
+// A dungeon fights at its own stored difficulty, 1 until one is chosen; the modes at theirs; a story map at none.
+TEST_F(MapTest, TheDifficultyOfAMapIsTheOneStoredForItsDungeonOrMode) {
+    EXPECT_EQ(map().GetCurFuBenDifficulty(), 0);
+    map().MoveToMap("2_10", false);
+    EXPECT_EQ(map().GetCurFuBenDifficulty(), 1);
+    DataControl::SetFuBenDifficulty("2_10", 4);
+    EXPECT_EQ(map().GetCurFuBenDifficulty(), 4);
+    DataControl::SetMineDifficulty(3);
+    map().MoveToMap("60_0", false);
+    EXPECT_EQ(map().GetCurFuBenDifficulty(), 3);
+    DataControl::SetHeavenDifficulty(6);
+    map().MoveToMap("80_0", false);
+    EXPECT_EQ(map().GetCurFuBenDifficulty(), 6);
+}
+
+// The leader walks first, the others in the order of their slots, each a fifth of a unit further behind and
+// following the one before; heroes who left the team leave the map, and one who stays keeps his avatar.
+TEST_F(MapTest, TheLeaderWalksFirstAndTheOthersInSlotOrder) {
+    SetTeam({5, 2, 7, 3}, 10);
+    DataControl::SetTeamPositions({5, -1, 2, 7, -1, 3});
+    DataControl::SetTeamLeaderHeroIndex(7);
+    map().SetupMapHero();
+    const auto hero_of = [&](int index) { return data()._heros[index].get(); };
+    std::vector<CharControl*> team;
+    for (const auto& member : map()._map_heros) team.push_back(member.get());
+    EXPECT_THAT(team, testing::ElementsAre(hero_of(7), hero_of(5), hero_of(2), hero_of(3)));
+    EXPECT_EQ(map()._main_hero.get(), hero_of(7)->GetMapHero());
+    const Vec3 anchor = map()._cur_pos->WorldPosition();
+    const Vec3 facing = hero_of(7)->GetMapHero()->_model->object().Forward();
+    EXPECT_LT(glm::distance(hero_of(2)->GetMapHero()->object().WorldPosition(), anchor - 0.4f * facing), 1e-3f);
+    EXPECT_LT(glm::distance(hero_of(3)->GetMapHero()->object().WorldPosition(), anchor - 0.6f * facing), 1e-3f);
+    EXPECT_EQ(map().GetMapHeroByIndex(3), hero_of(3));
+    EXPECT_EQ(map().GetMapHeroByIndex(4), nullptr);
+    EXPECT_EQ(map().GetMapHeroByIndex(-1), nullptr);
+
+    const PlayerControl* kept = hero_of(5)->GetMapHero();
+    const Ref<Object> gone = &hero_of(2)->GetMapHero()->object();
+    DataControl::SetTeamPositions({5, -1, -1, -1, -1, -1});
+    DataControl::SetTeamLeaderHeroIndex(5);
+    map().SetupMapHero();
+    ASSERT_EQ(map()._map_heros.size(), 1u);
+    EXPECT_EQ(hero_of(5)->GetMapHero(), kept);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(hero_of(7)->GetMapHero(), nullptr);
 }
 
 }  // namespace
