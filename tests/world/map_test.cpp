@@ -4,13 +4,16 @@
 #include "combat/display/unit_hud_info_control.h"
 #include "core/data/player_store.h"
 #include "core/global_things.h"
+#include "core/sound_manager.h"
 #include "core/test_bed.h"
 #include "items/equipment/equipment.h"
 #include "platform/base/random.h"
+#include "platform/scene/timing.h"
 #include "platform/render/model.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/progress_bar.h"
 #include "platform/ui/widgets/sprite.h"
 #include "story/map_buff_manager.h"
 #include "story/talk_manager.h"
@@ -1078,6 +1081,61 @@ TEST_F(MapTest, TheLeaderWalksFirstAndTheOthersInSlotOrder) {
     EXPECT_EQ(hero_of(5)->GetMapHero(), kept);
     EXPECT_FALSE(gone);
     EXPECT_EQ(hero_of(7)->GetMapHero(), nullptr);
+}
+
+// A defeat in the eternal night sends the team home after two seconds at the speed of the fight; a retreat, or a
+// defeat elsewhere, leaves it where it is. After either no battle starts for five seconds of real time, and the
+// group that was fought stands at full strength.
+TEST_F(MapTest, ADefeatInTheNightSendsTheTeamHomeAndNoFightStartsForFiveSeconds) {
+    for (const auto& [map_index, retreat, home] :
+         {std::tuple{"50_0", false, true}, {"50_0", true, false}, {"0_1", false, false}}) {
+        map().MoveToMap("0_1", true);
+        map().MoveToMap(map_index, true);
+        const std::string here = map()._cur_map_index;
+        EnemyGroupDefine& group = NewGroup("e019");
+        group.Setup(false, 0);
+        group.GetHud()->SetHPMPProgress(10, 100, 0, 1, 50);
+        map().SetCurrentEnemy(group);
+        timing::SetScale(2.5f);
+        map().LoseBattle(retreat);
+        EXPECT_EQ(timing::Scale(), TestBed::Instance()->_time_scale);
+        EXPECT_EQ(map().GetCurrentEnemy(), nullptr);
+        EXPECT_EQ(group.GetHud()->_hp_progress->value(), 1);
+        RunFor(4.98f);
+        EXPECT_TRUE(map().IsForbidBattle()) << map_index << retreat;
+        EXPECT_EQ(map()._cur_map_index, here);
+        RunFor(0.04f);
+        EXPECT_FALSE(map().IsForbidBattle()) << map_index << retreat;
+        RunFor(3);
+        EXPECT_EQ(map()._cur_map_index == "0_0", home) << map_index << retreat;
+    }
+}
+
+// Thrown back a fifth of a unit from the group that won, with a cry.
+TEST_F(MapTest, ALostFightThrowsTheHeroBackFromTheGroupWithACry) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    EnemyGroupDefine& group = NewGroup("e019");
+    group.object().SetWorldPosition(hero().object().WorldPosition() - Vec3(3, 0, 4));
+    map().SetCurrentEnemy(group);
+    const Vec3 from = hero().object().WorldPosition();
+    map().HeroHitBack();
+    RunFor(1);
+    EXPECT_LT(glm::distance(hero().object().WorldPosition(), from + Vec3(0.12f, 0, 0.16f)), 1e-3f);
+    EXPECT_THAT(sounds, testing::Contains("state_hurt"));
+}
+
+TEST_F(MapTest, AWonGroupDiesOnTheMapAndTheCounterIsToldEvenWithoutOne) {
+    int told = 0;
+    map()._enemy_count_changed.Connect(*this, [&] { ++told; });
+    EnemyGroupDefine& group = NewGroup("e019");
+    group.Setup(false, 0);
+    map().SetCurrentEnemy(group);
+    map().RemoveCurrentEnemy(1.25f);
+    EXPECT_TRUE(group._is_dead);
+    EXPECT_EQ(map().GetCurrentEnemy(), nullptr);
+    map().RemoveCurrentEnemy(1.25f);
+    EXPECT_EQ(told, 2);
 }
 
 }  // namespace
