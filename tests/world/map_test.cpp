@@ -9,6 +9,7 @@
 #include "items/equipment/equipment.h"
 #include "platform/base/random.h"
 #include "platform/scene/timing.h"
+#include "platform/render/camera.h"
 #include "platform/render/model.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
@@ -1136,6 +1137,142 @@ TEST_F(MapTest, AWonGroupDiesOnTheMapAndTheCounterIsToldEvenWithoutOne) {
     EXPECT_EQ(map().GetCurrentEnemy(), nullptr);
     map().RemoveCurrentEnemy(1.25f);
     EXPECT_EQ(told, 2);
+}
+
+// The story's flags open only as the team leaves a map of the story's type, a dungeon among them; each tells of
+// itself once.
+TEST_F(MapTest, FlagsOpenOnlyOnLeavingAStoryMapAndTellOfThemselvesOnce) {
+    const char* kFlags[] = {"FB_YYBG", "NPC_LianJin", "NPC_TianXin", "FB_YuanHuo", "NPC_LianHun"};
+    for (const auto& [left, opens] : {std::pair{"50_0", false}, {"60_0", false}, {"2_10", true}}) {
+        DataControl::SetReachMapIndex("5_5");
+        map().MoveToMap(left, true);
+        RunFor(6.5f);
+        for (const char* flag : kFlags) DataControl::SetNPCState(flag, 0);
+        for (const char* told : {"Notify_YYBG", "Notify_LianJin", "Notify_TianXin", "Notify_YuanHuo", "Notify_LianHun"})
+            DataControl::SetEventState(told, 0);
+        TakeTips();
+        map().MoveToMap("0_0", true);
+        RunFor(6.5f);
+        for (const char* flag : kFlags) EXPECT_EQ(DataControl::GetNPCState(flag), opens) << left << flag;
+        const std::vector<std::string> tips = TakeTips();
+        for (const char* tip :
+             {"tip_unlock_yybg", "tip_unlock_lianjin", "tip_unlock_tianxin", "tip_unlock_yuanhuo", "tip_unlock_lianhun"})
+            EXPECT_EQ(std::ranges::count(tips, text::Get(tip)), opens) << left << tip;
+    }
+    map().MoveToMap("0_1", true);
+    TakeTips();
+    map().MoveToMap("0_0", true);
+    RunFor(6.5f);
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+}
+
+// The daily chest's quests are set up once, when the eleventh map of the story is first entered; the modes open no
+// daily event.
+TEST_F(MapTest, TheDailyEventsOpenOnTheStoryMapsOnly) {
+    int chest_quests = 0;
+    map()._daily_chest_opened.Connect(*this, [&] { ++chest_quests; });
+    for (const char* event : {"DayEnemyOpen", "DailyChest"}) DataControl::SetEventState(event, 0);
+    for (const char* mode : {"50_0", "60_0", "70_0"}) {
+        map().MoveToMap(mode, true);
+        EXPECT_FALSE(DataControl::GetEventState("DayEnemyOpen") || DataControl::GetEventState("DailyChest")) << mode;
+    }
+    map().MoveToMap("1_1", true);
+    map().MoveToMap("1_2", true);
+    EXPECT_EQ(chest_quests, 1);
+}
+
+// Each entry into the night draws one of its five maps other than the last, and tells the store and the title;
+// the quick bar is put away and the night's thorns counted.
+TEST_F(MapTest, TheNightDrawsAMapOtherThanTheLastAndPutsTheQuickBarAway) {
+    std::vector<bool> bar;
+    std::vector<eShowXRZType> counters;
+    map()._quick_bar_enabled.Connect(*this, [&](bool enabled) { bar.push_back(enabled); });
+    map()._thorn_counters_set.Connect(*this, [&](eShowXRZType shown) { counters.push_back(shown); });
+    ASSERT_TRUE(draws::Next({draws::Int(2, 0, 5)}));
+    map().MoveToMap("50_0", false);
+    ASSERT_EQ(map()._cur_map_index, "50_2");
+    ASSERT_TRUE(draws::Next({draws::Int(2, 0, 5), draws::Int(2, 0, 5), draws::Int(4, 0, 5)}));
+    map().MoveToMap("50_0", true);
+    EXPECT_EQ(map()._cur_map_index, "50_4");
+    EXPECT_EQ(DataControl::GetCurMapIndex(), "50_4");
+    EXPECT_EQ(map()._map_title->text(), MapControl::GetMapName(50, 0));
+    EXPECT_THAT(bar, testing::Each(false));
+    EXPECT_THAT(counters, testing::Each(eShowXRZType::ShowYongYeXRZ));
+
+    bar.clear();
+    counters.clear();
+    for (const char* index : {"0_0", "2_3", "60_0", "70_0"}) map().MoveToMap(index, false);
+    EXPECT_THAT(bar, testing::ElementsAre(true, true));
+    EXPECT_THAT(counters, testing::ElementsAre(eShowXRZType::BothShow, eShowXRZType::ShowNormalXRZ,
+                                               eShowXRZType::NoShow, eShowXRZType::NoShow));
+}
+
+// A dungeon draws its three curses once, one of each band, and keeps them; a story map or the Mine has none.
+TEST_F(MapTest, ADungeonDrawsOneCurseOfEachBandOnceAndTheOtherMapsHaveNone) {
+    data().SetFuBenDifficulty("2_10", 2);
+    ASSERT_TRUE(draws::Next({draws::Int(103, 100, 108), draws::Int(150, 150, 157), draws::Int(208, 200, 209)}));
+    map().MoveToMap("2_10", false);
+    EXPECT_EQ(Stored::ReadString("fb_debuff_2"), "103|150|208");
+    const auto level = [](int kind) {
+        return MapBuffManager::Instance()->GetBuffLevel(static_cast<eMapBuffType>(kind));
+    };
+    EXPECT_EQ(std::tuple(level(103), level(150), level(208)), std::tuple(1, 1, 0));
+    map().MoveToMap("2_10", true);
+    EXPECT_EQ(Stored::ReadString("fb_debuff_2"), "103|150|208");
+    EXPECT_EQ(std::tuple(level(103), level(150), level(208)), std::tuple(1, 1, 0));
+    for (const char* index : {"0_1", "60_0"}) {
+        map().MoveToMap(index, false);
+        EXPECT_EQ(level(103) + level(150), 0) << index;
+        EXPECT_EQ(map()._fuben_difficulty, std::string(index) == "0_1" ? 0 : DataControl::GetMineDifficulty());
+    }
+}
+
+// A first visit is stored as the furthest map and talks three seconds after the entry; a map behind it, or a
+// mode, changes nothing.
+TEST_F(MapTest, AFirstVisitIsStoredAndTalksAfterThreeSeconds) {
+    DataControl::SetReachMapIndex("2_3");
+    map().GoToMap("2_4", false, nullptr, false, 0, false);
+    EXPECT_EQ(DataControl::GetReachMapIndex(), "2_4");
+    RunFor(2.9f);
+    EXPECT_FALSE(TalkManager::Instance()->IsTalking());
+    RunFor(0.2f);
+    EXPECT_TRUE(TalkManager::Instance()->IsTalking());
+    for (int tap = 0; tap < 100 && TalkManager::Instance()->IsTalking(); ++tap) {
+        TalkManager::Instance()->OnClickNext();
+        RunFor(0.6f);
+    }
+    RunFor(1);
+    ASSERT_FALSE(TalkManager::Instance()->IsTalking());
+    for (const char* index : {"2_2", "50_0"}) {
+        map().GoToMap(index, false, nullptr, false, 0, false);
+        RunFor(3.2f);
+        EXPECT_EQ(DataControl::GetReachMapIndex(), "2_4") << index;
+        EXPECT_FALSE(TalkManager::Instance()->IsTalking()) << index;
+    }
+    DataControl::SetReachMapIndex("2_9");
+    map().MoveToMap("2_10", false);
+    EXPECT_EQ(DataControl::GetReachMapIndex(), "2_10");
+}
+
+// A dungeon is seen in half colour; a story map and the Mine in full.
+TEST_F(MapTest, ADungeonIsSeenInHalfColour) {
+    for (const auto& [index, saturation] : {std::pair{"2_10", 0.5f}, {"2_3", 1.f}, {"60_0", 1.f}}) {
+        map().MoveToMap(index, false);
+        EXPECT_EQ(map()._camera->lighting.saturation, saturation) << index;
+    }
+}
+
+// Home calls the day's pawned group; every entry that builds a map is a moment for the cloud.
+TEST_F(MapTest, EveryEntryTellsWhetherItIsHomeAndAsksForTheCloud) {
+    std::vector<bool> home;
+    int saves = 0;
+    map()._home_entered.Connect(*this, [&](bool at_home) { home.push_back(at_home); });
+    map()._cloud_save_due.Connect(*this, [&] { ++saves; });
+    map().MoveToMap("0_0", true);
+    map().MoveToMap("1_0", false);
+    map().MoveToMap("1_0", false);
+    EXPECT_THAT(home, testing::ElementsAre(true, false));
+    EXPECT_EQ(saves, 2);
 }
 
 }  // namespace
