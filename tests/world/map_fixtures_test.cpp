@@ -4,6 +4,7 @@
 
 #include "combat/effects/effect_single_target.h"
 #include "core/global_things.h"
+#include "core/sound_manager.h"
 #include "items/storage/material_bag.h"
 #include "platform/base/random.h"
 #include "platform/physics/collider.h"
@@ -233,6 +234,95 @@ TEST_F(MapFixturesTest, AFireThatWasPutOutStaysOut) {
     const Ref<HuoYanJieJie> again = &scene::Root().AddChild().Add<HuoYanJieJie>();
     Step(2);
     EXPECT_FALSE(again);
+}
+
+// A stone switched on joins the stored list after those before it, once, and tells the minimap.
+TEST_F(MapFixturesTest, AStoneSwitchedOnIsStoredOnceAfterThoseBefore) {
+    data().SaveTransportState("p120");
+    int told = 0;
+    map()._transport_changed.Connect(*this, [&](TransportControl&) { ++told; });
+    auto& stone = Place<TransportControl>(TransportRecord{._id = "p340"});
+    auto& given = Place<TransportControl>(TransportRecord{._id = "p341", ._default_available = true});
+    stone.Init();
+    given.Init();
+    EXPECT_FALSE(stone.IsAvailable());
+    EXPECT_TRUE(given.IsAvailable());
+    stone.EnableTransport();
+    stone.EnableTransport();
+    EXPECT_TRUE(stone.IsAvailable());
+    EXPECT_EQ(DataControl::GetTransportOpenedStr(), "p120,p340");
+    EXPECT_EQ(told, 2);
+    auto& again = Place<TransportControl>(TransportRecord{._id = "p340"});
+    again.Init();
+    EXPECT_TRUE(again.IsAvailable());
+}
+
+// An obstacle stays broken by its own id in the list of its kind of map, and is gone once the thing it stands for
+// is stored on a story map; the Mine keeps no broken obstacle.
+TEST_F(MapFixturesTest, AnObstacleIsKeptBrokenInTheListOfItsMap) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    const auto obstacle = [&](const char* id, const char* destroy_for, bool instanced) -> MapThingControl& {
+        auto& thing = Place<MapThingControl>(MapThingRecord{._id = id, ._destroy_for_id = destroy_for,
+                                                            ._model = "village/barricade"});
+        thing.Init(instanced);
+        return thing;
+    };
+    data().SaveDoorState("t341");
+    data().SaveEnemyState("e341");
+    data().SaveEnemyFuBenState(2, "e2100");
+    EXPECT_FALSE(obstacle("t341", "", false).object().active());
+    EXPECT_TRUE(obstacle("t341", "", false).IsBroken());
+    MapThingControl& hidden = obstacle("t342", "e341", false);
+    EXPECT_FALSE(hidden.object().active() || hidden.IsBroken());
+    EXPECT_TRUE(obstacle("t2101", "e2100", true).object().active());
+
+    map()._cur_map_index = "2_10";
+    MapThingControl& door = obstacle("t2102", "", true);
+    door.Break(0);
+    door.Break(0);
+    RunFor(1);
+    EXPECT_EQ(std::ranges::count(sounds, "MapThingBreak"), 1);
+    EXPECT_TRUE(data().GetMapItemStateFuBen("t2102") && !data().GetMapItemState("t2102"));
+    obstacle("t343", "", false).Break(0);
+    EXPECT_EQ(DataControl::GetDoorOpenStr(), "t341,t343");
+    map()._cur_map_index = "60_0";
+    obstacle("t6000", "", true).Break(0);
+    EXPECT_FALSE(data().GetMapItemStateFuBen("t6000"));
+}
+
+// An altar is kept in the story's chest list wherever it stands, and read from there.
+TEST_F(MapFixturesTest, AnAltarIsKeptInTheStorysListEvenInADungeon) {
+    map()._cur_map_index = "2_10";
+    int told = 0;
+    map()._jitan_changed.Connect(*this, [&](JiTanControl&) { ++told; });
+    auto& altar = Place<JiTanControl>("j2100");
+    altar.Init();
+    altar.Open();
+    altar.Open();
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(data().GetMapItemState("j2100"));
+    EXPECT_FALSE(data().GetMapItemStateFuBen("j2100"));
+    auto& again = Place<JiTanControl>("j2100");
+    again.Init();
+    EXPECT_TRUE(again.IsOpened());
+}
+
+// A gate swings its leaves open a second after it is told, and stays open.
+TEST_F(MapFixturesTest, AGateSwingsOpenASecondLaterAndOnlyOnce) {
+    auto& gate = Place<GateControl>();
+    gate.Open();
+    EXPECT_TRUE(gate._is_opened);
+    RunFor(0.9f);
+    EXPECT_TRUE(gate.object().Get<Collider>()->enabled());
+    RunFor(0.7f);
+    EXPECT_FALSE(gate.object().Get<Collider>()->enabled());
+    std::vector<float> leaves;
+    for (const Object* leaf : gate.object().children()) leaves.push_back(leaf->rotation.y);
+    EXPECT_THAT(leaves, testing::Contains(testing::FloatNear(89, 0.01f)));
+    EXPECT_THAT(leaves, testing::Contains(testing::FloatNear(-89, 0.01f)));
+    gate.Open();
+    EXPECT_TRUE(gate._is_opened);
 }
 
 }  // namespace
