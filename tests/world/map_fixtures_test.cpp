@@ -11,6 +11,7 @@
 #include "platform/render/model.h"
 #include "platform/text/text.h"
 #include "support/draws.h"
+#include "units/char_control.h"
 #include "support/game_test.h"
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
@@ -323,6 +324,56 @@ TEST_F(MapFixturesTest, AGateSwingsOpenASecondLaterAndOnlyOnce) {
     EXPECT_THAT(leaves, testing::Contains(testing::FloatNear(-89, 0.01f)));
     gate.Open();
     EXPECT_TRUE(gate._is_opened);
+}
+
+// Someone stays on the map while every rule of theirs holds: a kill on a story map, a hero not yet hired, a flag
+// set to exactly 1, another not, a quest not begun. One kept for later is only switched off.
+TEST_F(MapFixturesTest, SomeoneStaysOnlyWhileEveryRuleOfTheirsHolds) {
+    data().SaveEnemyState("e341");
+    data().SaveEnemyFuBenState(2, "e2100");
+    data()._heros[4]->_charState._unlocked = true;
+    data()._heros[0]->_charState._unlocked = true;
+    const struct {
+        NpcRecord rules;
+        int flag;
+        int quest;
+        bool stays;
+    } kCases[] = {
+        {{._enemy_killed_show = "e341"}, 0, 0, true},
+        {{._enemy_killed_show = "e2100"}, 0, 0, false},
+        {{._destroy_if_hero_unlocked = 4}, 0, 0, false},
+        {{._destroy_if_hero_unlocked = 5}, 0, 0, true},
+        {{._destroy_if_hero_unlocked = 0}, 0, 0, false},
+        {{._npc_unlock_key = "NPC_LianJin"}, 0, 0, false},
+        {{._npc_unlock_key = "NPC_LianJin"}, 1, 0, true},
+        {{._npc_unlock_key = "NPC_LianJin"}, 2, 0, false},
+        {{._npc_unlock_key = "NPC_LianJin", ._npc_unlock_key_remove = "NPC_X"}, 1, 0, true},
+        {{._only_quest0 = "q_a"}, 0, 0, true},
+        {{._only_quest0 = "q_a"}, 0, 1, false},
+        {{._only_quest0 = "q_a"}, 0, 2, false},
+    };
+    for (const auto& [rules, flag, quest, stays] : kCases) {
+        NpcRecord record = rules;
+        record._model = "folk/archer";
+        DataControl::SetNPCState("NPC_LianJin", flag);
+        DataControl::SetQuestState("q_a", quest);
+        Object& object = scene::Root().AddChild();
+        const Ref<Object> npc = &object;
+        object.Add<NPCActionControl>(record);
+        Step();
+        EXPECT_EQ(bool(npc), stays) << flag << " " << quest << " " << record._enemy_killed_show
+                                    << record._destroy_if_hero_unlocked;
+        if (npc) DestroyNow(*npc);
+    }
+    DataControl::SetNPCState("NPC_LianJin", 1);
+    DataControl::SetNPCState("NPC_X", 1);
+    NpcRecord kept{._model = "folk/archer", ._npc_unlock_key = "NPC_LianJin", ._npc_unlock_key_remove = "NPC_X"};
+    kept._donot_destroy = true;
+    auto& npc = Place<NPCActionControl>(kept);
+    EXPECT_FALSE(npc.object().active());
+    DataControl::SetNPCState("NPC_X", 0);
+    EXPECT_FALSE(npc.CheckDestroy());
+    EXPECT_FALSE(npc.object().active());
 }
 
 }  // namespace
