@@ -21,6 +21,7 @@
 #include "support/battle_setup.h"
 #include "support/draws.h"
 #include "support/game_test.h"
+#include "support/ground.h"
 #include "support/map_ways.h"
 #include "units/char_control.h"
 #include "units/skills/skill_data.h"
@@ -1273,6 +1274,58 @@ TEST_F(MapTest, EveryEntryTellsWhetherItIsHomeAndAsksForTheCloud) {
     map().MoveToMap("1_0", false);
     EXPECT_THAT(home, testing::ElementsAre(true, false));
     EXPECT_EQ(saves, 2);
+}
+
+// A chest of a dungeon is kept in its dungeon's list, of the fire land in the fire land's kills; the Mine, Heaven and
+// a dungeon past the sixth keep none. The night's chests are closed at every visit.
+TEST_F(MapTest, AnOpenedChestIsKeptInTheListOfItsMapOrNowhere) {
+    const struct {
+        const char* map_index;
+        eMapType type;
+        bool instanced;
+        const char* key;
+    } kCases[] = {{"3_4", eMapType::Normal, false, "chest_opened"},
+                  {"2_10", eMapType::Normal, true, "chest_fb_opened2"},
+                  {"60_0", eMapType::Mine, true, nullptr},
+                  {"70_0", eMapType::FireLand, true, "enemy_fb_killed_fireland"},
+                  {"80_0", eMapType::Heaven, true, nullptr},
+                  {"6_10", eMapType::Normal, true, nullptr}};
+    for (const auto& [map_index, type, instanced, key] : kCases) {
+        map()._cur_map_index = map_index;
+        map()._map_define->_map_type = type;
+        auto& chest = map()._map_define->object().AddChild().Add<ChestControl>(ChestRecord{._id = "c7000"});
+        chest.Init(instanced, false);
+        chest.Open();
+        EXPECT_EQ(instanced ? data().GetMapItemStateFuBen("c7000") : data().GetMapItemState("c7000"), key != nullptr)
+            << map_index;
+        if (key) {
+            EXPECT_EQ(Stored::ReadString(key), "c7000") << map_index;
+        }
+        auto& again = map()._map_define->object().AddChild().Add<ChestControl>(ChestRecord{._id = "c7000"});
+        again.Init(instanced, false);
+        EXPECT_EQ(again.IsOpened(), key != nullptr) << map_index;
+        again.Init(instanced, true);
+        EXPECT_FALSE(again.IsOpened()) << map_index;
+        data().ClearZhouMuData();
+        data().ClearFuBenState(2);
+        data().ClearFirelandState();
+        map().GatherDrops();
+    }
+    map()._map_define->_map_type = eMapType::Normal;
+}
+
+// Beyond its two or three pieces a chest of tier 1 holds three gems; of tier 2 a fine piece and diamonds; of tier 3
+// a fine piece and ten lava cores; of tier 4 five fine pieces, the cores and three gems of a star.
+TEST_F(MapTest, AChestHoldsMoreByItsTier) {
+    for (const auto& [tier, count] : {std::pair{0, 3}, {1, 6}, {2, 4}, {3, 5}, {4, 12}}) {
+        auto& chest = map()._map_define->object().AddChild().Add<ChestControl>(
+            ChestRecord{._id = fmt::format("c99{}", tier), ._chest_index = tier});
+        chest.Init(false, false);
+        NextIntDraw(2, 4, 3);
+        chest.Open();
+        EXPECT_EQ(std::ssize(GroundDrops()), count) << tier;
+        map().GatherDrops();
+    }
 }
 
 }  // namespace
