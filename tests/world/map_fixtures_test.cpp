@@ -11,8 +11,8 @@
 #include "platform/render/model.h"
 #include "platform/text/text.h"
 #include "support/draws.h"
-#include "units/char_control.h"
 #include "support/game_test.h"
+#include "units/char_control.h"
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
 #include "world/npcs/npc_action_control.h"
@@ -264,8 +264,8 @@ TEST_F(MapFixturesTest, AnObstacleIsKeptBrokenInTheListOfItsMap) {
     std::vector<std::string> sounds;
     SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
     const auto obstacle = [&](const char* id, const char* destroy_for, bool instanced) -> MapThingControl& {
-        auto& thing = Place<MapThingControl>(MapThingRecord{._id = id, ._destroy_for_id = destroy_for,
-                                                            ._model = "village/barricade"});
+        auto& thing = Place<MapThingControl>(
+            MapThingRecord{._id = id, ._destroy_for_id = destroy_for, ._model = "village/barricade"});
         thing.Init(instanced);
         return thing;
     };

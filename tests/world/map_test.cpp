@@ -8,9 +8,9 @@
 #include "core/test_bed.h"
 #include "items/equipment/equipment.h"
 #include "platform/base/random.h"
-#include "platform/scene/timing.h"
 #include "platform/render/camera.h"
 #include "platform/render/model.h"
+#include "platform/scene/timing.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets/label.h"
@@ -1006,7 +1006,7 @@ TEST_F(MapTest, TheAreaAndTheModesQueriesFollowTheIndexAndTheTemplate) {
     const struct {
         eMapType type;
         bool thorns;
-    } kTypes[] = {{eMapType::Normal, true}, {eMapType::EvenIce, true},    {eMapType::Mine, false},
+    } kTypes[] = {{eMapType::Normal, true},    {eMapType::EvenIce, true}, {eMapType::Mine, false},
                   {eMapType::FireLand, false}, {eMapType::Heaven, false}, {eMapType::LianHunJJ, false}};
     for (const auto& [type, thorns] : kTypes) {
         map()._map_define->_map_type = type;
@@ -1156,8 +1156,8 @@ TEST_F(MapTest, FlagsOpenOnlyOnLeavingAStoryMapAndTellOfThemselvesOnce) {
         RunFor(6.5f);
         for (const char* flag : kFlags) EXPECT_EQ(DataControl::GetNPCState(flag), opens) << left << flag;
         const std::vector<std::string> tips = TakeTips();
-        for (const char* tip :
-             {"tip_unlock_yybg", "tip_unlock_lianjin", "tip_unlock_tianxin", "tip_unlock_yuanhuo", "tip_unlock_lianhun"})
+        for (const char* tip : {"tip_unlock_yybg", "tip_unlock_lianjin", "tip_unlock_tianxin", "tip_unlock_yuanhuo",
+                                "tip_unlock_lianhun"})
             EXPECT_EQ(std::ranges::count(tips, text::Get(tip)), opens) << left << tip;
     }
     map().MoveToMap("0_1", true);
