@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "combat/display/unit_hud_info_control.h"
 #include "combat/effects/effect_single_target.h"
 #include "core/global_things.h"
 #include "core/sound_manager.h"
@@ -10,6 +11,8 @@
 #include "platform/physics/collider.h"
 #include "platform/render/model.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/draws.h"
 #include "support/game_test.h"
 #include "units/char_control.h"
@@ -374,6 +377,27 @@ TEST_F(MapFixturesTest, SomeoneStaysOnlyWhileEveryRuleOfTheirsHolds) {
     DataControl::SetNPCState("NPC_X", 0);
     EXPECT_FALSE(npc.CheckDestroy());
     EXPECT_FALSE(npc.object().active());
+}
+
+// The way to the Mine bears the boss mark until its boss has fallen today, the way to the fire land until both of
+// its have; any other portal keeps the plain look.
+TEST_F(MapFixturesTest, APortalToAModeIsMarkedUntilItsBossesHaveFallen) {
+    const auto mark = [&](const char* action) {
+        NpcRecord record{._model = "folk/archer", ._hud_port = true};
+        record._send_msg = action;
+        const auto& label = *Place<NPCActionControl>(record)._hud;
+        return std::pair(label._arrow->object().alpha, label._name->outline());
+    };
+    const auto marked = std::pair(1.f, Color{0.75f, 0, 0}), beaten = std::pair(0.f, kBlack);
+    const auto plain = mark("OpenShop");
+    EXPECT_EQ(mark("GoToMine"), marked);
+    data().SaveEnemyFuBenState(60, "b6000");
+    EXPECT_EQ(mark("GoToMine"), beaten);
+    data().SaveEnemyFuBenState(70, "b7000");
+    EXPECT_EQ(mark("GoToFireLand"), marked);
+    data().SaveEnemyFuBenState(70, "b7001");
+    EXPECT_EQ(mark("GoToFireLand"), beaten);
+    EXPECT_EQ(mark("OpenShop"), plain);
 }
 
 }  // namespace
