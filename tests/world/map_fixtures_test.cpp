@@ -400,4 +400,17 @@ TEST_F(MapFixturesTest, APortalToAModeIsMarkedUntilItsBossesHaveFallen) {
     EXPECT_EQ(mark("OpenShop"), plain);
 }
 
+// The summoning altar answers from the ninth map of the story on, its name in green; before, in grey.
+TEST_F(MapFixturesTest, TheSummoningAltarAnswersFromTheNinthMapOn) {
+    for (const auto& [reach, colour] :
+         {std::pair{"0_8", Color{34 / 255.f, 1, 187 / 255.f}}, {"0_7", Color{0.6f, 0.6f, 0.6f}}}) {
+        DataControl::SetReachMapIndex(reach);
+        const auto& altar = Place<NPCActionControl>(NpcRecord{._model = "folk/archer", ._is_summoning_altar = true});
+        const Color shown = altar._hud->_name->color();
+        EXPECT_NEAR(shown.r, colour.r, 1e-3f) << reach;
+        EXPECT_NEAR(shown.g, colour.g, 1e-3f) << reach;
+        EXPECT_NEAR(shown.b, colour.b, 1e-3f) << reach;
+    }
+}
+
 }  // namespace
