@@ -1328,4 +1328,86 @@ TEST_F(MapTest, AChestHoldsMoreByItsTier) {
     }
 }
 
+// A team from nowhere in particular comes in by the way back, else by a dungeon's way; by no other.
+TEST_F(MapTest, ATeamFromNowhereComesInByTheWayBackElseByADungeonsWay) {
+    using enum eGoToType;
+    const auto way_in = [](std::vector<eGoToType> types) -> std::optional<size_t> {
+        MapTemplate source;
+        for (size_t i = 0; i < types.size(); ++i) {
+            source._things.push_back({MapTemplate::Thing::Kind::Other, fmt::format("exit{}", i), {}, [=](Object& o) {
+                                          o.Add<GoToMapDefine>(GoToMapRecord{._id = o.name, ._type = types[i]});
+                                      }});
+        }
+        Object& root = scene::Root().AddChild();
+        const MapThingDefine& define = root.Add<MapThingDefine>(source);
+        const GoToMapDefine* found = define.GetGoUp();
+        std::optional<size_t> at;
+        for (size_t i = 0; i < define._goto_maps.size(); ++i) {
+            if (define._goto_maps[i].get() == found) at = i;
+        }
+        DestroyNow(root);
+        return at;
+    };
+    EXPECT_EQ(way_in({GoDown, FuBen}), 1u);
+    EXPECT_EQ(way_in({FuBen, GoUp}), 1u);
+    EXPECT_EQ(way_in({GoDown, Portal}), std::nullopt);
+}
+
+// The first stone that is there from the start or has been switched on.
+TEST_F(MapTest, ATravelByStoneArrivesAtTheFirstStoneSwitchedOn) {
+    data().SaveTransportState("p992");
+    const auto first = [](std::vector<TransportRecord> stones) {
+        MapTemplate source;
+        source._transports = std::move(stones);
+        const TransportRecord* stone = source.GetValidTransport();
+        return stone ? stone->_id : "";
+    };
+    EXPECT_EQ(first({{._id = "p991"}, {._id = "p992"}}), "p992");
+    EXPECT_EQ(first({{._id = "p993", ._default_available = true}, {._id = "p992"}}), "p993");
+    EXPECT_EQ(first({{._id = "p991"}, {._id = "p994"}}), "");
+}
+
+// Culling reaches the scenery standing directly under its own parent, not what is switched off or below it.
+TEST_F(MapTest, CullingReachesOnlyTheSceneryStandingInItsPlace) {
+    MapTemplate source;
+    for (const auto& [name, hidden] : {std::pair{"r1", false}, {"r2", false}, {"r3", true}})
+        source._things.push_back(
+            {MapTemplate::Thing::Kind::Scenery, name, {}, [](Object& o) { o.AddChild("g"); }, hidden});
+    Object& root = scene::Root().AddChild();
+    const MapThingDefine& define = root.Add<MapThingDefine>(source);
+    std::vector<std::string> culled;
+    for (const Object* rock : define._static_rocks) culled.push_back(rock->name);
+    EXPECT_THAT(culled, testing::ElementsAre("r1", "r2"));
+    DestroyNow(root);
+}
+
+// A stay on the same map builds nothing again, unless it is asked to.
+TEST_F(MapTest, EnteringTheMapTheTeamIsOnBuildsNothingUnlessForced) {
+    map().MoveToMap("3_4", false);
+    const MapThingDefine* built = map()._map_define;
+    int builds = 0;
+    map()._map_built.Connect(*this, [&](const std::string&, int) { ++builds; });
+    map().MoveToMap("3_4", false);
+    EXPECT_EQ(map()._map_define.get(), built);
+    EXPECT_EQ(builds, 0);
+    map().MoveToMap("3_4", true);
+    EXPECT_NE(map()._map_define.get(), built);
+    EXPECT_EQ(builds, 1);
+}
+
+// A portal that names the way it arrives at walks the team in through it, though a stone could take it.
+TEST_F(MapTest, APortalThatNamesItsWayInArrivesThroughItEvenByStone) {
+    data().SaveTransportState("p020");
+    map().MoveToMap("0_2", false);
+    const GoToMapDefine& way = *Thing("way_back").Get<GoToMapDefine>();
+    const Vec3 inside = way._to_point;
+    map().MoveToMap("0_1", false);
+    GoToMapRecord portal{._id = "gate", ._type = eGoToType::Portal};
+    portal._to_transport_id = "way_back";
+    map().GoToMap("0_2", false, &portal, true, 0, false);
+    RunFor(4);
+    ASSERT_EQ(map()._cur_map_index, "0_2");
+    EXPECT_LT(glm::distance(hero().object().WorldPosition(), inside), 0.1f);
+}
+
 }  // namespace
