@@ -13,6 +13,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/sprite.h"
+#include "support/battle_setup.h"
 #include "support/draws.h"
 #include "support/game_test.h"
 #include "units/char_control.h"
@@ -410,6 +411,75 @@ TEST_F(MapFixturesTest, TheSummoningAltarAnswersFromTheNinthMapOn) {
         EXPECT_NEAR(shown.r, colour.r, 1e-3f) << reach;
         EXPECT_NEAR(shown.g, colour.g, 1e-3f) << reach;
         EXPECT_NEAR(shown.b, colour.b, 1e-3f) << reach;
+    }
+}
+
+// The fire barrier is gone once it was put out, or once the story has reached the fifth area.
+TEST_F(MapFixturesTest, TheFireBarrierStandsOnlyBeforeTheFifthAreaUntilPutOut) {
+    for (const auto& [reach, stands] : {std::pair{"4_0", false}, {"3_9", true}}) {
+        DataControl::SetReachMapIndex(reach);
+        const Ref<Object> fire = &scene::Root().AddChild();
+        fire->Add<HuoYanJieJie>();
+        Step(2);
+        EXPECT_EQ(bool(fire), stands) << reach;
+    }
+}
+
+// A candle lights once the hero comes within two units, once for the visit.
+TEST_F(MapFixturesTest, ACandleLightsOnceTheHeroComesWithinTwoUnits) {
+    SetTeam({0}, 1);
+    data().InitGotoMap();
+    RunFor(3);
+    PlayerControl& hero = *map()._main_hero;
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    for (const auto& [away, lit] : {std::pair{2.01f, false}, {2.f, true}}) {
+        auto& candle = Place<CandleControl>();
+        candle.object().SetWorldPosition(hero.object().WorldPosition() + Vec3(away, 0, 0));
+        Step(2);
+        EXPECT_EQ(candle._actived, lit) << away;
+    }
+    EXPECT_EQ(std::ranges::count(sounds, "TransportTo"), 1);
+}
+
+// The chest of the dungeon's end is shut while it has not been opened there; the story's list does not count.
+TEST_F(MapFixturesTest, TheDungeonsSpecialChestIsShutUntilOpenedThere) {
+    data().SaveChestState("c2101");
+    data().SaveChestFuBenState(2, "c2100");
+    EXPECT_FALSE(Place<SpecialChestControl>("c2100")._is_valid);
+    EXPECT_TRUE(Place<SpecialChestControl>("c2101")._is_valid);
+}
+
+// What makes room for the night's field goes once that field is owned, and does not come back.
+TEST_F(MapFixturesTest, WhatMakesRoomForTheNightsFieldGoesOnceItIsOwned) {
+    auto& filler = Place<DisableIfYongYeField>();
+    EXPECT_TRUE(filler.object().active());
+    data().SetBuyFirst("328_yy", true);
+    filler.RefreshState();
+    EXPECT_FALSE(filler.object().active());
+    data().SetBuyFirst("328_yy", false);
+    filler.RefreshState();
+    EXPECT_FALSE(filler.object().active());
+}
+
+// The variant's icon is dark and ticked when done, purple while open, grey when locked; other states change nothing.
+TEST_F(MapFixturesTest, TheVariantsIconShowsItsState) {
+    auto& variant = Place<YiBianDiff>();
+    const struct {
+        int state;
+        Color colour;
+        bool ticked;
+    } kCases[] = {{0, {0.1f, 0.1f, 0.1f}, true},
+                  {1, {180 / 255.f, 40 / 255.f, 170 / 255.f}, false},
+                  {2, {0.25f, 0.25f, 0.25f}, false},
+                  {3, {0.25f, 0.25f, 0.25f}, false}};
+    for (const auto& [state, colour, ticked] : kCases) {
+        variant.Setup(state);
+        const Color shown = variant._icon->color();
+        EXPECT_NEAR(shown.r, colour.r, 1e-3f) << state;
+        EXPECT_NEAR(shown.g, colour.g, 1e-3f) << state;
+        EXPECT_NEAR(shown.b, colour.b, 1e-3f) << state;
+        EXPECT_EQ(variant._chear->active(), ticked) << state;
     }
 }
 
