@@ -8,6 +8,7 @@
 #include "core/test_bed.h"
 #include "items/equipment/equipment.h"
 #include "platform/base/random.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/model.h"
 #include "platform/scene/timing.h"
@@ -1408,6 +1409,69 @@ TEST_F(MapTest, APortalThatNamesItsWayInArrivesThroughItEvenByStone) {
     RunFor(4);
     ASSERT_EQ(map()._cur_map_index, "0_2");
     EXPECT_LT(glm::distance(hero().object().WorldPosition(), inside), 0.1f);
+}
+
+// A stone not yet switched on is switched on by a touch, and its dialog waits a second; one already on opens at once.
+TEST_F(MapTest, AStoneIsSwitchedOnByATouchAndItsDialogWaitsASecondTheFirstTime) {
+    std::vector<float> delays;
+    map()._stone_touched.Connect(*this, [&](const std::string&, float delay) { delays.push_back(delay); });
+    map().MoveToMap("0_2", false);
+    TransportControl& stone = *map()._map_define->_transports.at(0);
+    ASSERT_FALSE(stone.IsAvailable());
+    const Vec3 away = glm::normalize(stone._to_point - stone._position);
+    for (int touch = 0; touch < 2; ++touch) {
+        hero().Place(stone._position + away * 1.7f);
+        RunFor(0.3f);
+        hero().object().SetWorldPosition(stone._position);
+        RunFor(0.3f);
+        JoyStickControl::Instance()->StopControl(false);
+    }
+    EXPECT_THAT(delays, testing::ElementsAre(1, 0));
+    EXPECT_TRUE(data().GetMapItemState(stone._id));
+}
+
+// A dungeon's reset point opens the dungeon's dialog, the Mine's the Mine's, and the fire land's none, each with
+// the same sound.
+TEST_F(MapTest, AResetPointOpensTheDialogOfItsDungeonOrTheMine) {
+    std::vector<std::string> sounds, dialogs;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    map()._mine_reset_touched.Connect(*this, [&](const std::string& index) { dialogs.push_back("mine " + index); });
+    map()._fuben_reset_touched.Connect(*this, [&](const std::string& index) { dialogs.push_back("fb " + index); });
+    for (const auto& [index, type] :
+         {std::pair{"60_0", eMapType::Mine}, {"70_0", eMapType::FireLand}, {"2_10", eMapType::Normal}}) {
+        map()._map_define->_map_type = type;
+        map()._cur_map_index = index;
+        Object& point = map()._map_define->object().AddChild("reset");
+        point.tag = "FuBenReset";
+        point.SetWorldPosition(hero().object().WorldPosition() + Vec3(0.3f, 0, 0));
+        point.Add<Collider>(Collider::Kind::Solid, Collider::Circle(0.2f));
+        hero().SetNoReaction(0);
+        hero().MoveToTarget(point.WorldPosition());
+        sounds.clear();
+        RunFor(0.5f);
+        EXPECT_THAT(sounds, testing::Contains("PopWindow")) << index;
+        DestroyNow(point);
+    }
+    map()._map_define->_map_type = eMapType::Normal;
+    EXPECT_THAT(dialogs, testing::ElementsAre("mine 60_0", "fb 2_10"));
+}
+
+// A way out that is shut in the night only says so; elsewhere it is taken.
+TEST_F(MapTest, AShutWayInTheNightOnlySaysSo) {
+    GoToMapDefine& way = *map()._map_define->_goto_maps.at(0);
+    way._is_enabled = false;
+    map()._map_define->_map_type = eMapType::EvenIce;
+    TakeTips();
+    const std::string here = map()._cur_map_index;
+    way.OnEntered();
+    RunFor(3);
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_portal_invalid")));
+    EXPECT_EQ(map()._cur_map_index, here);
+    map()._map_define->_map_type = eMapType::Normal;
+    const std::string to = way._to_map_index;
+    way.OnEntered();
+    RunFor(4);
+    EXPECT_EQ(map()._cur_map_index, to);
 }
 
 }  // namespace
