@@ -248,4 +248,40 @@ TEST_F(TalkTest, AMisspeltNameIsALoadError) {
     EXPECT_THROW(content::Read("samples/faulty_npcs.yaml", check), content::Error);
 }
 
+// Before a quest is taken the NPC says what comes before it, and then does its own deed; a quest that takes itself
+// says what comes after and does the quest's deed. Once under way, with nothing else to say, it only does its deed.
+TEST_F(TalkTest, AQuestsStageChoosesTheLinesAndTheDeed) {
+    const struct {
+        bool auto_complete;
+        int stage;
+        bool lines, other_lines;
+        size_t read;
+        int stage_after;
+        bool own_deed, quest_deed;
+    } kCases[] = {{false, 0, true, false, 1, 0, true, false},
+                  {true, 0, true, false, 2, 1, false, true},
+                  {false, 2, true, true, 2, 2, true, false},
+                  {false, 1, false, false, 0, 1, true, false}};
+    for (const auto& [auto_complete, stage, lines, other_lines, read, stage_after, own_deed, quest_deed] : kCases) {
+        SCOPED_TRACE(testing::Message() << auto_complete << " " << stage);
+        NpcRecord record{._model = "folk/archer"};
+        record._quest = {"q1", auto_complete, {_lines[0]}, {_lines[0], _lines[1]}, "ShowTip_MieHuo"};
+        record._send_msg = "SaveNvEr";
+        if (other_lines) record._chat_infos = _lines;
+        Object& place = map()._map_thing_p->AddChild("quest_giver");
+        NPCActionControl& npc = place.Add<NPCActionControl>(record);
+        Step(2);
+        DataControl::SetQuestState("q1", stage);
+        DataControl::SetNPCState("NPC_NvEr", 0);
+        TakeTips();
+        const std::vector<std::string> said = Touch(npc);
+        RunFor(1);
+        EXPECT_EQ(said.size(), other_lines && stage == 2 ? _lines.size() : read);
+        EXPECT_EQ(DataControl::GetNPCState("NPC_NvEr"), own_deed);
+        EXPECT_EQ(!TakeTips().empty(), quest_deed);
+        EXPECT_EQ(DataControl::GetQuestState("q1"), stage_after);
+        DestroyNow(place);
+    }
+}
+
 }  // namespace
