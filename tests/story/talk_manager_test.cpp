@@ -5,6 +5,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/effects/particles.h"
+#include "platform/render/model.h"
 #include "story/story_test.h"
 #include "support/battle_setup.h"
 
@@ -280,6 +281,34 @@ TEST_F(TalkTest, AQuestsStageChoosesTheLinesAndTheDeed) {
         EXPECT_EQ(DataControl::GetNPCState("NPC_NvEr"), own_deed);
         EXPECT_EQ(!TakeTips().empty(), quest_deed);
         EXPECT_EQ(DataControl::GetQuestState("q1"), stage_after);
+        DestroyNow(place);
+    }
+}
+
+// Someone who can turn faces the one who speaks to them, and turns back to where they looked once the talk has
+// closed; a thing does not turn, and still talks.
+TEST_F(TalkTest, SomeoneTurnsToTheSpeakerAndBackOnceTheTalkCloses) {
+    for (const bool figure : {true, false}) {
+        NpcRecord record{._model = figure ? "folk/archer" : "village/altar", ._is_figure = figure};
+        record._chat_infos = _lines;
+        Object& place = map()._map_thing_p->AddChild("listener");
+        place.position = {2, 0, 2};
+        NPCActionControl& npc = place.Add<NPCActionControl>(record);
+        Step(2);
+        const Vec3 looked = place.GetBelow<Model>() ? place.GetBelow<Model>()->object().Forward() : Vec3(0);
+        std::vector<bool> busy;
+        npc._busy_talking.Connect(*this, [&](bool talking) { busy.push_back(talking); });
+        talk().ShowNpcTalk(npc, false);
+        npc.ShowTalking(place.WorldPosition() - 3.f * looked + Vec3(0.01f, 0, 0));
+        RunFor(1);
+        const Vec3 facing = place.GetBelow<Model>()->object().Forward();
+        EXPECT_TRUE(!figure || glm::dot(facing, looked) < -0.9f);
+        EXPECT_TRUE(talk().IsTalking());
+        EXPECT_GE(ReadTalk().size(), _lines.size());
+        RunFor(1);
+        EXPECT_GT(glm::dot(place.GetBelow<Model>()->object().Forward(), looked), 0.9f) << figure;
+        const std::vector<bool> told = figure ? std::vector<bool>{true, false} : std::vector<bool>();
+        EXPECT_EQ(busy, told) << figure;
         DestroyNow(place);
     }
 }
