@@ -1474,4 +1474,57 @@ TEST_F(MapTest, AShutWayInTheNightOnlySaysSo) {
     EXPECT_EQ(map()._cur_map_index, to);
 }
 
+// Only an ordinary group of the story's kind, on a map of the story's type, a dungeon among them, may turn to gold.
+TEST_F(MapTest, OnlyAnOrdinaryGroupOnAStoryMapOrInADungeonMayTurnToGold) {
+    map().MoveToMap("0_1", false);
+    const struct {
+        eEnemyGroupType type;
+        eEnemySpecialType special;
+        eMapType map_type;
+        bool rolls;
+    } kCases[] = {{eEnemyGroupType::Blue, eEnemySpecialType::Normal, eMapType::Normal, false},
+                  {eEnemyGroupType::Rare, eEnemySpecialType::Normal, eMapType::Normal, false},
+                  {eEnemyGroupType::Boss, eEnemySpecialType::Normal, eMapType::Normal, false},
+                  {eEnemyGroupType::Normal, eEnemySpecialType::EvenIce, eMapType::Normal, false},
+                  {eEnemyGroupType::Normal, eEnemySpecialType::Heaven, eMapType::Normal, false},
+                  {eEnemyGroupType::Normal, eEnemySpecialType::Normal, eMapType::Mine, false},
+                  {eEnemyGroupType::Normal, eEnemySpecialType::Normal, eMapType::FireLand, false},
+                  {eEnemyGroupType::Normal, eEnemySpecialType::Normal, eMapType::Normal, true}};
+    for (const auto& [type, special, map_type, rolls] : kCases) {
+        SCOPED_TRACE(testing::Message() << EnumName(type) << " " << EnumName(special) << " " << EnumName(map_type));
+        map()._map_define->_map_type = map_type;
+        DataControl::SetDayRandomGoldEnemyCount(0);
+        EnemyGroupDefine& group = NewGroup("e2103", type);
+        group._s_type = special;
+        NextFloatDraw(0, 1, 0.001f);
+        group.Setup(true, 1);
+        EXPECT_EQ(group._type == eEnemyGroupType::Gold, rolls);
+        EXPECT_EQ(DataControl::GetDayRandomGoldEnemyCount(), rolls ? 1 : 0);
+        DestroyNow(group.object());
+    }
+    map()._map_define->_map_type = eMapType::Normal;
+}
+
+// Once the night's last boss is beaten, a boss set up in the night is removed, opening what it guarded.
+TEST_F(MapTest, TheNightsBossesAreGoneOnceItsLastIsBeaten) {
+    GateControl& gate = map()._map_define->object().AddChild().Add<GateControl>();
+    EnemyLineUp roster = MakeGroup({"skeletons/footman"})._enemys;
+    for (const auto& [map_type, killed, gone] : {std::tuple{eMapType::EvenIce, true, true},
+                                                 {eMapType::EvenIce, false, false},
+                                                 {eMapType::Heaven, true, false}}) {
+        map()._map_define->_map_type = map_type;
+        DataControl::SetEvenIceBossKilled(killed);
+        EnemyGroupDefine& group = NewGroup("b5050", eEnemyGroupType::Boss);
+        group._gates = {&gate};
+        gate._is_opened = false;
+        const Ref<Object> kept = &group.object();
+        group.SetSpecialEnemy(roster, 0, 50, eEnemyGroupType::Boss, eEnemySpecialType::EvenIce);
+        Step();
+        EXPECT_EQ(!kept, gone) << EnumName(map_type) << killed;
+        EXPECT_EQ(gate._is_opened, gone) << EnumName(map_type) << killed;
+        if (kept) DestroyNow(*kept);
+    }
+    map()._map_define->_map_type = eMapType::Normal;
+}
+
 }  // namespace
