@@ -5,6 +5,7 @@
 #include "platform/store/files.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/game_test.h"
 #include "ui/theme/theme.h"
 #include "world/avatar/joy_stick_control.h"
@@ -349,6 +350,41 @@ TEST_F(MiniMapTest, TheDialogKeepsTheFogAndOpensAfterItsWait) {
     DataControl::SetReachMapIndex("abc");
     OpenDialog("p000");
     EXPECT_EQ(OpenTabs(), before);
+}
+
+// A map's fog is kept in a file of its own name.
+TEST_F(MiniMapTest, EachMapKeepsItsFogInAFileOfItsOwnName) {
+    for (const char* index : {"3_4", "2_10"}) {
+        EXPECT_TRUE(MiniMap::GetMaskFilePath(index).ends_with(std::string("/minimap_") + index + ".mpd")) << index;
+    }
+}
+
+// The skulls count the difficulty in the mode's colour, which the frame takes too; without a mode the frame is red
+// at a difficulty and grey without; the night shows none and its own colour.
+TEST_F(MiniMapTest, TheFrameTakesTheModesColourOrRedAtADifficulty) {
+    const auto frame = [] {
+        std::vector<Color> colours;
+        for (const Sprite* line : map()._map_ui->GetAllBelow<Sprite>(true)) {
+            if (line->picture().path() == "Theme/Outline") colours.push_back(line->color());
+        }
+        return colours;
+    };
+    const auto skulls = [] { return map()._map_ui->Find("skull") ? Small("skull").parent()->children().size() : 0; };
+    const struct {
+        int difficulty;
+        eMapType type;
+        size_t skulls;
+        Color frame;
+    } kCases[] = {{3, eMapType::FireLand, 3, {1, 0.5f, 0}},
+                  {2, eMapType::Normal, 2, {1, 0, 0}},
+                  {0, eMapType::Normal, 0, Color::Bytes(200, 200, 200)},
+                  {4, eMapType::EvenIce, 0, Color::Bytes(100, 0, 200)}};
+    for (const auto& [difficulty, type, count, colour] : kCases) {
+        minimap().RefreshDiffKulou(difficulty, type);
+        EXPECT_EQ(skulls(), count) << difficulty << EnumName(type);
+        EXPECT_THAT(frame(), testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each(colour)))
+            << difficulty << EnumName(type);
+    }
 }
 
 }  // namespace
