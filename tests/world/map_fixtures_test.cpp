@@ -5,11 +5,13 @@
 #include "combat/display/unit_hud_info_control.h"
 #include "combat/effects/effect_single_target.h"
 #include "core/global_things.h"
+#include "core/offline_manager.h"
 #include "core/sound_manager.h"
 #include "items/storage/material_bag.h"
 #include "platform/base/random.h"
 #include "platform/physics/collider.h"
 #include "platform/render/model.h"
+#include "platform/scene/timing.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/sprite.h"
@@ -480,6 +482,59 @@ TEST_F(MapFixturesTest, TheVariantsIconShowsItsState) {
         EXPECT_NEAR(shown.g, colour.g, 1e-3f) << state;
         EXPECT_NEAR(shown.b, colour.b, 1e-3f) << state;
         EXPECT_EQ(variant._chear->active(), ticked) << state;
+    }
+}
+
+// With a trusted clock a field looks again every ten seconds of real time, whatever the game's speed; without one,
+// never.
+TEST_F(MapFixturesTest, AFieldLooksAgainEveryTenSecondsWhileTheClockIsTrusted) {
+    int looks = 0;
+    map()._ripe_cacti = [&](int) { return ++looks, 0; };
+    data().SetFieldCount(1);
+    OfflineManager::Instance()->SetCurTime("2030-06-01 12:00:00");
+    ASSERT_TRUE(OfflineManager::Instance()->ServerValid());
+    Place<ShowHandGetHud>(0);
+    const int first = looks;
+    timing::SetScale(2.5f);
+    RunFor(9.9f);
+    EXPECT_EQ(looks, first);
+    RunFor(0.2f);
+    EXPECT_EQ(looks, first + 1);
+    OfflineManager::Instance()->_force_offline = true;
+    RunFor(11);
+    EXPECT_EQ(looks, first + 1);
+    OfflineManager::Instance()->_force_offline = false;
+    timing::SetScale(1);
+}
+
+// A field with nothing ripe shows no hand; ripe thorns keep their kind however they are told again.
+TEST_F(MapFixturesTest, AFieldWithNothingRipeShowsNoHandAndRipeThornsKeepTheirKind) {
+    data().SetFieldCount(1);
+    auto& field = Place<ShowHandGetHud>(0);
+    EXPECT_FALSE(field._hud);
+    EXPECT_EQ(Ripe(field), 0);
+    XianRenZhangControl& plant = *field._xianrenzhang_list[0];
+    plant.SetGrown(true, false);
+    plant.SetGrown(true, true);
+    EXPECT_FALSE(plant.IsYongYe());
+    plant.SetGrown(false, false);
+    EXPECT_FALSE(plant._chengshu_obj->object().active());
+}
+
+// The thorn counter shows the count in the frame of its kind.
+TEST_F(MapFixturesTest, TheThornCounterShowsTheCountInTheFrameOfItsKind) {
+    for (const auto& [normal, kind, count, frame] : {std::tuple{true, XianRenZhangDeCi, 12, Color{0.25f, 1, 0}},
+                                                     {false, YongYeZhiCi, 3, Color{0.8f, 0.25f, 0.8f}}}) {
+        auto& counter = huds().AddChild().Add<XianRenZhangBuffShow>(normal);
+        Give(kind, count);
+        counter.Refresh();
+        EXPECT_TRUE(counter.object().active());
+        EXPECT_EQ(counter._xrz_buff_count->text(), std::to_string(count));
+        EXPECT_EQ(counter._xrz_frame->color(), frame);
+        EXPECT_EQ(counter._xrz_icon->object().alpha, 1);
+        data().SetForbidAutoUse(static_cast<int>(kind), true);
+        counter.Refresh();
+        EXPECT_EQ(counter._xrz_frame->color(), (Color{0.2f, 0.2f, 0.2f}));
     }
 }
 
