@@ -213,6 +213,9 @@ TEST_F(MapFixturesTest, AnObstaclesPromptUsesItsItemOnlyWhenAtHandAndGoesWithIt)
         obstacle.RefreshState();
         prompt->OnClickItem();
         EXPECT_EQ(prompt->_icon->color().a, at_hand ? 1 : 0.5f);
+        const Color arrow = at_hand ? Color{0, 0.55f, 0.66f} : Color{0.5f, 0.5f, 0.5f};
+        EXPECT_EQ(prompt->_arrow->color(), arrow);
+        EXPECT_EQ(prompt->_icon->picture().path(), "EquipMat/" + EquipMatItem::GetIconName(Other_NuQiYaoShui, 0));
         EXPECT_EQ(used, at_hand);
         EXPECT_EQ(TakeTips().empty(), at_hand);
     }
