@@ -1527,4 +1527,43 @@ TEST_F(MapTest, TheNightsBossesAreGoneOnceItsLastIsBeaten) {
     map()._map_define->_map_type = eMapType::Normal;
 }
 
+// A chest's pieces fall on alternate sides of it, a little before it, and what it holds beyond them on the side the
+// last piece left; all within a third of a second.
+TEST_F(MapTest, AChestsPiecesFallOnAlternateSidesAndTheRestWhereTheLastLeft) {
+    for (const int count : {2, 3}) {
+        Object& place = map()._map_define->object().AddChild();
+        place.position = hero().object().WorldPosition() + Vec3(10, 0, 5);
+        auto& chest = place.Add<ChestControl>(ChestRecord{._id = fmt::format("c98{}", count), ._chest_index = 2});
+        chest.Init(false, false);
+        NextIntDraw(2, 4, count);
+        chest.Open();
+        RunFor(0.36f);
+        const std::vector<MapDropItem*> drops = GroundDrops();
+        ASSERT_EQ(std::ssize(drops), count + 1);
+        for (size_t i = 0; i < drops.size(); ++i) {
+            ASSERT_TRUE(drops[i]->object().active()) << count << " " << i;
+            const Vec3 off = drops[i]->object().WorldPosition() - place.WorldPosition();
+            const float side = i < size_t(count) ? (i % 2 ? -1 : 1) : (count % 2 ? -1 : 1);
+            EXPECT_THAT(side * off.x, testing::AllOf(testing::Ge(-1e-4f), testing::Le(0.2f + 1e-4f))) << count << i;
+            EXPECT_THAT(off.z, testing::AllOf(testing::Ge(-0.35f - 1e-4f), testing::Le(-0.05f + 1e-4f))) << count << i;
+        }
+        map().GatherDrops();
+    }
+}
+
+// A walk to another map goes dark and builds the new map after half a second times the game's speed, in game time;
+// it hands steering back once the team has walked in.
+TEST_F(MapTest, AWalkToAnotherMapBuildsItAfterHalfASecondTimesTheSpeed) {
+    timing::SetScale(1.5f);
+    map().GoToMap("0_1", true, nullptr, false, 0, false);
+    EXPECT_TRUE(JoyStickControl::Instance()->IsStopControl());
+    RunFor(0.46f);
+    EXPECT_NE(map()._cur_map_index, "0_1");
+    RunFor(0.08f);
+    EXPECT_EQ(map()._cur_map_index, "0_1");
+    ASSERT_TRUE(RunUntil([] { return !JoyStickControl::Instance()->IsStopControl(); }, 6));
+    EXPECT_LT(glm::distance(hero().object().WorldPosition(), map()._map_define->GetGoUp()->_to_point), 0.1f);
+    timing::SetScale(1);
+}
+
 }  // namespace
