@@ -478,4 +478,43 @@ TEST_F(BattleRewardTest, TheGoldPopsUpOverThePlateAfterTheDelay) {
     EXPECT_EQ(tip()->_text->text(), gold);
 }
 
+// A boss of the night leaves more fine pieces the harder the run, the first always of the best quality; a chest
+// monster past difficulty 50 leaves fewer than a boss.
+TEST_F(BattleRewardTest, ABossOfTheNightLeavesMoreFinePiecesTheHarderTheRun) {
+    EnterMode(eMapType::EvenIce);
+    TestBed::Instance()->_force_drop_equip_count = 1;
+    const struct {
+        int difficulty;
+        bool chest;
+        size_t hoard;
+    } kCases[] = {{3, false, 1},  {7, false, 2},  {11, false, 3}, {30, false, 4},
+                  {45, false, 6}, {55, false, 7}, {55, true, 4}};
+    for (const auto& [difficulty, chest, hoard] : kCases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty << (chest ? ", chest monster" : ""));
+        battle()._evenice_difficulty = [=] { return difficulty; };
+        EnemyGroupRecord boss = Group(Kind::Boss, eMoHunType::YeMoLingZhu);
+        boss._s_type = eEnemySpecialType::EvenIce;
+        boss._is_chest = chest;
+        const Loot loot = Beat(boss);
+        ASSERT_EQ(loot.pieces.size(), 1 + hoard);
+        EXPECT_TRUE(hoard < 2 || loot.pieces[1]._quality == 5);
+        for (size_t i = 1; i < loot.pieces.size(); ++i) EXPECT_GE(loot.pieces[i]._quality, 4);
+    }
+    EnemyGroupRecord plain = Group(Kind::Boss, eMoHunType::MuZhuang);
+    plain._s_type = eEnemySpecialType::EvenIce;
+    EXPECT_EQ(Beat(plain).pieces.size(), 1u);
+}
+
+// Past the seventh map of the story, or with a reach that cannot be read, swords and bows fall again.
+TEST_F(BattleRewardTest, SwordsAndBowsFallPastTheSeventhMap) {
+    TestBed::Instance()->_force_drop_equip_count = 100;
+    for (const char* reach : {"0_7", "1_0", "abc"}) {
+        DataControl::SetReachMapIndex(reach);
+        const Loot loot = Beat(Group(Kind::Normal));
+        EXPECT_TRUE(std::ranges::any_of(loot.pieces, [](const EquipmentData& piece) {
+            return piece._type == eEquipmentType::Weapon_Sword || piece._type == eEquipmentType::Weapon_Bow;
+        })) << reach;
+    }
+}
+
 }  // namespace
