@@ -541,4 +541,13 @@ TEST_F(MapFixturesTest, TheThornCounterShowsTheCountInTheFrameOfItsKind) {
     }
 }
 
+// Before any map is entered the map answers as an ordinary one, in no area, where thorns may win a fight.
+TEST_F(MapFixturesTest, BeforeAnyMapTheMapAnswersAsAnOrdinaryOne) {
+    ASSERT_FALSE(map()._map_define);
+    EXPECT_EQ(map().GetMapType(), eMapType::Normal);
+    EXPECT_FALSE(map().IsInEvenIce() || map().IsInMine());
+    EXPECT_TRUE(map().CanUseXRZ());
+    EXPECT_EQ(map().MapMain(), -1);
+}
+
 }  // namespace

@@ -1566,4 +1566,17 @@ TEST_F(MapTest, AWalkToAnotherMapBuildsItAfterHalfASecondTimesTheSpeed) {
     timing::SetScale(1);
 }
 
+// Placed, the team stands at the spot facing where it is to go, and the camera looks on from 3.1 behind.
+TEST_F(MapTest, APlacedTeamStandsThereFacingOnWithTheCameraBehind) {
+    const Vec3 at = hero().object().WorldPosition() + Vec3(0.5f, 0, 0.5f), to = at + Vec3(0, 0, 2);
+    map().SetMapPosition(at, to);
+    Step();
+    EXPECT_LT(glm::distance(map()._cur_pos->WorldPosition(), at), 1e-4f);
+    EXPECT_LT(glm::distance(hero().object().WorldPosition(), at), 1e-4f);
+    const Vec3 camera = map()._camera->object().WorldPosition();
+    EXPECT_NEAR(camera.x, at.x, 1e-3f);
+    EXPECT_NEAR(camera.z, at.z - 3.1f, 1e-3f);
+    EXPECT_GT(glm::dot(hero()._model->object().Forward(), Vec3(0, 0, 1)), 0.99f);
+}
+
 }  // namespace
