@@ -550,4 +550,24 @@ TEST_F(MapFixturesTest, BeforeAnyMapTheMapAnswersAsAnOrdinaryOne) {
     EXPECT_EQ(map().MapMain(), -1);
 }
 
+// A stone's lamp sits just above it, lit white over half a second when it is on, dimmed grey at once when it is not.
+TEST_F(MapFixturesTest, AStonesLampIsLitWhenItIsOnAndGreyWhenNot) {
+    const auto lamp = [](TransportControl& stone) -> const Model& {
+        for (const Model* model : stone.object().GetAllBelow<Model>(true)) {
+            if (model->path() == "village/waystone_lamp") return *model;
+        }
+        throw std::runtime_error("no lamp");
+    };
+    auto& stone = Place<TransportControl>(TransportRecord{._id = "p777"});
+    stone.Init();
+    RunFor(0.15f);
+    EXPECT_EQ(lamp(stone).object().position, Vec3(0, 0.01f, 0));
+    EXPECT_EQ(lamp(stone).color(), (Color{0.78f, 0.78f, 0.78f}));
+    stone.EnableTransport();
+    RunFor(0.3f);
+    EXPECT_LT(lamp(stone).color().r, 0.99f);
+    RunFor(0.25f);
+    EXPECT_EQ(lamp(stone).color(), kWhite);
+}
+
 }  // namespace
