@@ -517,4 +517,13 @@ TEST_F(BattleRewardTest, SwordsAndBowsFallPastTheSeventhMap) {
     }
 }
 
+// Any group whose shown member is a cactus leaves a fine piece; only a gold group adds thorns.
+TEST_F(BattleRewardTest, AnyCactusGroupLeavesAFinePieceButOnlyAGoldOneThorns) {
+    NextIntDraw(-10, 2, 0);
+    const Loot loot = Beat(GroupOf(Kind::Normal, 20, 1, eMoHunType::XianRenZhang));
+    ASSERT_EQ(loot.pieces.size(), 1u);
+    EXPECT_GE(loot.pieces[0]._quality, 4);
+    EXPECT_EQ(loot.materials.count(Mat::XianRenZhangDeCi), 0u);
+}
+
 }  // namespace
