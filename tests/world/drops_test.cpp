@@ -227,4 +227,18 @@ TEST_F(DropsTest, ADropWaitsForAHeroAndIsTakenAsSoonAsOneIsBack) {
     EXPECT_EQ(bones(), 1);
 }
 
+// A drop is placed where it was earned, or at the hero, and falls to the ground in half a second.
+TEST_F(DropsTest, ADropFallsToTheGroundInHalfASecond) {
+    const Vec3 at = Far() + Vec3(0.5f, 0, 0);
+    map().DropItem(Bones(1), at, 0, false);
+    map().DropItem(Bones(2), std::nullopt, 0, false);
+    Step();
+    const Object& placed = GroundDrops().at(0)->object();
+    EXPECT_GT(placed.WorldPosition().y, 0.3f);
+    RunFor(0.55f);
+    EXPECT_LT(glm::distance(placed.WorldPosition(), Vec3(at.x, 0, at.z)), 1e-3f);
+    const Vec3 hero = map()._main_hero->object().WorldPosition();
+    EXPECT_LT(glm::distance(GroundDrops().at(1)->object().WorldPosition(), Vec3(hero.x, 0, hero.z)), 1e-3f);
+}
+
 }  // namespace

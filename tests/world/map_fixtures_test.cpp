@@ -10,6 +10,7 @@
 #include "items/storage/material_bag.h"
 #include "platform/base/random.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/model.h"
 #include "platform/scene/timing.h"
 #include "platform/text/text.h"
@@ -568,6 +569,24 @@ TEST_F(MapFixturesTest, AStonesLampIsLitWhenItIsOnAndGreyWhenNot) {
     EXPECT_LT(lamp(stone).color().r, 0.99f);
     RunFor(0.25f);
     EXPECT_EQ(lamp(stone).color(), kWhite);
+}
+
+// An archer at practice is heard only within 5.3 of the map's camera; one with no body to shoot with does not shoot.
+TEST_F(MapFixturesTest, AnArcherIsHeardOnlyNearTheCamera) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    const Vec3 eye = map()._camera->object().WorldPosition();
+    for (const auto& [away, heard] : {std::pair{5.2f, true}, {5.4f, false}}) {
+        auto& npc = Place<NPCActionControl>(NpcRecord{._model = "folk/archer"});
+        npc.object().SetWorldPosition(eye + Vec3(0, -std::sqrt(away * away - 1), 1));
+        ShiBingState& archer =
+            npc.object().Add<ShiBingState>(std::vector{npc.object().WorldPosition() + Vec3(2, 0, 0)});
+        sounds.clear();
+        archer.PlayAtk();
+        RunFor(0.3f);
+        EXPECT_EQ(std::ranges::count(sounds, "skill/BowShoot"), heard) << away;
+        DestroyNow(npc.object());
+    }
 }
 
 }  // namespace
