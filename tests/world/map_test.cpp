@@ -1579,4 +1579,28 @@ TEST_F(MapTest, APlacedTeamStandsThereFacingOnWithTheCameraBehind) {
     EXPECT_GT(glm::dot(hero()._model->object().Forward(), Vec3(0, 0, 1)), 0.99f);
 }
 
+// In a dungeon of difficulty 5 a chest's fine pieces are forged once or twice over; its lesser pieces keep no forging.
+TEST_F(MapTest, AHardDungeonsChestForgesItsFinePieces) {
+    data()._maxLevel = 100;
+    DataControl::SetFuBenDifficulty("2_10", 5);
+    map().MoveToMap("2_10", true);
+    ASSERT_EQ(map().GetCurFuBenDifficulty(), 5);
+    auto& chest =
+        map()._map_define->object().AddChild().Add<ChestControl>(ChestRecord{._id = "c2199", ._chest_index = 4});
+    chest.Init(true, false);
+    chest.Open();
+    int fine = 0;
+    for (const MapDropItem* drop : GroundDrops()) {
+        const auto* piece = dynamic_cast<const Equipment*>(drop->_item.get());
+        if (!piece) continue;
+        fine += piece->_data._quality >= 4;
+        if (piece->_data._quality >= 4) {
+            EXPECT_THAT(piece->_data._forge_level, testing::AnyOf(1, 2));
+        } else {
+            EXPECT_EQ(piece->_data._forge_level, 0) << piece->_data._quality;
+        }
+    }
+    EXPECT_GE(fine, 5);
+}
+
 }  // namespace
