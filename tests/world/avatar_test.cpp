@@ -183,4 +183,18 @@ TEST_F(AvatarTest, NoTouchSteersWhileSteeringIsStopped) {
     MapControl::Instance()->_allowed_control = true;
 }
 
+// The joystick steers along the world's axes as the screen's: right is east, up is north.
+TEST_F(AvatarTest, TheJoystickSteersAlongTheScreensAxes) {
+    for (const Vec2 way : {Vec2(1, 0), Vec2(0, 1)}) {
+        const Vec3 from = At();
+        const Vec2 at = Canvas::ToScreen(JoystickCentre() + way * 150.f);
+        Press(at);
+        Step(5);
+        const Vec3 walked = At() - from;
+        Release(at);
+        EXPECT_GT(glm::dot(glm::normalize(Vec2(walked.x, walked.z)), way), 0.99f) << way.x << "," << way.y;
+        hero().Place(from);
+    }
+}
+
 }  // namespace
