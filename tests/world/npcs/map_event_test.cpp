@@ -81,8 +81,9 @@ TEST_F(MapEventTest, OnlyASceneTheMapHasIsPlayed) {
     EXPECT_FALSE(map().AllowedControl());
 }
 
-// The black comes up over half a second; taken away, it stays full for a second and a half, then the scene goes on
-// while it fades over two, and it is switched off half a second after that.
+// The black comes up over half a second, to full black though the team stands under it; taken away, it stays full
+// for a second and a half, then the scene goes on while it fades over two, and it is switched off half a second after
+// that.
 TEST_F(MapEventTest, TheBlackComesUpInHalfASecondAndFadesAfterTheSceneGoesOn) {
     map().MoveToMap("0_0", true);
     UnitAction show, hide, figure;
