@@ -23,8 +23,16 @@ float Area(const Rect& box) {
     return box.empty() ? 0 : box.size().x * box.size().y;
 }
 
+// A cover over the whole screen (a scene's black, a shade behind a dialog) is no box: a scene that goes dark stays
+// dark, whoever stands under it.
+bool IsCover(const Rect& box) {
+    const Vec2 whole = Canvas::Bounds().size() * 0.9f;
+    return box.size().x >= whole.x && box.size().y >= whole.y;
+}
+
 // Whether a box, where it stands on the canvas, covers enough of one of the figures.
 bool Covers(const Rect& box, const std::vector<Rect>& figures) {
+    if (IsCover(box)) return false;
     return std::ranges::any_of(figures, [&](const Rect& figure) {
         const float under = Area(box.Intersection(figure));
         return under > 0 && under >= HudFade::kCovered * Area(figure);

@@ -10,7 +10,8 @@ class Model;
 // Fades a box of the map screen (a button, a bar, the minimap, the stick) to a low alpha while a figure of the map
 // stands under it, so that no one is hidden by the interface: one of the team, a foe, a chest or a person. Its buttons
 // go on working as they are, and one that a finger is on stays whole. The boxes are the children of the map screen and
-// of the blocks at its foot. An alpha that a box's owner gives it is kept, and multiplied. It sits on the map screen.
+// of the blocks at its foot; a cover over the whole screen is none. An alpha that a box's owner gives it is kept, and
+// multiplied. It sits on the map screen.
 class HudFade : public Component {
 public:
     static constexpr float kFaded = 0.4f;

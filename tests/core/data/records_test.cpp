@@ -253,7 +253,20 @@ TEST_F(RecordsTest, TheMonthlyCardSpeedsBattlesOnlineAndLendsAFieldEvenOffline) 
 }
 
 TEST_F(RecordsTest, MapsAreReachedInOrder) {
+    EXPECT_EQ(D::GetCurMapIndex(), "0_0");
+    EXPECT_EQ(D::GetReachMapIndex(), "0_0");
+    for (const auto& [map_main, map_sub, reached] :
+         {std::tuple{50, 3, true}, {60, 0, true}, {90, 0, true}, {0, 0, true}, {0, 1, false}})
+        EXPECT_EQ(D::IsMapReached(map_main, map_sub), reached) << map_main << "_" << map_sub;
     for (const auto& [reach, map_main, map_sub, reached] : {std::tuple{"3_4", 3, 4, true},
+                                                            {"3_9", 3, 4, true},
+                                                            {"4_0", 3, 4, true},
+                                                            {"3_3", 3, 4, false},
+                                                            {"2_9", 2, 10, false},
+                                                            {"2_10", 2, 10, true},
+                                                            {"3_0", 2, 10, true},
+                                                            {"abc", 0, 0, true},
+                                                            {"abc", 0, 1, false},
                                                             {"3_4", 3, 5, false},
                                                             {"3_4", 2, 9, true},
                                                             {"0_0", 50, 0, true},
