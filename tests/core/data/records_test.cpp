@@ -8,6 +8,7 @@
 #include "core/offline_manager.h"
 #include "core/test_bed.h"
 #include "platform/store/store.h"
+#include "platform/text/text.h"
 #include "support/game_test.h"
 
 using testing::ElementsAre;
@@ -404,6 +405,76 @@ TEST_F(RecordsTest, ASaveSlotIsSetUpAndDeletedByItself) {
     EXPECT_TRUE(D::IsSaveSlotEmpty(2));
     EXPECT_FALSE(store::Has("slot_2_hero29_equip1_7") || store::Has("slot_2_gold"));
     EXPECT_TRUE(store::Has("slot_1_gold"));
+}
+
+TEST_F(RecordsTest, TheSaveVersionIsKeptInMemoryOnlyWhileAboveZero) {
+    struct Case {
+        int stored, read, overwritten, read_again, added;
+    };
+    for (const Case& c : {Case{7, 7, 50, 7, 8}, Case{0, 0, 9, 9, 10}, Case{-3, -3, -3, -3, -2}}) {
+        store::Set("save_version", c.stored);
+        Restart();
+        EXPECT_EQ(data().GetSaveVersion(), c.read) << c.stored;
+        store::Set("save_version", c.overwritten);
+        EXPECT_EQ(data().GetSaveVersion(), c.read_again) << c.stored;
+        data().AddSaveVersion();
+        EXPECT_EQ(store::Get<int>("save_version"), c.added) << c.stored;
+    }
+    // Below 1 the version is read again, so a store changed behind it is seen.
+    store::Set("save_version", 40);
+    EXPECT_EQ(data().GetSaveVersion(), 40);
+    for (const int stored : {0, -3}) {
+        store::Set("save_version", stored);
+        Restart();
+        data().AddSaveVersion();
+        EXPECT_EQ(store::Get<int>("save_version"), stored + 1);
+    }
+    data().SetSaveVersion(345);
+    EXPECT_EQ(store::Get<int>("save_version"), 345);
+    data().AddSaveVersion();
+    EXPECT_EQ(store::Get<int>("save_version"), 346);
+}
+
+struct Store : PlayerStore {
+    using PlayerStore::DeleteKey, PlayerStore::HasKey, PlayerStore::ReadInt, PlayerStore::ReadString,
+        PlayerStore::WriteInt, PlayerStore::WriteLong;
+};
+
+TEST_F(RecordsTest, AKeyIsReadWithItsDefaultAndDeletedWithoutFuss) {
+    Store::WriteInt("probe_key", 5);
+    EXPECT_EQ(Store::ReadInt("probe_key", 0), 5);
+    Store::WriteLong("probe_long", -7);
+    EXPECT_EQ(Store::ReadInt("probe_long", 0), -7);
+    store::Set("gold", 500.0);
+    const auto keys = store::Keys();
+    Store::DeleteKey("never_written");
+    EXPECT_EQ(store::Keys(), keys);
+    EXPECT_EQ(Store::ReadString("never_written", "dflt"), "dflt");
+    EXPECT_FALSE(Store::HasKey("never_written"));
+}
+
+TEST_F(RecordsTest, OldSaveSlotsKeepTheirOwnKeys) {
+    store::Set("slot_2_state", 1);
+    store::Set("slot_2_last_map_index", 4);
+    EXPECT_EQ(D::GetSaveSlotContent(2), text::Get("ui_under") + "5" + text::Get("ui_under_end"));
+    EXPECT_FALSE(D::IsSaveSlotEmpty(2));
+    store::Set("slot_3_state", 2);
+    EXPECT_EQ(D::GetSaveSlotContent(3), text::Get("ui_unused"));
+    EXPECT_TRUE(D::IsSaveSlotEmpty(3));
+    EXPECT_TRUE(D::IsHardCore());
+
+    for (const char* key : {"bag_state_x", "bag_item_x0", "bag_item_x199", "bag_item_x200"}) store::Set(key, 1);
+    D::ClearBag("_x");
+    EXPECT_FALSE(store::Has("bag_state_x") || store::Has("bag_item_x0") || store::Has("bag_item_x199"));
+    EXPECT_TRUE(store::Has("bag_item_x200"));
+
+    D::SetCurSaveSlot(1);
+    D::SetDead(true);
+    EXPECT_EQ(store::Get<int>("slot_1_isdead"), 1);
+    for (const auto& [stored, dead] : {std::pair{3, true}, {0, false}}) {
+        store::Set("slot_1_isdead", stored);
+        EXPECT_EQ(D::IsDead(), dead) << stored;
+    }
 }
 
 }  // namespace
