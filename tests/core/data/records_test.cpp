@@ -477,4 +477,84 @@ TEST_F(RecordsTest, OldSaveSlotsKeepTheirOwnKeys) {
     }
 }
 
+TEST_F(RecordsTest, AListFromTheCloudCountsFromTheNextLoad) {
+    D::SetEnemyKillStr("e2101,e2102");
+    EXPECT_FALSE(data().GetMapItemState("e2101"));
+    EXPECT_EQ(D::GetEnemyKillStr(), "e2101,e2102");
+    data().LoadMapState();
+    EXPECT_TRUE(data().GetMapItemState("e2101"));
+
+    data().SaveEnemyFuBenState(0, "e0101");
+    data().SaveEnemyFuBenState(0, "e0102");
+    data().SaveEnemyFuBenState(70, "e7001");
+    data().SaveEnemyFuBenState(60, "e6003");
+    const auto keys = store::Keys();
+    data().SaveEnemyFuBenState(80, "c8001");  // the heaven map keeps nothing
+    EXPECT_EQ(store::Keys(), keys);
+    EXPECT_EQ(store::Get<std::string>("enemy_fb_killed0"), "e0101,e0102");
+    EXPECT_EQ(store::Get<std::string>("enemy_fb_killed_fireland"), "e7001");
+    EXPECT_EQ(store::Get<std::string>("enemy_fb_killed_mine"), "e6003");
+    data().SaveDoorFuBenState(2, "t2101");
+    EXPECT_EQ(store::Get<std::string>("door_fb_opened2"), "t2101");
+    EXPECT_TRUE(data().GetMapItemStateFuBen("t2101") && !data().GetMapItemState("t2101"));
+
+    D::SetFuBenDebuff(3, {});
+    EXPECT_EQ(store::Get<std::string>("fb_debuff_3", "absent"), "");
+}
+
+TEST_F(RecordsTest, ClearingADungeonLeavesTheOthers) {
+    data().SaveChestFuBenState(2, "c2001");
+    data().SaveDoorFuBenState(2, "t2001");
+    data().SaveEnemyFuBenState(2, "e2001");
+    data().SaveChestFuBenState(1, "c1001");
+    store::Set("fb_debuff_2", "101|152|203");
+    data().ClearFuBenState(2);
+    for (const char* key : {"chest_fb_opened2", "door_fb_opened2", "enemy_fb_killed2", "fb_debuff_2"}) {
+        EXPECT_EQ(store::Get<std::string>(key, "absent"), "") << key;
+    }
+    for (const char* id : {"c2001", "t2001", "e2001"}) EXPECT_FALSE(data().GetMapItemStateFuBen(id)) << id;
+    EXPECT_TRUE(data().GetMapItemStateFuBen("c1001"));
+    const auto keys = store::Keys();
+    data().ClearFuBenState(6);
+    EXPECT_EQ(store::Keys(), keys);
+    EXPECT_TRUE(data().GetMapItemStateFuBen("c1001"));
+}
+
+TEST_F(RecordsTest, TheDayTurnsByTheDayOfTheYearOrALaterYear) {
+    struct Case {
+        DateTime last;
+        std::string now;
+        bool resets;
+    };
+    for (const auto& [last, now, resets] : {Case{{2021, 12, 31, 22}, "2022-01-01 00:00:05", true},
+                                            Case{{2022, 3, 1}, "2021-12-31 00:00:00", true},
+                                            Case{{2022, 12, 31}, "2022-06-01 00:00:00", false},
+                                            Case{{2023, 1, 5}, "2022-01-03 00:00:00", false},
+                                            Case{{2021, 6, 15, 8}, "2021-06-15 23:59:40", false}}) {
+        SetClock(now);
+        D::SetLastRefreshFuBenTime(last.ToSeconds());
+        EXPECT_EQ(data().CheckFuBenItemState(0), resets) << now;
+    }
+}
+
+TEST_F(RecordsTest, DifficultiesAreReadWithinTheirRange) {
+    for (const auto& [key, stored, read] : {std::tuple{"fl_difficulty", 7, 5},
+                                            {"mine_difficulty", 0, 1},
+                                            {"heaven_difficulty", 60, 50},
+                                            {"heaven_difficulty", -2, 1},
+                                            {"heaven_difficulty", 37, 37},
+                                            {"fb_valid_diff2_10", 8, 5}}) {
+        store::Set(key, stored);
+        const int got = std::string(key) == "fl_difficulty"     ? D::GetFirelandDifficulty()
+                        : std::string(key) == "mine_difficulty" ? D::GetMineDifficulty()
+                        : std::string(key) == "heaven_difficulty" ? data().GetHeavenDifficulty()
+                                                                  : D::GetFuBenValidDifficulty("2_10");
+        EXPECT_EQ(got, read) << key << " " << stored;
+        EXPECT_EQ(store::Get<int>(key), stored);
+    }
+    EXPECT_EQ(D::GetFuBenDifficulty("3_10"), 1);
+    store::Set("ei_boss", 2);
+    EXPECT_FALSE(D::GetEvenIceBossKilled());
+}
+
 }  // namespace
