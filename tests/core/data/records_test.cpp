@@ -557,4 +557,77 @@ TEST_F(RecordsTest, DifficultiesAreReadWithinTheirRange) {
     EXPECT_FALSE(D::GetEvenIceBossKilled());
 }
 
+TEST_F(RecordsTest, DaysAndRewardsOfAMonthAreBitsOfItsRecord) {
+    std::vector<int> calendar;
+    data()._qiandao_ready.Connect([&](const std::vector<int>& days) { calendar = days; });
+    store::Set("qd_202404", int64_t{(1 << 30) + 1});  // day 31 of a month of 30
+    store::Set("qdt_qd_202404", 10);
+    SetClock("2024-04-10 10:00:00");
+    data().InitQianDaoState();
+    std::vector<int> expected(30);
+    expected[0] = 1;
+    EXPECT_EQ(calendar, expected);
+    EXPECT_THAT(data().GetQianDaoTotalState(), ElementsAre(0, 1, 0, 1));
+    data().SetQianDaoTotalState(3, false);
+    EXPECT_EQ(store::Get<int>("qdt_qd_202404"), 2);
+    data().SetQianDaoTotalState(0, true);
+    data().SetQianDaoTotalState(4, true);
+    EXPECT_EQ(store::Get<int>("qdt_qd_202404"), 3);
+    EXPECT_EQ(store::Get<std::string>("qd_yearmonth_last"), "qd_202404");
+
+    EXPECT_EQ(D::GetDailyQuestState(3), "0_0");
+    D::SetDailyQuestState(0, true, 100);
+    D::SetDailyQuestState(4, false, 0);
+    EXPECT_EQ(store::Get<std::string>("dq_0") + " " + store::Get<std::string>("dq_4"), "1_100 0_0");
+}
+
+TEST_F(RecordsTest, CountsOfFieldsAndFlagsReadAsTheirRulesSay) {
+    for (const auto& [stored, cleared, with_card] : {std::tuple{5, 2, 3}, {0, 0, 1}, {-1, -1, 0}}) {
+        D::SetFieldCount(stored);
+        data()._yueka_valid = [](bool) { return false; };
+        EXPECT_EQ(D::GetFieldCountClear(), cleared) << stored;
+        EXPECT_EQ(data().GetFieldCount(), cleared) << stored;
+        data()._yueka_valid = [](bool) { return true; };
+        EXPECT_EQ(data().GetFieldCount(), with_card) << stored;
+    }
+    store::Set("buyfirst328_yy", 2);
+    EXPECT_EQ(D::GetFieldYongYeCount(), 0);
+
+    store::Set("NPC_TianXin", 2);
+    EXPECT_FALSE(D::GetNPCState("NPC_TianXin") || D::GetEventState("NPC_TianXin"));
+    EXPECT_EQ(D::GetQuestState("NPC_TianXin"), 2);
+    for (const auto& [count, bought] : {std::pair{3, false}, {1, true}}) {
+        D::SetBuyFirstTime("328_4", count);
+        EXPECT_EQ(D::GetBuyFirst("328_4"), bought) << count;
+    }
+    for (const char* key : {"miehuo", "receipt_sended"}) store::Set(key, 2);
+    EXPECT_FALSE(D::GetMieHuo() || D::GetReceiptSended());
+    for (const auto& [key, stored, on] :
+         {std::tuple{"soundon", 2, true}, {"soundon", -1, false}, {"op_hidedamage", 5, true}}) {
+        store::Set(key, stored);
+        EXPECT_EQ(std::string(key) == "soundon" ? D::IsSoundOn() : D::IsHideDamageShow(), on) << key << stored;
+    }
+
+    D::SetBuyHD("HD68_2", 4);
+    EXPECT_EQ(store::Get<int>("buy1_HD68_2"), 4);
+    store::Set("buy1_HD68_6", 1);
+    D::ClearBuyHD();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(D::GetBuyHD("HD68_" + std::to_string(i)), 0) << i;
+    EXPECT_TRUE(store::Has("buy1_HD68_6"));
+
+    D::AddAdShowCount();
+    D::AddAdShowCount();
+    EXPECT_EQ(store::Get<int>("adshowcount"), 2);
+    D::ResetAdShowCount();
+    EXPECT_EQ(store::Get<int>("adshowcount", -1), 0);
+}
+
+TEST_F(RecordsTest, UsedRedeemCodesAreWholeTexts) {
+    for (const char* code : {"7Q", "7Q", "A1"}) data().SaveGiftCardState(code);
+    EXPECT_EQ(store::Get<std::string>("giftcard_used"), "7Q,A1");
+    Restart();
+    EXPECT_TRUE(data().IsGiftCardUsed("A1"));
+    EXPECT_FALSE(data().IsGiftCardUsed("7q") || data().IsGiftCardUsed("B2"));
+}
+
 }  // namespace
