@@ -95,7 +95,8 @@ TEST_F(DataControlTest, AChannelIsKnownByItsIdentifierAndToldOfThePlayer) {
 }
 
 TEST_F(DataControlTest, TheReviewPageGoesByLanguageThenChannel) {
-    for (const std::string page : {"cn", "en", "android", "android_hw", "android_xm", "android_oppo", "android_yyb"}) settings::Set("review_url_" + page, page);
+    for (const std::string page : {"cn", "en", "android", "android_hw", "android_xm", "android_oppo", "android_yyb"})
+        settings::Set("review_url_" + page, page);
     using enum eAndroidPlatform;
     for (const auto& [language, platform, channel, page] : {std::tuple{Language::English, "Android", Oppo, "en"},
                                                             {Language::Chinese, "IPhone", Oppo, "cn"},

@@ -2,8 +2,8 @@
 #include "core/global_things.h"
 #include "core/test_bed.h"
 #include "core/utils.h"
-#include "platform/scene/timing.h"
 #include "items/equipment/equipment_type.h"
+#include "platform/scene/timing.h"
 #include "support/game_test.h"
 #include "units/char_control.h"
 

@@ -1,9 +1,9 @@
 #include <cmath>
 
+#include <gmock/gmock.h>
 #include "core/data_control.h"
 #include "core/sound_manager.h"
 #include "platform/audio/audio.h"
-#include <gmock/gmock.h>
 #include "platform/base/strings.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
@@ -133,15 +133,14 @@ TEST_F(CurrenciesTest, PiecesAndRuneStonesClinkWhenSpent) {
         int have, count, left;
         std::string sound;
     };
-    for (const Case& c : {Case{&DataControl::AddArtifactPiece, "artifact_piece", 1'999'999'998, 5, 2'000'000'000,
-                               "getgold"},
-                          Case{&DataControl::AddArtifactPiece, "artifact_piece", 10, -4, 6, "interface_coin_change"},
-                          Case{&DataControl::AddRuneStone, "runestone", 999'999'990, 10, 1'000'000'000, "getgold"},
-                          Case{&DataControl::AddRuneStone, "runestone", 3, -3, 0, "interface_coin_change"},
-                          Case{&DataControl::AddSkillScroll, "skill_scroll", 2'000'000'000, 100'000'000,
-                               2'100'000'000, ""},
-                          Case{&DataControl::AddStoneYellow, "stone_yellow", 1'999'999'999, 1, 2'000'000'000, ""},
-                          Case{&DataControl::AddStoneBlack, "stone_black", 10, -10, 0, ""}}) {
+    for (const Case& c :
+         {Case{&DataControl::AddArtifactPiece, "artifact_piece", 1'999'999'998, 5, 2'000'000'000, "getgold"},
+          Case{&DataControl::AddArtifactPiece, "artifact_piece", 10, -4, 6, "interface_coin_change"},
+          Case{&DataControl::AddRuneStone, "runestone", 999'999'990, 10, 1'000'000'000, "getgold"},
+          Case{&DataControl::AddRuneStone, "runestone", 3, -3, 0, "interface_coin_change"},
+          Case{&DataControl::AddSkillScroll, "skill_scroll", 2'000'000'000, 100'000'000, 2'100'000'000, ""},
+          Case{&DataControl::AddStoneYellow, "stone_yellow", 1'999'999'999, 1, 2'000'000'000, ""},
+          Case{&DataControl::AddStoneBlack, "stone_black", 10, -10, 0, ""}}) {
         store::Set(c.key, c.have);
         data().LoadAllData();
         EXPECT_EQ(Effects([&] { EXPECT_TRUE(c.add(data(), c.count)); }), c.sound + "||") << c.key << " " << c.have;

@@ -526,11 +526,10 @@ TEST_F(RecordsTest, TheDayTurnsByTheDayOfTheYearOrALaterYear) {
         std::string now;
         bool resets;
     };
-    for (const auto& [last, now, resets] : {Case{{2021, 12, 31, 22}, "2022-01-01 00:00:05", true},
-                                            Case{{2022, 3, 1}, "2021-12-31 00:00:00", true},
-                                            Case{{2022, 12, 31}, "2022-06-01 00:00:00", false},
-                                            Case{{2023, 1, 5}, "2022-01-03 00:00:00", false},
-                                            Case{{2021, 6, 15, 8}, "2021-06-15 23:59:40", false}}) {
+    for (const auto& [last, now, resets] :
+         {Case{{2021, 12, 31, 22}, "2022-01-01 00:00:05", true}, Case{{2022, 3, 1}, "2021-12-31 00:00:00", true},
+          Case{{2022, 12, 31}, "2022-06-01 00:00:00", false}, Case{{2023, 1, 5}, "2022-01-03 00:00:00", false},
+          Case{{2021, 6, 15, 8}, "2021-06-15 23:59:40", false}}) {
         SetClock(now);
         D::SetLastRefreshFuBenTime(last.ToSeconds());
         EXPECT_EQ(data().CheckFuBenItemState(0), resets) << now;
@@ -545,8 +544,8 @@ TEST_F(RecordsTest, DifficultiesAreReadWithinTheirRange) {
                                             {"heaven_difficulty", 37, 37},
                                             {"fb_valid_diff2_10", 8, 5}}) {
         store::Set(key, stored);
-        const int got = std::string(key) == "fl_difficulty"     ? D::GetFirelandDifficulty()
-                        : std::string(key) == "mine_difficulty" ? D::GetMineDifficulty()
+        const int got = std::string(key) == "fl_difficulty"       ? D::GetFirelandDifficulty()
+                        : std::string(key) == "mine_difficulty"   ? D::GetMineDifficulty()
                         : std::string(key) == "heaven_difficulty" ? data().GetHeavenDifficulty()
                                                                   : D::GetFuBenValidDifficulty("2_10");
         EXPECT_EQ(got, read) << key << " " << stored;
