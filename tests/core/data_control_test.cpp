@@ -91,6 +91,9 @@ TEST_F(DataControlTest, AChannelIsKnownByItsIdentifierAndToldOfThePlayer) {
     data().LoadAllData();
     TestBed::Instance()->_android_platform = eAndroidPlatform::Tap;
     data().LoadAllData();
+    TestBed::Instance()->_android_platform = eAndroidPlatform::XiaoMi;
+    settings::Set("platform", "IPhone");
+    data().LoadAllData();
     EXPECT_THAT(reports, ElementsAre("2 u_temp", "3 u_temp", "3 u_yun@example.org"));
 }
 
