@@ -219,6 +219,8 @@ TEST_F(CloudTextsTest, DungeonTextsHaveAPartForEachList) {
     D::SetChestFuBenOpenedStr("||z");
     EXPECT_EQ(Stored("chest_fb_opened0") + Stored("chest_fb_opened1") + Stored("chest_fb_opened2"), "z");
     EXPECT_EQ(Stored("chest_fb_opened3"), "kept");
+    D::SetChestFuBenOpenedStr("a|b|c|d|e|f|g");
+    EXPECT_EQ(Stored("chest_fb_opened6"), "g");
 }
 
 TEST_F(CloudTextsTest, TheBooksChunksLoseOnlyWhatIsEmpty) {
