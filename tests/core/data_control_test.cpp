@@ -45,6 +45,8 @@ TEST_F(DataControlTest, TheSaveVersionRisesOnlyWhenAsked) {
     DataControl::ClearAllData();
     EXPECT_TRUE(store::Keys().empty());
     EXPECT_EQ(data().GetSaveVersion(), 3);
+    data().AddSaveVersion();
+    EXPECT_EQ(store::Get<int>("save_version"), 4);
 }
 
 TEST_F(DataControlTest, TheFirstMapIsNeverADungeonNorADamagedIndex) {
@@ -140,7 +142,9 @@ TEST_F(DataControlTest, TheWipeBeforeARestoreLeavesOnlyWhatBelongsToTheDevice) {
     for (const auto& key : carried) store::Set(key, 1);
     for (const auto& key : kept) store::Set(key, 1);
     DataControl::SetPassword("peach garden");
+    data().SetGold(250);
     data().ClearAllServerData();
+    EXPECT_EQ(data().GetGold(), 250);
     for (const auto& key : carried) EXPECT_FALSE(store::Has(key)) << key;
     for (const auto& key : kept) EXPECT_TRUE(store::Has(key)) << key;
     EXPECT_EQ(DataControl::GetPassword(), "peach garden");

@@ -352,11 +352,17 @@ TEST_F(RecordsTest, TheDailyResetClearsTheDaysRecordsAndNothingElse) {
     for (const int index : {3, 60, 70}) data().SaveEnemyFuBenState(index, "used");
     store::Set("fb_debuff_5", "101|152|203");
     int arena_level = -1;
-    data()._lianhun_reset.Connect([&] { arena_level = D::GetLianHunDiff(); });
+    int64_t stamp_then = -1;
+    data()._lianhun_reset.Connect([&] {
+        arena_level = D::GetLianHunDiff();
+        stamp_then = D::GetLastRefreshFuBenTime();
+    });
+    const int64_t stamp_before = D::GetLastRefreshFuBenTime();
 
     ASSERT_TRUE(data().CheckFuBenItemState(0));
     for (const Record& record : Records()) EXPECT_NE(record.reads_written(), daily.contains(record.key)) << record.key;
     EXPECT_EQ(arena_level, 0);
+    EXPECT_EQ(stamp_then, stamp_before);  // the arena draws its bosses before the day is stamped
     EXPECT_THAT(D::GetFuBenDebuff(5), IsEmpty());
     EXPECT_FALSE(data().GetMapItemStateFuBen("used"));
     data().LoadMapState();
@@ -445,6 +451,10 @@ TEST_F(RecordsTest, AKeyIsReadWithItsDefaultAndDeletedWithoutFuss) {
     EXPECT_EQ(Store::ReadInt("probe_key", 0), 5);
     Store::WriteLong("probe_long", -7);
     EXPECT_EQ(Store::ReadInt("probe_long", 0), -7);
+    data().SetGold(500);
+    D::ClearAllData();
+    EXPECT_FALSE(store::Has("gold"));
+    EXPECT_EQ(data().GetGold(), 500);  // the wipe leaves what is in memory
     store::Set("gold", 500.0);
     const auto keys = store::Keys();
     Store::DeleteKey("never_written");
