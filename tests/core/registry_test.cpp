@@ -1,8 +1,12 @@
 #include "core/data_control.h"
+
+#include <gmock/gmock.h>
+
 #include "core/global_things.h"
 #include "core/test_bed.h"
 #include "core/utils.h"
 #include "items/equipment/equipment_type.h"
+#include "platform/base/log.h"
 #include "platform/scene/timing.h"
 #include "support/game_test.h"
 #include "units/char_control.h"
@@ -51,6 +55,16 @@ TEST_F(Registry, ResettingTheSwitchesKeepsTheBuildsOwn) {
     bed._time_scale = 2.5f;
     bed.RefreshTimeScale();
     EXPECT_EQ(timing::Scale(), 2.5f);
+}
+
+TEST_F(Registry, AStoredTimeIsShownAsADateAfterTheFirstOf2020) {
+    std::vector<std::string> logged;
+    struct : Tracked {
+    } listener;
+    logging::Written().Connect(listener, [&](logging::Level, const std::string& line) { logged.push_back(line); });
+    TestBed::Instance()->_test_see_time = 86400;
+    TestBed::Instance()->GetConversedTime();
+    EXPECT_THAT(logged, testing::ElementsAre("2020年1月2日  1:01:01"));
 }
 
 TEST_F(Registry, TheDepthFallsBackAfterAPauseInGameTime) {
