@@ -351,10 +351,10 @@ TEST_F(TrustedClock, AnAcceptedTimeReachesTheDailySystemsInTheirOrder) {
     data()._qiandao_ready.Connect([this](const std::vector<int>&) { news.push_back("sign-in"); });
     clock().SetCurTime(kNoonText);
     clock().SetCurTime(kNoonText);
-    EXPECT_THAT(news, ElementsAre("daily reset", "daily enemy", "cactus fields", "daily quests", "card's buy state",
-                                  "card's reward", "card's quest", "sign-in", "quest marks", "daily enemy",
-                                  "cactus fields", "daily quests", "card's buy state", "card's reward",
-                                  "card's quest"));
+    EXPECT_THAT(news,
+                ElementsAre("daily reset", "daily enemy", "cactus fields", "daily quests", "card's buy state",
+                            "card's reward", "card's quest", "sign-in", "quest marks", "daily enemy", "cactus fields",
+                            "daily quests", "card's buy state", "card's reward", "card's quest"));
 }
 
 }  // namespace
