@@ -344,11 +344,17 @@ TEST_F(TrustedClock, AnAcceptedTimeReachesTheDailySystemsInTheirOrder) {
     Trace(clock()._yueka_reward, "card's reward");
     Trace(clock()._yueka_quest_refresh, "card's quest");
     Trace(clock()._quest_tip_refresh, "quest marks");
+    data()._lianhun_reset.Connect([this] {
+        EXPECT_EQ(store::Get<int64_t>("lastplaytime"), kNoon.ToSeconds());
+        news.push_back("daily reset");
+    });
+    data()._qiandao_ready.Connect([this](const std::vector<int>&) { news.push_back("sign-in"); });
     clock().SetCurTime(kNoonText);
     clock().SetCurTime(kNoonText);
-    EXPECT_THAT(news, ElementsAre("daily enemy", "cactus fields", "daily quests", "card's buy state", "card's reward",
-                                  "card's quest", "quest marks", "daily enemy", "cactus fields", "daily quests",
-                                  "card's buy state", "card's reward", "card's quest"));
+    EXPECT_THAT(news,
+                ElementsAre("daily reset", "daily enemy", "cactus fields", "daily quests", "card's buy state",
+                            "card's reward", "card's quest", "sign-in", "quest marks", "daily enemy", "cactus fields",
+                            "daily quests", "card's buy state", "card's reward", "card's quest"));
 }
 
 }  // namespace

@@ -885,6 +885,8 @@ TEST_F(MapTest, EnteringAMapOpensWhatTheStoryHasComeTo) {
     } kCases[] = {{"1_5", "60_0", {kFlags[0], kFlags[1], kFlags[2], kFlags[3], kFlags[4]}, false, false},
                   {"3_4", "3_4", {"NPC_TianXin"}, true, true},
                   {"3_2", "3_5", {"FB_YYBG", "NPC_TianXin"}, true, true},
+                  {"3_2", "2_5", {"FB_YYBG", "NPC_TianXin"}, true, true},
+                  {"1_0", "1_0", {}, true, false},
                   {"4_0", "3_5", {"FB_YYBG", "NPC_LianJin", "NPC_TianXin"}, true, true},
                   {"2_7", "2_7", {}, true, true},
                   {"0_4", "0_4", {}, false, false},
