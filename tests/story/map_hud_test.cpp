@@ -175,4 +175,72 @@ TEST_F(MapHudTest, ABlessingsTimeReadsInMinutesAboveAMinute) {
     }
 }
 
+// Each kind's strength by its level, the eternal night's curse growing twice as steeply beyond level 80, and the
+// descriptions that carry those strengths.
+TEST_F(MapHudTest, EachKindsStrengthFollowsItsLevel) {
+    using enum eMapBuffType;
+    const struct {
+        eMapBuffType type;
+        int level;
+        float strength;
+    } strengths[] = {{JiXing, 2, 100},     {ZhaoCai, 3, 90},      {HuiChun, 1, 5},      {DuKangJiu, 2, 4},
+                     {FangHan, 3, 45},     {HuDun, 2, 20},        {BaoShang, 2, 100},   {YunXuan, 3, 0.9f},
+                     {YongYeZhuFu, 50, 1}, {YongYeZuZhou_YB, 7, 7}, {BuffCount, 3, 0}, {eMapBuffType(300), 2, 0}};
+    for (const auto& [type, level, strength] : strengths)
+        EXPECT_FLOAT_EQ(MapBuffData::GetValue(type, level), strength) << ToInt(type) << " at " << level;
+    EXPECT_EQ(MapBuffData::GetNameBasic(eMapBuffType(300)), "");
+
+    const struct {
+        float (*rule)(int);
+        int level;
+        float value;
+    } formulas[] = {
+        {MapBuffData::YongYeZuZhouHealValue, 3, 20},       {MapBuffData::YongYeZuZhouHealValue, 14, 75},
+        {MapBuffData::YongYeZuZhouHealValue, 30, 75},      {MapBuffData::YongYeZuZhouHPValue, 80, 2400},
+        {MapBuffData::YongYeZuZhouHPValue, 81, 2460},      {MapBuffData::YongYeZuZhouDamageValue, 80, 800},
+        {MapBuffData::YongYeZuZhouDamageValue, 81, 820},   {MapBuffData::YongYeZuZhouDamageValue, 100, 1200},
+        {MapBuffData::YongYeYiBianHPValue, 30, 600},       {MapBuffData::YongYeYiBianReduceDamageValue, 30, 60},
+        {MapBuffData::YongYeYiBianGetActionValueMin, 30, 30}, {MapBuffData::YongYeYiBianGetActionValueMax, 30, 60},
+        {MapBuffData::YongYeYiBianBlockDebuffValue, 30, 30}, {MapBuffData::YongYeYiBianHPValue, 50, 1000},
+        {MapBuffData::YongYeYiBianReduceDamageValue, 50, 80}, {MapBuffData::YongYeYiBianGetActionValueMin, 50, 40},
+        {MapBuffData::YongYeYiBianGetActionValueMax, 50, 80}, {MapBuffData::YongYeYiBianBlockDebuffValue, 50, 40},
+    };
+    for (const auto& [rule, level, value] : formulas) EXPECT_FLOAT_EQ(rule(level), value) << level;
+
+    EXPECT_EQ(MapBuffData::GetDesc(YongYeZuZhou, 81), "Healing and mana gains −75%; enemy life +2460% and damage +820%");
+    EXPECT_EQ(MapBuffData::GetDesc(YongYeZuZhou_YB, 30),
+              "Enemy life +600%; enemies take 60% less damage, begin with 30 to 60% of their gauge, and shrug off 30% "
+              "of debuffs");
+    EXPECT_EQ(MapBuffData::GetDesc(FangHan, 2), "Enemies take 30% less cold damage");
+
+    EXPECT_FLOAT_EQ(MapBuffData::GetDuration(HuiChun), 300);
+    EXPECT_FLOAT_EQ(MapBuffData::GetDuration(ZhaoCai), 600);
+    EXPECT_FLOAT_EQ(MapBuffData::GetInitDuration(HuiChun), 600);
+    EXPECT_TRUE(MapBuffData::IsBuffOrDebuff(eMapBuffType(99)));
+    EXPECT_FALSE(MapBuffData::IsBuffOrDebuff(FangHan));
+}
+
+// A kind not in force has no level and no strength; lengthening all gives time only to those below the limit.
+TEST_F(MapHudTest, OnlyTheBlessingsShortOfALimitAreLengthened) {
+    using enum eMapBuffType;
+    MapBuffManager& buffs = *MapBuffManager::Instance();
+    buffs.RemoveAllBuff();
+    EXPECT_EQ(buffs.GetBuffLevel(BaoJi), 0);
+    EXPECT_FLOAT_EQ(buffs.GetBuffValue(BaoJi), 0);
+    EXPECT_FALSE(buffs.HasBuff(BaoJi));
+    buffs.AddMapBuff(BaoJi, 2, -1);
+    EXPECT_FLOAT_EQ(buffs.GetBuffValue(BaoJi), 20);
+
+    buffs.AddMapBuff(JiXing, 1, 250);
+    buffs.AddMapBuff(ZhaoCai, 1, 400);
+    buffs.AddBuffTime(100, 300);
+    const auto left = [](eMapBuffType type) {
+        for (const MapBuffControl* icon : map()._map_ui->GetAllBelow<MapBuffControl>())
+            if (icon->_data._type == type) return icon->_left_time;
+        return -1.f;
+    };
+    EXPECT_FLOAT_EQ(left(JiXing), 350);
+    EXPECT_FLOAT_EQ(left(ZhaoCai), 400);
+}
+
 }  // namespace
