@@ -5,6 +5,7 @@
 #include "core/test_bed.h"
 #include "items/souls/mo_hun_type.h"
 #include "items/storage/material_bag.h"
+#include "platform/base/random.h"
 #include "platform/text/text.h"
 #include "story/offline_xian_ren_zhang.h"
 #include "support/battle_setup.h"
@@ -257,6 +258,25 @@ TEST_F(CactusFieldsTest, AThornPopUpWhoseTargetGoesEndsItsRoutineQuietly) {
     RunFor(2);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(GlobalThings::Instance()->_hud_p->GetBelow<GetXRZCTip>(true));
+}
+
+// Four cacti of 1, 3, 2 and 2 thorns, the second of the eternal night: one stack of each kind.
+TEST_F(CactusFieldsTest, AHarvestPaysEachKindAsOneStack) {
+    Trust();
+    data().SetFieldCount(1);
+    Ripen(0, 4);
+    // Each cactus draws twice; a draw below a half adds a thorn.
+    SeedWhere([](Random& random) {
+        const bool adds[] = {false, false, true, true, true, false, false, true};
+        for (const bool add : adds)
+            if ((random.Value() < 0.5f) != add) return false;
+        return true;
+    });
+    EXPECT_THAT(fields().CollectXianRenZhang(Field(0), 0, {false, true}), ElementsAre(1, 3, 2, 2));
+    EXPECT_EQ(bag().GetItemCount(YongYeZhiCi), 3);
+    EXPECT_EQ(bag().GetItemCount(XianRenZhangDeCi), 5);
+    EXPECT_EQ(bag().GetBagItemCount(), 2);
+    EXPECT_EQ(fields().RipeCount(0), 0);
 }
 
 }  // namespace
