@@ -93,6 +93,18 @@ TEST_F(TrainingGroundTest, CopiesOfADummyFillTheFormationFromTheBackMiddle) {
     EXPECT_THAT(slots, ElementsAre(4, 3, 5));
     EXPECT_EQ(group._type, eEnemyGroupType::Normal);
     EXPECT_FALSE(group._cannot_escape);
+
+    Restart();
+    Play();
+    SetTeam({0}, 10);
+    TalkManager::Instance()->EnterBattleMuZhuang(0, 6, true);
+    RunFor(0.1f);
+    ASSERT_TRUE(battle().GetMuZhuang());
+    const EnemyGroupDefine& bosses = *TalkManager::Instance()->_muzhuang_battle_define[0];
+    slots.clear();
+    for (const EnemyDefine& dummy : bosses._enemys) slots.push_back(dummy._pos);
+    EXPECT_THAT(slots, ElementsAre(4, 3, 5, 1, 0, 2));
+    EXPECT_EQ(bosses._type, eEnemyGroupType::Boss);
 }
 
 TEST_F(TrainingGroundTest, StarsCountTheTargetsThatARecordBeats) {
