@@ -383,6 +383,18 @@ TEST_F(EvenIceTest, TheDropsOfAGroupFollowItsKindAndTheirChances) {
     EXPECT_EQ(Manager::DropZhiHanCount(Boss, 25), 3);
 }
 
+// More blessings used than the day gives count as all of them.
+TEST_F(EvenIceTest, MoreBlessingsUsedThanGivenCountAsAll) {
+    data()._yueka_valid = [](bool) { return false; };
+    DataControl::SetYongYeZhuFuUsedCount(5);
+    run().ShowGoToEvenIce();
+    RunFor(0.5f);
+    const auto shown = probe::VisibleTexts();
+    EXPECT_THAT(shown, testing::Contains(text::Get("ui_yyzf_left_count") + "0"));
+    EXPECT_THAT(shown, testing::Contains(text::Get("ui_yyzf_recover_count") + "2"));
+    EXPECT_THAT(shown, testing::Contains(text::Get("ui_yyzf_used_out")));
+}
+
 }  // namespace
 
 namespace {
