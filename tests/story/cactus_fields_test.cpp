@@ -279,4 +279,40 @@ TEST_F(CactusFieldsTest, AHarvestPaysEachKindAsOneStack) {
     EXPECT_EQ(fields().RipeCount(0), 0);
 }
 
+// In the eternal night only its own thorns pay, and only while they may be used of themselves.
+TEST_F(CactusFieldsTest, TheEternalNightTakesOnlyItsOwnThorns) {
+    Play();
+    MapControl::Instance()->_map_define->_map_type = eMapType::EvenIce;
+    Give(XianRenZhangDeCi, 10);
+    EnemyGroupDefine& group = scene::Root().AddChild().Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"}));
+    EXPECT_FALSE(fields().DirectWin(group));
+    EXPECT_EQ(bag().GetItemCount(XianRenZhangDeCi), 10);
+
+    Give(YongYeZhiCi, 5);
+    DataControl::SetForbidAutoUse(ToInt(YongYeZhiCi), true);
+    EXPECT_FALSE(fields().DirectWin(group));
+    EXPECT_EQ(bag().GetItemCount(YongYeZhiCi), 5);
+    DataControl::SetForbidAutoUse(ToInt(YongYeZhiCi), false);
+    EXPECT_TRUE(fields().DirectWin(group));
+    EXPECT_EQ(bag().GetItemCount(YongYeZhiCi), 4);
+    EXPECT_EQ(bag().GetItemCount(XianRenZhangDeCi), 10);
+}
+
+// With one field owned, the second's clock is left alone; the eternal-night fields keep theirs from the fourth key on.
+TEST_F(CactusFieldsTest, OnlyTheFieldsOwnedAreCounted) {
+    data().SetFieldCount(1);
+    data().SetLastXianRenZhangTime(1, 5);
+    data().SetLastXianRenZhangTime(3, 0);
+    fields().OnTimeRefresh(kNowSeconds);
+    EXPECT_EQ(data().GetLastXianRenZhangTime(1), 5);
+    EXPECT_EQ(data().GetLastXianRenZhangTime(3), 0);
+
+    data().SetBuyFirst("328_yy", true);
+    ASSERT_EQ(data().GetFieldYongYeCount(), 2);
+    fields().OnTimeRefresh(kNowSeconds);
+    EXPECT_EQ(data().GetLastXianRenZhangTime(3), kNowSeconds);
+    EXPECT_EQ(data().GetLastXianRenZhangTime(4), kNowSeconds);
+    EXPECT_EQ(data().GetLastXianRenZhangTime(5), 0);
+}
+
 }  // namespace
