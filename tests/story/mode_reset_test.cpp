@@ -6,6 +6,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/sprite.h"
+#include "platform/store/store.h"
 #include "story/mode_reset_dlgs.h"
 #include "story/talk_manager.h"
 #include "support/game_test.h"
@@ -215,6 +216,10 @@ TEST_F(ModeResetTest, TheFireLandSkullsFollowTheDifficultyAndTheStoneElsewhereCo
     fire.OnClickDiffLow();
     EXPECT_EQ(fire._kulous[4]->color(), kUnlit);
     EXPECT_EQ(map()._fuben_difficulty, 4);
+
+    // A stored difficulty beyond the five is read as the fifth.
+    store::Set("fl_difficulty", 9);
+    EXPECT_EQ(data().GetFirelandDifficulty(), 5);
 }
 
 }  // namespace
