@@ -24,6 +24,8 @@ protected:
 TEST_F(TitleTest, TheGateHoldsTheTitleAndPlayStartsOnlyOnce) {
     int asked = 0;
     title()._check_account = [&] { ++asked; };
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
     BringBackTitle();
     RunFor(6);
     title().RealPlayGame();
@@ -37,6 +39,7 @@ TEST_F(TitleTest, TheGateHoldsTheTitleAndPlayStartsOnlyOnce) {
     title().RealPlayGame();
     RunFor(3.1f);
     EXPECT_EQ(_starts, 1);
+    EXPECT_EQ(std::ranges::count(sounds, "EnterBattle"), 1);
     EXPECT_FALSE(title()._title_dlg->active());
     EXPECT_FALSE(talk().IsShowingUI());
     EXPECT_TRUE(map()._map_p->active());
