@@ -315,4 +315,33 @@ TEST_F(CactusFieldsTest, OnlyTheFieldsOwnedAreCounted) {
     EXPECT_EQ(data().GetLastXianRenZhangTime(5), 0);
 }
 
+// A harvest calls a cactus out on a draw below a tenth for each ripe one.
+TEST_F(CactusFieldsTest, ACactusComesOutByATenthForEachRipeOne) {
+    Play();
+    Trust();
+    data().SetFieldCount(1);
+    const auto cacti = [] {
+        return std::ranges::count_if(MapControl::Instance()->_map_define->_enemys,
+                                     [](const EnemyGroupDefine* group) { return group && group->_index == "cactus"; });
+    };
+    const struct {
+        int ripe;
+        float from, to;
+        bool comes;
+    } cases[] = {{9, 0.85f, 0.86f, true}, {9, 0.9f, 0.91f, false}, {3, 0.285f, 0.29f, true}, {3, 0.3f, 0.31f, false}};
+    for (const auto& [ripe, from, to, comes] : cases) {
+        SCOPED_TRACE(testing::Message() << ripe << " " << from);
+        Ripen(0, ripe + 0.5);
+        SeedWhere([ripe, from, to](Random& random) {
+            for (int k = 0; k < 2 * ripe; ++k) random.Value();
+            const float r = random.Value();
+            return r >= from && r < to;
+        });
+        const auto before = cacti();
+        EXPECT_EQ(fields().CollectXianRenZhang(Field(0), 0, {}).size(), static_cast<size_t>(ripe));
+        RunFor(2);
+        EXPECT_EQ(cacti() - before, comes ? 1 : 0);
+    }
+}
+
 }  // namespace
