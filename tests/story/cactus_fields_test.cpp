@@ -7,6 +7,7 @@
 #include "items/storage/material_bag.h"
 #include "platform/base/random.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
 #include "story/offline_xian_ren_zhang.h"
 #include "support/battle_setup.h"
 #include "support/draws.h"
@@ -248,10 +249,12 @@ TEST_F(CactusFieldsTest, HomeShowsBothCountersSideBySideAndTheModesNone) {
     EXPECT_FALSE(normal.object().active() || night.object().active());
 }
 
-TEST_F(CactusFieldsTest, AThornPopUpWhoseTargetGoesEndsItsRoutineQuietly) {
+TEST_F(CactusFieldsTest, AThornPopUpShowsItsCountAndKindAndEndsQuietlyWhenItsTargetGoes) {
     Object& plant = scene::Root().AddChild("plant");
     auto& tip = GlobalThings::Instance()->_hud_p->AddChild("thorn_tip").Add<GetXRZCTip>();
-    tip.Setup(2, plant, 0.5f, true);
+    tip.Setup(3, plant, 0.5f, true);
+    EXPECT_EQ(tip._count->text(), "+3");
+    EXPECT_EQ(tip._icon->picture(), Picture("EquipMat/YongYeZhiCi"));
     const Ref<GetXRZCTip> shown = &tip;
     DestroyNow(tip.object());
     DestroyNow(plant);
