@@ -186,9 +186,9 @@ TEST_F(MapHudTest, EachKindsStrengthFollowsItsLevel) {
         eMapBuffType type;
         int level;
         float strength;
-    } strengths[] = {{JiXing, 2, 100},     {ZhaoCai, 3, 90},      {HuiChun, 1, 5},      {DuKangJiu, 2, 4},
-                     {FangHan, 3, 45},     {HuDun, 2, 20},        {BaoShang, 2, 100},   {YunXuan, 3, 0.9f},
-                     {YongYeZhuFu, 50, 1}, {YongYeZuZhou_YB, 7, 7}, {BuffCount, 3, 0}, {eMapBuffType(300), 2, 0}};
+    } strengths[] = {{JiXing, 2, 100},     {ZhaoCai, 3, 90},        {HuiChun, 1, 5},    {DuKangJiu, 2, 4},
+                     {FangHan, 3, 45},     {HuDun, 2, 20},          {BaoShang, 2, 100}, {YunXuan, 3, 0.9f},
+                     {YongYeZhuFu, 50, 1}, {YongYeZuZhou_YB, 7, 7}, {BuffCount, 3, 0},  {eMapBuffType(300), 2, 0}};
     for (const auto& [type, level, strength] : strengths)
         EXPECT_FLOAT_EQ(MapBuffData::GetValue(type, level), strength) << ToInt(type) << " at " << level;
     EXPECT_EQ(MapBuffData::GetNameBasic(eMapBuffType(300)), "");
@@ -198,19 +198,20 @@ TEST_F(MapHudTest, EachKindsStrengthFollowsItsLevel) {
         int level;
         float value;
     } formulas[] = {
-        {MapBuffData::YongYeZuZhouHealValue, 3, 20},       {MapBuffData::YongYeZuZhouHealValue, 14, 75},
-        {MapBuffData::YongYeZuZhouHealValue, 30, 75},      {MapBuffData::YongYeZuZhouHPValue, 80, 2400},
-        {MapBuffData::YongYeZuZhouHPValue, 81, 2460},      {MapBuffData::YongYeZuZhouDamageValue, 80, 800},
-        {MapBuffData::YongYeZuZhouDamageValue, 81, 820},   {MapBuffData::YongYeZuZhouDamageValue, 100, 1200},
-        {MapBuffData::YongYeYiBianHPValue, 30, 600},       {MapBuffData::YongYeYiBianReduceDamageValue, 30, 60},
+        {MapBuffData::YongYeZuZhouHealValue, 3, 20},          {MapBuffData::YongYeZuZhouHealValue, 14, 75},
+        {MapBuffData::YongYeZuZhouHealValue, 30, 75},         {MapBuffData::YongYeZuZhouHPValue, 80, 2400},
+        {MapBuffData::YongYeZuZhouHPValue, 81, 2460},         {MapBuffData::YongYeZuZhouDamageValue, 80, 800},
+        {MapBuffData::YongYeZuZhouDamageValue, 81, 820},      {MapBuffData::YongYeZuZhouDamageValue, 100, 1200},
+        {MapBuffData::YongYeYiBianHPValue, 30, 600},          {MapBuffData::YongYeYiBianReduceDamageValue, 30, 60},
         {MapBuffData::YongYeYiBianGetActionValueMin, 30, 30}, {MapBuffData::YongYeYiBianGetActionValueMax, 30, 60},
-        {MapBuffData::YongYeYiBianBlockDebuffValue, 30, 30}, {MapBuffData::YongYeYiBianHPValue, 50, 1000},
+        {MapBuffData::YongYeYiBianBlockDebuffValue, 30, 30},  {MapBuffData::YongYeYiBianHPValue, 50, 1000},
         {MapBuffData::YongYeYiBianReduceDamageValue, 50, 80}, {MapBuffData::YongYeYiBianGetActionValueMin, 50, 40},
         {MapBuffData::YongYeYiBianGetActionValueMax, 50, 80}, {MapBuffData::YongYeYiBianBlockDebuffValue, 50, 40},
     };
     for (const auto& [rule, level, value] : formulas) EXPECT_FLOAT_EQ(rule(level), value) << level;
 
-    EXPECT_EQ(MapBuffData::GetDesc(YongYeZuZhou, 81), "Healing and mana gains −75%; enemy life +2460% and damage +820%");
+    EXPECT_EQ(MapBuffData::GetDesc(YongYeZuZhou, 81),
+              "Healing and mana gains −75%; enemy life +2460% and damage +820%");
     EXPECT_EQ(MapBuffData::GetDesc(YongYeZuZhou_YB, 30),
               "Enemy life +600%; enemies take 60% less damage, begin with 30 to 60% of their gauge, and shrug off 30% "
               "of debuffs");
