@@ -12,6 +12,7 @@
 #include "story/map_buff_manager.h"
 #include "story/talk_manager.h"
 #include "support/battle_setup.h"
+#include "support/draws.h"
 #include "support/game_test.h"
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
@@ -351,6 +352,47 @@ TEST_F(EvenIceTest, TheLadderPaysEachMilestoneOnceAndOnlyWhenReached) {
     DataControl::SetEvenIceMaxDifficulty(130);
     ladder().Init();
     EXPECT_EQ(waiting(), 24);
+}
+
+// Short of full the bar shows whole percent, the tenth of the progress cut off.
+TEST_F(EvenIceTest, TheBarShowsWholePercentShortOfFull) {
+    Enter(2);
+    run().SetMapProgress(995);
+    RunFor(2.5f);
+    EXPECT_EQ(Text("evenice_bar"), "99%");
+}
+
+// The night crystals by kind and difficulty, a fraction paid by chance; the cold essence of a master by tens, and one
+// more by chance.
+TEST_F(EvenIceTest, TheDropsOfAGroupFollowItsKindAndTheirChances) {
+    using enum eEnemyGroupType;
+    // 15 × 0.26 / 3 = 1.3: 2 on a draw of 0.3 or less.
+    NextFloatDraw(0, 1, 0.29f);
+    EXPECT_EQ(Manager::DropYeShuiJingCount(Normal, 12), 2);
+    NextFloatDraw(0, 1, 0.31f);
+    EXPECT_EQ(Manager::DropYeShuiJingCount(Normal, 12), 1);
+    // 4 × 0.6 / 3 = 0.8.
+    NextFloatDraw(0, 1, 0.79f);
+    EXPECT_EQ(Manager::DropYeShuiJingCount(Rare, 1), 1);
+    NextFloatDraw(0, 1, 0.81f);
+    EXPECT_EQ(Manager::DropYeShuiJingCount(Rare, 1), 0);
+
+    NextIntDraw(0, 100, 24);
+    EXPECT_EQ(Manager::DropZhiHanCount(Boss, 25), 4);
+    NextIntDraw(0, 100, 25);
+    EXPECT_EQ(Manager::DropZhiHanCount(Boss, 25), 3);
+}
+
+// More blessings used than the day gives count as all of them.
+TEST_F(EvenIceTest, MoreBlessingsUsedThanGivenCountAsAll) {
+    data()._yueka_valid = [](bool) { return false; };
+    DataControl::SetYongYeZhuFuUsedCount(5);
+    run().ShowGoToEvenIce();
+    RunFor(0.5f);
+    const auto shown = probe::VisibleTexts();
+    EXPECT_THAT(shown, testing::Contains(text::Get("ui_yyzf_left_count") + "0"));
+    EXPECT_THAT(shown, testing::Contains(text::Get("ui_yyzf_recover_count") + "2"));
+    EXPECT_THAT(shown, testing::Contains(text::Get("ui_yyzf_used_out")));
 }
 
 }  // namespace

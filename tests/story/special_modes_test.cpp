@@ -392,4 +392,21 @@ TEST_F(SpecialModesTest, EachOpenerAsksForItsOwnDialog) {
     ASSERT_TRUE(RunUntil([] { return map()._cur_map_index == "90_0"; }));
 }
 
+// The elder's first gift: three life potions and three mana potions.
+TEST_F(SpecialModesTest, TheFirstGiftIsThreePotionsOfEachKind) {
+    SetTeam({0}, 1);
+    data().InitGotoMap();
+    RunFor(3);
+    MaterialBag& bag = *MaterialBag::Instance();
+    const auto held = [&bag] {
+        return std::pair(bag.GetItemCount(eEquipMatItemType::Other_ShengMingYaoShui),
+                         bag.GetItemCount(eEquipMatItemType::Other_FaLiYaoShui));
+    };
+    const auto before = held();
+    talk().Send("DropFirstItem");
+    RunFor(0.6f);
+    map().GatherDrops();
+    EXPECT_EQ(held(), std::pair(before.first + 3, before.second + 3));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "combat/battle_control.h"
+#include "core/components/pins.h"
 #include "core/test_bed.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -311,6 +312,23 @@ TEST_F(TalkTest, SomeoneTurnsToTheSpeakerAndBackOnceTheTalkCloses) {
         EXPECT_EQ(busy, told) << figure;
         DestroyNow(place);
     }
+}
+
+// The camera leans in along a half-second curve as a talk opens; the map's own pause is apart from talks.
+TEST_F(TalkTest, TheCameraLeansInAsATalkOpensAndTheMapsPauseOutlastsIt) {
+    data().InitGotoMap();
+    RunFor(3);
+    ASSERT_TRUE(talk()._main_cam_follow);
+    talk().SetShowingUI(true);
+    talk().Start(talk().ShowTalkList(_lines, 0));
+    RunFor(0.25f);
+    const Vec3 half = talk()._main_cam_follow->_offset_add;
+    EXPECT_NEAR(half.y, -0.5f, 0.05f);
+    EXPECT_NEAR(half.z, 0.5f, 0.05f);
+    RunFor(0.3f);
+    EXPECT_EQ(talk()._main_cam_follow->_offset_add, Vec3(0, -1, 1));
+    ReadTalk();
+    EXPECT_TRUE(talk().IsShowingUI());
 }
 
 }  // namespace
