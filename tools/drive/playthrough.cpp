@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <numeric>
 #include <set>
 
 #include "combat/battle_control.h"
@@ -164,6 +165,12 @@ private:
     int _losses = 0, _map_losses = 0, _battles = 0, _map_battles = 0, _potions = 0;
     double _fight_began = 0, _fight_seconds = 0, _longest_fight = 0, _map_fight_seconds = 0, _ordinary_seconds = 0;
     int _ordinary_fights = 0, _evenings = 1;
+    // Where the game time went besides the fights: on the trips home, and there.
+    double _home_seconds = 0;
+    int _trips_home = 0;
+    // The turns that the first area's ordinary fights took, by skills tapped: whether they ask for a choice.
+    int _taps_began = 0;
+    std::vector<int> _first_area_taps;
     bool _fighting_boss = false;
     std::string _boss;  // the group of the boss fight going on
     // How each boss came out the first time it was fought.
@@ -226,6 +233,19 @@ bool Player::Run() {
     fmt::print("a fight took {:.0f} s on average and {:.0f} s at most, one with no boss {:.0f} s; {} potions drunk\n",
                _fight_seconds / std::max(1, _battles), _longest_fight,
                _ordinary_seconds / std::max(1, _ordinary_fights), _potions);
+    if (!_first_area_taps.empty()) {
+        const auto [fewest, most] = std::ranges::minmax(_first_area_taps);
+        fmt::print(
+            "the first area's ordinary fights: {}, of {} to {} skills tapped, {:.1f} on average; {} of them in "
+            "three or fewer\n",
+            _first_area_taps.size(), fewest, most,
+            static_cast<double>(std::accumulate(_first_area_taps.begin(), _first_area_taps.end(), 0)) /
+                _first_area_taps.size(),
+            std::ranges::count_if(_first_area_taps, [](int taps) { return taps <= 3; }));
+    }
+    fmt::print("game time: {:.0f} minutes in fights, {:.0f} on {} trips home and there, {:.0f} on the maps besides\n",
+               _fight_seconds / 60, _home_seconds / 60, _trips_home,
+               GameMinutes() - (_fight_seconds + _home_seconds) / 60);
     fmt::print("in {} evenings, at home: {}\n", _evenings, _chores.Summary());
     fmt::print("beat {} on {}, the last boss that {}\n", fmt::join(_target.bosses, " and "), _target.map,
                _until.empty() ? "the story has" : "it was sent to");
@@ -238,6 +258,7 @@ void Player::Begin() {
         ++_battles;
         ++_map_battles;
         _fight_began = _driver.SteppedSeconds();
+        _taps_began = SkillTaps();
         const EnemyGroupDefine* group = BattleControl::Instance()->_cur_enemy_group.get();
         _fighting_boss = group && group->_type == eEnemyGroupType::Boss;
         _boss = _fighting_boss ? group->_index : "";
@@ -254,6 +275,9 @@ void Player::Begin() {
         if (!_fighting_boss) {
             _ordinary_seconds += seconds;
             ++_ordinary_fights;
+            const std::string& here = Map()._cur_map_index;
+            if (here != MapIndex::kHome && MapIndex::Parse(here).value_or(MapIndex{-1, 0}).main == 0)
+                _first_area_taps.push_back(SkillTaps() - _taps_began);
         } else if (!_boss.empty() && std::ranges::find(_first_tries, _boss, &FirstTry::boss) == _first_tries.end()) {
             _first_tries.push_back({_boss, Map()._cur_map_index, TeamLevels().first, _beaten.contains(_boss)});
         }
@@ -491,6 +515,7 @@ void Player::Rest() {
     const auto lit = std::ranges::find_if(stones, &TransportControl::IsAvailable);
     if (lit == stones.end()) return GetReady();
     const std::string stone = (*lit)->_id;
+    const double began = _driver.SteppedSeconds(), fought = _fight_seconds;
     try {
         Travel((*lit)->object().name, MapIndex::kHome, "p000");
     } catch (const NoWay&) {
@@ -499,6 +524,8 @@ void Player::Rest() {
     }
     AtHome();
     Travel("p000", here, stone);
+    ++_trips_home;
+    _home_seconds += _driver.SteppedSeconds() - began - (_fight_seconds - fought);
 }
 
 bool Player::StoneLit() const {
