@@ -133,8 +133,8 @@ private:
     void Grind();
     void DrinkPotions();
     bool Hurt() const;
-    // Home by a stone, to be healed, hire and get ready, and back.
-    void Rest();
+    // Home by a stone, to be healed, hire and get ready, and back; `why` is counted.
+    void Rest(std::string_view why);
     bool StoneLit() const;
     void AtHome();
     // From the stone of this map, walked to (again, if a battle closes the stones), to a stone of another.
@@ -167,7 +167,7 @@ private:
     int _ordinary_fights = 0, _evenings = 1;
     // Where the game time went besides the fights: on the trips home, and there.
     double _home_seconds = 0;
-    int _trips_home = 0;
+    std::map<std::string, int, std::less<>> _trips_home;  // by why
     // The turns that the first area's ordinary fights took, by skills tapped: whether they ask for a choice.
     int _taps_began = 0;
     std::vector<int> _first_area_taps;
@@ -243,9 +243,16 @@ bool Player::Run() {
                 _first_area_taps.size(),
             std::ranges::count_if(_first_area_taps, [](int taps) { return taps <= 3; }));
     }
-    fmt::print("game time: {:.0f} minutes in fights, {:.0f} on {} trips home and there, {:.0f} on the maps besides\n",
-               _fight_seconds / 60, _home_seconds / 60, _trips_home,
-               GameMinutes() - (_fight_seconds + _home_seconds) / 60);
+    std::vector<std::string> trips;
+    int trip_count = 0;
+    for (const auto& [why, count] : _trips_home) {
+        trips.push_back(fmt::format("{} for {}", count, why));
+        trip_count += count;
+    }
+    fmt::print(
+        "game time: {:.0f} minutes in fights, {:.0f} on {} trips home and there ({}), {:.0f} on the maps besides\n",
+        _fight_seconds / 60, _home_seconds / 60, trip_count, fmt::join(trips, ", "),
+        GameMinutes() - (_fight_seconds + _home_seconds) / 60);
     fmt::print("in {} evenings, at home: {}\n", _evenings, _chores.Summary());
     fmt::print("beat {} on {}, the last boss that {}\n", fmt::join(_target.bosses, " and "), _target.map,
                _until.empty() ? "the story has" : "it was sent to");
@@ -334,7 +341,7 @@ void Player::ClearMap() {
         if (here != MapIndex::kHome && !_grinding && _home_tried_on != here && StoneLit() &&
             ((!_unprepared && _chores.DailiesDue()) || (tavern_open && HomeChores::CanHire()))) {
             _home_tried_on = here;
-            Rest();
+            Rest(tavern_open && HomeChores::CanHire() ? "the tavern" : "a new day");
         }
         const auto next = NextThing();
         if (!next) return;
@@ -415,7 +422,7 @@ void Player::Fight(const std::string& name) {
     const auto* group = Map()._map_define->object().Find(name)->Get<EnemyGroupDefine>();
     const bool boss = group->_type == eEnemyGroupType::Boss;
     if (Hurt()) DrinkPotions();
-    if (Hurt()) Rest();
+    if (Hurt()) Rest("hurt");
     if (boss) GetReady();
     try {
         GoTo(_driver, name, true);
@@ -446,7 +453,7 @@ int Player::CountLoss(const std::string& group) {
 void Player::Lost(const std::string& group) {
     _just_lost = true;
     if (CountLoss(group) % kLossesBeforeGrinding == 0 && !_grinding) Grind();
-    Rest();
+    Rest("a loss");
 }
 
 // An errand: a group that beats the team on the way is counted, and the walk goes on.
@@ -508,7 +515,7 @@ bool Player::Hurt() const {
     return std::ranges::any_of(Map()._map_heros, [](const CharControl* hero) { return hero->GetHPPercent() < kHurt; });
 }
 
-void Player::Rest() {
+void Player::Rest(std::string_view why) {
     const std::string here = Map()._cur_map_index;
     if (here == MapIndex::kHome) return AtHome();
     const auto stones = Present(Map()._map_define->_transports);
@@ -524,7 +531,7 @@ void Player::Rest() {
     }
     AtHome();
     Travel("p000", here, stone);
-    ++_trips_home;
+    ++_trips_home[std::string(why)];
     _home_seconds += _driver.SteppedSeconds() - began - (_fight_seconds - fought);
 }
 
