@@ -396,6 +396,38 @@ TEST_F(ScriptedReplies, TheDevelopersHooksSendTheirFixedTexts) {
     EXPECT_TRUE(signatures["prepay_result2"].empty());
 }
 
+// The client keeps no list of what it has granted: the server decides what comes again.
+TEST_F(ScriptedReplies, GiftsComeAsOftenAsTheyAreSentAndDiamondsAndSavesOnlyWithUpdate) {
+    Serve();
+    const auto kind = static_cast<eEquipMatItemType>(301);
+    const int before = Count(kind);
+    CheckIn(R"({"gift":"FirstBuy6||c-301-5|x"})");
+    EXPECT_THAT(granted, ElementsAre("FirstBuy6"));
+    EXPECT_EQ(Count(kind), before + 5);
+    granted.clear();
+    CheckIn(R"({"gift":"Buy12"})");
+    CheckIn(R"({"gift":"Buy12"})");
+    EXPECT_THAT(granted, ElementsAre("Buy12", "Buy12"));
+
+    data().SetDiamond(500);
+    data().SetSaveVersion(1005);
+    CheckIn(R"({"diamond":300,"save_v":2005})");
+    EXPECT_EQ(data().GetDiamond(), 500);
+    EXPECT_EQ(cloud()._last_svr_save, -1);
+    EXPECT_FALSE(check_in()._sync_dlg->active());
+    for (const char* reply : {R"({"update":0,"diamond":0,"save_v":1005})", R"({"update":0,"diamond":-5,"save_v":0})",
+                              R"({"update":0,"save_v":-3})"}) {
+        cloud()._is_checked_update = false;
+        CheckIn(reply);
+        EXPECT_EQ(data().GetDiamond(), 500) << reply;
+        EXPECT_EQ(cloud()._last_svr_save, -1) << reply;
+        EXPECT_FALSE(check_in()._sync_dlg->active()) << reply;
+    }
+    // Leaving a dialog that no reply opened changes no version.
+    check_in().OnClickCancelSyncSave();
+    EXPECT_EQ(data().GetSaveVersion(), 1005);
+}
+
 // ---- a server that fails
 
 TEST_F(CheckInScene, AFailingServerChangesNothingAndNothingWaitsForEver) {
