@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/sound_manager.h"
 #include "core/widgets/button_state.h"
 #include "crafting/yinyang/yin_yang_combine_dlg.h"
 #include "crafting/yinyang/yin_yang_mat.h"
@@ -91,8 +92,14 @@ TEST_F(YinYangCombine, AHundredUnitsGoIntoTheSlotOfTheirKindAndNoMore) {
     EXPECT_EQ(Count(ZhiReRongHe), 300);
     EXPECT_EQ(Count(ZhiHanBinJing), 150);
 
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
     dlg().OnClickCombine();
-    RunFor(0.5f);
+    EXPECT_THAT(sounds, ElementsAre("DropEquipEpic"));
+    // The panel stays a fifth of a second, then hides.
+    RunFor(0.15f);
+    EXPECT_TRUE(dlg()._dlg->active());
+    RunFor(0.35f);
     EXPECT_EQ(Count(ZhiReRongHe), 200);
     EXPECT_EQ(Count(ZhiHanBinJing), 50);
     EXPECT_EQ(Count(YinYangShenShi), 1);

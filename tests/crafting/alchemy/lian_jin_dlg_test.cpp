@@ -2,6 +2,7 @@
 
 #include <fmt/ranges.h>
 
+#include "core/sound_manager.h"
 #include "core/data_control.h"
 #include "core/widgets/button_state.h"
 #include "crafting/alchemy/lian_jin_dlg.h"
@@ -148,7 +149,10 @@ TEST_F(Alchemy, WholeUnitsAreMadeAndTheRestWaitsForTheTabAfterARestart) {
               text::Format("ui_lianjin_preview", EquipMatItem::GetName(TieKuangShi, 2)) + "2");
     EXPECT_TRUE(dlg()._lianhua_btn->available());
 
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
     dlg().OnClickLianHua();
+    EXPECT_THAT(sounds, ElementsAre("EquipFenJie"));
     const auto dropped = GroundItems();
     ASSERT_EQ(dropped.size(), 1u);
     const auto* product = dynamic_cast<const EquipMatItem*>(dropped.front().get());

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/sound_manager.h"
 #include "core/widgets/button_state.h"
 #include "crafting/soul/lian_hun_dlg.h"
 #include "crafting/tiles/lianjin_mat.h"
@@ -102,7 +103,10 @@ TEST_F(SoulRefining, FourBossSoulsOfStarThreeMakeOneGemOfStarOneAndTheSurplusIsL
     EXPECT_EQ(dlg()._cur_progress, 120);
     EXPECT_TRUE(dlg()._lianhua_btn->available());
 
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
     dlg().OnClickLianHua();
+    EXPECT_THAT(sounds, ElementsAre("EquipFenJie"));
     EXPECT_EQ(dlg()._cur_progress, 0);
     EXPECT_EQ(souls().GetBagItemCount(), 1);
     EXPECT_GE(souls().PosOf(*kept), 0);
