@@ -92,8 +92,10 @@ TEST_F(YinYangCombine, AHundredUnitsGoIntoTheSlotOfTheirKindAndNoMore) {
     EXPECT_EQ(Count(ZhiReRongHe), 300);
     EXPECT_EQ(Count(ZhiHanBinJing), 150);
 
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    // Kept alive by the connection, which outlasts this body.
+    const auto heard = std::make_shared<std::vector<std::string>>();
+    SoundManager::SoundAsked().Connect(*this, [heard](const std::string& sound) { heard->push_back(sound); });
+    std::vector<std::string>& sounds = *heard;
     dlg().OnClickCombine();
     EXPECT_THAT(sounds, ElementsAre("DropEquipEpic"));
     // The panel stays a fifth of a second, then hides.

@@ -149,8 +149,10 @@ TEST_F(Alchemy, WholeUnitsAreMadeAndTheRestWaitsForTheTabAfterARestart) {
               text::Format("ui_lianjin_preview", EquipMatItem::GetName(TieKuangShi, 2)) + "2");
     EXPECT_TRUE(dlg()._lianhua_btn->available());
 
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    // Kept alive by the connection, which outlasts this body.
+    const auto heard = std::make_shared<std::vector<std::string>>();
+    SoundManager::SoundAsked().Connect(*this, [heard](const std::string& sound) { heard->push_back(sound); });
+    std::vector<std::string>& sounds = *heard;
     dlg().OnClickLianHua();
     EXPECT_THAT(sounds, ElementsAre("EquipFenJie"));
     const auto dropped = GroundItems();

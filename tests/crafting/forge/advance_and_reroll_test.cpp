@@ -184,8 +184,10 @@ bool IsRed(Color color) {
 
 // The cost is red and the button spent while too few units are owned; at the last forge level no cost is shown.
 TEST_F(Crafts, TheCostTurnsRedAndTheButtonIsSpentWhileUnitsAreShort) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    // Kept alive by the connection, which outlasts this body.
+    const auto heard = std::make_shared<std::vector<std::string>>();
+    SoundManager::SoundAsked().Connect(*this, [heard](const std::string& sound) { heard->push_back(sound); });
+    std::vector<std::string>& sounds = *heard;
     data()._maxEquipLevel = 50;
     const auto piece = Own(Sword(50));
     piece->_data.SetForgeLv(4);
@@ -235,8 +237,10 @@ TEST_F(Crafts, TheCostTurnsRedAndTheButtonIsSpentWhileUnitsAreShort) {
 
 // A roll rings as an epic find, and each candidate is of quality 4 and the piece's grade, also on a legendary piece.
 TEST_F(Crafts, ARollRingsAndItsCandidatesAreOfQualityFourAndThePiecesGrade) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    // Kept alive by the connection, which outlasts this body.
+    const auto heard = std::make_shared<std::vector<std::string>>();
+    SoundManager::SoundAsked().Connect(*this, [heard](const std::string& sound) { heard->push_back(sound); });
+    std::vector<std::string>& sounds = *heard;
     Give(YiShiYunTie, 1);
     const auto piece = Own(Sword(30, 5));
     piece->_data._yuangu = EquipmentData::kAncient;

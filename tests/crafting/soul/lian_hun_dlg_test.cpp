@@ -103,8 +103,10 @@ TEST_F(SoulRefining, FourBossSoulsOfStarThreeMakeOneGemOfStarOneAndTheSurplusIsL
     EXPECT_EQ(dlg()._cur_progress, 120);
     EXPECT_TRUE(dlg()._lianhua_btn->available());
 
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    // Kept alive by the connection, which outlasts this body.
+    const auto heard = std::make_shared<std::vector<std::string>>();
+    SoundManager::SoundAsked().Connect(*this, [heard](const std::string& sound) { heard->push_back(sound); });
+    std::vector<std::string>& sounds = *heard;
     dlg().OnClickLianHua();
     EXPECT_THAT(sounds, ElementsAre("EquipFenJie"));
     EXPECT_EQ(dlg()._cur_progress, 0);

@@ -15,6 +15,7 @@
 #include "online/checkin/check_in_call.h"
 #include "online/frame/cloud_save.h"
 #include "online/options/option_control.h"
+#include "platform/base/log.h"
 #include "platform/base/numbers.h"
 #include "platform/store/store.h"
 #include "platform/system/settings.h"
@@ -590,6 +591,67 @@ TEST_F(CloudSyncTest, ABindUploadsAndALoginOnAnotherDeviceDownloads) {
     EXPECT_EQ(D::GetUID(), uid);
     EXPECT_EQ(data().GetGold(), 123'456'789'012.0);
     EXPECT_EQ(D::GetForgeLv(), 17);
+}
+
+}  // namespace
+
+namespace {
+
+// A server that takes every piece and answers the user record as it is told to.
+struct TakingServer {
+    TakingServer() {
+        server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            const std::string name = request.path.substr(request.path.rfind('/') + 1);
+            const std::lock_guard lock(mutex);
+            if (name.starts_with("Save")) sent.emplace_back(name, request.body);
+            response.set_content(name == "SaveUserInfo" ? user_reply : R"({"code":0})", "application/json");
+        });
+        serving.emplace(server);
+    }
+    std::vector<std::pair<std::string, std::string>> Sent() {
+        const std::lock_guard lock(mutex);
+        return sent;
+    }
+
+    std::mutex mutex;
+    std::string user_reply;
+    std::vector<std::pair<std::string, std::string>> sent;
+    httplib::Server server;
+    std::optional<Serving> serving;
+};
+
+// A device without a user id learns it from the user record's reply and sends the rest of the run under it; without
+// one in the reply, the other pieces send nothing, and the hero, bag and dock pieces say so.
+TEST_F(CloudSyncTest, AUserIdFromTheUserRecordCarriesTheRestOfTheRunAndWithoutOneTheyStay) {
+    TakingServer taking;
+    UseServer(taking.serving->Url(""));
+    data()._game_progress = eGameProgress::Map40Clear;
+    // Kept alive by the connection, which outlasts this body.
+    const auto written = std::make_shared<std::vector<std::string>>();
+    logging::Written().Connect(*this, [written](logging::Level, const std::string& line) { written->push_back(line); });
+    const std::vector<std::string>& log = *written;
+
+    D::SetUID(0);
+    taking.user_reply = R"({"code":0})";
+    ManualUpload();
+    std::vector<std::string> names;
+    for (const auto& [name, body] : taking.Sent()) names.push_back(name);
+    EXPECT_THAT(names, testing::ElementsAre("SaveUserInfo"));
+    const auto said = [&log](const std::string& words) { return std::ranges::count(log, words); };
+    EXPECT_EQ(said("SaveHero error, no uid!"), std::ssize(data()._heros));
+    EXPECT_EQ(said("SaveBag error, no uid!"),
+              R::PageCount(eCloudBag::Equipment) + R::PageCount(eCloudBag::Material) + R::PageCount(eCloudBag::Soul));
+    EXPECT_EQ(said("SaveDock error, no uid!"), R::kDockCount);
+    for (const std::string& line : log) EXPECT_THAT(line, testing::Not(testing::HasSubstr("SaveDayInfo"))) << line;
+
+    taking.user_reply = R"({"code":0,"uid":57})";
+    ManualUpload();
+    EXPECT_EQ(D::GetUID(), 57);
+    const auto sent = taking.Sent();
+    ASSERT_EQ(std::ssize(sent), 1 + 1 + 1 + std::ssize(data()._heros) + R::PageCount(eCloudBag::Equipment) +
+                                    R::PageCount(eCloudBag::Material) + R::PageCount(eCloudBag::Soul) + R::kDockCount);
+    EXPECT_EQ(sent[2].first, "SaveDayInfo");
+    for (size_t i = 2; i < sent.size(); ++i) EXPECT_THAT(sent[i].second, testing::StartsWith("uid=57&")) << sent[i].first;
 }
 
 }  // namespace
