@@ -428,6 +428,32 @@ TEST_F(ScriptedReplies, GiftsComeAsOftenAsTheyAreSentAndDiamondsAndSavesOnlyWith
     EXPECT_EQ(data().GetSaveVersion(), 1005);
 }
 
+TEST_F(ScriptedReplies, AReceiptGoesOnlyWithADeviceIdAndIsMarkedSentOnlyWhenTaken) {
+    Serve();
+    Reply("AddReceipt", R"({"code":1})");
+    Reply("AddReceiptData", R"({"code":0})");
+    DataControl::SetReceiptSended(false);
+    pay().AddReceipt("Vellmoor_FirstBuy68_2");
+    EXPECT_TRUE(Settle([this] { return !Body("AddReceipt").empty(); }));
+    Step(20);
+    EXPECT_FALSE(DataControl::GetReceiptSended());
+    pay().AddReceiptData("Vellmoor_FirstBuy68_2");
+    EXPECT_TRUE(Settle([] { return DataControl::GetReceiptSended(); }));
+    EXPECT_EQ(Body("AddReceiptData"), "uuid=dev-1&receipt=Vellmoor_FirstBuy68_2");
+
+    // Without a device id nothing is sent.
+    DataControl::SetUUID("");
+    Reply("AddReceipt", R"({"code":0})");
+    DataControl::SetReceiptSended(false);
+    bodies.clear();
+    pay().AddReceipt("Vellmoor_Buy6");
+    pay().AddReceiptData("Vellmoor_Buy6");
+    Step(60);
+    EXPECT_EQ(Body("AddReceipt"), "");
+    EXPECT_EQ(Body("AddReceiptData"), "");
+    EXPECT_FALSE(DataControl::GetReceiptSended());
+}
+
 // ---- a server that fails
 
 TEST_F(CheckInScene, AFailingServerChangesNothingAndNothingWaitsForEver) {
