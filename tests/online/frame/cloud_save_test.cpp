@@ -538,6 +538,26 @@ TEST_F(ScriptedServer, ThePlainRequestsGoWithoutSignatureOrVersion) {
     }
 }
 
+// Android asks for its own notice; the editor, like iOS, for the iOS one, but for the Android offline flag. Both wait
+// two seconds first.
+TEST_F(ScriptedServer, TheNoticeAndTheOfflineFlagAreAskedForThePlatformAfterTwoSeconds) {
+    Serve("Android");
+    const auto asked = [this](const char* name) {
+        return std::ranges::count_if(Asked(), [name](const std::string& path) { return path.ends_with(name); });
+    };
+    replies["GetNoticeAndroid"] = "notice for Android";
+    const auto before = asked("GetNoticeAndroid");
+    cloud().Start(cloud().GetNoticeAsyc());
+    RunFor(1.5f);
+    EXPECT_EQ(asked("GetNoticeAndroid"), before);
+    EXPECT_TRUE(Settle([&] { return asked("GetNoticeAndroid") > before; }));
+    settings::Set("platform", "Editor");
+    Run(cloud().GetNoticeAsyc());
+    Run(cloud().RefreshSvrOfflineAsyc());
+    EXPECT_EQ(Asked().back(), "/rpgServer/public/index.php/index/getsvroffline/IsOffAndroid");
+    EXPECT_GT(asked("GetNoticeIOS"), 0);
+}
+
 TEST_F(ScriptedServer, TheQuestionsSkipGapsAndStopAtTheirBound) {
     Serve();
     FAQDlg& dlg = *FAQDlg::Instance();
