@@ -22,6 +22,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "story/title_control.h"
+#include "support/draws.h"
 #include "support/full_save.h"
 #include "support/game_test.h"
 #include "support/local_server.h"
@@ -652,6 +653,45 @@ TEST_F(CloudSyncTest, AUserIdFromTheUserRecordCarriesTheRestOfTheRunAndWithoutOn
                                     R::PageCount(eCloudBag::Material) + R::PageCount(eCloudBag::Soul) + R::kDockCount);
     EXPECT_EQ(sent[2].first, "SaveDayInfo");
     for (size_t i = 2; i < sent.size(); ++i) EXPECT_THAT(sent[i].second, testing::StartsWith("uid=57&")) << sent[i].first;
+}
+
+// After the user and day records, a draw picks one of three orders for the rest; 0.3 and 0.6 open the next ones.
+TEST_F(CloudSyncTest, ThePiecesAfterTheDayRecordGoInOneOfThreeDrawnOrders) {
+    TakingServer taking;
+    UseServer(taking.serving->Url(""));
+    data()._game_progress = eGameProgress::Map40Clear;
+    D::SetUID(5);
+    taking.user_reply = R"({"code":0})";
+    const auto group = [](const std::string& name, int count) { return std::vector<std::string>(count, name); };
+    const auto heroes = group("SaveHero", std::ssize(data()._heros));
+    const auto equipment = group("SaveEquipBag", R::PageCount(eCloudBag::Equipment));
+    const auto materials = group("SaveItemBag", R::PageCount(eCloudBag::Material));
+    const auto souls = group("SaveMoHunBag", R::PageCount(eCloudBag::Soul));
+    const auto docks = group("SaveDock", R::kDockCount);
+    const auto join = [](std::initializer_list<std::vector<std::string>> groups) {
+        std::vector<std::string> all{"SaveUserInfo", "SaveDayInfo"};
+        for (const auto& each : groups) all.insert(all.end(), each.begin(), each.end());
+        return all;
+    };
+    const struct {
+        float r;
+        std::vector<std::string> order;
+    } cases[] = {{0.2999f, join({heroes, equipment, materials, souls, docks})},
+                 {0.3001f, join({equipment, materials, souls, docks, heroes})},
+                 {0.5999f, join({equipment, materials, souls, docks, heroes})},
+                 {0.6001f, join({equipment, docks, heroes, materials, souls})}};
+    for (const auto& [r, order] : cases) {
+        SCOPED_TRACE(r);
+        {
+            const std::lock_guard lock(taking.mutex);
+            taking.sent.clear();
+        }
+        ASSERT_TRUE(draws::Next({draws::Float(0.1, 0.1, 4), draws::Float(r)}));
+        ManualUpload();
+        std::vector<std::string> names;
+        for (const auto& [name, body] : taking.Sent()) names.push_back(name);
+        EXPECT_EQ(names, order);
+    }
 }
 
 }  // namespace
