@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <map>
+#include <ranges>
+#include <set>
 #include <mutex>
 
 #include "core/offline_manager.h"
@@ -605,7 +607,10 @@ struct TakingServer {
             const std::string name = request.path.substr(request.path.rfind('/') + 1);
             const std::lock_guard lock(mutex);
             if (name.starts_with("Save")) sent.emplace_back(name, request.body);
-            response.set_content(name == "SaveUserInfo" ? user_reply : R"({"code":0})", "application/json");
+            response.set_content(name == "SaveUserInfo" ? user_reply
+                                 : refused.contains(name) ? R"({"code":1})"
+                                                          : R"({"code":0})",
+                                 "application/json");
         });
         serving.emplace(server);
     }
@@ -616,6 +621,7 @@ struct TakingServer {
 
     std::mutex mutex;
     std::string user_reply;
+    std::set<std::string> refused;  // pieces answered with a code other than 0
     std::vector<std::pair<std::string, std::string>> sent;
     httplib::Server server;
     std::optional<Serving> serving;
@@ -692,6 +698,48 @@ TEST_F(CloudSyncTest, ThePiecesAfterTheDayRecordGoInOneOfThreeDrawnOrders) {
         for (const auto& [name, body] : taking.Sent()) names.push_back(name);
         EXPECT_EQ(names, order);
     }
+}
+
+// Only the user record's reply is acted on, and a periodic or purchase run takes no count and shows no tip from it.
+TEST_F(CloudSyncTest, ARefusedPieceIsPassedOverAndAPeriodicRunTakesNothingFromTheUserRecord) {
+    TakingServer taking;
+    UseServer(taking.serving->Url(""));
+    data()._game_progress = eGameProgress::Map40Clear;
+    D::SetUID(5);
+    taking.refused = {"SaveHero"};
+    taking.user_reply = R"({"code":0,"save_count":7})";
+    OptionControl& options = *OptionControl::Instance();
+    options.SetManualUploadCount(2);
+    const int64_t now = OfflineManager::Instance()->GetTime();
+    D::SetLastSaveTime(now - 1801);
+    TakeTips();
+    ASSERT_TRUE(sync().SaveAll(CloudSync::kPeriodic));
+    ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
+    const auto sent = taking.Sent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(std::ranges::count(sent | std::views::keys, "SaveHero"), std::ssize(data()._heros));
+    EXPECT_EQ(std::ranges::count(sent | std::views::keys, "SaveDock"), R::kDockCount);
+    EXPECT_EQ(options._manul_count, 2);
+
+    taking.user_reply = R"({"code":10002,"info":"X","save_count":0})";
+    ASSERT_TRUE(sync().SaveAll(CloudSync::kPurchase));
+    ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
+    Step();
+    EXPECT_EQ(options._manul_count, 2);
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+}
+
+// The time of a periodic run is taken when it starts, whatever becomes of it.
+TEST_F(CloudSyncTest, APeriodicRunTakesItsTimeEvenWhenTheLineIsDown) {
+    UseServer("http://127.0.0.1:9");
+    data()._game_progress = eGameProgress::Map40Clear;
+    const int64_t now = OfflineManager::Instance()->GetTime();
+    D::SetLastSaveTime(now - 1801);
+    ASSERT_TRUE(sync().SaveAll(CloudSync::kPeriodic));
+    EXPECT_GE(D::GetLastSaveTime(), now);
+    ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
+    EXPECT_GE(D::GetLastSaveTime(), now);
+    EXPECT_FALSE(sync().SaveAll(CloudSync::kPeriodic));
 }
 
 }  // namespace
