@@ -324,4 +324,27 @@ TEST_F(RecordRulesTest, AnEmailWithoutAPasswordIsNotSentAndTheSoulDockIsPartedBy
                 testing::ElementsAre("uuid", "email", "password", "dockid"));
 }
 
+// A bag page's field k covers four slots from 32 x page + 4k. A text of five parts would write its fifth over the next
+// field's first slot, or past the page from the last field: the reply is refused.
+TEST_F(RecordRulesTest, APagesFieldsCoverItsSlotsFourByFour) {
+    D::SetItemBagItem(64, R"({"m":1})");
+    D::SetItemBagItem(71, R"({"m":2})");
+    const auto page = R::BagPageFields(eCloudBag::Material, 2);
+    ASSERT_EQ(page.size(), 8u);
+    EXPECT_EQ(page[0], (std::pair<std::string, std::string>("item0", R"({"m":1}|||)")));
+    EXPECT_EQ(page[1], (std::pair<std::string, std::string>("item1", R"(|||{"m":2})")));
+    D::SetEmail("a@b.c");
+    D::SetPassword("pw");
+    EXPECT_THAT(R::Identity(eCloudPiece::BagPage, false, 2, eCloudBag::Material),
+                testing::ElementsAre(testing::Pair("uuid", D::GetUUID()), testing::Pair("email", "a@b.c"),
+                                     testing::Pair("password", "pw"), testing::Pair("pid", "2"),
+                                     testing::Pair("bagtype", "1")));
+
+    D::SetMoHunBagItem(44, R"({"old":1})");
+    EXPECT_FALSE(R::ApplyBagPage(eCloudBag::Soul, 1, R"({"code":0,"item2":"{}|{}|{}|{}|{\"x\":5}"})"));
+    EXPECT_EQ(D::GetMoHunBagPageStr(44, 1), R"({"old":1})");
+    ASSERT_TRUE(R::ApplyBagPage(eCloudBag::Soul, 1, R"({"code":0,"item2":"{}|{}|{}|{\"x\":5}"})"));
+    EXPECT_EQ(D::GetMoHunBagPageStr(43, 2), R"({"x":5}^{"old":1})");
+}
+
 }  // namespace
