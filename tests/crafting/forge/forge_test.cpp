@@ -356,6 +356,23 @@ TEST_F(Forge, OnlyAStoredOneTurnsAutoFillsStopOn) {
     EXPECT_EQ(store::Get<int>("forge_auto_low"), 0);
 }
 
+TEST_F(Forge, EachClassListsOnlyItsOwnMaterials) {
+    Give(YiShiYunTie, 3);
+    Give(YuanGuSuiPian, 2);
+    Give(ShouGu, 4);
+    Give(HeiYaoShi, 1, 2);
+    Open();
+    const auto listed = [] {
+        std::vector<eEquipMatItemType> types;
+        for (const auto& tile : forge().tiles())
+            types.push_back(std::static_pointer_cast<EquipMatItem>(tile->GetItem())->_type);
+        return types;
+    };
+    EXPECT_THAT(listed(), testing::UnorderedElementsAre(ShouGu, HeiYaoShi));
+    Tab(kAncientTab);
+    EXPECT_THAT(listed(), ElementsAre(YuanGuSuiPian));
+}
+
 TEST_F(Forge, TheMasterOpensAnEmptyHall) {
     TalkManager::Instance()->_facility_asked.Emit(eFacility::ForgeAdv);
     Step();
