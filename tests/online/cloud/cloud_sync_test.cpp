@@ -729,8 +729,8 @@ TEST_F(CloudSyncTest, ARefusedPieceIsPassedOverAndAPeriodicRunTakesNothingFromTh
     EXPECT_THAT(TakeTips(), testing::IsEmpty());
 }
 
-// The time of a periodic run is taken when it starts, whatever becomes of it.
-TEST_F(CloudSyncTest, APeriodicRunTakesItsTimeEvenWhenTheLineIsDown) {
+// The time of a run is taken when it starts, whatever becomes of it.
+TEST_F(CloudSyncTest, ARunTakesItsTimeWhenItStartsAndBeforeTheStoryOnlyTheManualOneGoes) {
     UseServer("http://127.0.0.1:9");
     data()._game_progress = eGameProgress::Map40Clear;
     const int64_t now = OfflineManager::Instance()->GetTime();
@@ -740,6 +740,16 @@ TEST_F(CloudSyncTest, APeriodicRunTakesItsTimeEvenWhenTheLineIsDown) {
     ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
     EXPECT_GE(D::GetLastSaveTime(), now);
     EXPECT_FALSE(sync().SaveAll(CloudSync::kPeriodic));
+
+    // Before the story begins only the player's own upload goes.
+    data()._game_progress = eGameProgress::FirstRun;
+    D::SetLastSaveTime(now - 5000);
+    EXPECT_FALSE(sync().SaveAll(CloudSync::kPeriodic));
+    EXPECT_FALSE(sync().SaveAll(CloudSync::kPurchase));
+    EXPECT_EQ(D::GetLastSaveTime(), now - 5000);
+    EXPECT_TRUE(sync().SaveAll(CloudSync::kManual));
+    EXPECT_GE(D::GetLastSaveTime(), now);
+    ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
 }
 
 }  // namespace
