@@ -2,8 +2,8 @@
 
 #include <fmt/ranges.h>
 
-#include "core/sound_manager.h"
 #include "core/data_control.h"
+#include "core/sound_manager.h"
 #include "core/widgets/button_state.h"
 #include "crafting/alchemy/lian_jin_dlg.h"
 #include "crafting/tiles/lianjin_mat.h"

@@ -320,9 +320,7 @@ TEST_F(Forge, ExperienceGrowsByTheQualityForgedAndTheLevelStopsAtTheTeamsHighest
     Restart();
     for (const auto& hero : data()._heros) hero->_charState._level = hero->GetTeamPos() != -1 ? 10 : 30;
     Open();
-    const struct {
-        int draw, quality, exp;
-    } cases[] = {{0, 4, 3}, {2, 3, 5}, {10, 2, 7}, {50, 1, 8}};
+    const struct { int draw, quality, exp; } cases[] = {{0, 4, 3}, {2, 3, 5}, {10, 2, 7}, {50, 1, 8}};
     for (const auto& [draw, quality, exp] : cases) {
         SCOPED_TRACE(draw);
         Give(YuYanShi, 8);

@@ -83,7 +83,8 @@ TEST_F(GemForge, EightGemsMakeTwoOfTheNextStar) {
     EXPECT_EQ(data().GetGold(), 10'000);
 }
 
-// The count stands a space after the name, and a cell holds the longest names with the largest counts in both languages.
+// The count stands a space after the name, and a cell holds the longest names with the largest counts in both
+// languages.
 TEST_F(GemForge, ACellNamesTheGemAndThenHowManyCanBeMadeAndKeepsThemWhole) {
     Give(Gem_Red, 8, 0);
     Open();

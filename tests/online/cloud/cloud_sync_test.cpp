@@ -6,9 +6,9 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <ranges>
 #include <set>
-#include <mutex>
 
 #include "core/offline_manager.h"
 #include "core/test_bed.h"
@@ -607,7 +607,7 @@ struct TakingServer {
             const std::string name = request.path.substr(request.path.rfind('/') + 1);
             const std::lock_guard lock(mutex);
             if (name.starts_with("Save")) sent.emplace_back(name, request.body);
-            response.set_content(name == "SaveUserInfo" ? user_reply
+            response.set_content(name == "SaveUserInfo"   ? user_reply
                                  : refused.contains(name) ? R"({"code":1})"
                                                           : R"({"code":0})",
                                  "application/json");
@@ -658,7 +658,8 @@ TEST_F(CloudSyncTest, AUserIdFromTheUserRecordCarriesTheRestOfTheRunAndWithoutOn
     ASSERT_EQ(std::ssize(sent), 1 + 1 + 1 + std::ssize(data()._heros) + R::PageCount(eCloudBag::Equipment) +
                                     R::PageCount(eCloudBag::Material) + R::PageCount(eCloudBag::Soul) + R::kDockCount);
     EXPECT_EQ(sent[2].first, "SaveDayInfo");
-    for (size_t i = 2; i < sent.size(); ++i) EXPECT_THAT(sent[i].second, testing::StartsWith("uid=57&")) << sent[i].first;
+    for (size_t i = 2; i < sent.size(); ++i)
+        EXPECT_THAT(sent[i].second, testing::StartsWith("uid=57&")) << sent[i].first;
 }
 
 // After the user and day records, a draw picks one of three orders for the rest; 0.3 and 0.6 open the next ones.

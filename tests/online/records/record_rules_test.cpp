@@ -316,7 +316,7 @@ TEST_F(RecordRulesTest, AnEmailWithoutAPasswordIsNotSentAndTheSoulDockIsPartedBy
         return all;
     };
     EXPECT_THAT(names(R::DockFields(0)), testing::ElementsAre("unlocklv", "item0", "item1", "item2", "item3", "item4",
-                                                               "item5", "item6", "item7"));
+                                                              "item5", "item6", "item7"));
     EXPECT_EQ(FieldOf(R::DockFields(0), "item0"), R"({"a":1}|{"b":2}||)");
     EXPECT_EQ(FieldOf(R::DockFields(3), "item0"), R"({"a":1}^{"b":2}^^)");
     D::SetPassword("pw");
