@@ -607,7 +607,9 @@ struct TakingServer {
             const std::string name = request.path.substr(request.path.rfind('/') + 1);
             const std::lock_guard lock(mutex);
             if (name.starts_with("Save")) sent.emplace_back(name, request.body);
+            if (name.starts_with("Load")) loads.push_back(name);
             response.set_content(name == "SaveUserInfo"   ? user_reply
+                                 : name == "LoadUserInfo" ? user_download
                                  : refused.contains(name) ? R"({"code":1})"
                                                           : R"({"code":0})",
                                  "application/json");
@@ -620,7 +622,8 @@ struct TakingServer {
     }
 
     std::mutex mutex;
-    std::string user_reply;
+    std::string user_reply, user_download = R"({"code":0})";
+    std::vector<std::string> loads;
     std::set<std::string> refused;  // pieces answered with a code other than 0
     std::vector<std::pair<std::string, std::string>> sent;
     httplib::Server server;
@@ -751,6 +754,24 @@ TEST_F(CloudSyncTest, ARunTakesItsTimeWhenItStartsAndBeforeTheStoryOnlyTheManual
     EXPECT_TRUE(sync().SaveAll(CloudSync::kManual));
     EXPECT_GE(D::GetLastSaveTime(), now);
     ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
+}
+
+// Code 2 of the user record: the server holds no save for the account. The store's saved part is cleared, nothing of
+// the reply is read, and the rest comes down as usual.
+TEST_F(CloudSyncTest, AnAccountWithoutAUserRecordComesDownIntoAClearedStore) {
+    TakingServer taking;
+    UseServer(taking.serving->Url(""));
+    taking.user_download = R"({"code":2,"gold":987654,"diamond":4321})";
+    data().SetGold(5555);
+    Download(false);
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_login_success")));
+    EXPECT_NE(data().GetGold(), 987654);
+    EXPECT_NE(data().GetGold(), 5555);
+    EXPECT_NE(data().GetDiamond(), 4321);
+    const std::lock_guard lock(taking.mutex);
+    ASSERT_FALSE(taking.loads.empty());
+    EXPECT_EQ(taking.loads.front(), "LoadUserInfo");
+    EXPECT_EQ(std::ranges::count(taking.loads, "LoadHeroInfo"), std::ssize(data()._heros));
 }
 
 }  // namespace
