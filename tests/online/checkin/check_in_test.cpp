@@ -426,6 +426,13 @@ TEST_F(ScriptedReplies, GiftsComeAsOftenAsTheyAreSentAndDiamondsAndSavesOnlyWith
     // Leaving a dialog that no reply opened changes no version.
     check_in().OnClickCancelSyncSave();
     EXPECT_EQ(data().GetSaveVersion(), 1005);
+    // Without the dialog, a newer save on the server is not even noted.
+    auto dialog = std::exchange(check_in()._sync_dlg, nullptr);
+    cloud()._is_checked_update = false;
+    CheckIn(R"({"update":0,"save_v":3000})");
+    check_in()._sync_dlg = dialog;
+    EXPECT_EQ(cloud()._last_svr_save, -1);
+    EXPECT_FALSE(check_in()._sync_dlg->active());
 }
 
 TEST_F(ScriptedReplies, AReceiptGoesOnlyWithADeviceIdAndIsMarkedSentOnlyWhenTaken) {
