@@ -200,6 +200,7 @@ struct ScriptedReplies : CheckInScene {
             const std::lock_guard lock(mutex);
             const std::string name = request.path.substr(request.path.rfind('/') + 1);
             bodies[name] = request.body;
+            ++counts[name];
             signatures[name] = request.get_header_value("verify");
             response.set_content(replies[name], "application/json");
         });
@@ -221,6 +222,7 @@ struct ScriptedReplies : CheckInScene {
 
     std::mutex mutex;
     std::map<std::string, std::string> replies, bodies, signatures;
+    std::map<std::string, int> counts;
     httplib::Server http_server;
     std::optional<Serving> serving;
 };
@@ -433,6 +435,33 @@ TEST_F(ScriptedReplies, GiftsComeAsOftenAsTheyAreSentAndDiamondsAndSavesOnlyWith
     check_in()._sync_dlg = dialog;
     EXPECT_EQ(cloud()._last_svr_save, -1);
     EXPECT_FALSE(check_in()._sync_dlg->active());
+}
+
+// Each ask within the cooldown is a check at its end; the cooldown itself runs on as it was.
+TEST_F(ScriptedReplies, EachPayCheckAskedDuringTheCooldownComesAtItsEnd) {
+    Serve();
+    Reply("checkpay", R"({"code":0,"totalpay":0})");
+    const auto checks = [this] {
+        const std::lock_guard lock(mutex);
+        return counts["checkpay"];
+    };
+    const auto run = [this](float seconds) { Step(static_cast<int>(seconds / kFrame)); };
+    // The scene's start asked for one.
+    ASSERT_TRUE(Settle([&] { return checks() == 1; }));
+    cloud()._check_pay_cd = 0;
+    pay().CheckPay();
+    run(9);
+    RunFor(0.5f);
+    EXPECT_EQ(checks(), 2);
+    pay().CheckPay();
+    pay().CheckPay();
+    EXPECT_NEAR(cloud()._check_pay_cd, PayCheck::kCheckPayCooldown - 9.5f, 0.1);
+    run(18);
+    RunFor(0.5f);
+    EXPECT_EQ(checks(), 2) << "none before the cooldown's end";
+    run(3);
+    EXPECT_TRUE(Settle([&] { return checks() == 4; }));
+    EXPECT_EQ(Body("checkpay"), "uuid=dev-1");
 }
 
 TEST_F(ScriptedReplies, AReceiptGoesOnlyWithADeviceIdAndIsMarkedSentOnlyWhenTaken) {
