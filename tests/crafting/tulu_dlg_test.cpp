@@ -175,6 +175,40 @@ TEST_F(CollectionBook, TabsShowTheShareCollectedAndMarkAMissingDesignInTheBag) {
     EXPECT_THAT(probe::Audit(), IsEmpty());
 }
 
+// The share is cut, never rounded: 11 of 24 is 45.8 %, 17 of 33 is 51.5 %.
+TEST_F(CollectionBook, TheTabsShareIsItsWholePercent) {
+    Collect(Weapon_Bow, std::string(11, '1'));
+    Collect(Head, std::string(11, '1'));
+    Collect(Head_Dex, "222222");
+    book().Show();
+    RunFor(0.5f);
+    EXPECT_EQ(Tab(Weapon_Bow)._percent->text(), "45%");
+    EXPECT_EQ(Tab(Head)._percent->text(), "51%");
+}
+
+// Ancient entries count as collected; a milestone is claimable from its tenth design until it is claimed.
+TEST_F(CollectionBook, EveryEnteredDesignCountsTowardTheMilestonesAncientOnesToo) {
+    TuLuRewardManager& rewards = *TuLuRewardManager::Instance();
+    const struct {
+        std::string swords, bows;
+        bool tenth_claimed;
+        int collected, claimable;
+    } cases[] = {{"222211111", "", false, 9, 0},
+                 {"2222211111", "", false, 10, 1},
+                 {"2222211111", "1111111111", true, 20, 1},
+                 {"2222211111", "1111111111", false, 20, 2},
+                 {"1", std::string(8, '1') + "0" + "2", false, 10, 1}};
+    for (const auto& [swords, bows, tenth_claimed, collected, claimable] : cases) {
+        SCOPED_TRACE(swords + " " + bows);
+        Collect(Weapon_Sword, swords);
+        Collect(Weapon_Bow, bows);
+        store::Set("tl_reward_10", tenth_claimed ? 1 : 0);
+        rewards.Init();
+        EXPECT_EQ(DataControl::GetTuLuGotCount(), collected);
+        EXPECT_EQ(rewards.ClaimableCount(), claimable);
+    }
+}
+
 TEST_F(CollectionBook, AKindWithoutDesignsShowsAnEmptyBarAndNoPercent) {
     auto& defines = EquipmentDefineAll::Instance()->_equips_defines;
     std::erase_if(defines, [](const EquipmentDefine& define) { return define._type == eEquipmentType::Book; });

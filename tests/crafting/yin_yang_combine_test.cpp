@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/sound_manager.h"
 #include "core/widgets/button_state.h"
 #include "crafting/yinyang/yin_yang_combine_dlg.h"
 #include "crafting/yinyang/yin_yang_mat.h"
@@ -91,8 +92,16 @@ TEST_F(YinYangCombine, AHundredUnitsGoIntoTheSlotOfTheirKindAndNoMore) {
     EXPECT_EQ(Count(ZhiReRongHe), 300);
     EXPECT_EQ(Count(ZhiHanBinJing), 150);
 
+    // Kept alive by the connection, which outlasts this body.
+    const auto heard = std::make_shared<std::vector<std::string>>();
+    SoundManager::SoundAsked().Connect(*this, [heard](const std::string& sound) { heard->push_back(sound); });
+    std::vector<std::string>& sounds = *heard;
     dlg().OnClickCombine();
-    RunFor(0.5f);
+    EXPECT_THAT(sounds, ElementsAre("DropEquipEpic"));
+    // The panel stays a fifth of a second, then hides.
+    RunFor(0.15f);
+    EXPECT_TRUE(dlg()._dlg->active());
+    RunFor(0.35f);
     EXPECT_EQ(Count(ZhiReRongHe), 200);
     EXPECT_EQ(Count(ZhiHanBinJing), 50);
     EXPECT_EQ(Count(YinYangShenShi), 1);

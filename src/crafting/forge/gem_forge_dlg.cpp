@@ -40,7 +40,7 @@ constexpr Color kGreyBg{0.35f, 0.35f, 0.35f};
 void GemForgeTargetControl::OnCreate() {
     theme::Card("gem_cell", [this] { OnClicked(); })
         .Add(Stack(Column(Stack(Icon(Picture("Theme/Disc"), 80).Bind(_bg), Icon({}, 74).Bind(_icon)),
-                          theme::Caption().FontSize(32).TextAlign(Align::Centre).OneLine().Bind(_title))
+                          theme::Caption().FontSize(32).TextAlign(Align::Centre).Bind(_title))
                        .AlignItems(Align::Centre),
                    Icon(Picture("Theme/Glow")).Cover().Hidden().Bind(_shine))
                  .Grow())
@@ -63,7 +63,7 @@ void GemForgeTargetControl::RefreshState() {
     if (owned > 2) {
         _icon->SetColor(kWhite);
         _bg->SetColor(EquipMatItem::GetGemColor(_type));
-        _title->SetText(fmt::format("{}[00ff00]({})[ffffff]", name, _can_forge_count));
+        _title->SetText(fmt::format("{} [00ff00]({})[ffffff]", name, _can_forge_count));
     } else {
         _icon->SetColor({0.1f, 0.1f, 0.1f});
         _bg->SetColor(kGreyBg);

@@ -203,7 +203,10 @@ Routine CloudSync::SendPiece(eCloudPiece piece, int index, eCloudBag bag, Run* r
         co_return;
     }
     if (piece != eCloudPiece::UserInfo && DataControl::GetUID() == 0) {
-        LogWarning("{} error, no uid!", UploadName(piece, bag));
+        // The day record waits for the user id without a word; the others say which kind of piece it was.
+        if (piece != eCloudPiece::DayInfo) {
+            LogWarning("{} error, no uid!", piece == eCloudPiece::BagPage ? "SaveBag" : UploadName(piece, bag));
+        }
         run->all_accepted = false;
         co_return;
     }

@@ -3,6 +3,7 @@
 #include <fmt/ranges.h>
 
 #include "core/data_control.h"
+#include "core/sound_manager.h"
 #include "core/widgets/button_state.h"
 #include "crafting/alchemy/lian_jin_dlg.h"
 #include "crafting/tiles/lianjin_mat.h"
@@ -148,7 +149,12 @@ TEST_F(Alchemy, WholeUnitsAreMadeAndTheRestWaitsForTheTabAfterARestart) {
               text::Format("ui_lianjin_preview", EquipMatItem::GetName(TieKuangShi, 2)) + "2");
     EXPECT_TRUE(dlg()._lianhua_btn->available());
 
+    // Kept alive by the connection, which outlasts this body.
+    const auto heard = std::make_shared<std::vector<std::string>>();
+    SoundManager::SoundAsked().Connect(*this, [heard](const std::string& sound) { heard->push_back(sound); });
+    std::vector<std::string>& sounds = *heard;
     dlg().OnClickLianHua();
+    EXPECT_THAT(sounds, ElementsAre("EquipFenJie"));
     const auto dropped = GroundItems();
     ASSERT_EQ(dropped.size(), 1u);
     const auto* product = dynamic_cast<const EquipMatItem*>(dropped.front().get());

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "core/sound_manager.h"
+#include "core/widgets/button_state.h"
 #include "crafting/forge/jin_jie_dlg.h"
 #include "crafting/forge/xi_lian_dlg.h"
 #include "items/equipment/equipment_define.h"
@@ -12,6 +14,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widget.h"
+#include "platform/ui/widgets/label.h"
 #include "support/game_test.h"
 #include "support/taps.h"
 #include "ui/heroes/screen/hero_info_control.h"
@@ -165,6 +168,103 @@ TEST_F(Crafts, AWornPieceRisesNoHigherThanItsWearer) {
     advance().ShowJinJie(top, EquipmentItemType::Hero, 0, 3);
     advance().OnClickJinJie();
     EXPECT_EQ(top->_data._forge_level, 1);
+}
+
+// A label of the dialog that reads the text, or none.
+const Label* Reading(const char* dialog, const std::string& words) {
+    for (const Label* label : Shown(dialog)->GetAllBelow<Label>()) {
+        if (label->text() == words) return label;
+    }
+    return nullptr;
+}
+
+bool IsRed(Color color) {
+    return color.r == 1 && color.g < 0.5f && color.b < 0.5f;
+}
+
+// The cost is red and the button spent while too few units are owned; at the last forge level no cost is shown.
+TEST_F(Crafts, TheCostTurnsRedAndTheButtonIsSpentWhileUnitsAreShort) {
+    // Kept alive by the connection, which outlasts this body.
+    const auto heard = std::make_shared<std::vector<std::string>>();
+    SoundManager::SoundAsked().Connect(*this, [heard](const std::string& sound) { heard->push_back(sound); });
+    std::vector<std::string>& sounds = *heard;
+    data()._maxEquipLevel = 50;
+    const auto piece = Own(Sword(50));
+    piece->_data.SetForgeLv(4);
+    Give(YuanGuYuShi, 4);
+    advance().ShowJinJie(piece, EquipmentItemType::Bag, -1, -1);
+    Step();
+    const auto can_advance = [] { return Shown("advance")->Find("advance_do")->Get<ButtonState>()->available(); };
+    ASSERT_TRUE(Reading("advance", "x5"));
+    EXPECT_TRUE(IsRed(Reading("advance", "x5")->color()));
+    EXPECT_FALSE(can_advance());
+    advance().OnClickJinJie();
+    ExpectTip("tip_no_yushi");
+    EXPECT_EQ(materials().GetItemCount(YuanGuYuShi), 4);
+    EXPECT_EQ(piece->_data._forge_level, 4);
+
+    Give(YuanGuYuShi, 1);
+    advance().Refresh();
+    Step();
+    EXPECT_EQ(Reading("advance", "x5")->color(), kWhite);
+    EXPECT_TRUE(can_advance());
+    advance().OnClickJinJie();
+    EXPECT_THAT(sounds, Contains("Forge"));
+    ExpectTip("tip_jinjie_success");
+    EXPECT_EQ(piece->_data._forge_level, 5);
+
+    piece->_data.SetForgeLv(EquipmentData::GetMaxForgeLevel());
+    advance().Refresh();
+    Step();
+    EXPECT_FALSE(can_advance());
+    EXPECT_TRUE(Reading("advance", text::Get("ui_level_max")));
+    for (const Label* label : Shown("advance")->GetAllBelow<Label>()) EXPECT_FALSE(label->text().starts_with("x"));
+    advance().OnClickJinJie();
+    ExpectTip("tip_jinjie_max");
+    advance().OnClickClose();
+
+    // A primordial piece's roll costs ten.
+    Give(YiShiYunTie, 9);
+    const auto primordial = Own(Sword(30));
+    primordial->_data._yuangu = EquipmentData::kPrimordial;
+    reroll().ShowXiLian(false, primordial);
+    Step();
+    Tap("reroll_attr_0");
+    ASSERT_TRUE(Reading("reroll", "x10"));
+    EXPECT_TRUE(IsRed(Reading("reroll", "x10")->color()));
+    EXPECT_FALSE(Shown("reroll")->Find("reroll_do")->Get<ButtonState>()->available());
+}
+
+// A roll rings as an epic find, and each candidate is of quality 4 and the piece's grade, also on a legendary piece.
+TEST_F(Crafts, ARollRingsAndItsCandidatesAreOfQualityFourAndThePiecesGrade) {
+    // Kept alive by the connection, which outlasts this body.
+    const auto heard = std::make_shared<std::vector<std::string>>();
+    SoundManager::SoundAsked().Connect(*this, [heard](const std::string& sound) { heard->push_back(sound); });
+    std::vector<std::string>& sounds = *heard;
+    Give(YiShiYunTie, 1);
+    const auto piece = Own(Sword(30, 5));
+    piece->_data._yuangu = EquipmentData::kAncient;
+    piece->_data._forge_level = 3;
+    reroll().ShowXiLian(false, piece);
+    Step();
+    Tap("reroll_attr_0");
+    sounds.clear();
+    Tap("reroll_do");
+    ASSERT_TRUE(Shown("reroll_result"));
+    EXPECT_THAT(sounds, Contains("DropEquipEpic"));
+    EXPECT_EQ(piece->_data._xl_index, 1);
+    int shown = 0;
+    for (const auto& candidate : reroll().candidates()) {
+        if (!candidate->object().active()) continue;
+        ++shown;
+        const EquipmentAttr attr = candidate->GetAttr();
+        EXPECT_EQ(attr._quality, 4);
+        EXPECT_EQ(attr._yuangu, EquipmentData::kAncient);
+        EXPECT_EQ(attr._level, 33);
+        EXPECT_GE(attr._value1, 85);
+        EXPECT_LE(attr._value1, 115);
+    }
+    EXPECT_GT(shown, 0);
 }
 
 // --- rerolling ------------------------------------------------------------------------------------------------------

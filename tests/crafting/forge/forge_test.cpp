@@ -3,14 +3,18 @@
 #include <regex>
 
 #include "core/sound_manager.h"
+#include "core/widgets/button_state.h"
 #include "crafting/forge/forge_dlg.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "platform/base/random.h"
+#include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
+#include "platform/ui/widgets/progress_bar.h"
 #include "story/talk_manager.h"
+#include "support/draws.h"
 #include "support/game_test.h"
 #include "support/taps.h"
 #include "ui/inventory/tiles/bag_item_control.h"
@@ -281,6 +285,90 @@ TEST_F(Forge, AutoFillStopsWhenTheBarIsFullOnlyIfAsked) {
     forge().OnChangeAutoAdd();
     Restart();
     EXPECT_TRUE(forge().auto_add_low());
+}
+
+// The bar's length grows with the forge level for the base materials; it is lit, and forging allowed, only when full.
+TEST_F(Forge, TheBarsLengthFollowsTheLevelAndItIsLitOnlyWhenFull) {
+    const auto bar = [] { return Shown("forge")->GetAllBelow<ProgressBar>(); };
+    const auto can_forge = [] { return Shown("forge")->Find("forge_do")->Get<ButtonState>()->available(); };
+    for (const auto& [level, full] : {std::pair{0, 60}, std::pair{11, 170}}) {
+        DataControl::SetForgeLv(level);
+        Restart();
+        Give(YuanGuSuiPian, 8);
+        Open();
+        EXPECT_EQ(forge().GetForgeMax(), full) << level;
+        ASSERT_EQ(bar().size(), 1u);
+        EXPECT_EQ(bar()[0]->color(), Color(0.75f, 0.75f, 0.75f));
+        EXPECT_FALSE(can_forge());
+        Tab(kAncientTab);
+        EXPECT_EQ(forge().GetForgeMax(), 100) << level;
+        TapTile(0, 7);
+        EXPECT_EQ(bar()[0]->color(), Color(0.75f, 0.75f, 0.75f));
+        EXPECT_FALSE(can_forge());
+        TapTile(0);
+        EXPECT_EQ(bar()[0]->color(), Color(1, 0.5f, 0));
+        EXPECT_TRUE(can_forge());
+    }
+    EXPECT_EQ(ForgeDlg::GetForgeLevelUpExp(13), 314);
+}
+
+// Eight of star 0 give a quality sum of 200: odds of 0/61/35/3/1, so a draw of 0 is quality 4, 1 to 3 quality 3,
+// 4 to 38 quality 2 and the rest quality 1. The piece's level is the band's (11 to 15), held down to the team's
+// highest; at level 10 a piece may still be of quality 4.
+TEST_F(Forge, ExperienceGrowsByTheQualityForgedAndTheLevelStopsAtTheTeamsHighest) {
+    DataControl::SetForgeLv(2);
+    Restart();
+    for (const auto& hero : data()._heros) hero->_charState._level = hero->GetTeamPos() != -1 ? 10 : 30;
+    Open();
+    const struct { int draw, quality, exp; } cases[] = {{0, 4, 3}, {2, 3, 5}, {10, 2, 7}, {50, 1, 8}};
+    for (const auto& [draw, quality, exp] : cases) {
+        SCOPED_TRACE(draw);
+        Give(YuYanShi, 8);
+        forge().SetupMat();
+        forge().OnClickAutoAddMat();
+        ASSERT_EQ(forge().odds().q, (std::array{0, 61, 35, 3, 1}));
+        std::vector<draws::Draw> coming{draws::Int(draw, 0, 100)};
+        if (draw == 0) coming.push_back(draws::Float(0.5f));
+        ASSERT_TRUE(draws::Next(coming));
+        forge().OnClickForge();
+        ASSERT_EQ(Pieces().size(), 1u);
+        EXPECT_EQ(Pieces().front()->_data._quality, quality);
+        EXPECT_EQ(Pieces().front()->_data._level, 10);
+        EXPECT_EQ(forge().forge_exp(), exp);
+        EXPECT_EQ(DataControl::GetForgeExp(), exp);
+        EXPECT_EQ(materials().GetItemCount(YuYanShi), 0);
+        bag().RemoveItem(*Pieces().front());
+    }
+    EXPECT_EQ(forge().forge_lv(), 2);
+}
+
+TEST_F(Forge, OnlyAStoredOneTurnsAutoFillsStopOn) {
+    for (const auto& [stored, on] : {std::pair{1, true}, std::pair{2, false}, std::pair{0, false}}) {
+        store::Set("forge_auto_low", stored);
+        Restart();
+        EXPECT_EQ(forge().auto_add_low(), on) << stored;
+    }
+    forge().OnChangeAutoAdd();
+    EXPECT_EQ(store::Get<int>("forge_auto_low"), 1);
+    forge().OnChangeAutoAdd();
+    EXPECT_EQ(store::Get<int>("forge_auto_low"), 0);
+}
+
+TEST_F(Forge, EachClassListsOnlyItsOwnMaterials) {
+    Give(YiShiYunTie, 3);
+    Give(YuanGuSuiPian, 2);
+    Give(ShouGu, 4);
+    Give(HeiYaoShi, 1, 2);
+    Open();
+    const auto listed = [] {
+        std::vector<eEquipMatItemType> types;
+        for (const auto& tile : forge().tiles())
+            types.push_back(std::static_pointer_cast<EquipMatItem>(tile->GetItem())->_type);
+        return types;
+    };
+    EXPECT_THAT(listed(), testing::UnorderedElementsAre(ShouGu, HeiYaoShi));
+    Tab(kAncientTab);
+    EXPECT_THAT(listed(), ElementsAre(YuanGuSuiPian));
 }
 
 TEST_F(Forge, TheMasterOpensAnEmptyHall) {

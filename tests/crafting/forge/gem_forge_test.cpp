@@ -83,6 +83,29 @@ TEST_F(GemForge, EightGemsMakeTwoOfTheNextStar) {
     EXPECT_EQ(data().GetGold(), 10'000);
 }
 
+// The count stands a space after the name, and a cell holds the longest names with the largest counts in both
+// languages.
+TEST_F(GemForge, ACellNamesTheGemAndThenHowManyCanBeMadeAndKeepsThemWhole) {
+    Give(Gem_Red, 8, 0);
+    Open();
+    EXPECT_EQ(Cell(Gem_Red, 1)._title->text(), EquipMatItem::GetName(Gem_Red, 1) + " [00ff00](2)[ffffff]");
+    gems().OnClickClose();
+
+    for (int i = 0; i < 5; ++i) {
+        for (int star = 0; star < Gem::GemMaxStar; ++star) Give(eEquipMatItemType{ToInt(Gem_Red) + i}, 999, star);
+    }
+    const Language before = text::CurrentLanguage();
+    for (const Language language : {Language::English, Language::Chinese}) {
+        text::SetLanguage(language);
+        Open();
+        Step(10);
+        EXPECT_EQ(Cell(Gem_Blue, 8)._title->text(), EquipMatItem::GetName(Gem_Blue, 8) + " [00ff00](333)[ffffff]");
+        EXPECT_THAT(probe::Audit(), testing::IsEmpty());
+        gems().OnClickClose();
+    }
+    text::SetLanguage(before);
+}
+
 TEST_F(GemForge, TheBatchStaysBetweenOneAndTheMost) {
     Give(Gem_Blue, 75, 6);
     Open();

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/sound_manager.h"
 #include "core/widgets/button_state.h"
 #include "crafting/soul/lian_hun_dlg.h"
 #include "crafting/tiles/lianjin_mat.h"
@@ -102,7 +103,12 @@ TEST_F(SoulRefining, FourBossSoulsOfStarThreeMakeOneGemOfStarOneAndTheSurplusIsL
     EXPECT_EQ(dlg()._cur_progress, 120);
     EXPECT_TRUE(dlg()._lianhua_btn->available());
 
+    // Kept alive by the connection, which outlasts this body.
+    const auto heard = std::make_shared<std::vector<std::string>>();
+    SoundManager::SoundAsked().Connect(*this, [heard](const std::string& sound) { heard->push_back(sound); });
+    std::vector<std::string>& sounds = *heard;
     dlg().OnClickLianHua();
+    EXPECT_THAT(sounds, ElementsAre("EquipFenJie"));
     EXPECT_EQ(dlg()._cur_progress, 0);
     EXPECT_EQ(souls().GetBagItemCount(), 1);
     EXPECT_GE(souls().PosOf(*kept), 0);

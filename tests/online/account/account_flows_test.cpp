@@ -24,6 +24,8 @@
 #include "support/game_test.h"
 #include "support/local_server.h"
 #include "support/loopback.h"
+#include "support/taps.h"
+#include "ui/theme/parts.h"
 
 namespace {
 
@@ -251,6 +253,31 @@ TEST_F(AccountFlows, ABindSendsItsFormOnlyWithConsentAndActsOnEachCode) {
     BindFilled("zhao@shu.cn", "Yunzi123", "Yunzi123");
     EXPECT_EQ(DataControl::GetUID(), 17);
     EXPECT_THAT(_log, Not(HasSubstr("Yunzi123")));
+}
+
+// The consent tick flips with each tap and outlives the form's clearing when the dialog opens again.
+TEST_F(AccountFlows, TheConsentTickFlipsWithEachTapAndStaysWhenTheFormOpensAgain) {
+    AccountManager& a = accounts();
+    a.ShowBind(true);
+    Step();
+    const auto ticked = [&a] { return a._yinsi_check->Get<theme::Selectable>()->selected(); };
+    ASSERT_FALSE(a._is_yinsi_checked);
+    ASSERT_TRUE(Click("regist_yinsi"));
+    EXPECT_TRUE(a._is_yinsi_checked);
+    EXPECT_TRUE(ticked());
+    Fill({{&AccountManager::_input_regist_email, "zhao@shu.cn"},
+          {&AccountManager::_input_regist_password1, "Yunzi123"},
+          {&AccountManager::_input_regist_password2, "Yunzi123"}});
+    a.ShowBind(false);
+    Step();
+    EXPECT_EQ(a._input_regist_email->text(), "");
+    EXPECT_EQ(a._input_regist_password1->text(), "");
+    EXPECT_EQ(a._input_regist_password2->text(), "");
+    EXPECT_TRUE(a._is_yinsi_checked);
+    EXPECT_TRUE(ticked());
+    ASSERT_TRUE(Click("regist_yinsi"));
+    EXPECT_FALSE(a._is_yinsi_checked);
+    EXPECT_FALSE(ticked());
 }
 
 TEST_F(AccountFlows, TheTakenAddressPromptLeadsToALoginThatOnlyGoesBackToRegistering) {

@@ -200,6 +200,7 @@ struct ScriptedReplies : CheckInScene {
             const std::lock_guard lock(mutex);
             const std::string name = request.path.substr(request.path.rfind('/') + 1);
             bodies[name] = request.body;
+            ++counts[name];
             signatures[name] = request.get_header_value("verify");
             response.set_content(replies[name], "application/json");
         });
@@ -221,6 +222,7 @@ struct ScriptedReplies : CheckInScene {
 
     std::mutex mutex;
     std::map<std::string, std::string> replies, bodies, signatures;
+    std::map<std::string, int> counts;
     httplib::Server http_server;
     std::optional<Serving> serving;
 };
@@ -394,6 +396,98 @@ TEST_F(ScriptedReplies, TheDevelopersHooksSendTheirFixedTexts) {
     const std::lock_guard lock(mutex);
     EXPECT_FALSE(signatures["AddReceipt"].empty());
     EXPECT_TRUE(signatures["prepay_result2"].empty());
+}
+
+// The client keeps no list of what it has granted: the server decides what comes again.
+TEST_F(ScriptedReplies, GiftsComeAsOftenAsTheyAreSentAndDiamondsAndSavesOnlyWithUpdate) {
+    Serve();
+    const auto kind = static_cast<eEquipMatItemType>(301);
+    const int before = Count(kind);
+    CheckIn(R"({"gift":"FirstBuy6||c-301-5|x"})");
+    EXPECT_THAT(granted, ElementsAre("FirstBuy6"));
+    EXPECT_EQ(Count(kind), before + 5);
+    granted.clear();
+    CheckIn(R"({"gift":"Buy12"})");
+    CheckIn(R"({"gift":"Buy12"})");
+    EXPECT_THAT(granted, ElementsAre("Buy12", "Buy12"));
+
+    data().SetDiamond(500);
+    data().SetSaveVersion(1005);
+    CheckIn(R"({"diamond":300,"save_v":2005})");
+    EXPECT_EQ(data().GetDiamond(), 500);
+    EXPECT_EQ(cloud()._last_svr_save, -1);
+    EXPECT_FALSE(check_in()._sync_dlg->active());
+    for (const char* reply : {R"({"update":0,"diamond":0,"save_v":1005})", R"({"update":0,"diamond":-5,"save_v":0})",
+                              R"({"update":0,"save_v":-3})"}) {
+        cloud()._is_checked_update = false;
+        CheckIn(reply);
+        EXPECT_EQ(data().GetDiamond(), 500) << reply;
+        EXPECT_EQ(cloud()._last_svr_save, -1) << reply;
+        EXPECT_FALSE(check_in()._sync_dlg->active()) << reply;
+    }
+    // Leaving a dialog that no reply opened changes no version.
+    check_in().OnClickCancelSyncSave();
+    EXPECT_EQ(data().GetSaveVersion(), 1005);
+    // Without the dialog, a newer save on the server is not even noted.
+    auto dialog = std::exchange(check_in()._sync_dlg, nullptr);
+    cloud()._is_checked_update = false;
+    CheckIn(R"({"update":0,"save_v":3000})");
+    check_in()._sync_dlg = dialog;
+    EXPECT_EQ(cloud()._last_svr_save, -1);
+    EXPECT_FALSE(check_in()._sync_dlg->active());
+}
+
+// Each ask within the cooldown is a check at its end; the cooldown itself runs on as it was.
+TEST_F(ScriptedReplies, EachPayCheckAskedDuringTheCooldownComesAtItsEnd) {
+    Serve();
+    Reply("checkpay", R"({"code":0,"totalpay":0})");
+    const auto checks = [this] {
+        const std::lock_guard lock(mutex);
+        return counts["checkpay"];
+    };
+    const auto run = [this](float seconds) { Step(static_cast<int>(seconds / kFrame)); };
+    // The scene's start asked for one.
+    ASSERT_TRUE(Settle([&] { return checks() == 1; }));
+    cloud()._check_pay_cd = 0;
+    pay().CheckPay();
+    run(9);
+    RunFor(0.5f);
+    EXPECT_EQ(checks(), 2);
+    pay().CheckPay();
+    pay().CheckPay();
+    EXPECT_NEAR(cloud()._check_pay_cd, PayCheck::kCheckPayCooldown - 9.5f, 0.1);
+    run(18);
+    RunFor(0.5f);
+    EXPECT_EQ(checks(), 2) << "none before the cooldown's end";
+    run(3);
+    EXPECT_TRUE(Settle([&] { return checks() == 4; }));
+    EXPECT_EQ(Body("checkpay"), "uuid=dev-1");
+}
+
+TEST_F(ScriptedReplies, AReceiptGoesOnlyWithADeviceIdAndIsMarkedSentOnlyWhenTaken) {
+    Serve();
+    Reply("AddReceipt", R"({"code":1})");
+    Reply("AddReceiptData", R"({"code":0})");
+    DataControl::SetReceiptSended(false);
+    pay().AddReceipt("Vellmoor_FirstBuy68_2");
+    EXPECT_TRUE(Settle([this] { return !Body("AddReceipt").empty(); }));
+    Step(20);
+    EXPECT_FALSE(DataControl::GetReceiptSended());
+    pay().AddReceiptData("Vellmoor_FirstBuy68_2");
+    EXPECT_TRUE(Settle([] { return DataControl::GetReceiptSended(); }));
+    EXPECT_EQ(Body("AddReceiptData"), "uuid=dev-1&receipt=Vellmoor_FirstBuy68_2");
+
+    // Without a device id nothing is sent.
+    DataControl::SetUUID("");
+    Reply("AddReceipt", R"({"code":0})");
+    DataControl::SetReceiptSended(false);
+    bodies.clear();
+    pay().AddReceipt("Vellmoor_Buy6");
+    pay().AddReceiptData("Vellmoor_Buy6");
+    Step(60);
+    EXPECT_EQ(Body("AddReceipt"), "");
+    EXPECT_EQ(Body("AddReceiptData"), "");
+    EXPECT_FALSE(DataControl::GetReceiptSended());
 }
 
 // ---- a server that fails

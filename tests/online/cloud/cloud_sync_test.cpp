@@ -7,6 +7,8 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <ranges>
+#include <set>
 
 #include "core/offline_manager.h"
 #include "core/test_bed.h"
@@ -15,12 +17,14 @@
 #include "online/checkin/check_in_call.h"
 #include "online/frame/cloud_save.h"
 #include "online/options/option_control.h"
+#include "platform/base/log.h"
 #include "platform/base/numbers.h"
 #include "platform/store/store.h"
 #include "platform/system/settings.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "story/title_control.h"
+#include "support/draws.h"
 #include "support/full_save.h"
 #include "support/game_test.h"
 #include "support/local_server.h"
@@ -590,6 +594,184 @@ TEST_F(CloudSyncTest, ABindUploadsAndALoginOnAnotherDeviceDownloads) {
     EXPECT_EQ(D::GetUID(), uid);
     EXPECT_EQ(data().GetGold(), 123'456'789'012.0);
     EXPECT_EQ(D::GetForgeLv(), 17);
+}
+
+}  // namespace
+
+namespace {
+
+// A server that takes every piece and answers the user record as it is told to.
+struct TakingServer {
+    TakingServer() {
+        server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            const std::string name = request.path.substr(request.path.rfind('/') + 1);
+            const std::lock_guard lock(mutex);
+            if (name.starts_with("Save")) sent.emplace_back(name, request.body);
+            if (name.starts_with("Load")) loads.push_back(name);
+            response.set_content(name == "SaveUserInfo"   ? user_reply
+                                 : name == "LoadUserInfo" ? user_download
+                                 : refused.contains(name) ? R"({"code":1})"
+                                                          : R"({"code":0})",
+                                 "application/json");
+        });
+        serving.emplace(server);
+    }
+    std::vector<std::pair<std::string, std::string>> Sent() {
+        const std::lock_guard lock(mutex);
+        return sent;
+    }
+
+    std::mutex mutex;
+    std::string user_reply, user_download = R"({"code":0})";
+    std::vector<std::string> loads;
+    std::set<std::string> refused;  // pieces answered with a code other than 0
+    std::vector<std::pair<std::string, std::string>> sent;
+    httplib::Server server;
+    std::optional<Serving> serving;
+};
+
+// A device without a user id learns it from the user record's reply and sends the rest of the run under it; without
+// one in the reply, the other pieces send nothing, and the hero, bag and dock pieces say so.
+TEST_F(CloudSyncTest, AUserIdFromTheUserRecordCarriesTheRestOfTheRunAndWithoutOneTheyStay) {
+    TakingServer taking;
+    UseServer(taking.serving->Url(""));
+    data()._game_progress = eGameProgress::Map40Clear;
+    // Kept alive by the connection, which outlasts this body.
+    const auto written = std::make_shared<std::vector<std::string>>();
+    logging::Written().Connect(*this, [written](logging::Level, const std::string& line) { written->push_back(line); });
+    const std::vector<std::string>& log = *written;
+
+    D::SetUID(0);
+    taking.user_reply = R"({"code":0})";
+    ManualUpload();
+    std::vector<std::string> names;
+    for (const auto& [name, body] : taking.Sent()) names.push_back(name);
+    EXPECT_THAT(names, testing::ElementsAre("SaveUserInfo"));
+    const auto said = [&log](const std::string& words) { return std::ranges::count(log, words); };
+    EXPECT_EQ(said("SaveHero error, no uid!"), std::ssize(data()._heros));
+    EXPECT_EQ(said("SaveBag error, no uid!"),
+              R::PageCount(eCloudBag::Equipment) + R::PageCount(eCloudBag::Material) + R::PageCount(eCloudBag::Soul));
+    EXPECT_EQ(said("SaveDock error, no uid!"), R::kDockCount);
+    for (const std::string& line : log) EXPECT_THAT(line, testing::Not(testing::HasSubstr("SaveDayInfo"))) << line;
+
+    taking.user_reply = R"({"code":0,"uid":57})";
+    ManualUpload();
+    EXPECT_EQ(D::GetUID(), 57);
+    const auto sent = taking.Sent();
+    ASSERT_EQ(std::ssize(sent), 1 + 1 + 1 + std::ssize(data()._heros) + R::PageCount(eCloudBag::Equipment) +
+                                    R::PageCount(eCloudBag::Material) + R::PageCount(eCloudBag::Soul) + R::kDockCount);
+    EXPECT_EQ(sent[2].first, "SaveDayInfo");
+    for (size_t i = 2; i < sent.size(); ++i)
+        EXPECT_THAT(sent[i].second, testing::StartsWith("uid=57&")) << sent[i].first;
+}
+
+// After the user and day records, a draw picks one of three orders for the rest; 0.3 and 0.6 open the next ones.
+TEST_F(CloudSyncTest, ThePiecesAfterTheDayRecordGoInOneOfThreeDrawnOrders) {
+    TakingServer taking;
+    UseServer(taking.serving->Url(""));
+    data()._game_progress = eGameProgress::Map40Clear;
+    D::SetUID(5);
+    taking.user_reply = R"({"code":0})";
+    const auto group = [](const std::string& name, int count) { return std::vector<std::string>(count, name); };
+    const auto heroes = group("SaveHero", std::ssize(data()._heros));
+    const auto equipment = group("SaveEquipBag", R::PageCount(eCloudBag::Equipment));
+    const auto materials = group("SaveItemBag", R::PageCount(eCloudBag::Material));
+    const auto souls = group("SaveMoHunBag", R::PageCount(eCloudBag::Soul));
+    const auto docks = group("SaveDock", R::kDockCount);
+    const auto join = [](std::initializer_list<std::vector<std::string>> groups) {
+        std::vector<std::string> all{"SaveUserInfo", "SaveDayInfo"};
+        for (const auto& each : groups) all.insert(all.end(), each.begin(), each.end());
+        return all;
+    };
+    const struct {
+        float r;
+        std::vector<std::string> order;
+    } cases[] = {{0.2999f, join({heroes, equipment, materials, souls, docks})},
+                 {0.3001f, join({equipment, materials, souls, docks, heroes})},
+                 {0.5999f, join({equipment, materials, souls, docks, heroes})},
+                 {0.6001f, join({equipment, docks, heroes, materials, souls})}};
+    for (const auto& [r, order] : cases) {
+        SCOPED_TRACE(r);
+        {
+            const std::lock_guard lock(taking.mutex);
+            taking.sent.clear();
+        }
+        ASSERT_TRUE(draws::Next({draws::Float(0.1, 0.1, 4), draws::Float(r)}));
+        ManualUpload();
+        std::vector<std::string> names;
+        for (const auto& [name, body] : taking.Sent()) names.push_back(name);
+        EXPECT_EQ(names, order);
+    }
+}
+
+// Only the user record's reply is acted on, and a periodic or purchase run takes no count and shows no tip from it.
+TEST_F(CloudSyncTest, ARefusedPieceIsPassedOverAndAPeriodicRunTakesNothingFromTheUserRecord) {
+    TakingServer taking;
+    UseServer(taking.serving->Url(""));
+    data()._game_progress = eGameProgress::Map40Clear;
+    D::SetUID(5);
+    taking.refused = {"SaveHero"};
+    taking.user_reply = R"({"code":0,"save_count":7})";
+    OptionControl& options = *OptionControl::Instance();
+    options.SetManualUploadCount(2);
+    const int64_t now = OfflineManager::Instance()->GetTime();
+    D::SetLastSaveTime(now - 1801);
+    TakeTips();
+    ASSERT_TRUE(sync().SaveAll(CloudSync::kPeriodic));
+    ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
+    const auto sent = taking.Sent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(std::ranges::count(sent | std::views::keys, "SaveHero"), std::ssize(data()._heros));
+    EXPECT_EQ(std::ranges::count(sent | std::views::keys, "SaveDock"), R::kDockCount);
+    EXPECT_EQ(options._manul_count, 2);
+
+    taking.user_reply = R"({"code":10002,"info":"X","save_count":0})";
+    ASSERT_TRUE(sync().SaveAll(CloudSync::kPurchase));
+    ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
+    Step();
+    EXPECT_EQ(options._manul_count, 2);
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+}
+
+// The time of a run is taken when it starts, whatever becomes of it.
+TEST_F(CloudSyncTest, ARunTakesItsTimeWhenItStartsAndBeforeTheStoryOnlyTheManualOneGoes) {
+    UseServer("http://127.0.0.1:9");
+    data()._game_progress = eGameProgress::Map40Clear;
+    const int64_t now = OfflineManager::Instance()->GetTime();
+    D::SetLastSaveTime(now - 1801);
+    ASSERT_TRUE(sync().SaveAll(CloudSync::kPeriodic));
+    EXPECT_GE(D::GetLastSaveTime(), now);
+    ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
+    EXPECT_GE(D::GetLastSaveTime(), now);
+    EXPECT_FALSE(sync().SaveAll(CloudSync::kPeriodic));
+
+    // Before the story begins only the player's own upload goes.
+    data()._game_progress = eGameProgress::FirstRun;
+    D::SetLastSaveTime(now - 5000);
+    EXPECT_FALSE(sync().SaveAll(CloudSync::kPeriodic));
+    EXPECT_FALSE(sync().SaveAll(CloudSync::kPurchase));
+    EXPECT_EQ(D::GetLastSaveTime(), now - 5000);
+    EXPECT_TRUE(sync().SaveAll(CloudSync::kManual));
+    EXPECT_GE(D::GetLastSaveTime(), now);
+    ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
+}
+
+// Code 2 of the user record: the server holds no save for the account. The store's saved part is cleared, nothing of
+// the reply is read, and the rest comes down as usual.
+TEST_F(CloudSyncTest, AnAccountWithoutAUserRecordComesDownIntoAClearedStore) {
+    TakingServer taking;
+    UseServer(taking.serving->Url(""));
+    taking.user_download = R"({"code":2,"gold":987654,"diamond":4321})";
+    data().SetGold(5555);
+    Download(false);
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_login_success")));
+    EXPECT_NE(data().GetGold(), 987654);
+    EXPECT_NE(data().GetGold(), 5555);
+    EXPECT_NE(data().GetDiamond(), 4321);
+    const std::lock_guard lock(taking.mutex);
+    ASSERT_FALSE(taking.loads.empty());
+    EXPECT_EQ(taking.loads.front(), "LoadUserInfo");
+    EXPECT_EQ(std::ranges::count(taking.loads, "LoadHeroInfo"), std::ssize(data()._heros));
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <set>
 
 #include "core/offline_manager.h"
 #include "core/test_bed.h"
 #include "online/account/account_manager.h"
+#include "online/checkin/pay_check.h"
 #include "online/server_time/faq_dlg.h"
 #include "platform/base/log.h"
 #include "platform/crypto/crypto.h"
+#include "platform/scene/timing.h"
 #include "platform/system/settings.h"
 #include "platform/ui/widgets/label.h"
 #include "story/title_control.h"
@@ -82,6 +85,10 @@ TEST(ServerForm, RepliesKeepRawStringsAndFloatNumbers) {
     EXPECT_EQ(ServerReply::Unescape(reply["hero"].AsString()), R"({"lv":3})");
     EXPECT_EQ(ServerReply::Read(R"({"list":"a\nb\tc"})", eReplyForm::NoEscapedBreaks)["list"].AsString(), "abc");
     EXPECT_EQ(ServerReply::Read(R"({"list":"a\nb"})")["list"].AsString(), R"(a\nb)");
+    // A whole number wanted from a fraction is cut toward zero.
+    const Json fractions = ServerReply::Read(R"({"up":2.9,"down":-2.9})");
+    EXPECT_EQ(fractions["up"].AsInt(), 2);
+    EXPECT_EQ(fractions["down"].AsInt(), -2);
     for (const char* garbage : {"", "0", "[1,2]", "{\"code\":", "<html>500</html>", "\"code\""}) {
         const Json read = ServerReply::Read(garbage);
         EXPECT_TRUE(read.is_object()) << garbage;
@@ -320,6 +327,26 @@ TEST_F(CloudFrame, TheTimersFollowRealTimeAndATimeSyncBringsTheCheckInForward) {
     EXPECT_TRUE(c._is_uploaddata_logout);
 }
 
+TEST_F(CloudFrame, TheFramesCountdownsStartAtTheirPeriodsAndRunOnRealTimeWhateverTheGamesSpeed) {
+    CloudSave& c = cloud();
+    // The scene has run a step since it started, and its start asked for the pay check, which began the cooldown.
+    EXPECT_NEAR(c._check_update_cd, 300, 0.05);
+    EXPECT_NEAR(c._check_pay_cd, PayCheck::kCheckPayCooldown, 0.05);
+    EXPECT_NEAR(c._refresh_svr_offline_cd, 180, 0.05);
+    EXPECT_FALSE(c._is_checked_update);
+    EXPECT_FALSE(c._is_uploaddata_logout);
+    EXPECT_FALSE(c._save_abort);
+    EXPECT_EQ(c._last_svr_save, -1);
+    EXPECT_EQ(c._global_session_id, "");
+
+    timing::SetScale(2);
+    RunFor(2);
+    timing::SetScale(1);
+    EXPECT_NEAR(c._refresh_svr_offline_cd, 178, 0.1);
+    EXPECT_NEAR(c._check_update_cd, 298, 0.1);
+    EXPECT_NEAR(c._check_pay_cd, PayCheck::kCheckPayCooldown - 2, 0.1);
+}
+
 // ---- a server that fails in every way
 
 struct FailingServer : CloudFrame {
@@ -414,6 +441,7 @@ struct ScriptedServer : CloudFrame {
             asked.push_back(request.path);
             const std::string name = request.path.substr(request.path.rfind('/') + 1);
             bodies[name] = request.body;
+            if (request.has_header("verify") || request.has_header("v")) signed_names.insert(name);
             response.set_content(replies[name], "text/plain");
         });
         serving.emplace(http_server);
@@ -437,6 +465,7 @@ struct ScriptedServer : CloudFrame {
 
     std::vector<std::string> asked;
     std::map<std::string, std::string> bodies;
+    std::set<std::string> signed_names;  // those that came with a signature or a version header
     httplib::Server http_server;
     std::optional<Serving> serving;
 };
@@ -491,6 +520,42 @@ TEST_F(ScriptedServer, TheServerTimeAndTheNoticeAreTakenAsTheyCome) {
     Run(cloud().GetNoticeAsyc());
     ASSERT_TRUE(cloud()._notice_lb);
     EXPECT_EQ(cloud()._notice_lb->text(), "维护公告 [ff0000]today[-]");
+}
+
+TEST_F(ScriptedServer, ThePlainRequestsGoWithoutSignatureOrVersion) {
+    Serve("IPhone");
+    replies["curTime"] = "2024-03-05 12:00:00";
+    replies["GetSH"] = R"({"sh":0})";
+    replies["GetFAQ"] = R"({"count":0})";
+    for (Routine (CloudSave::*asked)() : {&CloudSave::RefreshCurTimeAsyc, &CloudSave::RefreshSvrOfflineAsyc,
+                                          &CloudSave::GetNoticeAsyc, &CloudSave::GetSHAsyc, &CloudSave::GetFAQAsyc}) {
+        Run((cloud().*asked)());
+    }
+    for (const char* name : {"curTime", "IsOffIOS", "GetNoticeIOS", "GetSH", "GetFAQ"}) {
+        EXPECT_THAT(Asked(), testing::Contains(testing::EndsWith(name)));
+        const std::lock_guard lock(mutex);
+        EXPECT_FALSE(signed_names.contains(name)) << name;
+    }
+}
+
+// Android asks for its own notice; the editor, like iOS, for the iOS one, but for the Android offline flag. Both wait
+// two seconds first.
+TEST_F(ScriptedServer, TheNoticeAndTheOfflineFlagAreAskedForThePlatformAfterTwoSeconds) {
+    Serve("Android");
+    const auto asked = [this](const char* name) {
+        return std::ranges::count_if(Asked(), [name](const std::string& path) { return path.ends_with(name); });
+    };
+    replies["GetNoticeAndroid"] = "notice for Android";
+    const auto before = asked("GetNoticeAndroid");
+    cloud().Start(cloud().GetNoticeAsyc());
+    RunFor(1.5f);
+    EXPECT_EQ(asked("GetNoticeAndroid"), before);
+    EXPECT_TRUE(Settle([&] { return asked("GetNoticeAndroid") > before; }));
+    settings::Set("platform", "Editor");
+    Run(cloud().GetNoticeAsyc());
+    Run(cloud().RefreshSvrOfflineAsyc());
+    EXPECT_EQ(Asked().back(), "/rpgServer/public/index.php/index/getsvroffline/IsOffAndroid");
+    EXPECT_GT(asked("GetNoticeIOS"), 0);
 }
 
 TEST_F(ScriptedServer, TheQuestionsSkipGapsAndStopAtTheirBound) {

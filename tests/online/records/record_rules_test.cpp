@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "core/utils.h"
 #include "items/materials/equip_mat_item.h"
 #include "online/records/cloud_records.h"
@@ -233,6 +236,115 @@ TEST_F(RecordRulesTest, EachRecordNamesItsAccountFirst) {
     D::SetUID(0);
     EXPECT_FALSE(R::CanDownload(eCloudPiece::DayInfo));
     EXPECT_TRUE(R::CanDownload(eCloudPiece::UserInfo));
+}
+
+}  // namespace
+
+namespace {
+
+using D = DataControl;
+using R = CloudRecords;
+
+std::string FieldOf(const CloudForm& form, std::string_view name) {
+    for (const auto& [field, value] : form) {
+        if (field == name) return value;
+    }
+    return "absent";
+}
+
+// The user record's lists go up part by part and come down part by part, each list as its own row says.
+TEST_F(RecordRulesTest, TheUserRecordsListsGoUpAndComeDownPartByPart) {
+    const std::array counts = {1, 0, 2, 0, 0, 1};
+    for (int i = 0; i < std::ssize(counts); ++i) D::SetBuyHD("HD68_" + std::to_string(i), counts[i]);
+    EXPECT_EQ(FieldOf(R::UserInfoFields(0, {}), "buyhd"), "0|0|0|1|0|2|0|0|1");
+
+    D::Instance()->ClearAllServerData();
+    ASSERT_TRUE(R::ApplyUserInfo(R"({"code":0,"buyyy":0})"));
+    EXPECT_FALSE(D::GetBuyFirst("328_yy"));
+    ASSERT_TRUE(R::ApplyUserInfo(R"({"code":0,"buyyy":1})"));
+    EXPECT_TRUE(D::GetBuyFirst("328_yy"));
+
+    std::vector<std::string> gifts(20, "0"), ice(40, "0"), book(50, "0");
+    gifts[0] = gifts[3] = ice[0] = ice[39] = book[2] = "1";
+    D::Instance()->ClearAllServerData();
+    ASSERT_TRUE(R::ApplyUserInfo(fmt::format(R"({{"code":0,"v_gift_state":"{}","ei_reward":"{}","tl_reward":"{}"}})",
+                                             fmt::join(gifts, "|"), fmt::join(ice, "|"), fmt::join(book, "|"))));
+    EXPECT_TRUE(D::GetVersionGiftState("v0") && D::GetVersionGiftState("v3"));
+    EXPECT_FALSE(D::GetVersionGiftState("v1") || D::GetVersionGiftState("v2"));
+    EXPECT_TRUE(D::GetEvenIceRewardGot(5) && D::GetEvenIceRewardGot(200));
+    EXPECT_FALSE(D::GetEvenIceRewardGot(10));
+    EXPECT_TRUE(D::GetTuLuRewardGot(30));
+    EXPECT_FALSE(D::GetTuLuRewardGot(10) || D::GetTuLuRewardGot(20));
+
+    // A month without its two masks, or without its dash, is passed over.
+    D::Instance()->ClearAllServerData();
+    ASSERT_TRUE(R::ApplyUserInfo(R"({"code":0,"qd_state":"qd_202612-5#3^^bad^qd_202611-7"})"));
+    EXPECT_EQ(store::Get<int64_t>("qd_202612"), 5);
+    EXPECT_EQ(store::Get<int>("qdt_qd_202612"), 3);
+    EXPECT_FALSE(store::Has("qd_202611"));
+}
+
+TEST_F(RecordRulesTest, TheBookGoesUpPlainBeforeTheCompactVersionAndCompactFromIt) {
+    D::SetEquipTuLuStateStr(1, "01" + std::string(48, '0'));
+    D::SetEquipTuLuStateStr(28, "2" + std::string(49, '0'));
+    std::vector<std::string> parts;
+    for (const int type : {1, 2, 3, 4, 5, 10, 11, 12, 20, 21, 22, 23, 24, 25, 26, 27, 28})
+        parts.push_back(D::GetEquipTuLuState(type));
+    const std::string plain = fmt::format("{}", fmt::join(parts, "|"));
+    D::Instance()->_game_version = 1.73f;
+    EXPECT_EQ(FieldOf(R::UserInfoFields(0, {}), "tulu_equip"), plain);
+    for (const float version : {1.74f, 2.0f}) {
+        D::Instance()->_game_version = version;
+        EXPECT_EQ(FieldOf(R::UserInfoFields(0, {}), "tulu_equip"), D::GetTuLuStateStrHex(plain)) << version;
+    }
+    EXPECT_NE(D::GetTuLuStateStrHex(plain), plain);
+}
+
+TEST_F(RecordRulesTest, AnEmailWithoutAPasswordIsNotSentAndTheSoulDockIsPartedByCarets) {
+    D::SetUUID("D9");
+    D::SetEmail("a@b.c");
+    D::SetPassword("");
+    EXPECT_THAT(R::Identity(eCloudPiece::UserInfo, true), testing::ElementsAre(testing::Pair("uuid", "D9")));
+
+    for (const int dock : {0, 3}) {
+        D::SetDockItem(dock, 0, R"({"a":1})");
+        D::SetDockItem(dock, 1, R"({"b":2})");
+    }
+    const auto names = [](const CloudForm& form) {
+        std::vector<std::string> all;
+        for (const auto& [name, value] : form) all.push_back(name);
+        return all;
+    };
+    EXPECT_THAT(names(R::DockFields(0)), testing::ElementsAre("unlocklv", "item0", "item1", "item2", "item3", "item4",
+                                                              "item5", "item6", "item7"));
+    EXPECT_EQ(FieldOf(R::DockFields(0), "item0"), R"({"a":1}|{"b":2}||)");
+    EXPECT_EQ(FieldOf(R::DockFields(3), "item0"), R"({"a":1}^{"b":2}^^)");
+    D::SetPassword("pw");
+    EXPECT_THAT(names(R::Identity(eCloudPiece::Dock, false, 3)),
+                testing::ElementsAre("uuid", "email", "password", "dockid"));
+}
+
+// A bag page's field k covers four slots from 32 x page + 4k. A text of five parts would write its fifth over the next
+// field's first slot, or past the page from the last field: the reply is refused.
+TEST_F(RecordRulesTest, APagesFieldsCoverItsSlotsFourByFour) {
+    D::SetItemBagItem(64, R"({"m":1})");
+    D::SetItemBagItem(71, R"({"m":2})");
+    const auto page = R::BagPageFields(eCloudBag::Material, 2);
+    ASSERT_EQ(page.size(), 8u);
+    EXPECT_EQ(page[0], (std::pair<std::string, std::string>("item0", R"({"m":1}|||)")));
+    EXPECT_EQ(page[1], (std::pair<std::string, std::string>("item1", R"(|||{"m":2})")));
+    D::SetEmail("a@b.c");
+    D::SetPassword("pw");
+    EXPECT_THAT(R::Identity(eCloudPiece::BagPage, false, 2, eCloudBag::Material),
+                testing::ElementsAre(testing::Pair("uuid", D::GetUUID()), testing::Pair("email", "a@b.c"),
+                                     testing::Pair("password", "pw"), testing::Pair("pid", "2"),
+                                     testing::Pair("bagtype", "1")));
+
+    D::SetMoHunBagItem(44, R"({"old":1})");
+    EXPECT_FALSE(R::ApplyBagPage(eCloudBag::Soul, 1, R"({"code":0,"item2":"{}|{}|{}|{}|{\"x\":5}"})"));
+    EXPECT_EQ(D::GetMoHunBagPageStr(44, 1), R"({"old":1})");
+    ASSERT_TRUE(R::ApplyBagPage(eCloudBag::Soul, 1, R"({"code":0,"item2":"{}|{}|{}|{\"x\":5}"})"));
+    EXPECT_EQ(D::GetMoHunBagPageStr(43, 2), R"({"x":5}^{"old":1})");
 }
 
 }  // namespace
