@@ -390,6 +390,7 @@ TEST_F(PayScene, LimitedProductsStopAtTheirLimitAndAGiftGoesPastIt) {
     DataControl::SetBuyFirstTime("328_4", 2);
     Restart();
     Prepare(kAdult);
+    EXPECT_EQ(store()._buy_hds[3]->_lb_lefttime->text(), text::Format("ui_left_time", 1)) << "one of ten left";
     store().OnClickBuy(eGrant::HD68_3);
     Step();
     EXPECT_TRUE(store()._choose_pay_dlg->active());
