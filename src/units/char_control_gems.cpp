@@ -36,7 +36,8 @@ void CharControl::GainTianXinGem(int type) {
 
     const float shield = GetPassiveValue(eSkillRuneType::AddHuDunWhenGetTJIce);
     if (type == kIceGem && shield > 0) {
-        const float amount = shield / 100 * static_cast<float>(_charAttribute.Life());
+        // Hundredths in single precision, as the shield's rule takes them (the heal above is a plain percent).
+        const float amount = shield * 0.01f * static_cast<float>(_charAttribute.Life());
         UnitSurroundings::Instance()->state_earned.Emit(*this, eStateType::HuDun, amount, kShieldSeconds);
     }
 }

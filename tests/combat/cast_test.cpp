@@ -415,6 +415,49 @@ TEST_F(CastTest, AHitTakesTheElementOfTheBarrierTheSoulsTheColdFlowAndTheSuitsIn
 
 namespace {
 
+// Some shares are taken as hundredths in single precision, a hair under the whole share; the percent heal divides.
+TEST_F(CastTest, SharesInHundredthsFallAPointShortWhereThePercentHealDoesNot) {
+    Begin({0, 1}, 1);
+    Fresh();
+    static constexpr auto support = [](eSkillType kind, float value) {
+        auto skill = Skill(value, eSkillTarget::Self);
+        skill->_type = eSkillMainType::Derive;
+        skill->_actions.front()._type = kind;
+        return skill;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> set_up;
+        int64_t hp, mp;
+    } cases[] = {
+        {"a percent heal", [] { hero()._skills = {support(eSkillType::HealPercent, 20)}; }, 1000 + 2000, 0},
+        {"mana in hundredths", [] { hero()._skills = {support(eSkillType::AddMPPercent, 20)}; }, 1000, 1999},
+        {"mana after a basic attack",
+         [] {
+             hero()._skills = {Skill(0)};  // a basic strike of nothing at the foe
+             hero()._charAttribute.BasicAttackAddMPPercent = 20;
+         },
+         1000, 1999},
+        {"life for the targets",
+         [] {
+             auto skill = support(eSkillType::Heal, 0);
+             Rune(*skill, eSkillRuneType::AddHPForTarget, 20);
+             hero()._skills = {skill};
+         },
+         1000 + 1999, 0},
+    };
+    for (const auto& c : cases) {
+        Fresh();
+        hero()._charAttribute._mana = 10'000;
+        hero().SetMp(0);
+        hero().SetHp(1000);
+        c.set_up();
+        CastAndWait(hero());
+        EXPECT_EQ(hero().GetHP(), c.hp) << c.what;
+        EXPECT_EQ(hero()._charState._mp, c.mp) << c.what;
+    }
+}
+
 TEST_F(CastTest, SupportActionsHealShieldAndInflictByTheirRules) {
     Begin({0, 1, 2, 3, 4}, 1);
     Fresh();

@@ -101,6 +101,12 @@ TEST_F(LeaderTest, TheFirstLeaderRuneLeadsAndTheOpposingFrontRowIsTheWholeSideWh
     EXPECT_EQ(gauge(hero(1)), 30);
     EXPECT_EQ(gauge(enemy(3)), 0);
     EXPECT_EQ(hero(1)._charState._mp, 24);
+    // Twenty hundredths in single precision: a point short of a fifth of 10000.
+    hero(1)._charAttribute._mana = 10'000;
+    hero(1).SetMp(0);
+    battle().CastLeaderSkill(hero(), Fixed(Leader_MapAttackAddMP, 20));
+    RunFor(0.35f);
+    EXPECT_EQ(hero(1)._charState._mp, 1999);
 }
 
 TEST_F(LeaderTest, TheLeadersRuneActsAtTheStartOfAFightButNotOfAStoryOne) {

@@ -163,6 +163,7 @@ TEST_F(Refine, ATargetBelowTheMaterialGainsOneLevelAndTheHammerRaisesItToItsOwn)
             EXPECT_EQ(Kinds(*Result()), Kinds(*target));
             EXPECT_FALSE(refine()._result_add_attr->active());
             EXPECT_FALSE(refine()._result_remove_attr->active());
+            EXPECT_EQ(refine()._attr_change_tip->text(), "") << "the hammer changes no power, and says nothing of one";
         }
         refine().OnClickTiLian();
         EXPECT_FALSE(InBag(target));

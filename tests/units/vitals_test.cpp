@@ -152,6 +152,14 @@ TEST_F(VitalsTest, ASeventhCelestialGemIsLostButStillRewarded) {
 
     tianxin.RestockForBattle();
     EXPECT_TRUE(tianxin.GetTianXinGemList().empty());
+
+    // The shield takes twenty hundredths in single precision: a hair under a fifth of 10000.
+    tianxin._passive_runes = {Rune(eSkillRuneType::AddHuDunWhenGetTJIce, 20)};
+    shields.clear();
+    tianxin.GainTianXinGem(kIceGem);
+    ASSERT_EQ(shields.size(), 1u);
+    EXPECT_LT(shields[0], 2000);
+    EXPECT_GT(shields[0], 1999.99f);
 }
 
 }  // namespace

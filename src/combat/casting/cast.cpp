@@ -177,7 +177,8 @@ void Cast::Support(const SkillActionUnit& action) {
         if (action._type == Heal) target->AddHP(Truncate<int64_t>(_sheet.GetDamage() * v / 100), false, true, arrival);
         if (action._type == HealPercent) target->AddHPByPercent(v / 100, false, true, arrival);
         if (action._type == AddMP) target->AddMP(Truncate(v), false, true, 0);
-        if (action._type == AddMPPercent) target->AddMPByPercent(v / 100, false, true);
+        // In hundredths, in single precision (20 of 10000 mana gives 1999), where the percent heal divides.
+        if (action._type == AddMPPercent) target->AddMPByPercent(v * 0.01f, false, true);
         if (action._type == AddAction) target->GetBattleAction()->ExtraAddAction(v, _cast_delay);
         if (action._type == RemoveDebuff) target->RemoveState(false, Truncate(v), _cast_delay);
     }

@@ -141,7 +141,11 @@ void Cast::RepetitionRunes(bool first_action, bool first_repetition) {
     cleanse(RemoveDebuffForTarget, _targets);
     if (!first_action) return;
 
-    for (CharControl* target : _targets) Regain(*target, Rune(AddHPForTarget), Rune(AddMPForTarget), _cast_delay);
+    // The targets' life comes in hundredths in single precision, their mana as a whole percent.
+    for (CharControl* target : _targets) {
+        if (const float hp = Rune(AddHPForTarget); hp > 0) target->AddHPByPercent(hp * 0.01f, false, true, _cast_delay);
+        Regain(*target, 0, Rune(AddMPForTarget), _cast_delay);
+    }
     if (first_repetition) OpeningRunes();
     Regain(_caster, Rune(AddHPPercent), Rune(AddMPPercent), _cast_delay);
     TeamRunes();

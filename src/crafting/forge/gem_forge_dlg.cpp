@@ -98,7 +98,10 @@ void GemForgeDlg::OnCreate() {
                             .AlignItems(Align::Centre);
     const View target =
         Row(Stack(Icon(Picture("Theme/Disc"), 200).Bind(_single_gem_bg), Icon({}, 180).Bind(_single_gem_icon)),
-            Column(theme::Heading().Bind(_single_gem_title), theme::Body().Bind(_single_gem_count)))
+            Column(theme::Heading().Bind(_single_gem_title),
+                   Row(theme::Caption("ui_gem_owned"), theme::Body().Bind(_single_gem_count))
+                       .Gap(theme::kSmallGap)
+                       .AlignItems(Align::Centre)))
             .Gap(theme::kGap)
             .AlignItems(Align::Centre);
     const View needs =
@@ -152,7 +155,7 @@ void GemForgeDlg::ShowSingleGemForgeDlg(eEquipMatItemType type, int star) {
     _single_gem_mat_icon->SetPicture(GemIcon(type, star - 1));
     _single_gem_bg->SetColor(EquipMatItem::GetGemColor(type));
     _single_gem_title->SetText(EquipMatItem::GetName(type, star));
-    _single_gem_count->SetText(text::Format("ui_gem_owned", Owned(type, star)));
+    _single_gem_count->SetText(std::to_string(Owned(type, star)));
     _cur_forge_count = _cur_forge_count_max = Owned(type, star - 1) / Gem::GetCombineMatCount();
     RefreshForgeCount();
 }

@@ -335,7 +335,7 @@ void ForgeTiLianDlg::RefreshResult() {
     _result_equip->SetLevelUped(raised);
 
     if (hammer) {
-        _attr_change_tip->SetText(text::Get("ui_tilian_hammer"));
+        _attr_change_tip->SetText("");
         _result_add_attr->SetActive(false);
         _result_remove_attr->SetActive(false);
     } else {

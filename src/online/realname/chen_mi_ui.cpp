@@ -11,8 +11,8 @@
 
 namespace {
 
-void Tip(std::string_view key) {
-    Utils::ShowTip(text::Get(key));
+void Tip(std::string_view words) {
+    Utils::ShowTip(std::string(words));
 }
 
 }  // namespace
@@ -48,18 +48,18 @@ bool ChenMiUI::showing() const {
 
 void ChenMiUI::OnClickConfirmEditInfo() {
     const std::string realname = _realname->text(), sfz = _shenfenzheng->text();
-    if (realname.empty() || sfz.empty()) return Tip("tip_realname_empty");
-    if (!ChenMiDataManager::Validate(sfz)) return Tip("tip_realname_invalid");
+    if (realname.empty() || sfz.empty()) return Tip("信息不能为空");
+    if (!ChenMiDataManager::Validate(sfz)) return Tip("请输入正确的姓名和身份证号");
     if (_check_sfz) _check_sfz(realname, sfz);
 }
 
 void ChenMiUI::OnCheckedSfz(bool is_suc, const std::string& realname, const std::string& sfz) {
     // The birthday is stored only now, once the server has accepted the pair.
-    if (!is_suc || !ChenMiDataManager::Check(sfz)) return Tip("tip_realname_refused");
+    if (!is_suc || !ChenMiDataManager::Check(sfz)) return Tip("信息验证失败，请输入正确的姓名和身份证号");
     ChenMiDataManager::SetRealName(realname);
     ChenMiDataManager::SetShenFenZheng(sfz);
     Chenmi::Instance()->SetAge();
-    Tip("tip_realname_done");
+    Tip("填写成功，感谢您的配合！");
     CloseEditInfo();
     if (_chenmi_dlg && _chenmi_dlg->active()) _chenmi_dlg->SetActive(false);
     TitleControl& title = *TitleControl::Instance();
@@ -73,7 +73,7 @@ void ChenMiUI::OnClickNotMainLandInfo() {
         ChenMiDataManager::SetRealName(ChenMiDataManager::kNotMainLand);
         ChenMiDataManager::SetShenFenZheng(sfz);
         Chenmi::Instance()->SetAge();
-        Tip("tip_realname_thanks");
+        Tip("感谢您的配合！");
         CloseEditInfo();
     } else {
         LogWarning("the setting realname_outside_mainland_id is no valid ID number, so nobody can register with it");

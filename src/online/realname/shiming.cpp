@@ -53,9 +53,9 @@ void Shiming::OnConfirmClicked() {
     const std::string name = _name_input->text(), idcard = _code_input->text();
     // The birthday is kept only when both pass.
     const bool pass = CheckName(name) && ChenMiDataManager::Check(idcard);
-    _confirm_state->Say(pass ? "shiming_pass" : "shiming_fail");
+    _confirm_state->SetText(pass ? "验证通过。" : "请输入正确的姓名和身份证号。");
     ChenMiDataManager::SetShenfenPass(pass);
-    _confirm_lable->Say("ui_realname_confirm");
+    _confirm_lable->SetText("确定");
     Utils::PopupDialog(*_confirm_panel);
 }
 

@@ -59,7 +59,8 @@ StoredQuest ParseQuest(std::string_view text) {
 View CompleteTip(Vec2 anchor, Vec2 offset) {
     return theme::Plate()
         .Add(Row(Icon({}, 96).Name("quest_tip_icon"),
-                 Column(theme::Heading().OneLine().Name("quest_tip_title"), theme::Caption().Name("quest_tip_request"))
+                 Column(theme::Caption("ui_dailyquest_done"), theme::Heading().OneLine().Name("quest_tip_title"),
+                        theme::Caption().Name("quest_tip_request"))
                      .Gap(4))
                  .Gap(theme::kSmallGap)
                  .AlignItems(Align::Centre))
@@ -167,7 +168,7 @@ void QuestCompleteTip::OnCreate() {
 void QuestCompleteTip::ShowUp(int index) {
     const auto& icons = GlobalThings::Instance()->_quest_chest_icons;
     if (index >= 0 && index < std::ssize(icons)) _icon->SetPicture(icons[index]);
-    _title->SetText(text::Format("ui_dailyquest_done", text::Get(fmt::format("ui_dailyquest_title{}", index))));
+    _title->SetKey(fmt::format("ui_dailyquest_title{}", index));
     _request->SetKey(fmt::format("ui_dailyquest_req{}", index));
     object().alpha = 0;
     Utils::Instance()->Start(ShowUpAsyc(this));

@@ -68,8 +68,19 @@ DailyRewardItem DailyRewardItem::Read(const content::Node& node) {
 
 void QianDaoItemControl::OnCreate() {
     // The day's name sits at the top of its tile, the count at the foot, and the marks over both.
-    Stack(Icon(Picture("Theme/Glow"), kCell * 1.3f).Tint(theme::kGold).Hidden().Bind(_current_sign),
-          Icon(GlobalThings::Instance()->_general_bg_frame, kCell).Bind(_bg),
+    // Today's mark stands where the date would, over a glow behind the tile.
+    Stack(Icon(GlobalThings::Instance()->_general_bg_frame, kCell).Bind(_bg),
+          Stack(Icon(Picture("Theme/Glow"), kCell * 1.3f).Tint(theme::kGold.WithAlpha(0.35f)),
+                theme::Caption("ui_qiandao_today")
+                    .OneLine()
+                    .TextAlign(Align::Centre)
+                    .Tint(theme::kGold)
+                    .Width(kCell - 16)
+                    .Anchor(kTop)
+                    .Offset(0, -4))
+              .Size(kCell)
+              .Hidden()
+              .Bind(_current_sign),
           Icon({}, kCellIcon).Offset(0, -6).Bind(_icon),
           theme::Caption()
               .OneLine()
@@ -103,10 +114,9 @@ void QianDaoItemControl::Setup(int month, int day, std::shared_ptr<EquipMatItem>
 }
 
 void QianDaoItemControl::Refresh() {
-    _day_info->SetText(_cur_state == CurrentNotGot || _cur_state == CurrentGot
-                           ? text::Get("ui_qiandao_today")
-                           : text::Format("ui_daily_dayinfo", _month, _day + 1));
-    _day_info->SetColor(_cur_state == CurrentNotGot ? theme::kGold : theme::kMuted);
+    // Every day is named by its date; the glow marks today until it is signed, and the date then stands aside.
+    _day_info->object().SetActive(_cur_state != CurrentNotGot);
+    _day_info->SetText(text::Format("ui_daily_dayinfo", _month, _day + 1));
     _icon->SetPicture(Picture("EquipMat/" + EquipMatItem::GetIconName(_item->_type, 0)));
     _bg->SetColor(_item->GetFrameColor());
     _count->SetText("x" + Utils::GetNumberStr(_item->_count, 2));

@@ -14,6 +14,6 @@ void BuyDiamondButton::SetValid(bool is_valid) {
 
 void BuyDiamondButton::SetBuyTime(int time) {
     if (time <= 0) return SetValid(false);
-    if (_lb_lefttime) _lb_lefttime->SetText(text::Format("ui_store_left_time", time));
+    if (_lb_lefttime) _lb_lefttime->SetText(text::Format("ui_left_time", time));
     SetValid(true);
 }

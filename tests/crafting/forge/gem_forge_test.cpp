@@ -63,6 +63,7 @@ TEST_F(GemForge, TheGridHasEveryColourAndStar) {
 
 TEST_F(GemForge, EightGemsMakeTwoOfTheNextStar) {
     Give(Gem_Red, 8, 0);
+    Give(Gem_Red, 5, 1);
     SetGold(50'000);
     Open();
     EXPECT_EQ(Cell(Gem_Red, 1)._can_forge_count, 2);
@@ -70,16 +71,16 @@ TEST_F(GemForge, EightGemsMakeTwoOfTheNextStar) {
     ASSERT_TRUE(Shown("gem_combine"));
     EXPECT_EQ(gems().count(), 2);
     EXPECT_EQ(gems().count_max(), 2);
-    // What the batch takes, its colour tags aside.
-    for (const std::string& words :
-         {std::string("2/2"), EquipMatItem::GetName(Gem_Red, 0) + "  (x6)", Utils::GetNumberStr(40'000, 2)}) {
+    // The five owned of the star made, and what the batch takes, its colour tags aside.
+    for (const std::string& words : {std::string("5"), std::string("2/2"), EquipMatItem::GetName(Gem_Red, 0) + "  (x6)",
+                                     Utils::GetNumberStr(40'000, 2)}) {
         EXPECT_THAT(probe::VisibleTexts(), testing::Contains(words));
     }
     gems().OnClickCombine();
     Step();
     Restart();
     EXPECT_EQ(materials().GetItemCount(Gem_Red, 0), 2);
-    EXPECT_EQ(materials().GetItemCount(Gem_Red, 1), 2);
+    EXPECT_EQ(materials().GetItemCount(Gem_Red, 1), 7);
     EXPECT_EQ(data().GetGold(), 10'000);
 }
 

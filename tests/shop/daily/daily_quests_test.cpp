@@ -74,6 +74,9 @@ TEST_F(DailyQuestsTest, TheWinThatFinishesAQuestShowsItsNoteOnceAndAgainAtTheNex
     EXPECT_EQ(Tips(), 0);
     quests().OnEnemyKilled(ToInt(Blue));
     EXPECT_EQ(Tips(), 1);
+    const QuestCompleteTip& tip = *quests()._quest_btn->GetAllBelow<QuestCompleteTip>(true).front();
+    EXPECT_EQ(tip._title->text(), text::Get("ui_dailyquest_title1")) << "the quest's own title";
+    EXPECT_EQ(tip._request->text(), text::Get("ui_dailyquest_req1"));
     quests().OnEnemyKilled(ToInt(Blue));
     EXPECT_EQ(Tips(), 1);
     // A wait of 0.2 to 1 s, then 4 s from the start of the fade in and 0.6 s from the start of the fade out.

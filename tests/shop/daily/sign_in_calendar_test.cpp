@@ -96,6 +96,14 @@ TEST_F(SignInCalendarTest, DaysShareTheRewardRowsInTurn) {
     // A day names its month and day, and its count.
     EXPECT_EQ(Day(9)._day_info->text(), text::Format("ui_daily_dayinfo", 1, 9));
     EXPECT_EQ(Day(9)._count->text(), "x" + Utils::GetNumberStr(Day(9)._item->_count, 2));
+    // Today is named by its date too, and the date stands aside while the day waits to be signed.
+    EXPECT_EQ(Day(30)._cur_state, CurrentNotGot);
+    EXPECT_FALSE(Day(30)._day_info->object().active());
+    EXPECT_EQ(Day(30)._day_info->text(), text::Format("ui_daily_dayinfo", 1, 30));
+    Day(30).OnClickQianDao();
+    EXPECT_EQ(Day(30)._cur_state, CurrentGot);
+    EXPECT_TRUE(Day(30)._day_info->object().active());
+    EXPECT_EQ(Day(30)._day_info->text(), text::Format("ui_daily_dayinfo", 1, 30));
 }
 
 TEST_F(SignInCalendarTest, TodayIsFreeALateDayCostsThirtyDiamondsAndEachCountsOnce) {

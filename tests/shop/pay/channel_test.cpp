@@ -44,11 +44,13 @@ TEST_F(ChannelScene, TheChannelsLoginBindsItsAccountOnceAndLetsPlayStart) {
 
     // Logged out, the gate waits for a login; the same account logging in again binds nothing, and the waiting
     // panel goes.
+    TakeTips();
     plugin().OnLogout();
     EXPECT_FALSE(PluginManager::_is_u8_login);
     played = false;
     plugin().CheckLoginInfo();
     Step();
+    EXPECT_EQ(TakeTips(), (std::vector<std::string>{"未登录", "等待登录......"})) << "the bridge's own words";
     EXPECT_FALSE(played);
     EXPECT_TRUE(Waiting());
     ASSERT_TRUE(sandbox()._login_sheet->active());
@@ -65,13 +67,17 @@ TEST_F(ChannelScene, TheChannelsLoginBindsItsAccountOnceAndLetsPlayStart) {
     plugin().CheckLoginInfo();
     EXPECT_FALSE(played);
     DataControl::SetLogining(false);
+
+    TakeTips();
+    plugin().OnLoginSuc({.success = true, .switched_account = true, .user_id = PaySandbox::ChannelUserId()});
+    EXPECT_EQ(TakeTips(), std::vector<std::string>{"切换帐号成功"});
 }
 
 TEST_F(ChannelScene, AFailedLoginIsForgottenAndTheChannelPaysThroughTheServer) {
     Step();
     TakeTips();
     sandbox().OnClickLoginFail();
-    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_channel_login_failed")));
+    EXPECT_THAT(TakeTips(), testing::Contains("登录失败"));
     EXPECT_FALSE(PluginManager::_is_u8_login);
 
     const Holdings before = Hold();

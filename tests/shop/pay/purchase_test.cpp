@@ -240,7 +240,7 @@ TEST_F(PayScene, WhileOfflineOnlyThePendingPaymentIsGrantedAndNothingIsQueued) {
     store().OnClickChooseWXPay();
     EXPECT_FALSE(flow().PurchasePanelShown());
     EXPECT_FALSE(sandbox()._pay_sheet->active());
-    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_wxpay_unavailable")));
+    EXPECT_THAT(TakeTips(), testing::Contains("很抱歉！当前微信支付暂不可用，请选择支付宝支付。"));
 }
 
 TEST_F(PayScene, FailedAndCancelledPaymentsCloseThePanelAndGrantNothing) {
@@ -390,6 +390,7 @@ TEST_F(PayScene, LimitedProductsStopAtTheirLimitAndAGiftGoesPastIt) {
     DataControl::SetBuyFirstTime("328_4", 2);
     Restart();
     Prepare(kAdult);
+    EXPECT_EQ(store()._buy_hds[3]->_lb_lefttime->text(), text::Format("ui_left_time", 1)) << "one of ten left";
     store().OnClickBuy(eGrant::HD68_3);
     Step();
     EXPECT_TRUE(store()._choose_pay_dlg->active());
