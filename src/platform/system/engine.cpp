@@ -1,5 +1,6 @@
 #include "platform/system/engine.h"
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -55,32 +56,39 @@ struct Engine::State {
 Engine::Engine(const EngineOptions& options, Template build_scene) : _state(std::make_unique<State>()) {
     _state->mode = options.mode;
     application::Begin(options.mode == Mode::Window);
-    store::Open(options.data_folder);
-    _state->store.emplace(store::Close);
-    files::SetDataFolder(options.data_folder);
-
     input::Reset();
     input::SetScreenSize({options.width, options.height});
-    // Sound opens first: the window may be opening on a thread of its own meanwhile, and both start the system's
-    // events.
-    audio::Open(options.mode == Mode::Window);
-    _state->audio.emplace(audio::Close);
     {
-        // A window takes a good while to open, and the scene is built without it, in the meantime.
+        // A window takes a good while to open, longer than all else before the first frame: it opens on a thread
+        // of its own from the start, and the save, the sound and the scene come up in the meantime.
         std::exception_ptr failed;
+        std::atomic_flag video_up;
         std::jthread opening;
         if (options.mode == Mode::Window) {
             opening = std::jthread([&] {
+                const auto up = [&video_up] {
+                    video_up.test_and_set();
+                    video_up.notify_all();
+                };
                 try {
-                    _state->window.emplace(options);
+                    _state->window.emplace(options, up);
                     _state->window->LetGo();
                 } catch (...) {
                     failed = std::current_exception();
                 }
+                up();
             });
         } else if (options.mode != Mode::NoRender) {
             _state->window.emplace(options);
         }
+        // Should any of this throw, the thread is joined on the way out, before the state goes.
+        store::Open(options.data_folder);
+        _state->store.emplace(store::Close);
+        files::SetDataFolder(options.data_folder);
+        // Sound and the window's video both start the system's events, which must not start twice at once.
+        if (opening.joinable()) video_up.wait(false);
+        audio::Open(options.mode == Mode::Window);
+        _state->audio.emplace(audio::Close);
         store::BeginFrame();
         _state->scene.Build(std::move(build_scene));
         store::CommitFrame();
