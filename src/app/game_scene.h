@@ -1,5 +1,7 @@
 #pragma once
 
+#include <future>
+
 #include "platform/content/content.h"
 
 class Object;
@@ -10,3 +12,5 @@ void BuildGameScene(Object& root);
 // Parses the content that building the game's scene and showing its title read, so that it is ready by the time the
 // window has opened.
 content::Prefetch PrefetchStartContent();
+// Reads what every picture is made of on a thread of its own: the first picture that the scene looks up waits for it.
+std::future<void> ReadPicturesAhead();

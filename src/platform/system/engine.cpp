@@ -63,8 +63,10 @@ Engine::Engine(const EngineOptions& options, Template build_scene) : _state(std:
         // of its own from the start, and the save, the sound and the scene come up in the meantime.
         std::exception_ptr failed;
         std::atomic_flag video_up;
+        std::optional<DriverWarmUp> warming;
         std::jthread opening;
         if (options.mode == Mode::Window) {
+            warming.emplace();
             opening = std::jthread([&] {
                 const auto up = [&video_up] {
                     video_up.test_and_set();
@@ -85,14 +87,18 @@ Engine::Engine(const EngineOptions& options, Template build_scene) : _state(std:
         store::Open(options.data_folder);
         _state->store.emplace(store::Close);
         files::SetDataFolder(options.data_folder);
-        // Sound and the window's video both start the system's events, which must not start twice at once.
-        if (opening.joinable()) video_up.wait(false);
-        audio::Open(options.mode == Mode::Window);
-        _state->audio.emplace(audio::Close);
         store::BeginFrame();
         _state->scene.Build(std::move(build_scene));
         store::CommitFrame();
+        // Sound and the window's video both start the system's events, which must not start twice at once. A tune
+        // asked for before the sound is up starts with it.
+        if (opening.joinable()) video_up.wait(false);
+        audio::Open(options.mode == Mode::Window);
+        _state->audio.emplace(audio::Close);
+        // The scene's first frame, in which it starts, is thought out while the window is still opening.
+        if (opening.joinable()) Think(0, false);
         if (opening.joinable()) opening.join();
+        warming.reset();
         if (failed) std::rethrow_exception(failed);
     }
     if (_state->window) {
@@ -122,8 +128,16 @@ void Engine::Run() {
 }
 
 void Engine::Step(float real_seconds, bool draw) {
+    Think(real_seconds, _state->mode == Mode::Window);
+    if (!draw || !_state->window) return;
+    DrawFrame();
+    renderer::Present();
+    _state->window->Present();
+}
+
+void Engine::Think(float real_seconds, bool poll) {
     store::BeginFrame();
-    if (_state->mode == Mode::Window) _state->window->Poll(*this);
+    if (poll) _state->window->Poll(*this);
     input::BeginFrame();
     RunGuarded(background::Pump);
     RunGuarded(http::Pump);
@@ -131,11 +145,6 @@ void Engine::Step(float real_seconds, bool draw) {
     _state->scene.RunFrame(real_seconds);
     Canvas::LayOut();
     store::CommitFrame();
-
-    if (!draw || !_state->window) return;
-    DrawFrame();
-    renderer::Present();
-    _state->window->Present();
 }
 
 Image Engine::Screenshot() {
