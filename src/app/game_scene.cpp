@@ -66,7 +66,6 @@
 #include "online/realname/shiming.h"
 #include "online/review/review_dlg.h"
 #include "online/server_time/faq_dlg.h"
-#include "platform/ui/draw/picture_library.h"
 #include "shop/daily/daily_chest_dlg.h"
 #include "shop/daily/daily_chest_new.h"
 #include "shop/daily/daily_qian_dao.h"
@@ -161,16 +160,6 @@ content::Prefetch PrefetchStartContent() {
                               "particles/weather.yaml",
                               "models/props.yaml",
                               "particles/ambient.yaml"});
-}
-
-std::future<void> ReadPicturesAhead() {
-    return std::async(std::launch::async, [] {
-        try {
-            PictureLibrary::Recipes();
-        } catch (...) {
-            // Met again, and told, where the scene first looks a picture up.
-        }
-    });
 }
 
 void BuildGameScene(Object& root) {

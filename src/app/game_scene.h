@@ -1,7 +1,5 @@
 #pragma once
 
-#include <future>
-
 #include "platform/content/content.h"
 
 class Object;
@@ -12,5 +10,3 @@ void BuildGameScene(Object& root);
 // Parses the content that building the game's scene and showing its title read, so that it is ready by the time the
 // window has opened.
 content::Prefetch PrefetchStartContent();
-// Reads what every picture is made of on a thread of its own: the first picture that the scene looks up waits for it.
-std::future<void> ReadPicturesAhead();

@@ -14,7 +14,6 @@ int main(int argc, char** argv) {
     return RunProgram(program, argc, argv, [&] {
         if (options.data_folder.empty()) options.data_folder = files::DefaultDataFolder();
         const content::Prefetch ahead = PrefetchStartContent();
-        const std::future<void> pictures = ReadPicturesAhead();
         Engine(options, BuildGameScene).Run();
         return 0;
     });
