@@ -63,10 +63,8 @@ Engine::Engine(const EngineOptions& options, Template build_scene) : _state(std:
         // of its own from the start, and the save, the sound and the scene come up in the meantime.
         std::exception_ptr failed;
         std::atomic_flag video_up;
-        std::optional<DriverWarmUp> warming;
         std::jthread opening;
         if (options.mode == Mode::Window) {
-            warming.emplace();
             opening = std::jthread([&] {
                 const auto up = [&video_up] {
                     video_up.test_and_set();
@@ -98,7 +96,6 @@ Engine::Engine(const EngineOptions& options, Template build_scene) : _state(std:
         // The scene's first frame, in which it starts, is thought out while the window is still opening.
         if (opening.joinable()) Think(0, false);
         if (opening.joinable()) opening.join();
-        warming.reset();
         if (failed) std::rethrow_exception(failed);
     }
     if (_state->window) {

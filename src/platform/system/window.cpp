@@ -1,9 +1,6 @@
 #include "platform/system/window.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include "platform/base/log.h"
 #include "platform/input/input.h"
@@ -50,29 +47,6 @@ void PostFinger(Kind kind, const SDL_TouchFingerEvent& finger) {
 }
 
 }  // namespace
-
-DriverWarmUp::DriverWarmUp()
-    : _loading([this] {
-          // A display of no window system loads the same driver as the window's, and needs no connection.
-          void* library = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
-          if (!library) return;
-          const auto get_display =
-              reinterpret_cast<PFNEGLGETPLATFORMDISPLAYPROC>(dlsym(library, "eglGetPlatformDisplay"));
-          const auto initialize = reinterpret_cast<PFNEGLINITIALIZEPROC>(dlsym(library, "eglInitialize"));
-          void* const terminate = dlsym(library, "eglTerminate");
-          EGLDisplay display = get_display && initialize && terminate
-                                   ? get_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
-                                   : EGL_NO_DISPLAY;
-          EGLint major = 0, minor = 0;
-          if (display != EGL_NO_DISPLAY && !initialize(display, &major, &minor)) display = EGL_NO_DISPLAY;
-          _driver = {library, display, terminate};
-      }) {}
-
-DriverWarmUp::~DriverWarmUp() {
-    _loading.join();
-    if (_driver.display) reinterpret_cast<PFNEGLTERMINATEPROC>(_driver.terminate)(_driver.display);
-    // The library stays loaded, lest the driver that the window uses go with it.
-}
 
 GameWindow::Video::Video(bool offscreen) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, offscreen ? "offscreen" : nullptr,

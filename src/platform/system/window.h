@@ -2,30 +2,10 @@
 
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "platform/system/engine.h"
 
 struct SDL_Window;
-
-// Loads the graphics driver on a thread of its own while the system's video starts: its libraries are most of what
-// opening a window with a context costs, and the window then finds them loaded. It lets go once the window has them.
-class DriverWarmUp {
-public:
-    DriverWarmUp();
-    DriverWarmUp(const DriverWarmUp&) = delete;
-    ~DriverWarmUp();
-
-private:
-    struct Driver {
-        void* library = nullptr;
-        void* display = nullptr;
-        void* terminate = nullptr;  // as the library gave it
-    };
-
-    Driver _driver;
-    std::jthread _loading;
-};
 
 // The window, or its stand-in off screen, with a current GL ES 3 context.
 class GameWindow {
