@@ -1,6 +1,7 @@
 #include "core/sound_manager.h"
 #include "core/utils.h"
 #include "core/widgets/tip_control.h"
+#include "platform/base/log.h"
 #include "platform/tween/tween.h"
 #include "ui/theme/theme.h"
 
@@ -102,6 +103,7 @@ Routine Utils::LaterSetObjectActiveAsyc(Ref<Object> go, bool is_active, float de
 }
 
 void Utils::ShowBlackMask(float time) {
+    LogDebug("ShowBlackMask");
     Instance()->Start(Instance()->ShowBlackMaskAsyc(time));
 }
 
@@ -109,6 +111,7 @@ Routine Utils::ShowBlackMaskAsyc(float time) {
     _black_mask->SetActive(true);
     _black_mask->alpha = _showing_title() ? 1 : 0;
     tween::FadeTo(*_black_mask, 1, kFadeSeconds);
+    LogDebug("Black Waittime:{}", time);
     co_await Seconds(time);
     tween::FadeTo(*_black_mask, 0, kFadeSeconds);
     co_await Seconds(0.3f);

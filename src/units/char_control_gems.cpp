@@ -30,12 +30,13 @@ void CharControl::AddTianXinGem(int type, int count) {
 void CharControl::GainTianXinGem(int type) {
     if (std::ssize(_tianxin_gems) < kMaxGems) _tianxin_gems.push_back(type);
 
+    // Divided, because 20 × 0.01f comes out a hair below a fifth, and a fifth of 10000 would heal 1999.
     const float healing = GetPassiveValue(eSkillRuneType::AddHPWhenGetTJDark);
-    if (type == kDarkGem && healing > 0) AddHPByPercent(healing * 0.01f, false, true, 0);
+    if (type == kDarkGem && healing > 0) AddHPByPercent(healing / 100, false, true, 0);
 
     const float shield = GetPassiveValue(eSkillRuneType::AddHuDunWhenGetTJIce);
     if (type == kIceGem && shield > 0) {
-        const float amount = shield * 0.01f * static_cast<float>(_charAttribute.Life());
+        const float amount = shield / 100 * static_cast<float>(_charAttribute.Life());
         UnitSurroundings::Instance()->state_earned.Emit(*this, eStateType::HuDun, amount, kShieldSeconds);
     }
 }

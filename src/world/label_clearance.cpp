@@ -7,6 +7,7 @@
 #include <span>
 
 #include "platform/render/camera.h"
+#include "platform/render/model.h"
 #include "platform/scene/timing.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widget.h"
@@ -188,9 +189,33 @@ Rect LabelClearance::Extent(const Object& label) {
     return label.parent() ? Walk::Extent(Walk::PlacedOf(*label.parent()), parts, placed) : Rect();
 }
 
+Rect LabelClearance::FigureBox(const Object& figure) {
+    const Camera* camera = Camera::Main();
+    if (!camera || !figure.active_in_scene()) return Rect();
+    const std::vector<Model*> models = figure.GetAllBelow<Model>();
+    return FigureBox(std::vector<const Model*>(models.begin(), models.end()), camera->ToViewport());
+}
+
+Rect LabelClearance::FigureBox(std::span<const Model* const> models, const Camera::Projection& view) {
+    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const Model* model : models) {
+        if (!model->enabled() || !model->object().active_in_scene()) continue;
+        Bounds around;
+        around.Include(model->RestBounds(), model->object().WorldMatrix());
+        for (int corner = 0; corner < 8 && !around.empty(); ++corner) {
+            const Vec3 seen = view(around.Corner(corner));
+            if (seen.z <= 0) return Rect();
+            const Vec2 at = Canvas::FromViewport(Vec2(seen));
+            low = glm::min(low, at);
+            high = glm::max(high, at);
+        }
+    }
+    return high.x > low.x ? Rect{low, high} : Rect();
+}
+
 std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector<Spot>& spots,
                                                                const std::vector<Rect>& obstacles, const Rect& bounds,
-                                                               size_t lasting) {
+                                                               size_t lasting, const std::vector<Rect>& figures) {
     // What moves as one: a label alone, or a row of those of one row that crowd one another, side by side in the
     // order of their places across the screen, centred where they were and level with the highest of them.
     struct Unit {
@@ -199,13 +224,14 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         Rect box;
         float distance;
         bool touchable;
+        bool yields;
     };
     std::vector<Unit> units;
     std::vector<bool> grouped(spots.size());
     for (size_t i = 0; i < spots.size(); ++i) {
         if (grouped[i] || spots[i].box.empty()) continue;
         grouped[i] = true;
-        Unit unit{{i}, {}, spots[i].box, spots[i].distance, spots[i].touchable};
+        Unit unit{{i}, {}, spots[i].box, spots[i].distance, spots[i].touchable, spots[i].yields};
         for (size_t k = 0; spots[i].row >= 0 && k < unit.members.size(); ++k) {
             for (size_t j = i + 1; j < spots.size(); ++j) {
                 if (grouped[j] || spots[j].row != spots[i].row || spots[j].box.empty() ||
@@ -236,7 +262,7 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         }
         units.push_back(std::move(unit));
     }
-    std::ranges::stable_sort(units, {}, &Unit::distance);
+    std::ranges::stable_sort(units, {}, [](const Unit& unit) { return std::pair(unit.yields, unit.distance); });
 
     const Rect inside{bounds.min + kGap, bounds.max - kGap};
     // The interface is kept a little further off than another label, so that no name reads as its caption.
@@ -271,8 +297,8 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         };
         // The least move that clears everything lies just past the edge of something that it would cross: above a
         // label placed before, or beside, above or below a part of the interface.
-        const Vec2 most_low = home - Vec2(kMostSide * size.x, kMostDrop * size.y),
-                   most_high = home + Vec2(kMostSide * size.x, kMostRise * size.y);
+        const float side = (unit.yields ? kMostSideGivingWay : kMostSide) * size.x;
+        const Vec2 most_low = home - Vec2(side, kMostDrop * size.y), most_high = home + Vec2(side, kMostRise * size.y);
         const Rect reach{box.min + most_low - kGap, box.max + most_high + kGap};
         std::vector<float> across{home.x}, up{home.y};
         near.clear();
@@ -286,10 +312,23 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
             up.push_back(other.max.y + kGap - box.min.y);
             up.push_back(other.min.y - kGap - box.max.y);
         }
+        // One that gives way goes round the labels placed and the figures, on any side; the others only rise.
+        const auto round = [&](const Rect& other) {
+            across.push_back(other.max.x + kGap - box.min.x);
+            across.push_back(other.min.x - kGap - box.max.x);
+            up.push_back(other.min.y - kGap - box.max.y);
+        };
         for (const Rect& other : taken) {
             if (other.Intersection(reach).empty()) continue;
             near.push_back(&other);
             up.push_back(other.max.y + kGap - box.min.y);
+            if (unit.yields) round(other);
+        }
+        for (const Rect& other : figures) {
+            if (!unit.yields || other.Intersection(reach).empty()) continue;
+            near.push_back(&other);
+            up.push_back(other.max.y + kGap - box.min.y);
+            round(other);
         }
         float best_cost = std::numeric_limits<float>::infinity();
         std::optional<Vec2> best;
@@ -358,14 +397,20 @@ void LabelClearance::Update() {
         for (Object* label : object().children()) {
             if (!label->active()) continue;
             const LabelRow* row = label->Get<LabelRow>();
-            _labels.push_back({label, label->Get<UIFollowTarget>(), row ? row->_row : -1, false, false, {}});
+            _labels.push_back({label,
+                               label->Get<UIFollowTarget>(),
+                               row ? row->_row : -1,
+                               false,
+                               false,
+                               label->Get<LabelYields>() != nullptr,
+                               {}});
             Walk::CollectLabel(*label, _labels.back().parts, true);
             _labels.back().touchable = std::ranges::any_of(
                 _labels.back().parts, [](const Part& part) { return part.widget && part.widget->touch_target(); });
             // A tip over a figure is a label of its own, which rises over the figure's plate.
             for (Object* tip : label->children()) {
                 if (!tip->active() || tip->name != kTipName) continue;
-                _labels.push_back({tip, nullptr, -1, true, false, {}});
+                _labels.push_back({tip, nullptr, -1, true, false, false, {}});
                 Walk::CollectLabel(*tip, _labels.back().parts);
             }
         }
@@ -388,8 +433,8 @@ void LabelClearance::Update() {
         const Rect extent =
             faded || !base ? Rect() : Walk::Extent(shown.tip ? Walk::PlacedOf(*base) : layer, shown.parts, _placed);
         // One off the screen takes no room on it. The tips are placed first, over the plates.
-        spots.push_back(
-            {extent.Intersection(canvas).empty() ? Rect() : extent, shown.tip ? -1.f : 0, shown.row, shown.touchable});
+        spots.push_back({extent.Intersection(canvas).empty() ? Rect() : extent, shown.tip ? -1.f : 0, shown.row,
+                         shown.touchable, shown.yields});
     }
     // Only those that would cross another need to know how far off they are.
     std::vector<bool> crowded(spots.size());
@@ -400,7 +445,14 @@ void LabelClearance::Update() {
         }
         if (crowded[i] && !_labels[i].tip) spots[i].distance = DistanceOf(_labels[i].follow);
     }
-    const std::vector<Placement> placements = Arrange(spots, _obstacles, canvas, _lasting);
+    _figures.clear();
+    if (team && Camera::Main() && std::ranges::any_of(_labels, &Shown::yields)) {
+        for (const Object* figure : team->children()) {
+            const Rect box = FigureBox(*figure);
+            if (!box.Intersection(canvas).empty()) _figures.push_back(box);
+        }
+    }
+    const std::vector<Placement> placements = Arrange(spots, _obstacles, canvas, _lasting, _figures);
 
     const float step = timing::RealDelta() / kFadeTime, most = kRiseSpeed * timing::RealDelta();
     std::vector<Rise> rises;

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <span>
 #include <vector>
 
 #include "platform/base/math.h"
+#include "platform/render/camera.h"
 #include "platform/scene/object.h"
 
 class Label;
+class Model;
 class UIFollowTarget;
 class Widget;
 
@@ -18,6 +21,10 @@ public:
     int _row;
 };
 
+// On a label that gives way to the others and to the figures of the team (their models on the screen), as the names
+// of drops do: it is placed after every other label, and steps aside from those placed and from the figures.
+class LabelYields : public Component {};
+
 // Keeps the labels floating over the world (name plates, exit labels, dropped items' names) readable. Each stays on
 // the screen and steps aside from the interface of the map screen (its buttons, bars and panels): down, up or to the
 // side, a little at most. Among themselves, the one nearest the camera keeps its place and a later one rises until it
@@ -25,10 +32,12 @@ public:
 // way is hidden at once; both come back once they are clear. It sits on the layer that holds those labels.
 class LabelClearance : public Component {
 public:
-    explicit LabelClearance(Ref<Object> screen = nullptr, Ref<Object> above = nullptr) : screen(screen), above(above) {}
+    explicit LabelClearance(Ref<Object> screen = nullptr, Ref<Object> above = nullptr, Ref<Object> team = nullptr)
+        : screen(screen), above(above), team(team) {}
 
     Ref<Object> screen;  // the interface that the labels keep clear of
     Ref<Object> above;   // and what comes and goes over it, such as the toasts
+    Ref<Object> team;    // whose figures, its children, the labels that give way keep clear of
     // The name of a tip that rises from a figure's display: placed on its own, before the plates.
     static constexpr const char* kTipName = "unit_tip";
     static constexpr float kFadeTime = 0.15f;
@@ -36,11 +45,18 @@ public:
     static constexpr float kInterfaceGap = 14;  // between a label and the interface
     // How far a label may move from its place, in its own heights up and down and in its own widths to the side.
     static constexpr float kMostRise = 1.6f, kMostDrop = 3.f, kMostSide = 1.f;
+    // One that gives way may go further to the side, past a figure wider than itself.
+    static constexpr float kMostSideGivingWay = 2.f;
 
     // Where the interface stands now, on the canvas: the boxes of its active buttons, pictures and texts.
     static std::vector<Rect> Obstacles(const Object& screen);
     // The box of what a label shows (its texts and pictures), on the canvas; empty when it shows nothing.
     static Rect Extent(const Object& label);
+    // The box of the models of a figure as the main camera shows them, on the canvas; empty when none of them shows or
+    // one stands behind the camera.
+    static Rect FigureBox(const Object& figure);
+    // The same for the models given, those of one figure, as the view of this frame shows them.
+    static Rect FigureBox(std::span<const Model* const> models, const Camera::Projection& view);
 
     // One label to place: where it would stand, how far it is from the camera, and the row it may stand in (those of
     // one row that crowd one another stand side by side, in the order of their places across the screen).
@@ -51,16 +67,19 @@ public:
         // A button over the world, which what comes and goes over the screen (its first `lasting` obstacles are its
         // own) neither moves nor hides.
         bool touchable = false;
+        // It gives way (`LabelYields`): placed after the others, clear of them and of the `figures` on every side.
+        bool yields = false;
     };
     struct Placement {
         Vec2 shift{0};  // across and up the canvas
         bool shown = true;
     };
     // Nearest first, each one moves the least that puts it inside `bounds`, clear of the `obstacles` and of those
-    // placed before: above these, and around the obstacles, within the limits above.
+    // placed before: above these, and around the obstacles, within the limits above. Those that give way come last,
+    // and keep clear of the `figures` too.
     static std::vector<Placement> Arrange(const std::vector<Spot>& spots, const std::vector<Rect>& obstacles = {},
-                                          const Rect& bounds = {Vec2(-1e30f), Vec2(1e30f)},
-                                          size_t lasting = ~size_t(0));
+                                          const Rect& bounds = {Vec2(-1e30f), Vec2(1e30f)}, size_t lasting = ~size_t(0),
+                                          const std::vector<Rect>& figures = {});
 
     // The boxes that the last frame's labels kept clear of.
     const std::vector<Rect>& obstacles() const { return _obstacles; }
@@ -92,6 +111,7 @@ private:
         int row;                       // the row it may stand in, or -1
         bool tip;                      // a tip rising over a figure's plate, from the figure's display
         bool touchable;                // it holds a button
+        bool yields;                   // it gives way
         std::vector<Part> parts;
     };
     // A part moved this far, and where it was left, so that the move can be taken back before the next layout.
@@ -115,7 +135,7 @@ private:
     std::vector<Part> _parts, _parts_above;
     std::vector<Shown> _labels;
     std::vector<Placed> _placed;
-    std::vector<Rect> _obstacles, _boxes;
+    std::vector<Rect> _obstacles, _boxes, _figures;
     size_t _lasting = 0;  // of the obstacles, those of the screen itself, before those that come and go over it
     std::vector<Lifted> _lifted;
     std::vector<Rise> _rises;

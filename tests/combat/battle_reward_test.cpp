@@ -4,21 +4,28 @@
 #include <set>
 
 #include "combat/battle_control.h"
+#include "combat/display/unit_hud_info_control.h"
 #include "core/economicystem.h"
 #include "core/test_bed.h"
 #include "items/equipment/equipment.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/souls/mo_hun_type.h"
+#include "items/storage/material_bag.h"
 #include "platform/base/numbers.h"
+#include "platform/base/random.h"
+#include "platform/ui/widgets/label.h"
 #include "story/map_buff_manager.h"
+#include "story/talk_manager.h"
 #include "support/battle_setup.h"
 #include "support/draws.h"
 #include "support/ground.h"
 #include "support/hero_test.h"
 #include "units/unit_template.h"
+#include "world/avatar/player_control.h"
 #include "world/drops/map_drop_item.h"
 #include "world/map/map_control.h"
 #include "world/map/map_thing_define.h"
+#include "world/popups/map_popups.h"
 
 namespace {
 
@@ -371,6 +378,152 @@ TEST_F(BattleRewardTest, ABossAsksForAReviewFromMapLevelTen) {
         Beat(GroupOf(kind, 10, 1));
         EXPECT_EQ(asked, asks ? std::vector<float>{5} : std::vector<float>{});
     }
+}
+
+// A gem falls by the highest member's level: one in a hundred from level 11 to 40, 1.6 in a hundred to 50, 2.4 to 60,
+// never outside. The draw that decides it is just within, or just beyond, the chance.
+TEST_F(BattleRewardTest, ALuckyGemFallsByTheHighestLevelOfTheGroup) {
+    const struct {
+        int level;
+        float chance;
+        bool within, gem;
+    } kCases[] = {{10, 0.01f, true, false}, {11, 0.01f, true, true},  {40, 0.01f, false, false},
+                  {45, 0.016f, true, true}, {60, 0.024f, true, true}, {60, 0.024f, false, false},
+                  {61, 0.024f, true, false}};
+    for (const auto& [level, chance, within, gem] : kCases) {
+        SCOPED_TRACE(testing::Message() << "level " << level << (within ? ", just within " : ", just beyond ")
+                                        << chance);
+        SeedWhere([&](Random& random) {
+            if (random.Range(-10, 2) > 0 || random.Range(-3, 3) > 0) return false;
+            const float draw = random.Value();
+            return within ? draw <= chance && draw > chance - 0.0005f : draw > chance && draw < chance + 0.0005f;
+        });
+        Loot loot = Beat(GroupOf(Kind::Normal, level, 1));
+        std::erase_if(loot.materials, [](const auto& entry) { return !IsGem(entry.first); });
+        EXPECT_EQ(loot.materials.size(), gem ? 1u : 0u);
+    }
+}
+
+// Materials of the map's level fall by a draw from -3 to 2, when it is 1 or more.
+TEST_F(BattleRewardTest, MaterialsFallByADrawOfOneOrMore) {
+    for (const int count : {2, 0, -3}) {
+        ASSERT_TRUE(draws::Next({draws::Int(0, -10, 2), draws::Int(count, -3, 3)}));
+        Loot loot = Beat(GroupOf(Kind::Normal, 10, 1));
+        int total = 0;
+        for (const auto& [kind, amount] : loot.materials) total += amount;
+        EXPECT_EQ(total, std::max(0, count)) << count;
+    }
+}
+
+// The ice maiden leaves the essence that puts the fire out, while the fire burns and none is in the bag, and tells
+// what it is for.
+TEST_F(BattleRewardTest, TheIceMaidenLeavesTheEssenceWhileTheFireBurns) {
+    const auto essence = [&](Kind kind) {
+        return Beat(GroupOf(kind, 20, 1, eMoHunType::HanBingXuanNv)).materials[Mat::HanBingJingHua];
+    };
+    EXPECT_EQ(essence(Kind::Normal), 0);
+    EXPECT_EQ(essence(Kind::Boss), 1);
+    EXPECT_TRUE(RunUntil([] { return TalkManager::Instance()->IsTalking(); }, 4));
+    MaterialBag::Instance()->AddItem(EquipMatItem::GenerateEquipMatByType(Mat::HanBingJingHua, 1), false);
+    EXPECT_EQ(essence(Kind::Boss), 0);
+    MaterialBag::Instance()->RemoveItem(Mat::HanBingJingHua, 1);
+    DataControl::SetMieHuo(true);
+    EXPECT_EQ(essence(Kind::Boss), 0);
+}
+
+// The lava dragon beaten on the last map of the fourth area opens the talk of the area's end.
+TEST_F(BattleRewardTest, TheLavaDragonOnTheFourthAreasLastMapEndsTheArea) {
+    for (const auto& [map_index, talks] : {std::pair{"4_8", false}, {"4_9", true}}) {
+        map()._cur_map_index = map_index;
+        Beat(GroupOf(Kind::Boss, 45, 1, eMoHunType::RongYanMoLong));
+        EXPECT_EQ(RunUntil([] { return TalkManager::Instance()->IsTalking(); }, 4), talks) << map_index;
+    }
+}
+
+// Every drop falls half a unit above the shown figure, a tenth of a unit about a point a tenth before it, within a
+// tenth of a second after the fight's delay.
+TEST_F(BattleRewardTest, DropsFallAroundTheFigureSoonAfterTheDelay) {
+    Object& place = map()._map_p->AddChild();
+    place.position = {4, 0, 2};
+    EnemyGroupDefine& group = place.Add<EnemyGroupDefine>(GroupOf(Kind::Boss, 20, 1));
+    group.Setup(false, 0);
+    const Vec3 figure = group.GetSubModel()->object().WorldPosition();
+    battle()._reward_earned.Emit(group, 0.5f, false);
+    ASSERT_GE(GroundDrops().size(), 3u);
+    RunFor(0.48f);
+    for (const MapDropItem* drop : GroundDrops()) EXPECT_FALSE(drop->object().active());
+    RunFor(0.14f);
+    for (const MapDropItem* drop : GroundDrops()) {
+        ASSERT_TRUE(drop->object().active());
+        const Vec3 off = drop->object().WorldPosition() - figure;
+        EXPECT_LE(std::abs(off.x), 0.1f + 1e-4f);
+        EXPECT_THAT(off.z, AllOf(Ge(-0.2f - 1e-4f), Le(1e-4f)));
+    }
+}
+
+// The gold pops up over the plate once the fight's delay has passed, for half as long again.
+TEST_F(BattleRewardTest, TheGoldPopsUpOverThePlateAfterTheDelay) {
+    Object& place = map()._map_p->AddChild();
+    EnemyGroupDefine& group = place.Add<EnemyGroupDefine>(GroupOf(Kind::Boss, 20, 1));
+    group.Setup(false, 0);
+    map().SetCurrentEnemy(group);
+    const int64_t before = data().GetGold();
+    battle()._reward_earned.Emit(group, 1, false);
+    const std::string gold = std::to_string(Truncate(data().GetGold() - before));
+    const auto tip = [&] { return group.GetHud()->object().parent()->GetBelow<MapGetGoldTip>(true); };
+    ASSERT_TRUE(tip());
+    RunFor(0.9f);
+    EXPECT_NE(tip()->_text->text(), gold);
+    RunFor(0.2f);
+    EXPECT_EQ(tip()->_text->text(), gold);
+}
+
+// A boss of the night leaves more fine pieces the harder the run, the first always of the best quality; a chest
+// monster past difficulty 50 leaves fewer than a boss.
+TEST_F(BattleRewardTest, ABossOfTheNightLeavesMoreFinePiecesTheHarderTheRun) {
+    EnterMode(eMapType::EvenIce);
+    TestBed::Instance()->_force_drop_equip_count = 1;
+    const struct {
+        int difficulty;
+        bool chest;
+        size_t hoard;
+    } kCases[] = {{3, false, 1},  {7, false, 2},  {11, false, 3}, {30, false, 4},
+                  {45, false, 6}, {55, false, 7}, {55, true, 4}};
+    for (const auto& [difficulty, chest, hoard] : kCases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty << (chest ? ", chest monster" : ""));
+        battle()._evenice_difficulty = [=] { return difficulty; };
+        EnemyGroupRecord boss = Group(Kind::Boss, eMoHunType::YeMoLingZhu);
+        boss._s_type = eEnemySpecialType::EvenIce;
+        boss._is_chest = chest;
+        const Loot loot = Beat(boss);
+        ASSERT_EQ(loot.pieces.size(), 1 + hoard);
+        EXPECT_TRUE(hoard < 2 || loot.pieces[1]._quality == 5);
+        for (size_t i = 1; i < loot.pieces.size(); ++i) EXPECT_GE(loot.pieces[i]._quality, 4);
+    }
+    EnemyGroupRecord plain = Group(Kind::Boss, eMoHunType::MuZhuang);
+    plain._s_type = eEnemySpecialType::EvenIce;
+    EXPECT_EQ(Beat(plain).pieces.size(), 1u);
+}
+
+// Past the seventh map of the story, or with a reach that cannot be read, swords and bows fall again.
+TEST_F(BattleRewardTest, SwordsAndBowsFallPastTheSeventhMap) {
+    TestBed::Instance()->_force_drop_equip_count = 100;
+    for (const char* reach : {"0_7", "1_0", "abc"}) {
+        DataControl::SetReachMapIndex(reach);
+        const Loot loot = Beat(Group(Kind::Normal));
+        EXPECT_TRUE(std::ranges::any_of(loot.pieces, [](const EquipmentData& piece) {
+            return piece._type == eEquipmentType::Weapon_Sword || piece._type == eEquipmentType::Weapon_Bow;
+        })) << reach;
+    }
+}
+
+// Any group whose shown member is a cactus leaves a fine piece; only a gold group adds thorns.
+TEST_F(BattleRewardTest, AnyCactusGroupLeavesAFinePieceButOnlyAGoldOneThorns) {
+    NextIntDraw(-10, 2, 0);
+    const Loot loot = Beat(GroupOf(Kind::Normal, 20, 1, eMoHunType::XianRenZhang));
+    ASSERT_EQ(loot.pieces.size(), 1u);
+    EXPECT_GE(loot.pieces[0]._quality, 4);
+    EXPECT_EQ(loot.materials.count(Mat::XianRenZhangDeCi), 0u);
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include "battle_test.h"
+#include "combat/display/damage_show.h"
+#include "combat/display/unit_hud_info_control.h"
 #include "combat/states/jie_jie_manager.h"
 #include "core/test_bed.h"
+#include "core/utils.h"
+#include "items/equipment/suit.h"
 #include "items/souls/mo_hun.h"
 #include "platform/base/random.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
 #include "story/map_buff_manager.h"
 #include "support/draws.h"
 
@@ -61,6 +67,15 @@ TEST_F(DamageTest, AHitPassesThroughBlockCritAndStatesInOrder) {
     EXPECT_EQ(Lost(enemy()), 447 + 44);
     EXPECT_EQ(hero().GetStateUseTime(ZhanHou), 1);
     EXPECT_EQ(hero().GetStateCount(true) + hero().GetStateCount(false), 1) << "the others are spent";
+}
+
+TEST_F(DamageTest, ACriticalHitHealsItsWholeShareOfLife) {
+    Begin({0}, 1);
+    hero()._charAttribute.CritAddHPPercent = 20;
+    hero().SetHp(1000);
+    TestBed::Instance()->_force_crit = true;
+    CastAndWait(hero());
+    EXPECT_EQ(hero().GetHP(), 1000 + 2000) << "a fifth of 10000, not a hair less";
 }
 
 TEST_F(DamageTest, TheGuardsTheHurtAndTheSpentManaShareTheBlow) {
@@ -278,4 +293,351 @@ TEST_F(DamageTest, RunesActOnTheRepetitionsOfTheFirstActionAndTeamRunesOnTheHero
     EXPECT_EQ(gauge(enemy(1)), 20);
     EXPECT_EQ(gauge(hero(1)), 0);
     EXPECT_EQ(hero(1)._charState._mp, 25);
+}
+
+TEST_F(DamageTest, EachRuleFindsItsUnitsInTheirOrder) {
+    using enum eSkillTarget;
+    Begin({0, 1, 2, 3, 4}, 6);
+    auto slots = [](const Units& units) {
+        std::vector<int> found;
+        for (const CharControl* unit : units) found.push_back(unit->GetTeamPos());
+        return found;
+    };
+    auto find = [&](CharControl& caster, eSkillTarget rule, int count = 1, eSkillType kind = eSkillType::DamageTarget,
+                    bool from_soul = false) {
+        return slots(battle().FindTargets(caster, {._type = kind, ._target = rule, ._target_count_add = count - 1},
+                                          SkillData(), from_soul));
+    };
+    // The enemies stand in slots 1, 0, 2, 4, 3, 5: the one in slot 4 is the fourth.
+    EXPECT_EQ(find(enemy(3), TeammateSameRow), (std::vector{1, 4}));
+    EXPECT_EQ(find(enemy(3), TeammateSameLine), (std::vector{4, 3, 5}));
+    EXPECT_EQ(find(enemy(3), TeammateSameLineExceptSelf), (std::vector{3, 5}));
+    EXPECT_EQ(battle().GetForwardUnit(enemy(3)), &enemy(0));
+    EXPECT_EQ(battle().GetForwardUnit(enemy(0)), nullptr) << "nobody stands before the front row";
+
+    // Through a front foe to the one behind, though that one has fallen and is still listed.
+    enemy(3)._charState._hp = 0;
+    EXPECT_EQ(battle().GetForwardUnit(enemy(3)), &enemy(0));
+    EXPECT_EQ(battle().GetBackwardUnit(enemy(0)), nullptr) << "a fallen unit stands behind nobody";
+    EXPECT_EQ(find(hero(), EnemyFront, 1, eSkillType::DamageThrough), (std::vector{1, 4}));
+    EXPECT_EQ(slots(battle().GetFrontBackUnit(false, false)), (std::vector{4, 3, 5})) << "the fallen included";
+    enemy(3)._charState._hp = 10'000;
+
+    // Two draws choose among three, then among the two that are left.
+    ASSERT_TRUE(draws::Next({draws::Int(1, 0, 6), draws::Int(1, 0, 5), draws::Int(0, 0, 4)}));
+    EXPECT_EQ(find(hero(), EnemyRandom, 3), (std::vector{0, 2, 1}));
+
+    // The lowest life comes first, and the list is left in that order.
+    for (const auto& [index, hp] : {std::pair{0, 300}, {1, 100}, {2, 200}, {3, 900}, {4, 800}, {5, 700}})
+        enemy(index).SetHp(hp);
+    EXPECT_EQ(find(hero(), EnemyHPLow, 2), (std::vector{0, 2}));
+    EXPECT_EQ(slots(battle()._enemy_list), (std::vector{0, 2, 1, 5, 3, 4}));
+    EXPECT_EQ(find(hero(), EnemyHPHigh, 1), (std::vector{4}));
+    EXPECT_EQ(slots(battle()._enemy_list), (std::vector{4, 3, 5, 1, 2, 0}));
+
+    // The nearest heroes by the order of the caster's slot, the fallen skipped and the caster last.
+    constexpr std::array<std::array<int, 6>, 6> kNear = {{{1, 3, 2, 4, 5, 0},
+                                                          {0, 3, 4, 2, 5, 1},
+                                                          {1, 5, 0, 4, 3, 2},
+                                                          {4, 0, 5, 1, 2, 3},
+                                                          {3, 5, 1, 0, 2, 4},
+                                                          {4, 2, 3, 1, 0, 5}}};
+    CharControl* caster = &hero();
+    const auto& near_order = kNear.at(caster->GetTeamPos());
+    std::vector<int> standing;
+    for (const int slot : near_order) {
+        if (battle().GetHeroByTeamPos(slot)) standing.push_back(slot);
+    }
+    EXPECT_EQ(find(*caster, TeammateNear, 6), standing);
+    CharControl* first_near = battle().GetHeroByTeamPos(standing.front());
+    first_near->_charState._hp = 0;
+    EXPECT_EQ(find(*caster, TeammateNear, 2), (std::vector(standing.begin() + 1, standing.begin() + 3)));
+    first_near->_charState._hp = 10'000;
+
+    // A basic attack of the thousand swords hits every foe, whatever its rule; not when a soul casts it.
+    hero()._suit_data.emplace_back(eSuitType::WanJianQiFa, 4);
+    ASSERT_GT(hero().GetSuitValue(eSuitType::WanJianQiFa), 0);
+    EXPECT_EQ(find(hero(), Self).size(), 6);
+    EXPECT_EQ(find(hero(), Self, 1, eSkillType::DamageTarget, true), (std::vector{hero().GetTeamPos()}));
+}
+
+TEST_F(DamageTest, EachKindMeetsItsOwnDefenceAndTheCommonStepsCountBothLists) {
+    using enum eDamageType;
+    Begin({0, 1}, 3, eEnemyGroupType::Boss);
+    struct Row {
+        const char* what;
+        eDamageType kind;
+        int64_t raw;
+        std::function<void(CharControl& hero, CharControl& foe)> set_up;
+        int64_t dealt;
+    };
+    const Row rows[] = {
+        {"armour against the caster's level", Physic, 1000,
+         [](CharControl&, CharControl& foe) { foe._charAttribute._armor = 500; }, 500},
+        {"piercing past all of it", Physic, 1000,
+         [](CharControl& hero, CharControl& foe) {
+             foe._charAttribute._armor = 500;
+             hero._charAttribute.Ignore_Armor = 150;
+         },
+         1000},
+        {"resistance keeps a tenth at most", Physic, 1234,
+         [](CharControl&, CharControl& foe) { foe._charAttribute._phy_res = 90; }, 123},
+        {"broken and cracked armour", Physic, 1001,
+         [](CharControl&, CharControl& foe) {
+             foe.AddState(eStateType::PoJia, 0, 9, 0);
+             foe.AddState(eStateType::BengJie, 0, 9, 0);
+         },
+         2002},
+        {"cracked against lightning", Lighting, 1001,
+         [](CharControl&, CharControl& foe) { foe.AddState(eStateType::BengJie, 0, 9, 0); }, 1501},
+        {"fire resistance at level 5, then weakness", Fire, 1000,
+         [](CharControl& hero, CharControl& foe) {
+             hero._charState._level = 5;
+             foe._charAttribute._fire_res = 100;
+             foe.AddState(eStateType::RuoHuo, 0, 9, 0);
+         },
+         550},
+        {"fire against a boss of the mind", Fire, 2000,
+         [](CharControl& hero, CharControl& foe) {
+             foe._charAttribute._fire_res = 50;
+             hero._charAttribute.Fire_damage_percent = 25;
+             hero._charAttribute._enhance_boss = 20;
+             foe._suit_data.emplace_back(eSuitType::UltraInt, 4);
+         },
+         1200},
+        {"the magic ward spares the physical", Physic, 1001,
+         [](CharControl&, CharControl& foe) { GiveRune(foe, eSkillRuneType::ReduceMagicDamage, 30); }, 1001},
+        {"the magic ward", Wind, 1001,
+         [](CharControl&, CharControl& foe) { GiveRune(foe, eSkillRuneType::ReduceMagicDamage, 30); }, 700},
+        // Two heroes against three enemies: each of these counts whatever side the units are on.
+        {"the outnumbered caster strikes harder", Wind, 1001,
+         [](CharControl& hero, CharControl&) { hero._charAttribute.AddDamageIfEnemyMore = 10; }, 1101},
+        {"the outnumbered target takes less", Wind, 1001,
+         [](CharControl&, CharControl& foe) { foe._charAttribute.ReduceTakeDamageIfEnemyMore = 20; }, 800},
+        {"for each of the enemies", Wind, 1001,
+         [](CharControl& hero, CharControl&) { hero._charAttribute.AddDamageForEnemyCount = 10; }, 1301},
+    };
+    for (const Row& row : rows) {
+        for (CharControl* unit : battle().AllUnits()) {
+            Blank(*unit);
+            unit->_suit_data.clear();
+        }
+        hero()._charState._level = 10;
+        row.set_up(hero(), enemy());
+        Step();
+        EXPECT_EQ(CharControl::GetFinalDamage(row.raw, hero(), enemy(), row.kind, 1), row.dealt) << row.what;
+    }
+    ASSERT_TRUE(enemy().isElite());
+}
+
+TEST_F(DamageTest, TheHelplessAreHitWithoutADrawAndDodgeIsHalvedForEnemiesAndCapped) {
+    using enum eStateType;
+    Begin({0, 1}, 1);
+    for (const eStateType held : {DongJie, MeiHuo}) {
+        enemy().RemoveAllState();
+        enemy().AddState(held, 0, 9, 0);
+        Step();
+        enemy()._charAttribute._dodge = 90;
+        const Random::State before = Random::Shared().state();
+        EXPECT_TRUE(BattleControl::CheckValidHit(hero(), enemy())) << EnumName(held);
+        EXPECT_EQ(Random::Shared().state(), before) << EnumName(held) << " drew";
+    }
+    enemy().RemoveAllState();
+    Step();
+    // the dodging unit and its dodge, a blur on it, the attacker's piercing; the highest draw that still hits
+    const std::tuple<CharControl*, float, bool, float, float> cases[] = {
+        {&enemy(), 90, false, 0, 55}, {&enemy(), 90, true, 0, 10},   {&hero(1), 90, false, 0, 10},
+        {&hero(1), 90, true, 0, 10},  {&hero(1), 90, false, 50, 55},
+    };
+    for (const auto& [target, dodge, blur, piercing, limit] : cases) {
+        CharControl& attacker = target == &enemy() ? hero() : enemy();
+        target->RemoveAllState();
+        if (blur) target->AddState(CanYing, 0, 9, 0);
+        Step();
+        target->_charAttribute._dodge = dodge;
+        attacker._charAttribute.IgnoreDodge = piercing;
+        NextFloatDraw(0, 100, limit);
+        EXPECT_TRUE(BattleControl::CheckValidHit(attacker, *target)) << dodge << blur << piercing;
+        NextFloatDraw(0, 100, DrawAbove(0, 100, limit));
+        EXPECT_FALSE(BattleControl::CheckValidHit(attacker, *target)) << dodge << blur << piercing;
+        attacker._charAttribute.IgnoreDodge = 0;
+    }
+}
+
+TEST_F(DamageTest, TheCurseOfCriticalsHelpsTheEnemiesAndABarrierTheHeroes) {
+    Begin({0}, 1);
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::BaoJi, 1, -1);
+    const float curse = MapBuffManager::Instance()->GetBuffValue(eMapBuffType::BaoJi);
+    ASSERT_GT(curse, 0);
+    JieJieManager::Instance()->AddJieJie(JieJie_HanBing, 10, 9, nullptr, 0, 20);
+    for (CharControl* unit : {&hero(), &enemy()}) unit->_charAttribute._crit_rate = 10;
+    const std::pair<CharControl*, float> cases[] = {{&enemy(), 10 + curse}, {&hero(), 10 + 20}};
+    for (const auto& [attacker, chance] : cases) {
+        CharControl& target = attacker == &hero() ? enemy() : hero();
+        NextFloatDraw(0, 100, chance);
+        EXPECT_TRUE(BattleControl::CheckCrit(*attacker, target)) << chance;
+        NextFloatDraw(0, 100, DrawAbove(0, 100, chance));
+        EXPECT_FALSE(BattleControl::CheckCrit(*attacker, target)) << chance;
+    }
+    hero().AddState(RuoDianBaoLu, 5, 9, 0);
+    Step();
+    NextFloatDraw(0, 100, DrawAbove(0, 100, 10 + curse));
+    EXPECT_TRUE(BattleControl::CheckCrit(enemy(), hero())) << "an exposed weakness adds its own";
+}
+
+namespace {
+
+// The words of every floating number over the unit.
+std::vector<std::string> Numbers(const CharControl& unit) {
+    std::vector<std::string> shown;
+    for (const DamageShow* number : unit.GetBattleUnitHud()->object().GetAllBelow<DamageShow>()) {
+        for (const Label* label : number->object().GetAllBelow<Label>()) shown.push_back(label->text());
+    }
+    return shown;
+}
+
+bool EndsWith(const std::vector<std::string>& texts, const std::string& end) {
+    return std::ranges::any_of(texts, [&](const std::string& text) { return text.ends_with(end); });
+}
+
+}  // namespace
+
+TEST_F(DamageTest, AHitSaysWhatShieldsTookAndCountsTowardsTheCastsTotal) {
+    Begin({0}, 2);
+    enemy().AddState(HuDun, 300, 0, 0);
+    Step();
+    battle()._skill_total_damage = 0;
+    std::vector<int64_t> singles;
+    battle()._single_damage_dealt.Connect(*this, [&](int64_t lost) { singles.push_back(lost); });
+    enemy().TakeDamage({.damage = 500, .is_block = true, .damage_source = &hero()});
+    Step();
+    EXPECT_EQ(Lost(enemy()), 200);
+    EXPECT_FALSE(enemy().HaveState(HuDun));
+    EXPECT_TRUE(EndsWith(Numbers(enemy()), "(" + text::Get("ui_block") + ")(" + text::Get("ui_hudun_absorb") +
+                                               Utils::GetNumberStr(300.0, 2) + ")"));
+    EXPECT_EQ(battle()._skill_total_damage, 200);
+    EXPECT_EQ(singles, std::vector<int64_t>{200});
+
+    // Hidden numbers stay hidden over enemies, except against the dummies; over heroes they always show.
+    DataControl::SetHideDamageShow(true);
+    const size_t before = Numbers(enemy(1)).size();
+    enemy(1).TakeDamage({.damage = 10});
+    hero().TakeDamage({.damage = 10});
+    Step();
+    EXPECT_EQ(Numbers(enemy(1)).size(), before);
+    EXPECT_FALSE(Numbers(hero()).empty());
+    battle().SetMuZhuang();
+    enemy(1).TakeDamage({.damage = 10});
+    Step();
+    EXPECT_GT(Numbers(enemy(1)).size(), before);
+    DataControl::SetHideDamageShow(false);
+}
+
+TEST_F(DamageTest, WhatAHitBreaksAndWhatAKillOrADodgeBrings) {
+    Begin({0}, 2);
+    hero()._charState._anger = 0;
+    hero()._charAttribute.TakeDamageExtraAnger = 1.5f;
+    hero().TakeDamage({.damage = 10, .damage_source = &enemy()});
+    hero().TakeDamage({.damage = 10, .damage_source = &enemy(), .direct_attack = false});
+    hero().TakeDamage({.damage = 10});
+    Step();
+    EXPECT_EQ(hero()._charState._anger, 5) << "four and one more, for the direct attack only";
+
+    enemy().AddState(MeiHuo, 1, 9, 0);
+    Step();
+    enemy().TakeDamage({.damage = 10});
+    Step();
+    EXPECT_TRUE(enemy().HaveState(MeiHuo)) << "a hit of nobody's leaves the charm";
+    enemy().TakeDamage({.damage = 10, .damage_source = &hero()});
+    Step();
+    EXPECT_FALSE(enemy().HaveState(MeiHuo)) << "a blow breaks it";
+
+    enemy().AddState(ChiRe, 10, 9, 0);
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 800;
+    Step();
+    enemy().TakeDamage({.damage = 10, .damage_source = &hero()});
+    Step();
+    EXPECT_EQ(hero().GetStateValue(RanShao), 800) << "the burning heat sets the striker alight";
+
+    // Healing after a physical blow, and after a kill.
+    GiveRune(enemy(1), eSkillRuneType::AddHPAfterBeHit, 10);
+    enemy(1).TakeDamage({.damage = 1234, .damage_source = &hero()});
+    RunFor(0.2f);
+    EXPECT_EQ(Lost(enemy(1)), 1234 - 123);
+    hero()._charAttribute.SetLife(5000);
+    hero().SetHp(1000);
+    hero()._charAttribute.AddHPAfterKill = 10;
+    enemy(1).TakeDamage({.damage = 20'000, .damage_source = &hero()});
+    RunFor(0.2f);
+    EXPECT_EQ(hero().GetHP(), 1500);
+
+    // A dodge quickens the dodger, and the suit of the nimble prepares a counter.
+    GiveRune(enemy(), eSkillRuneType::AddActionAfterDodge, 15);
+    enemy()._charAttribute.DodgeAddAction = true;
+    enemy()._suit_data.emplace_back(eSuitType::YiShenShiDan, 4);
+    ASSERT_GT(enemy().GetSuitValue(eSuitType::YiShenShiDan), 0);
+    gauge(enemy()) = 0;
+    enemy().OnDodgeAttack(0.1f);
+    RunFor(0.2f);
+    EXPECT_EQ(gauge(enemy()), 25);
+    EXPECT_EQ(enemy().GetStateUseTime(FanJi), 1);
+}
+
+TEST_F(DamageTest, TheNightsVariantSoftensBlowsOnEnemiesOnly) {
+    Begin({0}, 1);
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::YongYeZuZhou_YB, 30, -1);
+    enemy().TakeDamage({.damage = 1001});
+    hero().TakeDamage({.damage = 1001});
+    Step();
+    EXPECT_EQ(Lost(enemy()), 400) << "less 60 %";
+    EXPECT_EQ(Lost(hero()), 1001);
+}
+
+TEST_F(DamageTest, ThornsAnswerMeleeBlowsByWhatGotThroughAndABlastTakesAShareOfEachLife) {
+    Begin({0, 1}, 2);
+    // the thorns, the attacker's guard against them, melee or not, what got through; what comes back
+    const std::tuple<float, float, bool, int64_t, int64_t> cases[] = {
+        {200, 0, true, 100, 200}, {200, 100, true, 100, 0}, {200, 0, false, 100, 0},
+        {1, 0, true, 50, 1},      {1, 50, true, 50, 0},
+    };
+    for (const auto& [thorns, guard, melee, blow, back] : cases) {
+        hero().SetHp(10'000);
+        enemy().SetHp(10'000);
+        enemy()._charAttribute._thorns = thorns;
+        hero()._charAttribute.Reduce_bounce_damage = guard;
+        enemy().TakeDamage({.damage = blow, .damage_source = &hero(), .melee_or_range = melee});
+        Step();
+        EXPECT_EQ(Lost(hero()), back) << thorns << " " << guard << " " << melee << " " << blow;
+    }
+    enemy()._charAttribute._thorns = 0;
+
+    // The blast of a dying enemy takes a tenth of each front-row hero's own life, past any resistance.
+    const Units front = battle().GetFrontBackUnit(true, true);
+    std::vector<int64_t> lives;
+    for (CharControl* unit : front) {
+        unit->_charAttribute._fire_res = 500;
+        lives.push_back(unit->_charAttribute.Life());
+        unit->SetHp(unit->_charAttribute.Life());
+    }
+    GiveRune(enemy(), eSkillRuneType::ZiBao, 10);
+    enemy().TakeDamage({.damage = 20'000});
+    Step();
+    for (size_t i = 0; i < front.size(); ++i) {
+        EXPECT_EQ(front[i]->_charAttribute.Life() - front[i]->GetHP(),
+                  Truncate<int64_t>(10 * static_cast<float>(lives[i]) * 0.01f))
+            << i;
+    }
+}
+
+TEST_F(DamageTest, OnlyAChangeOfLifeOrManaThatIsSavedWritesTheHerosLevelRecord) {
+    Begin({0, 3}, 1);
+    hero(3).SetHp(100);
+    const int saved = hero(3)._charState._save_v;
+    hero(3).AddHP(10, false, false, 0);
+    hero(3).AddMP(-1, false, false, 0);
+    EXPECT_EQ(hero(3)._charState._save_v, saved);
+    hero(3).AddHP(10, true, false, 0);
+    EXPECT_EQ(hero(3)._charState._save_v, saved + 1);
+    hero(3).AddMP(-1, true, false, 0);
+    EXPECT_EQ(hero(3)._charState._save_v, saved + 2);
 }

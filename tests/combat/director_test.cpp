@@ -1,10 +1,25 @@
+#include <map>
+#include <set>
+
 #include "battle_test.h"
 #include "combat/auto_battle_control.h"
+#include "combat/display/battle_mo_hun.h"
+#include "combat/display/damage_show.h"
+#include "combat/display/unit_hud_info_control.h"
 #include "combat/skills/global_cast_skill.h"
+#include "core/global_things.h"
 #include "core/offline_manager.h"
+#include "core/utils.h"
+#include "items/equipment/equipment.h"
+#include "items/equipment/suit.h"
+#include "items/materials/equip_mat_item.h"
 #include "items/souls/mo_hun.h"
+#include "platform/store/store.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
 #include "shop/yue_ka_manager.h"
+#include "story/map_buff_manager.h"
+#include "support/draws.h"
 #include "world/map/map_control.h"
 
 using DirectorTest = BattleTest;
@@ -259,4 +274,440 @@ TEST_F(DirectorTest, AChainCursorMovesOnOnlyOnceWhenNothingCanBeCast) {
     hero()._cur_action_index = 3;
     EXPECT_EQ(hero().GetNextActionIndex(AutoBattleControl::kNoAnger), 0);
     EXPECT_EQ(hero()._cur_action_index, 3);
+}
+
+TEST_F(DirectorTest, GaugesFillByTheirStatesAndExtraActionsStayWithinNoughtAndAHundredAndTwenty) {
+    using enum eStateType;
+    Begin({0, 1}, 2);
+    battle()._waiting_action = battle()._casting_action = true;  // the loop stands still; the test fills
+    enemy()._enemy_mohun = eMoHunType::KuLouZhangLao;            // a boss soul
+    for (CharControl* unit : battle().AllUnits()) unit->_charAttribute._attack_Speed = 1;
+    auto grown = [this](CharControl& unit, std::vector<eStateType> states, float seconds = 1, float haste = 20) {
+        unit.RemoveAllState();
+        for (const eStateType state : states) unit.AddState(state, haste, 9, 0);
+        Step();
+        gauge(unit) = 0;
+        unit.GetBattleAction()->AddActionProgress(seconds);
+        return gauge(unit);
+    };
+    EXPECT_FLOAT_EQ(grown(enemy(), {ZhongShang, BingLeng}), 37.5f) << "a boss feels half of the chill";
+    EXPECT_FLOAT_EQ(grown(hero(), {ZhongShang, BingLeng}), 25);
+    EXPECT_FLOAT_EQ(grown(enemy(), {ChiHuan}), 85);
+    EXPECT_FLOAT_EQ(grown(hero(), {DanQi}), 120);
+    EXPECT_FLOAT_EQ(grown(hero(), {YunXuan}), 0) << "the stunned do not fill";
+    hero(1)._charAttribute.Attack_Speed_Add = 0.3f;
+    EXPECT_FLOAT_EQ(grown(hero(1), {}, 0.5f), 65);
+    hero(1)._charAttribute.Attack_Speed_Add = 0;
+    hero(1)._charAttribute.ReduceTakeDamageBySpeedDown = true;
+    EXPECT_FLOAT_EQ(hero(1).GetAttackSpeed(), 0.8f);
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::ChiHuan, 1, -1);
+    const float curse = MapBuffManager::Instance()->GetBuffValue(eMapBuffType::ChiHuan);
+    ASSERT_GT(curse, 0);
+    EXPECT_FLOAT_EQ(hero(1).GetAttackSpeed(), 0.8f * (1 - curse / 100));
+    EXPECT_FLOAT_EQ(enemy(1).GetAttackSpeed(), 1) << "the curse slows the heroes only";
+    for (const eStateType held : {YunXuan, DongJie, MeiHuo}) {
+        enemy(1).RemoveAllState();
+        enemy(1).AddState(held, 0, 9, 0);
+        Step();
+        EXPECT_FALSE(enemy(1).CanAddAction()) << EnumName(held);
+    }
+    enemy(1).RemoveAllState();
+    enemy(1)._charState._hp = 0;
+    EXPECT_FALSE(enemy(1).CanAddAction()) << "nor the dead";
+    enemy(1)._charState._hp = 10'000;
+
+    // A turn costs 100, and whatever is over stays; an extra action ends between 0 and 120.
+    hero().RemoveAllState();
+    for (const auto& [before, after] : {std::pair{230.f, 130.f}, {150.f, 50.f}, {40.f, 0.f}}) {
+        gauge(hero()) = before;
+        hero().GetBattleAction()->UseActionProgress();
+        EXPECT_EQ(gauge(hero()), after) << before;
+    }
+    const std::tuple<CharControl*, float, float, float> extra[] = {
+        {&hero(), 90, 60, 120},  {&hero(), 30, -40, 0},
+        {&hero(), 150, 10, 120}, {&enemy(), 50, -40, 30},  // a boss is pushed back half as far
+        {&enemy(), 50, 40, 90},
+    };
+    for (const auto& [unit, before, add, after] : extra) {
+        gauge(*unit) = before;
+        unit->GetBattleAction()->ExtraAddAction(add, 0);
+        Step();
+        EXPECT_EQ(gauge(*unit), after) << before << " " << add;
+    }
+}
+
+TEST_F(DirectorTest, AStunnedGaugeWaitsWhileTheNextFullestActs) {
+    Begin({0, 1}, 1);
+    hero().AddState(eStateType::YunXuan, 0, 9, 0);
+    Step();
+    gauge(hero()) = 150;
+    gauge(hero(1)) = 110;
+    Step();
+    EXPECT_EQ(battle()._cur_action_hero, &hero(1));
+    EXPECT_EQ(gauge(hero()), 150);
+    EXPECT_EQ(gauge(hero(1)), 10);
+}
+
+TEST_F(DirectorTest, TheFastSpeedNeedsTheMonthlyCardAndItsButtonActsOnlyInTheFight) {
+    DataControl::SetBattleSpeedMulti(2);
+    for (const bool card : {false, true}) {
+        data()._yueka_valid = [card](bool) { return card; };
+        Begin({0}, 1);
+        EXPECT_EQ(timing::Scale(), card ? 2.5f : 1.5f) << card;
+        EXPECT_EQ(battle()._change_spd_btn->active(), card);
+        enemy().TakeDamage({.damage = 20'000});
+        ASSERT_TRUE(Ends());
+        Restart();
+    }
+    data()._yueka_valid = [](bool) { return true; };
+    Begin({0}, 1);
+    battle().ChangeSpeed();
+    EXPECT_EQ(timing::Scale(), 1.5f);
+    EXPECT_EQ(data().GetBattleSpeedMulti(), 1);
+    battle().ChangeSpeed();
+    EXPECT_EQ(timing::Scale(), 2.5f);
+    EXPECT_EQ(data().GetBattleSpeedMulti(), 2);
+    enemy().TakeDamage({.damage = 20'000});
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::End; }));
+    battle().ChangeSpeed();
+    EXPECT_EQ(data().GetBattleSpeedMulti(), 2) << "only during the fight";
+}
+
+TEST_F(DirectorTest, AFoughtOutWinIsTimedRewardedAndRaisesTheFallenWithTheirRecovery) {
+    Begin({0, 1}, 1);
+    std::vector<int> times;
+    std::vector<float> delays;
+    std::vector<eEnemyGroupType> kills;
+    battle()._battle_time_taken.Connect(*this, [&](int hundredths) { times.push_back(hundredths); });
+    battle()._reward_earned.Connect(*this, [&](EnemyGroupDefine&, float delay, bool) { delays.push_back(delay); });
+    battle()._enemy_killed.Connect(*this, [&](eEnemyGroupType type) { kills.push_back(type); });
+    hero(1)._charState._anger = 70;
+    hero(1).TakeDamage({.damage = 20'000});
+    hero(1)._charAttribute._life_regen = 10;
+    enemy().TakeDamage({.damage = 20'000});
+    battle()._hero_list.clear();  // both sides empty: the enemies are asked first
+    battle()._battle_time = 12.345f;
+    battle().CheckBattleEnd();
+    EXPECT_EQ(times, std::vector{1234});
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::NoBattle; }, 5));
+    EXPECT_EQ(hero(1).GetHP(), 1);
+    EXPECT_EQ(hero(1)._charState._anger, 0);
+    EXPECT_EQ(delays, std::vector{1.f}) << "behind the black mask";
+    EXPECT_EQ(kills, std::vector{eEnemyGroupType::Normal});
+    EXPECT_TRUE(RunUntil([] { return hero(1).GetHP() > 1; }, 3));
+    EXPECT_EQ(hero(1).GetHP(), 1 + Truncate<int64_t>(static_cast<float>(hero(1)._charAttribute.Life()) * 0.1f));
+}
+
+TEST_F(DirectorTest, ATrainingDummyWinPaysNothingAndLeavesTheGroupStanding) {
+    Begin({0}, 1);
+    int rewards = 0, kills = 0;
+    battle()._reward_earned.Connect(*this, [&](EnemyGroupDefine&, float, bool) { ++rewards; });
+    battle()._enemy_killed.Connect(*this, [&](eEnemyGroupType) { ++kills; });
+    battle().SetMuZhuangTZ();
+    EXPECT_FALSE(battle().GetMuZhuang());
+    EXPECT_TRUE(battle().GetMuZhuangTZ());
+    battle().SetMuZhuang();
+    EXPECT_TRUE(battle().GetMuZhuang());
+    EXPECT_FALSE(battle().GetMuZhuangTZ());
+    enemy().TakeDamage({.damage = 20'000});
+    ASSERT_TRUE(Ends());
+    EXPECT_EQ(rewards + kills, 0);
+    EXPECT_FALSE(_group->_is_dead);
+    EXPECT_TRUE(GlobalThings::Instance()->_dlg_root->active());
+
+    battle().SetMuZhuangTZ();
+    EnemyGroupRecord group = MakeGroup({"skeletons/footman"});
+    group._cannot_escape = true;
+    StartBattle(std::move(group), 10);
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+    EXPECT_FALSE(battle().GetMuZhuang() || battle().GetMuZhuangTZ()) << "every battle begins outside the modes";
+    EXPECT_FALSE(battle()._escape_btn->active()) << "a group that cannot be fled";
+}
+
+TEST_F(DirectorTest, GuardsShareTheirCoverAndASkillsTotalFloatsOnlyWhenItHurt) {
+    Begin({0, 1, 2, 3}, 1);
+    for (const int guard : {0, 1, 2}) hero(guard)._charAttribute.TakeDamageForOther = true;
+    EXPECT_FLOAT_EQ(battle().GetFengXianProtect(hero(0)), 0.6f);
+    EXPECT_FLOAT_EQ(battle().GetFengXianProtect(hero(3)), 0.9f);
+    hero(1)._charState._hp = 0;
+    EXPECT_FLOAT_EQ(battle().GetFengXianProtect(hero(0)), 0.3f) << "a fallen guard still listed covers nobody";
+
+    EXPECT_EQ(battle()._escape_btn->active(), true);
+    Object& totals = *battle()._battle_skill_damage_p;
+    battle()._skill_total_damage = 0;
+    battle().ShowSkillTotalDamage("Guan Yu");
+    Step();
+    EXPECT_TRUE(totals.children().empty());
+    battle()._skill_total_damage = 1500;
+    battle().ShowSkillTotalDamage("Guan Yu");
+    ASSERT_EQ(totals.children().size(), 1);
+    Object& total = *totals.children().front();
+    EXPECT_EQ(total.GetBelow<Label>()->text(),
+              text::Format("ui_battle_skilldamage", "Guan Yu", Utils::GetBattleNumberStr(1500)));
+    EXPECT_EQ(total.scale, Vec3(0.5f, 0.5f, 1));
+}
+
+TEST_F(DirectorTest, TheClockShowsTwoDecimalsAndTheLastKillIsSlowedForAMoment) {
+    Begin({0}, 1);
+    battle()._battle_time = 2.49f;
+    Step();
+    EXPECT_EQ(battle()._battle_time_lb->text(),
+              text::Format("ui_battle_time", fmt::format("{:.2f}", battle()._battle_time)));
+
+    battle().ShowBattleSlow(&enemy().object());
+    EXPECT_FALSE(battle()._change_spd_btn->active());
+    EXPECT_NE(timing::Scale(), 0.1f) << "the camera turns first";
+    ASSERT_TRUE(RunUntil([] { return timing::Scale() == 0.1f; }, 1));
+    ASSERT_TRUE(RunUntil([] { return timing::Scale() == 1; }, 1));
+}
+
+TEST_F(DirectorTest, EachModeAndChainChoosesItsSkill) {
+    using enum AutoBattleControl::Mode;
+    Begin({0}, 2, eEnemyGroupType::Boss);
+    enemy()._skills = {Skill(1), Skill(1), Skill(1)};
+    enemy()._cur_action_index = 0;
+    std::vector<int> slots;
+    for (int turn = 0; turn < 5; ++turn) slots.push_back(enemy().GetNextActionIndex(kOnlyBasic));
+    EXPECT_EQ(slots, (std::vector{0, 1, 2, 0, 1})) << "an enemy goes round its skills";
+
+    hero()._skills = {Skill(1), Skill(1), Skill(1), Skill(1)};
+    hero()._skills[1]->_type = eSkillMainType::Mana;
+    hero()._skills[1]->_mana_cost = 500;
+    hero()._skills[3]->_type = eSkillMainType::Anger;
+    hero().SetActionPriority({1, 2, 0}, false, {}, false, {1, 2});
+    // the mode, the anger, where the cursor stands; the slot chosen and where the cursor is left
+    const std::tuple<int, int, int, int, int> cases[] = {
+        {kOnlyBasic, 100, 0, 0, 0}, {kFullPower, 100, 1, 3, 1}, {kFullPower, 99, 0, 2, 2},
+        {kNoAnger, 100, 0, 2, 2},   {kNoAnger, 0, 2, 0, 0},
+    };
+    for (const auto& [mode, anger, cursor, slot, after] : cases) {
+        hero()._charState._anger = anger;
+        hero()._cur_action_index = cursor;
+        EXPECT_EQ(hero().GetNextActionIndex(mode), slot) << mode << " " << anger << " " << cursor;
+        EXPECT_EQ(hero()._cur_action_index, after) << mode << " " << anger << " " << cursor;
+    }
+
+    // Against a boss its chain counts only when switched on; against a lone foe the single chain starts afresh.
+    hero()._cur_action_index = 0;
+    EXPECT_EQ(hero().GetNextActionIndex(kNoAnger), 2);
+    hero().SetActionPriority({2}, true, {2, 1}, true, {3, 2});
+    hero()._cur_action_index = 0;
+    hero()._charState._anger = kMaxAnger;
+    EXPECT_EQ(hero().GetNextActionIndex(kNoAnger), 3);
+    enemy(1).TakeDamage({.damage = 20'000});
+    hero()._cur_action_index = 5;
+    EXPECT_EQ(hero().GetNextActionIndex(kNoAnger), 2);
+    EXPECT_EQ(hero()._cur_action_index, 1);
+}
+
+TEST_F(DirectorTest, OnlyFiveOfTheTeamFightAndEveryOneIsAsked) {
+    SetTeam({0, 1, 2, 3, 4, 5}, 10);
+    data().UnlockHero(6, 10);  // hired, but in no slot
+    StartBattle(MakeGroup({"skeletons/footman"}), 10);
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+    std::vector<int> fighting;
+    for (const CharControl* unit : battle()._hero_list) fighting.push_back(unit->_char_index);
+    EXPECT_EQ(fighting, (std::vector{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(hero(5).GetBattleAction()) << "the sixth was asked, and joined the battle off the list";
+    EXPECT_FALSE(hero(6).GetBattleAction() && hero(6).GetBattleAction()->object().active());
+}
+
+TEST_F(DirectorTest, AStoryWinInTheArenaDropsAPearlEveryFifthLevelAndPiecesByTheLevel) {
+    MapControl::Instance()->MoveToMap("90_0", true);
+    RunFor(2);
+    int found_pearls = 0, found_pieces = 0, wins = 0;
+    battle()._item_won.Connect(*this, [&](std::shared_ptr<ItemBase> item, Vec3, float delay) {
+        EXPECT_GE(delay, 2);
+        EXPECT_LE(delay, 2.1f);
+        if (const auto* pearl = dynamic_cast<EquipMatItem*>(item.get()))
+            found_pearls += pearl->_type == eEquipMatItemType::HunZhuYuanPei;
+        if (const auto* piece = dynamic_cast<Equipment*>(item.get())) {
+            ++found_pieces;
+            EXPECT_GE(piece->_data._quality, 4);
+        }
+    });
+    battle()._lianhun_won.Connect(*this, [&] { ++wins; });
+    // the arena's level, then the pearls and the pieces that a win there drops
+    for (const auto& [level, pearls, pieces] : {std::tuple{15, 1, 7}, {4, 0, 3}, {0, 1, 2}}) {
+        found_pearls = found_pieces = wins = 0;
+        SetTeam({0}, 30);
+        battle()._lianhun_difficulty = [level] { return level; };
+        EnemyGroupRecord group = MakeGroup({"skeletons/footman"});
+        group._npc_event = true;
+        StartBattle(std::move(group), 30);
+        ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+        battle()._enemy_list.front()->TakeDamage({.damage = 1'000'000});
+        ASSERT_TRUE(Ends());
+        RunFor(2);
+        EXPECT_EQ(found_pearls, pearls) << level;
+        EXPECT_EQ(found_pieces, pieces) << level;
+        EXPECT_EQ(wins, 1) << level;
+    }
+}
+
+TEST_F(DirectorTest, TheStrikeAddsItsDrawAndTheSoulAndIsCriticalOnlyAboveTheDraw) {
+    // the soul's part, the critical draw; the share of the strike of 10 + 4.5 + the soul
+    for (const auto& [soul, critical_draw, critical] :
+         {std::tuple{false, 9, true}, {false, 10, false}, {true, 10, false}}) {
+        SetTeam({0}, 10);
+        hero()._charAttribute.Add_map_attack_damage = 10;
+        hero()._charAttribute.Add_map_attack_crit = 0;
+        float strength = 0;
+        if (soul) {
+            hero()._charState.SetMoHun(MoHun::GenerateMoHunBuType(eMoHunType::KuLouJiaoDouShi));
+            strength = hero().GetMoHunValue(eMoHunType::KuLouJiaoDouShi);
+            ASSERT_GT(strength, 0);
+        }
+        EnemyGroupRecord group = MakeGroup({"skeletons/footman", "skeletons/footman"});
+        ASSERT_TRUE(draws::Next({draws::Float(4.5, 3, 5), draws::Int(critical_draw, 0, 100)}));
+        StartBattle(std::move(group), 10);
+        ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+        const float share = std::min(50.f, (14.5f + strength) * (critical ? 1.5f : 1));
+        for (CharControl* unit : battle()._enemy_list) {
+            const float life = static_cast<float>(unit->_charAttribute.Life());
+            EXPECT_EQ(unit->GetHP(), Truncate<int64_t>(life * (100 - share) / 100)) << soul << " " << critical_draw;
+        }
+        Restart();
+    }
+}
+
+TEST_F(DirectorTest, TheDungeonsCursesAndTheCharmingSuitWorkAgainstThePlayerFromTheStart) {
+    using enum eMapBuffType;
+    MapBuffManager& curses = *MapBuffManager::Instance();
+    for (const eMapBuffType curse : {HuDun, TouXi, BingDong, YunXuan, ShiMing}) curses.AddMapBuff(curse, 1, -1);
+    SetTeam({0, 1}, 10);
+    StartBattle(MakeGroup({"skeletons/footman", "skeletons/footman"}), 10);
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+    hero(1)._suit_data.emplace_back(eSuitType::LuoShenFengCai, 4);  // joining the battle read the suits afresh
+    ASSERT_GT(hero(1).GetSuitValue(eSuitType::LuoShenFengCai), 0);
+    // A curse's state may be short: what each hero was seen in.
+    std::map<std::pair<const CharControl*, eStateType>, bool> seen;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (CharControl* unit : battle()._hero_list) {
+                for (const eStateType state : {eStateType::BingLeng, eStateType::ShiMing, eStateType::YunXuan})
+                    seen[{unit, state}] |= unit->HaveState(state);
+            }
+            return !battle()._casting_action;
+        },
+        5));
+    RunFor(0.1f);  // the charm lands half a second after each wearer's turn
+    for (CharControl* unit : battle()._enemy_list) {
+        const float life = static_cast<float>(unit->_charAttribute.Life());
+        EXPECT_EQ(unit->GetStateValue(eStateType::HuDun), Truncate<int64_t>(curses.GetBuffValue(HuDun) * life / 100));
+        EXPECT_GE(gauge(*unit), curses.GetBuffValue(TouXi));
+        EXPECT_TRUE(unit->HaveState(eStateType::MeiHuo)) << "charmed by the suit";
+    }
+    const Units front = battle().GetFrontBackUnit(true, true);
+    for (CharControl* unit : battle()._hero_list) {
+        EXPECT_TRUE((seen[{unit, eStateType::BingLeng}]));
+        EXPECT_TRUE((seen[{unit, eStateType::ShiMing}]));
+        EXPECT_EQ((seen[{unit, eStateType::YunXuan}]), std::ranges::count(front, unit, &Ref<CharControl>::get) > 0);
+    }
+}
+
+TEST_F(DirectorTest, AnEnemysAncientBarkLastsTenUsesAndSoDoesEveryLaterCastOfIt) {
+    const auto bark = GlobalCastSkill::GetMoHunSkill(eMoHunType::YuanGuShuJing);
+    ASSERT_TRUE(bark && !bark->_actions.empty());
+    bark->_actions.front()._state_use_time = 1;
+    // who wears the bark in each battle, and the uses that the shared skill then holds
+    for (const auto& [enemy_wears, uses] : {std::pair{false, 1}, {true, 10}, {false, 10}}) {
+        SetTeam({0}, 10);
+        StartBattle(MakeGroup({"skeletons/footman"}), 10);
+        ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+        CharControl& wearer = enemy_wears ? *battle()._enemy_list.front() : hero();
+        wearer._charState.SetMoHun(MoHun::GenerateMoHunBuType(eMoHunType::YuanGuShuJing));
+        ASSERT_TRUE(RunUntil([] { return !battle()._casting_action; }, 10));
+        EXPECT_EQ(bark->_actions.front()._state_use_time, uses) << enemy_wears;
+        EXPECT_EQ(wearer.GetStateUseTime(eStateType::YuanGuShuPi), uses) << enemy_wears;
+        battle()._enemy_list.front()->TakeDamage({.damage = 1'000'000});
+        ASSERT_TRUE(Ends());
+        hero()._charState.SetMoHun(nullptr);
+    }
+}
+
+TEST_F(DirectorTest, TheNightsVariantQuickensEveryEnemyAtTheStartByItsLevel) {
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::YongYeZuZhou_YB, 30, -1);
+    SetTeam({0}, 10);
+    StartBattle(MakeGroup({"skeletons/footman", "skeletons/footman", "skeletons/footman"}), 10);
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+    battle()._waiting_action = battle()._casting_action = true;
+    for (CharControl* unit : battle()._enemy_list) unit->_charAttribute._attack_Speed = 0;
+    RunFor(1.2f);
+    for (CharControl* unit : battle()._enemy_list) {
+        EXPECT_GE(gauge(*unit), 30);
+        EXPECT_LE(gauge(*unit), 60);
+        const auto labels = unit->GetBattleUnitHud()->object().GetAllBelow<Label>();
+        EXPECT_TRUE(std::ranges::any_of(
+            labels, [](const Label* label) { return label->text() == text::Get("mapbuff_YongYeZuZhou_YB_name"); }));
+    }
+}
+
+TEST_F(DirectorTest, AfterACastTheTurnClosesAndTheActorShrinksBack) {
+    Begin({0}, 1);
+    gauge(hero()) = 100;
+    Step();
+    ASSERT_EQ(battle()._cur_action_hero, &hero());
+    RunFor(0.6f);
+    EXPECT_NEAR(hero().GetBattleAction()->object().scale.x, 1.25f, 0.01f) << "the one who chooses stands larger";
+    battle().OnChooseHeroSkill(0, true);
+    ASSERT_TRUE(RunUntil([] { return !battle()._casting_action; }, 10));
+    EXPECT_EQ(battle()._cur_action_hero, nullptr);
+    RunFor(0.6f);
+    EXPECT_NEAR(hero().GetBattleAction()->object().scale.x, 1, 0.01f);
+    EXPECT_EQ(hero().GetBattleUnitHud()->object().scale, Vec3(1));
+
+    // A number that waits goes to the row its unit has reached, and the rows start again after the fifth.
+    hero()._damage_show_pos_index = 4;
+    hero()._reset_damage_show_pos_cd = 1;  // a number came a moment ago
+    DamageShow* number = hero().HeroShowDamage(0.1f);
+    ASSERT_TRUE(number);
+    const Ref<Object> shown = &number->object();
+    RunFor(0.15f);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->position, (Vec3{0, 240, 0}));
+    EXPECT_EQ(hero()._damage_show_pos_index, 0);
+    EXPECT_GT(hero()._reset_damage_show_pos_cd, 0.1f);
+    EXPECT_LE(hero()._reset_damage_show_pos_cd, 0.2f) << "the pause starts again from 0.2 s";
+}
+
+TEST_F(DirectorTest, TheAutomaticBattlesModeIsStoredOnlyWhenItChanges) {
+    AutoBattleControl& automatic = *battle()._auto_battle;
+    automatic.SetAutoTypeFullPower();
+    ASSERT_EQ(automatic.AutoBattleType(), AutoBattleControl::kFullPower);
+    store::Set("auto_battle_type", 0);
+    automatic.SetAutoTypeFullPower();
+    EXPECT_EQ(DataControl::GetAutoBattleType(), 0) << "the same mode again stores nothing";
+    automatic.SetAutoTypeNoAnger();
+    EXPECT_EQ(automatic.AutoBattleType(), AutoBattleControl::kNoAnger);
+    EXPECT_EQ(DataControl::GetAutoBattleType(), AutoBattleControl::kNoAnger);
+
+    store::Set("auto_battle", 2);
+    Restart();
+    EXPECT_FALSE(battle()._auto_battle->IsAutoBattle()) << "only a stored 1 is on";
+}
+
+TEST_F(DirectorTest, EachKindOfASoulCastsOnceAndTheFallenCastNothing) {
+    SetTeam({0}, 10);
+    const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::ShaChong);
+    soul->_type_subs = {eMoHunType::KuLouNuBing, eMoHunType::ShaChong};
+    ASSERT_GT(soul->GetTypeValue(eMoHunType::KuLouNuBing), 0);
+    hero()._charState.SetMoHun(soul);
+    StartBattle(MakeGroup({"skeletons/footman", "skeletons/footman"}), 10);
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+    CharControl& fallen = *battle()._enemy_list.back();
+    fallen._charState.SetMoHun(MoHun::GenerateMoHunBuType(eMoHunType::ShaChong));
+    fallen.TakeDamage({.damage = 1'000'000});
+    std::set<const BattleMoHun*> banners, fallen_banners;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const BattleMoHun* banner : hero().GetBattleUnitHud()->object().GetAllBelow<BattleMoHun>())
+                banners.insert(banner);
+            for (const BattleMoHun* banner : fallen.GetBattleUnitHud()->object().GetAllBelow<BattleMoHun>())
+                fallen_banners.insert(banner);
+            return !battle()._casting_action;
+        },
+        10));
+    EXPECT_EQ(banners.size(), 2u) << "the blinding soul once, the archer's once";
+    EXPECT_TRUE(fallen_banners.empty());
 }

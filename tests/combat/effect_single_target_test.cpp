@@ -1,6 +1,9 @@
 #include "combat/effects/effect_single_target.h"
 #include "combat/battle_test.h"
+#include "core/data_control.h"
+#include "core/sound_manager.h"
 #include "platform/render/effects/marks.h"
+#include "platform/render/effects/particles.h"
 
 using EffectSingleTargetTest = BattleTest;
 
@@ -73,4 +76,82 @@ TEST_F(EffectSingleTargetTest, ABeamEndsFarPastItsTargetAndAReverseFlightLandsAt
     EXPECT_EQ(shot.WorldPosition(), (Vec3{5, 0, 0}));
     RunFor(0.65f / timing::Scale());
     EXPECT_FALSE(handle) << "it arrived in its first flight step and went after 0.6 s";
+}
+
+TEST_F(EffectSingleTargetTest, AnEffectWaitsItsDelayToStandAndItsFixedDelayToShow) {
+    Begin({0}, 1);
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    Object& target = scene::Root().AddChild();
+    target.SetWorldPosition({2, 0, 3});
+    Object& start = scene::Root().AddChild();
+    start.SetWorldPosition({-4, 0, 0});
+    timing::SetScale(1);
+
+    Object& at_once = scene::Root().AddChild();
+    auto& quick = at_once.Add<EffectSingleTarget>(EffectSettings{._duration = -1, ._sound_name = "whoosh"});
+    quick._show = &at_once.AddChild();
+    quick._show->SetActive(false);
+    quick.Setup(&start, &target, 0);
+    Step();
+    EXPECT_TRUE(quick._show->active());
+    EXPECT_EQ(std::ranges::count(sounds, "skill/whoosh"), 1);
+
+    Object& later = scene::Root().AddChild();
+    auto& slow = later.Add<EffectSingleTarget>(EffectSettings{
+        ._pos_type = eEffectPosType::FromUpToTarget, ._duration = -1, ._fixed_delay = 0.2f, ._sound_name = "late"});
+    slow._show = &later.AddChild();
+    slow._show->SetActive(false);
+    slow.Setup(&start, &target, 0.5f);
+    RunFor(0.45f);
+    EXPECT_EQ(std::ranges::count(sounds, "skill/late"), 0);
+    RunFor(0.1f);
+    EXPECT_EQ(std::ranges::count(sounds, "skill/late"), 1) << "placed and heard at the delay";
+    EXPECT_FALSE(slow._show->active());
+    RunFor(0.2f);
+    EXPECT_TRUE(slow._show->active()) << "shown once the fixed delay has passed too";
+}
+
+TEST_F(EffectSingleTargetTest, AShotBehindTheTargetAimsTwoPastItAndALandingLeavesItsMarks) {
+    Begin({0}, 1);
+    timing::SetScale(1);
+    Object& target = scene::Root().AddChild();
+    Object& start = scene::Root().AddChild();
+    start.SetWorldPosition({0.5f, 0, 0});
+    Object& shot = scene::Root().AddChild();
+    const Ref<Object> handle = &shot;
+    auto& effect = shot.Add<EffectSingleTarget>(
+        EffectSettings{._pos_type = eEffectPosType::GoToTargetBack, ._fly_or_static = true, ._speed = 10});
+    Object& end = shot.AddChild();
+    end.name = "End";
+    end.SetActive(false);
+    const Ref<Object> hide = &shot.AddChild();
+    effect._hit_hide = hide.get();
+    effect.Setup(&start, &target, 0);
+    Step();
+    Step();
+    EXPECT_EQ(shot.WorldPosition(), (Vec3{2, 0, 0})) << "two past the target, along its right";
+    EXPECT_TRUE(end.active());
+    EXPECT_EQ(end.WorldPosition(), target.WorldPosition());
+    Step();
+    EXPECT_FALSE(hide);
+    RunFor(0.5f);
+    EXPECT_TRUE(handle);
+    RunFor(0.15f);
+    EXPECT_FALSE(handle) << "gone its destroy delay after landing";
+}
+
+TEST_F(EffectSingleTargetTest, SimpleEffectsHalveTheParticlesOfEveryPartShownOrNot) {
+    Begin({0}, 1);
+    DataControl::SetJianHuaTeXiao(true);
+    Object& effect = scene::Root().AddChild();
+    Particles& shown = effect.AddChild().Add<Particles>("ambient/dust");
+    Object& hidden_part = effect.AddChild();
+    Particles& hidden = hidden_part.Add<Particles>("ambient/dust");
+    hidden_part.SetActive(false);
+    effect.Add<EffectSingleTarget>(EffectSettings{._duration = -1}).Setup(nullptr, &effect, 0);
+    Step();
+    EXPECT_EQ(shown.rate_scale, 0.5f);
+    EXPECT_EQ(hidden.rate_scale, 0.5f);
+    DataControl::SetJianHuaTeXiao(false);
 }

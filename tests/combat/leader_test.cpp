@@ -1,6 +1,8 @@
 #include "battle_test.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "combat/states/battle_state_control.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
 #include "units/stats/global_skill_manager.h"
 
 using enum eSkillRuneType;
@@ -68,4 +70,49 @@ TEST_F(LeaderTest, ATeamWideValueCountsOnlyWhileItsOwnerStandsInTheTeam) {
     hero().SetHp(0);
     EXPECT_EQ(store.GetValueByKey("Exp"), 0);
     store.ClearByChar(&hero());
+}
+
+TEST_F(LeaderTest, TheFirstLeaderRuneLeadsAndTheOpposingFrontRowIsTheWholeSideWhenEmpty) {
+    Begin({0, 1}, 5);
+    hero()._passive_runes = {Fixed(PassiveAddDodge, 1), Fixed(Leader_AddHuDun, 1), Fixed(Leader_StunToFront, 1)};
+    ASSERT_TRUE(hero().GetLeaderSkill());
+    EXPECT_EQ(hero().GetLeaderSkill()->_type, Leader_AddHuDun);
+    hero()._passive_runes = {Fixed(eSkillRuneType{27}, 1)};
+    EXPECT_FALSE(hero().GetLeaderSkill()) << "the old map-damage kind leads nothing";
+
+    for (int i = 0; i < 3; ++i) battle().RemoveUnit(enemy(i));  // the front row leaves
+    enemy(4).AddState(eStateType::BaTi, 1, 2, 0);
+    Step();
+    battle().CastLeaderSkill(hero(), Fixed(Leader_StunToFront, 1.5f));
+    RunFor(0.3f);
+    EXPECT_TRUE(enemy(3).HaveState(eStateType::YunXuan)) << "a back-row foe, for no one stands in front";
+    EXPECT_FALSE(enemy(4).HaveState(eStateType::YunXuan));
+    const auto labels = enemy(4).GetBattleUnitHud()->object().GetAllBelow<Label>();
+    EXPECT_TRUE(std::ranges::any_of(
+        labels, [](const Label* label) { return label->text() == text::Get("tip_bati_immune_control"); }));
+
+    // The own side's gauges and mana, and none of the other side's.
+    hero(1)._charAttribute._mana = 123;
+    hero(1).SetMp(0);
+    battle().CastLeaderSkill(hero(), Fixed(Leader_AddActionToAll, 30));
+    battle().CastLeaderSkill(hero(), Fixed(Leader_MapAttackAddMP, 20));
+    RunFor(0.35f);
+    EXPECT_EQ(gauge(hero()), 30);
+    EXPECT_EQ(gauge(hero(1)), 30);
+    EXPECT_EQ(gauge(enemy(3)), 0);
+    EXPECT_EQ(hero(1)._charState._mp, 24);
+}
+
+TEST_F(LeaderTest, TheLeadersRuneActsAtTheStartOfAFightButNotOfAStoryOne) {
+    for (const bool story : {false, true}) {
+        SetTeam({0}, 10);
+        hero()._passive_runes = {Fixed(Leader_AddHuDun, 10)};
+        EnemyGroupRecord group = MakeGroup({"skeletons/footman"});
+        group._npc_event = story;
+        StartBattle(std::move(group), 10);
+        ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+        RunFor(0.5f);
+        EXPECT_EQ(hero().HaveState(eStateType::HuDun), !story) << story;
+        Restart();
+    }
 }

@@ -3,10 +3,12 @@
 #include "combat/states/battle_state_control.h"
 #include "combat/states/jie_jie_manager.h"
 #include "items/equipment/suit.h"
+#include "items/souls/mo_hun_type.h"
 #include "platform/base/random.h"
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "story/map_buff_control.h"
 #include "story/map_buff_manager.h"
 #include "support/draws.h"
@@ -359,4 +361,221 @@ TEST_F(StatesTest, BarriersEndAtZeroAndTheFirstPositiveExtraCounts) {
     EXPECT_FALSE(effect || barriers.HaveJieJie() || barriers.GetJieJieReducePhysic() ||
                  barriers.GetJieJieAddCritRate());
     EXPECT_EQ(JieJieItem::GetBase(JieJie_ShanDian) + JieJieItem::GetBase(HuDun), "ShanDianJieJie");
+}
+
+TEST_F(StatesTest, APoolIsCappedWhenMadeAndWhenMergedAndItsTipShowsWhatCameIn) {
+    text::SetLanguage(Language::English);
+    Begin({0}, 1);
+    hero()._charAttribute.SetLife(20);
+    hero()._charAttribute._damage_min = 10;
+    hero()._charAttribute._damage_max = 15;
+    hero().AddState(HuDun, 500, 7, 0);
+    Step();
+    EXPECT_EQ(Record(hero(), HuDun)._value, 400) << "twenty times the life";
+    EXPECT_EQ(Record(hero(), HuDun)._duration, 1000);
+    const std::string got = text::Get("ui_getstate");
+    EXPECT_TRUE(Shows(hero(), got + StateData::GetName(HuDun) + "400"));
+    hero().AddState(HuDun, 300, 7, 0);
+    Step();
+    EXPECT_EQ(Record(hero(), HuDun)._value, 400);
+    EXPECT_TRUE(Shows(hero(), got + StateData::GetName(HuDun) + "300"));
+    hero().AddState(XianXueFuMo, 3000, 2, 0);
+    Step();
+    EXPECT_EQ(Record(hero(), XianXueFuMo)._value, 2400) << "two hundred times the average damage of 12";
+    EXPECT_EQ(Record(hero(), XianXueFuMo)._duration, 1000);
+    EXPECT_TRUE(Shows(hero(), got + StateData::GetName(XianXueFuMo) + "2.4K"));
+}
+
+TEST_F(StatesTest, AmountsAndUsesAreTruncatedTowardNoughtAndMergedByKind) {
+    Begin({0}, 1);
+    hero().AddState(NingShen, 12.9f, 2.9f, 0);
+    hero().AddState(DanQi, -7.8f, 3.5f, 0);
+    hero().AddState(ZhaoJia, 20, 3, 0);
+    hero().AddState(LiuXue, 100, 3, 0);
+    EXPECT_EQ(Record(hero(), DanQi)._duration, 3.5f) << "before its clock has run";
+    Step();
+    EXPECT_EQ(Record(hero(), NingShen)._value, 12);
+    EXPECT_EQ(Record(hero(), NingShen)._use_time, 2);
+    EXPECT_EQ(Record(hero(), DanQi)._value, -7) << "toward nought, not down";
+    hero().AddState(ZhaoJia, 15, 4, 0);
+    hero().AddState(LiuXue, 80, 5, 0);
+    Step();
+    EXPECT_EQ(Record(hero(), ZhaoJia)._use_time, 5);
+    EXPECT_EQ(Record(hero(), ZhaoJia)._value, 20);
+    EXPECT_EQ(Record(hero(), LiuXue)._value, 100);
+    EXPECT_EQ(Record(hero(), LiuXue)._duration, 5);
+    for (const auto& [kind, first, second, uses] : {std::tuple{HanLiu, 5, 5, 9}, {JiLi, 5, 1, 5}}) {
+        hero().AddState(kind, 1, first, 0);
+        hero().AddState(kind, 1, second, 0);
+        Step();
+        EXPECT_EQ(Record(hero(), kind)._use_time, uses) << EnumName(kind);
+    }
+
+    // Counting and removal by kind.
+    hero().RemoveAllState();
+    for (const eStateType kind : {JiLi, HuDun, PoJia, RanShao}) hero().AddState(kind, 10, 3, 0);
+    Step();
+    EXPECT_EQ(hero().GetStateCount(true), 2);
+    EXPECT_EQ(hero().GetStateCount(false), 2);
+    EXPECT_EQ(hero().GetBattleUnitHud()->GetTypeState(true), (std::vector{HuDun, JiLi}));
+    EXPECT_EQ(hero().GetStateUseTime(JiLi), 3);
+    EXPECT_EQ(hero().GetStateUseTime(PoJia) + hero().GetStateUseTime(ZhaoJia), 0);
+    hero().RemoveStateByType(PoJia);
+    hero().RemoveStateByType(PoJia);
+    EXPECT_EQ(hero().GetStateCount(false), 1);
+}
+
+TEST_F(StatesTest, AStanceRefusesAtOnceAndTheDeadGetNothingThoughAStateOnItsWayStillComes) {
+    Begin({0}, 2);
+    enemy().AddState(BaTi, 1, 2, 0);
+    Step();
+    enemy().AddState(YunXuan, 0, 2, 1);
+    EXPECT_TRUE(Shows(enemy(), text::Get("tip_bati_immune_control"))) << "in the same call, not after the delay";
+    enemy().AddState(BingLeng, 10, 2, 0);
+    RunFor(1.2f);
+    EXPECT_FALSE(enemy().HaveState(YunXuan));
+    EXPECT_TRUE(enemy().HaveState(BingLeng)) << "the stance guards against control only";
+
+    enemy(1).AddState(JiLi, 10, 2, 0.5f);
+    RunFor(0.2f);
+    enemy(1).TakeDamage({.damage = 20'000});
+    RunFor(0.2f);
+    EXPECT_TRUE(enemy(1).HaveState(JiLi)) << "nothing is asked again after the wait";
+    const size_t tips = enemy(1).GetBattleUnitHud()->object().GetAllBelow<Label>().size();
+    enemy(1).AddState(HuDun, 100, 0, 0);
+    enemy(1).AddState(YunXuan, 0, 2, 0);
+    Step();
+    EXPECT_FALSE(enemy(1).HaveState(HuDun));
+    EXPECT_EQ(enemy(1).GetBattleUnitHud()->object().GetAllBelow<Label>().size(), tips) << "no tip for the dead";
+}
+
+TEST_F(StatesTest, SomeStatesShowAnIconAndSomeAnEffectOnTheBody) {
+    Begin({0}, 1);
+    for (const eStateType kind : {YunXuan, ZhaoJia, JiSu}) hero().AddState(kind, 5, 2, 0);
+    Step();
+    const Object* hit_point = hero().GetBattleAction()->_hit_point;
+    // the kind, whether it shows an icon, whether it has an effect on the body
+    for (const auto& [kind, icon, effect] :
+         {std::tuple{YunXuan, false, true}, {ZhaoJia, true, false}, {JiSu, false, true}}) {
+        EXPECT_EQ(Entry(hero(), kind).shows_icon(), icon) << EnumName(kind);
+        const Object* made = Record(hero(), kind)._relative_3d_effect;
+        EXPECT_EQ(made != nullptr, effect) << EnumName(kind);
+        if (made) {
+            EXPECT_EQ(made->parent(), hit_point) << EnumName(kind);
+        }
+    }
+}
+
+namespace {
+
+// The fill of the entry's icon, the one picture whose fill runs down.
+float Fill(const CharControl& unit, eStateType type) {
+    float fill = 1;
+    for (const Sprite* picture : Entry(unit, type).object().GetAllBelow<Sprite>())
+        fill = std::min(fill, picture->fill());
+    return fill;
+}
+
+}  // namespace
+
+TEST_F(StatesTest, TicksComeAtTheirPeriodOneAStepAndCountDownOnTheLabel) {
+    Begin({0}, 2, eEnemyGroupType::Boss);
+    battle()._waiting_action = battle()._casting_action = true;  // only the test's steps pass time
+    enemy()._enemy_mohun = eMoHunType::KuLouZhangLao;            // a boss soul, which speeds no tick
+    enemy().AddState(LiuXue, 100, 3, 0);
+    Step();
+    std::vector<int> ticks;
+    for (int step = 1; step <= 6; ++step) {
+        const int64_t before = Lost(enemy());
+        const bool ended = Entry(enemy(), LiuXue).PassTime(0.25f, enemy());
+        Step();
+        if (Lost(enemy()) > before) ticks.push_back(step);
+        if (step == 2) {
+            EXPECT_EQ(Badge(enemy(), LiuXue), "2");
+        }
+        EXPECT_EQ(ended, step == 6) << step;
+        if (ended) enemy().GetBattleUnitHud()->RemoveStateByType(LiuXue);
+    }
+    EXPECT_EQ(ticks, (std::vector{2, 4, 6}));
+    EXPECT_EQ(Lost(enemy()), 300);
+
+    // A long step gives one tick and keeps the rest for the next.
+    enemy(1).AddState(LiuXue, 100, 5, 0);
+    Step();
+    BattleStateControl& bleed = Entry(enemy(1), LiuXue);
+    bleed.PassTime(1.25f, enemy(1));
+    bleed.PassTime(0, enemy(1));
+    bleed.PassTime(0, enemy(1));
+    EXPECT_EQ(bleed.GetState()._duration, 3) << "one tick a step, the second from what was kept";
+
+    // Poison heals a bearer that feeds on it.
+    hero()._charAttribute.SetLife(1000);
+    hero().SetHp(500);
+    hero()._charAttribute.AddHPWhenZhongDu = true;
+    hero().AddState(ZhongDu, 50, 2, 0);
+    Step();
+    Entry(hero(), ZhongDu).PassTime(1, hero());
+    EXPECT_EQ(hero().GetHP(), 550);
+    EXPECT_EQ(Entry(hero(), ZhongDu).GetState()._duration, 1);
+}
+
+TEST_F(StatesTest, HeldKindsKeepAndATimedIconRunsDownFromItsLastRefresh) {
+    Begin({0}, 1);
+    battle()._waiting_action = battle()._casting_action = true;  // only the test's steps pass time
+    for (const eStateType kind : {HuDun, BaTi, XianXueFuMo, ZhaoJia}) hero().AddState(kind, 10, 2, 0);
+    hero().AddState(DanQi, 10, 4, 0);
+    Step();
+    for (int i = 0; i < 1500; ++i) {
+        for (const eStateType kind : {HuDun, BaTi, XianXueFuMo, ZhaoJia})
+            ASSERT_FALSE(Entry(hero(), kind).PassTime(1, hero())) << EnumName(kind);
+    }
+    Entry(hero(), DanQi).PassTime(1, hero());
+    EXPECT_FLOAT_EQ(Fill(hero(), DanQi), 0.75f);
+    hero().AddState(DanQi, 10, 2, 0);
+    Step();
+    EXPECT_FLOAT_EQ(Fill(hero(), DanQi), 1) << "a merge refreshes it";
+    Entry(hero(), DanQi).PassTime(1.5f, hero());
+    EXPECT_FLOAT_EQ(Fill(hero(), DanQi), 0.5f);
+
+    // A shield's label is its amount, shortened.
+    hero()._charAttribute.SetLife(100'000);
+    hero().AddState(HuDun, 11'990, 0, 0);  // with the 10 already there, 12,000
+    Step();
+    EXPECT_EQ(Badge(hero(), HuDun), "12K");
+
+    // A dismissal plays once, and the entry goes a little after it.
+    BattleStateControl& haste = Entry(hero(), DanQi);
+    const Ref<Object> gone = &haste.object();
+    hero().RemoveStateByType(DanQi);
+    haste.DestroyState();
+    Step();
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(RunUntil([&] { return !gone; }, 1));
+}
+
+TEST_F(StatesTest, ATickThatKillsEndsTheState) {
+    Begin({0}, 1);
+    enemy().SetHp(80);
+    enemy().AddState(LiuXue, 100, 3, 0);
+    Step();
+    EXPECT_TRUE(Entry(enemy(), LiuXue).TriggerState(enemy(), true));
+    EXPECT_TRUE(enemy().IsDead());
+}
+
+TEST_F(StatesTest, ABarrierRaisedAgainTakesTheLargerStrengthAndLengthEachAndKeepsItsFirstExtrasAndEffect) {
+    JieJieManager& barriers = *JieJieManager::Instance();
+    const Ref<Object> first = &scene::Root().AddChild(), second = &scene::Root().AddChild();
+    barriers.AddJieJie(JieJie_ShanDian, 20, 8, first, 0, 0);
+    barriers.AddJieJie(JieJie_ShanDian, 30, 5, second, 40, 10);
+    EXPECT_EQ(barriers.GetJieJieValue(JieJie_ShanDian), 30);
+    EXPECT_EQ(barriers.GetJieJieReducePhysic() + barriers.GetJieJieAddCritRate(), 0)
+        << "the second's extras are dropped";
+    barriers.PassTime(7.9f);
+    EXPECT_TRUE(barriers.HaveJieJie()) << "eight seconds, the longer";
+    EXPECT_TRUE(first);
+    RunFor(5.5f);
+    EXPECT_FALSE(second) << "the second effect goes after five seconds";
+    barriers.PassTime(0.2f);
+    Step();
+    EXPECT_FALSE(barriers.HaveJieJie() || first);
 }

@@ -45,6 +45,8 @@ TEST_F(DataControlTest, TheSaveVersionRisesOnlyWhenAsked) {
     DataControl::ClearAllData();
     EXPECT_TRUE(store::Keys().empty());
     EXPECT_EQ(data().GetSaveVersion(), 3);
+    data().AddSaveVersion();
+    EXPECT_EQ(store::Get<int>("save_version"), 4);
 }
 
 TEST_F(DataControlTest, TheFirstMapIsNeverADungeonNorADamagedIndex) {
@@ -53,6 +55,10 @@ TEST_F(DataControlTest, TheFirstMapIsNeverADungeonNorADamagedIndex) {
     for (const auto& [saved, first] : {std::pair{"3_5", "3_5"},
                                        {"50_2", "50_2"},
                                        {"3_10", "0_0"},
+                                       {"0_10", "0_0"},
+                                       {"3_100", "3_100"},
+                                       {"80_1", "80_1"},
+                                       {"70_0", "0_0"},
                                        {"60_0", "0_0"},
                                        {"90_0", "0_0"},
                                        {"", "0_0"},
@@ -87,16 +93,24 @@ TEST_F(DataControlTest, AChannelIsKnownByItsIdentifierAndToldOfThePlayer) {
     data().LoadAllData();
     TestBed::Instance()->_android_platform = eAndroidPlatform::Tap;
     data().LoadAllData();
+    TestBed::Instance()->_android_platform = eAndroidPlatform::XiaoMi;
+    settings::Set("platform", "IPhone");
+    data().LoadAllData();
     EXPECT_THAT(reports, ElementsAre("2 u_temp", "3 u_temp", "3 u_yun@example.org"));
 }
 
 TEST_F(DataControlTest, TheReviewPageGoesByLanguageThenChannel) {
-    for (const std::string page : {"cn", "en", "android", "android_oppo"}) settings::Set("review_url_" + page, page);
+    for (const std::string page : {"cn", "en", "android", "android_hw", "android_xm", "android_oppo", "android_yyb"})
+        settings::Set("review_url_" + page, page);
     using enum eAndroidPlatform;
     for (const auto& [language, platform, channel, page] : {std::tuple{Language::English, "Android", Oppo, "en"},
                                                             {Language::Chinese, "IPhone", Oppo, "cn"},
                                                             {Language::Chinese, "Android", Tap, "android"},
                                                             {Language::Chinese, "Android", Oppo, "android_oppo"},
+                                                            {Language::Chinese, "Android", HuaWei, "android_hw"},
+                                                            {Language::Chinese, "Android", XiaoMi, "android_xm"},
+                                                            {Language::Chinese, "Android", YingYongBao, "android_yyb"},
+                                                            {Language::English, "Android", XiaoMi, "en"},
                                                             {Language::Chinese, "Android", Vivo, ""},
                                                             {Language::Chinese, "Android", Bilibili, ""}}) {
         text::SetLanguage(language);
@@ -104,6 +118,12 @@ TEST_F(DataControlTest, TheReviewPageGoesByLanguageThenChannel) {
         TestBed::Instance()->_android_platform = channel;
         EXPECT_EQ(DataControl::GetReviewUrl(), page);
     }
+    // On the developer's desktop, the switch takes the Android pages.
+    settings::Set("platform", "Editor");
+    TestBed::Instance()->_android_platform = XiaoMi;
+    EXPECT_EQ(DataControl::GetReviewUrl(), "cn");
+    TestBed::Instance()->_android_editor = true;
+    EXPECT_EQ(DataControl::GetReviewUrl(), "android_xm");
 }
 
 TEST_F(DataControlTest, TheWipeBeforeARestoreLeavesOnlyWhatBelongsToTheDevice) {
@@ -115,14 +135,111 @@ TEST_F(DataControlTest, TheWipeBeforeARestoreLeavesOnlyWhatBelongsToTheDevice) {
         "yueka_day "
         "hero0_level hero15_equip_5 hero15_equip1_0 hero15_mohun1 team_pos dq_4 lastxrztime4 ei_shop_state",
         ' ');
-    const auto kept = Split("uuid uid email soundon save_version logining hero16_level", ' ');
+    const auto kept = Split(
+        "uuid uid email soundon save_version last_savetime logining hero16_level hero1_equip_6 hero1_equip1_7 "
+        "total_buy_price totalpay resetmine_time mine_difficulty lastrewardtime rewardseg forge_level tulu_equip6",
+        ' ');
     for (const auto& key : carried) store::Set(key, 1);
     for (const auto& key : kept) store::Set(key, 1);
     DataControl::SetPassword("peach garden");
+    data().SetGold(250);
     data().ClearAllServerData();
+    EXPECT_EQ(data().GetGold(), 250);
     for (const auto& key : carried) EXPECT_FALSE(store::Has(key)) << key;
     for (const auto& key : kept) EXPECT_TRUE(store::Has(key)) << key;
     EXPECT_EQ(DataControl::GetPassword(), "peach garden");
+}
+
+// The scene's own values of the build switches, in place before the scene starts.
+class SceneSwitchesTest : public GameTest {
+protected:
+    void BuildScene(Object& root) override {
+        GameTest::BuildScene(root);
+        TestBed::Instance()->_android_platform = _scene_channel;
+        TestBed::Instance()->_begin_clear_alldata = _begin_clear_alldata;
+    }
+    eAndroidPlatform _scene_channel = eAndroidPlatform::Tap;
+    bool _begin_clear_alldata = false;
+};
+
+TEST_F(SceneSwitchesTest, OnlyTheFourKnownIdentifiersOverrideTheScenesChannel) {
+    using enum eAndroidPlatform;
+    settings::Set("platform", "Android");
+    for (const auto& [scene, identifier, channel] : {std::tuple{Tap, "com.quillfen.huawei", HuaWei},
+                                                     {Tap, "com.torvane.quillfen.mi", XiaoMi},
+                                                     {Tap, "quillfen.nearme.gamecenter", Oppo},
+                                                     {Tap, "com.torvane.quillfen.bilibili", Bilibili},
+                                                     {Tap, "com.quillfen.other", Tap},
+                                                     {Vivo, "com.quillfen.vivo", Vivo},
+                                                     {YingYongBao, "com.quillfen.other", YingYongBao},
+                                                     {Vivo, "com.torvane.quillfen.mi", XiaoMi}}) {
+        _scene_channel = scene;
+        settings::Set("application_id", identifier);
+        Restart();
+        EXPECT_EQ(TestBed::Instance()->_android_platform, channel) << identifier;
+    }
+    settings::Set("platform", "IPhone");
+    _scene_channel = Vivo;
+    Restart();
+    EXPECT_EQ(TestBed::Instance()->_android_platform, Vivo);
+}
+
+TEST_F(SceneSwitchesTest, TheWipeSwitchEmptiesTheStoreBeforeTheLoad) {
+    store::Set("gold", 500.0);
+    store::Set("stone_red", 3);
+    _begin_clear_alldata = true;
+    Restart();
+    EXPECT_EQ(data().GetGold(), 1.0);
+    EXPECT_EQ(data().GetStoneRed(), 10);
+    EXPECT_FALSE(store::Has("gold"));
+}
+
+TEST_F(DataControlTest, AFreshStoreLoadsTheStartingCounters) {
+    EXPECT_EQ(data()._game_progress, eGameProgress::FirstRun);
+    EXPECT_FALSE(data()._game_progress_done);
+    EXPECT_EQ(data().GetGold(), 1.0);
+    EXPECT_EQ(std::tuple(data().GetArtifactPieceCount(), data().GetSkillScrollCount()), std::tuple(0, 0));
+    EXPECT_EQ(std::tuple(data().GetStoneRed(), data().GetStoneGreen(), data().GetStoneBlue(), data().GetStoneYellow(),
+                         data().GetStoneBlack()),
+              std::tuple(10, 10, 10, 10, 10));
+    EXPECT_EQ(data()._last_map_difficulty, 0);
+    // The map's own reader has its own default.
+    EXPECT_EQ(DataControl::GetMapDifficulty(), 1);
+
+    for (const auto& [stored, done] : {std::pair{2, false}, {1, true}, {0, false}}) {
+        store::Set("game_progress_done", stored);
+        data().LoadAllData();
+        EXPECT_EQ(data()._game_progress_done, done) << stored;
+    }
+    // The forge's level is loaded from its own key, not from the forge screen's.
+    store::Set("forge_lv", 4);
+    data().LoadAllData();
+    EXPECT_EQ(data()._forge_level, 1);
+    EXPECT_EQ(DataControl::GetForgeLv(), 4);
+}
+
+TEST_F(DataControlTest, TheLoadAnnouncesGoldThenDiamondsBeforeAnyHero) {
+    store::Set("gold", 345.5);
+    store::Set("diamond", 12);
+    std::vector<std::string> heard;
+    data()._gold_changed.Connect([&](double gold) { heard.push_back("gold " + ShortestText(gold)); });
+    data()._diamond_changed.Connect([&](int diamonds) { heard.push_back("diamond " + std::to_string(diamonds)); });
+    data().LoadAllData();
+    EXPECT_THAT(heard, ElementsAre("gold 345.5", "diamond 12"));
+}
+
+TEST_F(DataControlTest, TheMainlandIsToldByTheSystemsLocale) {
+    const char* kept = std::getenv("LC_ALL");
+    const std::string before = kept ? kept : "";
+    for (const auto& [locale, mainland] : {std::pair{"zh_CN.UTF-8", true},
+                                           {"zh_SG", true},
+                                           {"zh_TW.UTF-8", false},
+                                           {"zh_HK", false},
+                                           {"en_US.UTF-8", false}}) {
+        setenv("LC_ALL", locale, 1);
+        EXPECT_EQ(DataControl::GetSystemLanguageCnMainLand(), mainland) << locale;
+    }
+    kept ? setenv("LC_ALL", before.c_str(), 1) : unsetenv("LC_ALL");
 }
 
 }  // namespace

@@ -47,6 +47,16 @@ TEST_F(PlayTime, KeepsTheFractionsOfEverySpanAndItsStartInHundredsOfNanoseconds)
     EXPECT_NEAR(DataControl::GetTotalTime(), 3600.24, 1e-4);
 }
 
+TEST_F(PlayTime, ADeviceClockSetBackLowersTheTotal) {
+    device_clock::Replace({2024, 3, 5, 12});
+    Restart();
+    store::Set("game_total_time", 100.0);
+    RunFor(1);
+    device_clock::Replace({2024, 3, 5, 11, 55});
+    GameTimeManager::Instance()->RefreshTotalTime();
+    EXPECT_NEAR(DataControl::GetTotalTime(), -200, 1.5);
+}
+
 TEST_F(PlayTime, AStartStoredInWholeSecondsStillCounts) {
     device_clock::Replace({2024, 3, 5, 12});
     Restart();

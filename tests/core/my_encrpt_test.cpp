@@ -55,6 +55,21 @@ TEST(MyEncrpt, DigestsAndDesAgreeWithTheOpensslCommand) {
     }
 }
 
+TEST(MyEncrpt, KnownDigestsAndBlocks) {
+    EXPECT_EQ(MyEncrpt::GenerateMD5(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(MyEncrpt::GenerateMD5("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    const std::string key = "\x13\x34\x57\x79\x9b\xbc\xdf\xf1";
+    const std::string padding = "fdf2e174492922f8";
+    for (const auto& [data, blocks] : {std::pair{""s, padding},
+                                       {"\x01\x23\x45\x67\x89\xab\xcd"s, "5af515b04bef5241"s},
+                                       {"\x01\x23\x45\x67\x89\xab\xcd\xef"s, "85e813540f0ab405" + padding}}) {
+        EXPECT_EQ(Hex(MyEncrpt::DESEncrypt(data, key, std::string(8, '\0'))), blocks);
+        EXPECT_EQ(Hex(MyEncrpt::DESEncrypt(data, key, std::string(8, '\xff'))), blocks);
+    }
+    EXPECT_EQ(MyEncrpt::DESEncrypt(std::string(16, 'x'), key).size(), 24u);
+    EXPECT_THROW(MyEncrpt::DESEncrypt("data", std::string(16, 'k')), crypto::Error);
+}
+
 TEST(MyEncrpt, RsaAgreesWithTheOpensslCommand) {
     std::string private_key, public_key;
     MyEncrpt::RSAGenerateKey(private_key, public_key);

@@ -1,6 +1,7 @@
 #include "core/offline_manager.h"
 
 #include <arpa/inet.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,6 +21,8 @@
 namespace {
 
 using testing::ElementsAre;
+using testing::SizeIs;
+using namespace std::string_literals;
 
 constexpr DateTime kNoon{2024, 3, 5, 12, 0, 0};
 constexpr char kNoonText[] = "2024-03-05 12:00:00";
@@ -139,6 +142,20 @@ struct TrustedClock : GameTest {
     std::vector<std::string> news;
 };
 
+TEST(TimeProtocol, ReadsTheWholeSecondsOfTheTransmitTime) {
+    EXPECT_EQ(time_protocol::SwapEndianness(0x0102030405060708), 0x08070605u);
+    EXPECT_EQ(time_protocol::SwapEndianness(0xE93C7F00), 0x007F3CE9u);
+    const auto reply = [](std::string seconds, std::string fraction) {
+        return time_protocol::ReadReply(std::string(40, '\x1c') + seconds + fraction);
+    };
+    for (const std::string& fraction : {"\x80\0\0\0"s, "\xff\xff\xff\xff"s}) {
+        EXPECT_EQ(reply("\xe9\x3c\x7f\0"s, fraction), (DateTime{2024, 1, 1, 8}));
+    }
+    EXPECT_EQ(reply("\xe1\xb5\xef\0"s, "\0\0\0\0"s), (DateTime{2020, 1, 1}));
+    EXPECT_EQ(reply("\xe1\xb5\xee\xff"s, "\0\0\0\0"s), (DateTime{2019, 12, 31, 23, 59, 59}));
+    EXPECT_EQ(reply(std::string(4, '\0'), std::string(4, '\0')), (DateTime{1900, 1, 1, 8}));
+}
+
 TEST_F(TrustedClock, TakesItsTimeFromARealTimeServer) {
     const Chrony chrony(_folder.path());
     const auto now = [] { return DateTime{1970, 1, 1, 8}.ToSeconds() + std::time(nullptr); };
@@ -234,6 +251,73 @@ TEST_F(TrustedClock, RunsOnRealTimeHoweverOftenItIsReadAndStopsAfterTenMinutes) 
     EXPECT_EQ(clock().GetTime(), accepted + 600);
 }
 
+TEST_F(TrustedClock, CountsWholeSecondsFromTheTimeAcceptedAndFromNothingBefore) {
+    const auto run = [this](float seconds) {
+        for (int frame = 0; frame < seconds * 10; ++frame) _engine->Step(0.1f, false);
+    };
+    run(100.4f);
+    EXPECT_FALSE(clock().ServerValid());
+    EXPECT_EQ(clock().GetTime(), 100);
+    run(800);
+    EXPECT_EQ(clock().GetTime(), 600);
+
+    // 2024-03-05 07:08:09, an hour and a half on.
+    TestBed::Instance()->_offline_time_add = 1;
+    TestBed::Instance()->_offline_time_m_add = 30;
+    const int64_t accepted = 63'845'219'289 + 5400;
+    clock().SetCurTime("2024-03-05 07:08:09");
+    EXPECT_EQ(clock().GetTime(), accepted);
+    EXPECT_EQ(DataControl::GetLastOfflineTime(), "2024-03-05 07:08:09");
+    EXPECT_EQ(store::Get<int64_t>("lastplaytime"), accepted);
+    run(59.9f);
+    EXPECT_EQ(clock().GetTime(), accepted + 59);
+    clock().SetGetRewardTime1();
+    EXPECT_EQ(store::Get<int64_t>("lastrewardtime"), accepted + 59 - 3600);
+
+    clock()._force_offline = true;
+    EXPECT_FALSE(clock().ServerValid());
+    clock()._force_offline = false;
+    clock().ExternalGetTime("garbage");
+    EXPECT_TRUE(clock().ServerValid());
+    EXPECT_EQ(DataControl::GetLastOfflineTime(), "2024-03-05 07:08:09");
+    EXPECT_EQ(clock().GetTime(), accepted + 59);
+}
+
+TEST_F(TrustedClock, AnAcceptanceAsksForTheCheckInThenStoresThenSetsTheClockThenShowsTheNetwork) {
+    Listen();
+    clock()._update_check_due.Connect(*this, [this](float due) {
+        news.push_back(fmt::format("check-in in {} s, stored '{}'", due, DataControl::GetLastOfflineTime()));
+    });
+    clock()._network_state.Connect(*this, [this](bool connected) {
+        news.push_back(
+            fmt::format("connected {} at {}, valid {}", connected, clock().GetTime(), clock().ServerValid()));
+    });
+    clock().SetCurTime("2024-03-05 07:08:09");
+    EXPECT_THAT(news, ElementsAre("check-in in 3 s, stored ''", "connected true at 63845219289, valid false", "daily",
+                                  "first"));
+}
+
+// Every refresh that finds no time asks the game server ten seconds of game time after it began.
+TEST_F(TrustedClock, RefreshesAMinuteAfterStartThenEveryThreeAndOnEveryReturn) {
+    std::vector<int> asked;
+    const double start = timing::RealNow();
+    clock()._server_time_wanted.Connect([&] { asked.push_back(std::lround(timing::RealNow() - start)); });
+    RunFor(100);
+    _engine->SetFocus(false);
+    RunFor(10);
+    _engine->SetFocus(true);
+    RunFor(250);
+    EXPECT_THAT(asked, ElementsAre(10, 70, 110, 120, 180, 360));
+
+    asked.clear();
+    timing::SetScale(2);
+    clock().ForceRefreshTime();
+    const double forced = timing::RealNow();
+    RunFor(6);
+    ASSERT_THAT(asked, SizeIs(1));
+    EXPECT_NEAR(asked[0] - (forced - start), 5, 0.6);
+}
+
 TEST_F(TrustedClock, TheDailyHooksWaitForTheTitleAndTheFirstOnesAreNeverLost) {
     bool on_title = true;
     Utils::Instance()->_showing_title = [&] { return on_title; };
@@ -260,11 +344,17 @@ TEST_F(TrustedClock, AnAcceptedTimeReachesTheDailySystemsInTheirOrder) {
     Trace(clock()._yueka_reward, "card's reward");
     Trace(clock()._yueka_quest_refresh, "card's quest");
     Trace(clock()._quest_tip_refresh, "quest marks");
+    data()._lianhun_reset.Connect([this] {
+        EXPECT_EQ(store::Get<int64_t>("lastplaytime"), kNoon.ToSeconds());
+        news.push_back("daily reset");
+    });
+    data()._qiandao_ready.Connect([this](const std::vector<int>&) { news.push_back("sign-in"); });
     clock().SetCurTime(kNoonText);
     clock().SetCurTime(kNoonText);
-    EXPECT_THAT(news, ElementsAre("daily enemy", "cactus fields", "daily quests", "card's buy state", "card's reward",
-                                  "card's quest", "quest marks", "daily enemy", "cactus fields", "daily quests",
-                                  "card's buy state", "card's reward", "card's quest"));
+    EXPECT_THAT(news,
+                ElementsAre("daily reset", "daily enemy", "cactus fields", "daily quests", "card's buy state",
+                            "card's reward", "card's quest", "sign-in", "quest marks", "daily enemy", "cactus fields",
+                            "daily quests", "card's buy state", "card's reward", "card's quest"));
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include "core/data_control.h"
+
+#include <gmock/gmock.h>
+
 #include "core/global_things.h"
 #include "core/test_bed.h"
 #include "core/utils.h"
 #include "items/equipment/equipment_type.h"
+#include "platform/base/log.h"
+#include "platform/scene/timing.h"
 #include "support/game_test.h"
 #include "units/char_control.h"
 
@@ -24,6 +29,9 @@ TEST_F(Registry, AManagerIsCachedUntilItsObjectIsDestroyed) {
     DestroyNow(second.object());
     ExpectError("An instance of Lonely is needed in the scene, but there is none.");
     EXPECT_EQ(Lonely::Instance(), nullptr);
+    EXPECT_EQ(Lonely::Instance(), nullptr);
+    Lonely& late = scene::Root().AddChild().Add<Lonely>();
+    EXPECT_EQ(Lonely::Instance(), &late);
 }
 
 TEST_F(Registry, ResettingTheSwitchesKeepsTheBuildsOwn) {
@@ -34,6 +42,60 @@ TEST_F(Registry, ResettingTheSwitchesKeepsTheBuildsOwn) {
     bed.ResetToOrigin();
     EXPECT_EQ(std::tuple(bed._time_scale, bed._android_platform, bed._exp_multi),
               std::tuple(2, eAndroidPlatform::Oppo, 1));
+    bed._test_see_time = 3600;
+    bed._android_editor = true;
+    bed._tianshen_index = 3;
+    bed._debug_map_index = "3_4";
+    bed._force_crit = true;
+    bed._offline_time_add = 6;
+    bed.ResetToOrigin();
+    EXPECT_EQ(std::tuple(bed._test_see_time, bed._android_editor), std::tuple(3600, true));
+    EXPECT_EQ(std::tuple(bed._tianshen_index, bed._debug_map_index, bed._force_crit, bed._offline_time_add),
+              std::tuple(-1, "", false, 0));
+    bed._time_scale = 2.5f;
+    bed.RefreshTimeScale();
+    EXPECT_EQ(timing::Scale(), 2.5f);
+}
+
+TEST_F(Registry, AStoredTimeIsShownAsADateAfterTheFirstOf2020) {
+    std::vector<std::string> logged;
+    struct : Tracked {
+    } listener;
+    logging::Written().Connect(listener, [&](logging::Level, const std::string& line) { logged.push_back(line); });
+    TestBed::Instance()->_test_see_time = 86400;
+    TestBed::Instance()->GetConversedTime();
+    EXPECT_THAT(logged, testing::ElementsAre("2020年1月2日  1:01:01"));
+}
+
+TEST_F(Registry, TheDepthFallsBackAfterAPauseInGameTime) {
+    GlobalThings& things = *GlobalThings::Instance();
+    for (const auto& [scale, pause, next] : {std::tuple{1.5f, 0.25f, 10}, {0.1f, 2.0f, 11}}) {
+        timing::SetScale(scale);
+        RunFor(0.5f);
+        RunFor(1 / scale);  // every depth falls back
+        EXPECT_EQ(things.TakeDamageDepth(), 10);
+        RunFor(pause);
+        EXPECT_EQ(things.TakeDamageDepth(), next) << scale;
+    }
+}
+
+TEST_F(Registry, EveryKindOfEquipmentHasTheIconOfItsSlot) {
+    using enum eEquipmentType;
+    const GlobalThings& things = *GlobalThings::Instance();
+    for (const auto& [type, icon] : {std::pair{Head_Int, 0},
+                                     {Chest, 1},
+                                     {Foot_Dex, 2},
+                                     {Weapon_Pike, 3},
+                                     {Weapon_Sword, 4},
+                                     {Weapon_2Sword, 5},
+                                     {Weapon_Bow, 6},
+                                     {Weapon_Staff, 7},
+                                     {Shield, 8},
+                                     {Offhand, 9},
+                                     {Book, 10}}) {
+        EXPECT_EQ(things.GetEquipPartTex(type).path(), things.GetEquipPartTex(icon).path()) << icon;
+    }
+    EXPECT_EQ(things.GetEquipPartTex(Acce).path(), "");
 }
 
 TEST_F(Registry, DamageNumbersAlternateUntilAPause) {

@@ -48,6 +48,16 @@ TEST_F(Sound, ANamePlaysOnceInABurstWhichOnlyNewNamesProlong) {
     EXPECT_THAT(heard, ElementsAre("sounds/tip", "sounds/Forge", "sounds/tip"));
 }
 
+// Nor do the recent names hide a name of another case.
+TEST_F(Sound, AMissingClipTakesNoChannel) {
+    RunFor(3.1f);
+    for (const char* name : {"NoSuch", "dropitem", "NoSuch", "DropItem", "tip", "tip"}) sound().PlaySound(name);
+    RunFor(0.2f);
+    sound().PlaySound("tip");
+    EXPECT_THAT(heard, ElementsAre("sounds/DropItem", "sounds/tip", "sounds/tip"));
+    EXPECT_THAT(channels, ElementsAre(1, 2, 3));
+}
+
 TEST_F(Sound, EffectsTakeTheChannelsInTurnAndReplaceOneThatStillWaits) {
     RunFor(3.1f);
     sound().PlaySound("Forge", 2);

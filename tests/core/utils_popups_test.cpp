@@ -3,6 +3,8 @@
 #include "core/utils.h"
 #include "core/widgets/button_state.h"
 #include "core/widgets/tip_control.h"
+#include "platform/audio/audio.h"
+#include "platform/base/log.h"
 #include "platform/ui/probe.h"
 #include "support/game_test.h"
 #include "ui/theme/theme.h"
@@ -16,6 +18,8 @@ struct Popups : GameTest {
     static std::vector<TipControl*> Tips() { return utils()._tip_dlg->GetAllBelow<TipControl>(); }
     static Object& Build(const View& view) { return view.Build(Canvas::Layer(CanvasLayer::Dialogs)); }
     static Object& Dialog() { return Build(theme::Dialog("test", Verbatim("Test"), {})); }
+
+    std::vector<std::string> heard, lines;
 };
 
 TEST_F(Popups, ATipHoldsForRealTimeAtAnyBattleSpeed) {
@@ -67,6 +71,23 @@ TEST_F(Popups, ADialogPopsInAtTheEndOfTheFrameAndSettles) {
     RunFor(0.3f);
     EXPECT_EQ(animated.alpha, 1);
     EXPECT_EQ(animated.scale, Vec3(1));
+}
+
+TEST_F(Popups, AnUnanimatedPopInKeepsTheAlphaAndAnObjectWithoutAPanelItsScale) {
+    Object& dialog = Dialog();
+    dialog.alpha = 0.4f;
+    dialog.scale = Vec3(0.5f);
+    Object& bare = scene::Root().AddChild();
+    bare.SetActive(false);
+    bare.scale = Vec3(0.5f);
+    Utils::PopupDialog(dialog, true, false, true);
+    Utils::PopupDialog(bare);
+    Step();
+    EXPECT_TRUE(dialog.active() && bare.active());
+    EXPECT_EQ(dialog.alpha, 0.4f);
+    EXPECT_EQ(dialog.scale, Vec3(1));
+    RunFor(0.3f);
+    EXPECT_EQ(bare.scale, Vec3(0.5f));
 }
 
 // The fixture fails a test in which a routine uses a dead handle.
@@ -123,6 +144,110 @@ TEST_F(Popups, ARefilledListIsClearedAndScrolledBack) {
 
     Utils::ClearChildrenImmediate(*rows);
     EXPECT_THAT(rows->children(), ElementsAre());
+}
+
+TEST_F(Popups, ATipComesAtOnceSmallAndSoundsOncePerBurst) {
+    RunFor(3.1f);
+    audio::Played().Connect(*this, [this](int, std::string_view path) { heard.emplace_back(path); });
+    Utils::ShowTip("first", -1);
+    Utils::ShowTip("second");
+    ASSERT_EQ(Tips().size(), 2u);
+    const Ref<TipControl> tip = Tips()[0];
+    EXPECT_EQ(tip->object().scale, Vec3(0.25f, 0.25f, 1));
+    EXPECT_EQ(tip->object().layer, utils()._tip_dlg->layer);
+    EXPECT_EQ(tip->_tip->text(), "first");
+    EXPECT_THAT(heard, ElementsAre("sounds/tip"));
+    RunFor(1.9f);
+    EXPECT_TRUE(tip);
+    RunFor(0.2f);
+    EXPECT_FALSE(tip);
+}
+
+TEST_F(Popups, TheBlackMaskSaysSoInTheLogAndIsGoneAfterItsTimeAndAFade) {
+    logging::Written().Connect(*this, [this](logging::Level, const std::string& line) { lines.push_back(line); });
+    Utils::ShowBlackMask(1);
+    EXPECT_THAT(lines, testing::Contains("ShowBlackMask"));
+    EXPECT_THAT(lines, testing::Contains("Black Waittime:1"));
+    RunFor(1.26f);
+    EXPECT_TRUE(utils()._black_mask->active());
+    RunFor(0.06f);
+    EXPECT_FALSE(utils()._black_mask->active());
+}
+
+TEST_F(Popups, ALateSwitchWaitsForGameTime) {
+    Object &later = Dialog(), &now = Dialog();
+    later.SetActive(true);
+    now.SetActive(true);
+    timing::SetScale(1.5f);
+    Utils::LaterSetObjectActive(later, false, 1);
+    Utils::LaterSetObjectActive(now, false, 0);
+    EXPECT_FALSE(now.active());
+    RunFor(0.64f);
+    EXPECT_TRUE(later.active());
+    RunFor(0.06f);
+    EXPECT_FALSE(later.active());
+}
+
+TEST_F(Popups, CopiesAndClearedChildren) {
+    Object& parent = scene::Root().AddChild();
+    parent.layer = "UI";
+    const Template stone = [](Object& object) {
+        object.scale = Vec3(3);
+        object.position = Vec3(5);
+        object.layer = "Default";
+    };
+    Object& copy = Utils::QuickInstantiate(stone, parent);
+    EXPECT_EQ(copy.parent(), &parent);
+    EXPECT_EQ(copy.scale, Vec3(1));
+    EXPECT_EQ(copy.position, Vec3(0));
+    EXPECT_EQ(copy.layer, "UI");
+
+    Object& list = scene::Root().AddChild();
+    for (const char* name : {"a", "keep", "b", "keep"}) list.AddChild(name);
+    Utils::ClearChildren(list, "keep");
+    EXPECT_EQ(list.children().size(), 4u);
+    Step();
+    EXPECT_EQ(list.children().size(), 2u);
+    list.AddChild("c");
+    Utils::ClearChildrenImmediate(list, "keep");
+    for (const Object* child : list.children()) EXPECT_EQ(child->name, "keep");
+    for (int i = 0; i < 5; ++i) list.AddChild();
+    Utils::ClearChildrenInEditor(list);
+    EXPECT_THAT(list.children(), ElementsAre());
+}
+
+TEST_F(Popups, LookupsLayersBarsAndDepths) {
+    Object& parent = scene::Root().AddChild();
+    Object& first = parent.AddChild("C1");
+    Object& grandchild = first.AddChild("X");
+    Object& second = parent.AddChild("X");
+    EXPECT_EQ(Utils::FindChild(parent, "X"), &grandchild);
+    EXPECT_EQ(Utils::FindChild(parent, "Y"), nullptr);
+
+    second.SetActive(false);
+    Utils::SetLayerRecursive(parent, "Mask");
+    EXPECT_EQ(parent.layer, "Mask");
+    EXPECT_EQ(grandchild.layer, "Mask");
+    EXPECT_NE(second.layer, "Mask");
+
+    Sprite& bar = parent.Add<Sprite>();
+    for (const float percent : {0.f, 0.5f, 1.f}) {
+        Utils::SetUITexturePercent(bar, percent);
+        EXPECT_EQ(parent.scale, Vec3(std::max(percent, 0.001f), 1, 1));
+        EXPECT_EQ(bar.area().min, Vec2(0));
+        EXPECT_EQ(bar.area().max, Vec2(percent, 1));
+    }
+    for (const auto& [y, ground, depth] : {std::tuple{25.7f, true, 998},
+                                           {-25.7f, true, 1002},
+                                           {5, false, 2000},
+                                           {100, true, 990},
+                                           {-9.9f, false, 2000},
+                                           {-10, false, 2001}}) {
+        EXPECT_EQ(Utils::GetMapItemDepth(y, ground), depth) << y;
+    }
+    EXPECT_FALSE(Utils::IsIOS6());
+    EXPECT_EQ(Utils::GetMf(), 0);
+    EXPECT_EQ(&utils().GetSvrTime(), &utils().GetSvrTime());
 }
 
 // It loses its lacquer and its text dims, yet a tap still reaches it, to say why; once available it is as it was.

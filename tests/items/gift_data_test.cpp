@@ -58,4 +58,43 @@ TEST_F(GiftDataTest, EveryTalentAndTalismanHasItsTextsAndIcon) {
     }
 }
 
+TEST_F(GiftDataTest, MoreValuesCostsAndTexts) {
+    using enum eGiftType;
+    struct Case {
+        GiftData gift;
+        float first, second;
+    };
+    for (const Case& c : {Case{{TiLi, 2, 0}, 20, 0}, Case{{XueNu, 2, 5}, (0.6f + 0.3f * 4) * 4, 12},
+                          Case{{WeiFeng, 1, 10}, 33, (1.6f + 0.8f * 9) * 2}}) {
+        EXPECT_FLOAT_EQ(GiftData::GetGiftValue1(c.gift, 0), c.first) << EnumName(c.gift._type);
+        EXPECT_FLOAT_EQ(GiftData::GetGiftValue2(c.gift, 0), c.second) << EnumName(c.gift._type);
+    }
+    for (auto [star, cost] : {std::pair{-1, 0}, {0, 1}, {3, 8}}) EXPECT_EQ(GiftData{._star = star}.UpgradeCost(), cost);
+    for (auto [level, full] : {std::pair{9, false}, {10, true}, {11, true}}) {
+        EXPECT_EQ(GiftData{._level = level}.IsFullUpgraded(), full) << level;
+    }
+    for (auto [index, level] : {std::pair{0, 0}, {3, 10}, {5, 20}, {8, 30}, {9, 30}}) {
+        EXPECT_EQ(GiftData{._index = index}.UpgradeNeedLv(), level) << index;
+    }
+    const std::vector<std::vector<int>> above = {{}, {}, {0}, {0, 1}, {1}, {2}, {4}, {5}, {5, 6}, {6}, {}};
+    for (int index = 0; index < std::ssize(above); ++index) {
+        EXPECT_EQ(GiftData{._index = index}.GetUpGiftIndex(), above[index]) << index;
+    }
+
+    text::SetLanguage(Language::English);
+    for (auto [star, name] : {std::pair{0, "Might I"}, {2, "Might III"}, {4, "Might V"}, {5, "Might VI"}}) {
+        EXPECT_EQ(GiftData::GetGiftName(LiLiang, star), name);
+    }
+    EXPECT_EQ((GiftData{JingMiao, 0, 10}.GetDesc(0)),
+              "[888888]Critical chance +[ffff00]5.5[888888]% and critical damage +[ffff00]88[888888]%");
+    for (auto [number, base] : {std::pair{44, "CaoLian"}, {0, "LiLiang"}, {45, ""}, {-1, ""}}) {
+        EXPECT_EQ(GiftData::GetGiftBase(static_cast<eGiftType>(number)), base) << number;
+    }
+    EXPECT_EQ(HuFu::GetBase(eHuFuType::JinBei), "JinBei");
+    EXPECT_EQ(HuFu::GetBase(static_cast<eHuFuType>(34)), "");
+    EXPECT_EQ(HuFu::GetName(eHuFuType::ShengMingShuDai), "Sash of Life");
+    EXPECT_EQ(HuFu::GetIcon(eHuFuType::LieHuoShuDai).path(), "HuFu/LieHuoShuDai");
+    EXPECT_EQ(std::pair(GiftData::_MAX_LEVEL, GiftData::_UNLOCK_LEVEL), std::pair(10, 5));
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include "items/item_base.h"
 
+#include "core/test_bed.h"
 #include "items/equipment/equipment.h"
+#include "items/materials/consume_item.h"
 #include "items/materials/equip_mat_item.h"
 #include "platform/text/json.h"
 #include "support/game_test.h"
@@ -110,6 +112,151 @@ TEST_F(ItemBaseTest, TilesTakeTheirColoursFromTheItem) {
     EXPECT_EQ(piece.GetNameColor(), Equipment::GetColor(5));
     EXPECT_EQ(piece.GetLvCountInfo(), "18");
     EXPECT_EQ(piece.GetIconTexture().path(), "Equipments/ChestF3");
+}
+
+// Diamonds are a fiftieth of a percent of the gold, by the single-precision factor.
+double DiamondsFor(double gold) {
+    return gold * static_cast<double>(0.002f);
+}
+
+Equipment Piece(int quality, int yuangu, int level, int forge = 0, int gem = 0, eSuitType suit = eSuitType::None) {
+    return Equipment(eEquipmentType::Weapon_Sword, level, forge, quality, yuangu, 0, false, {}, 0, gem, suit);
+}
+
+TEST_F(ItemBaseTest, AlchemyCountsFinePiecesByGradeAndLevelBand) {
+    struct Case {
+        int quality, yuangu, level, forge, score;
+    };
+    for (const Case& c : {Case{5, 1, 45, 0, 4800}, Case{5, 0, 9, 0, 200}, Case{4, 2, 39, 2, 20000},
+                          Case{4, 0, 15, 1, 550}, Case{4, 1, 10, 0, 450}, Case{4, 1, 40, 0, 3600}}) {
+        const Equipment piece = Piece(c.quality, c.yuangu, c.level, c.forge);
+        EXPECT_EQ(ItemBase::GetItemScore(&piece, 1), c.score) << c.quality << " " << c.yuangu << " " << c.level;
+    }
+    struct MaterialCase {
+        eEquipMatItemType type;
+        int star, count, score;
+    };
+    for (const MaterialCase& c : {MaterialCase{TieKuangShi, 2, 3, 96}, MaterialCase{HeiYaoShi, 0, 1, 32},
+                                  MaterialCase{ShouGu, 3, 5, 80}, MaterialCase{YuanGuYuShi, 0, 2, 256000},
+                                  MaterialCase{Other_ExpBook, 0, 7, 700}, MaterialCase{HunZhu10, 0, 1, 5000},
+                                  MaterialCase{Other_NuQiYaoShui, 0, 9, 0}, MaterialCase{Gem_Red, 0, 3, 0}}) {
+        const EquipMatItem stack = Stack(c.type, c.star, c.count);
+        EXPECT_EQ(ItemBase::GetItemScore(&stack, c.count), c.score) << EnumName(c.type);
+    }
+}
+
+TEST_F(ItemBaseTest, PricesUseTheSinglePrecisionFactors) {
+    const double fine = static_cast<double>(1.3f);
+    struct Case {
+        Equipment piece;
+        double crystal;
+    };
+    for (const auto& [piece, crystal] : {
+             Case{Piece(5, 0, 50), 450},
+             Case{Piece(3, 0, 51), 450},
+             Case{Piece(3, 0, 50), 350},
+             Case{Piece(5, 1, 60), 1750},
+             Case{Piece(4, 2, 50), 3350},
+             Case{Piece(3, 0, 50, 0, 1, eSuitType::ExStr), 350 * fine * fine},
+             Case{Piece(3, 0, 50, 0, 0, eSuitType::ExStr), 350 * fine},
+             Case{Piece(3, 0, 50, 0, 305), 350 * fine},
+         }) {
+        SCOPED_TRACE(crystal);
+        EXPECT_DOUBLE_EQ(ItemBase::GetSellValue(&piece, eShopCoinType::YeShuiJing), crystal);
+        EXPECT_DOUBLE_EQ(ItemBase::GetSellValue(&piece, eShopCoinType::Gold), 50 * crystal);
+        EXPECT_DOUBLE_EQ(ItemBase::GetSellValue(&piece, eShopCoinType::Diamond), DiamondsFor(50 * crystal));
+        EXPECT_EQ(ItemBase::GetSellValue(&piece, 1, eShopCoinType::Gold),
+                  ItemBase::GetSellValue(&piece, eShopCoinType::Gold));
+    }
+
+    TestBed::Instance()->_force_avg_lv = 37;
+    struct MaterialCase {
+        eEquipMatItemType type;
+        int star, count;
+        double gold, diamonds, crystal = 999;
+    };
+    for (const MaterialCase& c : {
+             MaterialCase{BuPi, 2, 3, 3000, 12},
+             MaterialCase{ShouGu, 0, 1, 80, 2},
+             MaterialCase{ShouGu, 1, 1, 160, 2},
+             MaterialCase{HeiYaoShi, 1, 2, 2720, 12},
+             MaterialCase{Gem_Red, 3, 2, 64000, DiamondsFor(64000)},
+             MaterialCase{Gem_Red, 0, 1, 4000, DiamondsFor(4000)},
+             MaterialCase{HunZhu5, 2, 1, 36000, DiamondsFor(36000)},
+             MaterialCase{HunZhu5, 0, 1, 4000, DiamondsFor(4000)},
+             MaterialCase{YongYeFuShi, 0, 4, 120000, 1200, 60},
+             MaterialCase{XianRenZhangDeCi, 0, 2, 2600, 20},
+             MaterialCase{DaKongQi, 0, 5, 9999999, 99900},
+             MaterialCase{Other_ExpBook2, 0, 3, 15000, DiamondsFor(15000)},
+             MaterialCase{YinYangShenShi, 0, 1, 400000, 1000},
+         }) {
+        SCOPED_TRACE(EnumName(c.type));
+        const EquipMatItem stack = Stack(c.type, c.star, 99);
+        EXPECT_DOUBLE_EQ(ItemBase::GetSellValue(&stack, c.count, eShopCoinType::Gold), c.gold);
+        EXPECT_DOUBLE_EQ(ItemBase::GetSellValue(&stack, c.count, eShopCoinType::Diamond), c.diamonds);
+        EXPECT_DOUBLE_EQ(ItemBase::GetSellValue(&stack, c.count, eShopCoinType::YeShuiJing), c.crystal);
+    }
+    const EquipMatItem herbs = Stack(Other_MoCao, 0, 4);
+    EXPECT_EQ(ItemBase::GetSellValue(&herbs, eShopCoinType::Gold), 20000);
+    EXPECT_EQ(ItemBase::GetSellValue(nullptr, 1, static_cast<eShopCoinType>(3)), 999999);
+    EXPECT_EQ(ItemBase::GetSellValue(&herbs, 1, static_cast<eShopCoinType>(3)), 999999);
+    EXPECT_EQ(ItemBase::GetItemValue(nullptr), 0);
+}
+
+TEST_F(ItemBaseTest, SortKeysFollowTheKindAndStar) {
+    struct Case {
+        eEquipMatItemType type;
+        int star, key;
+    };
+    for (const Case& c : {Case{YinYangShenShi, 3, 1999997}, Case{Gem_Red, 0, 10000}, Case{Gem_Blue, 5, 9805},
+                          Case{Gem_Orange, 8, 9608}, Case{HunZhu5, 2, 1050502}, Case{XianRenZhangDeCi, 0, 3040700},
+                          Case{YongYeZhiCi, 1, 3041801}, Case{BuPi, 2, 3000502}}) {
+        const EquipMatItem stack = Stack(c.type, c.star, 1);
+        EXPECT_EQ(ItemBase::GetItemValue(&stack), c.key) << EnumName(c.type);
+    }
+    const Equipment piece = Piece(5, 0, 50);
+    EXPECT_EQ(ItemBase::GetItemValue(&piece), 0);
+}
+
+TEST_F(ItemBaseTest, TilesOfOtherKindsAndClasses) {
+    struct Case {
+        eEquipMatItemType type;
+        int star;
+        Color background, frame, name;
+    };
+    const Color lilac = Color::Bytes(165, 128, 255), teal = Color::Bytes(0, 200, 200);
+    const Color sand = Color::Bytes(188, 188, 100), gold{1, 0.78f, 0};
+    for (const Case& c : {
+             Case{YuanMu, 1, teal, teal, teal},
+             Case{YuanMu, 2, lilac, lilac, lilac},
+             Case{YuanMu, 0, sand, sand, sand},
+             Case{Other_ExpBook, 0, gold, gold, kWhite},
+             Case{YeShuiJing, 0, kWhite, Color::Bytes(200, 0, 160), kWhite},
+             Case{DaKongQi, 0, kWhite, {1, 0.25f, 0}, kWhite},
+             Case{TianShenYuanShi, 0, kWhite, {0, 1, 1}, kWhite},
+             Case{Other_MoneyBag, 0, kWhite, kBlack, kWhite},
+             Case{RewardDiamond, 0, {0.9f, 0.5f, 1}, {0.9f, 0.5f, 1}, kWhite},
+         }) {
+        const EquipMatItem stack = Stack(c.type, c.star, 1);
+        EXPECT_EQ(stack.GetIconBGColor(), c.background) << EnumName(c.type);
+        EXPECT_EQ(stack.GetFrameColor(), c.frame) << EnumName(c.type);
+        EXPECT_EQ(stack.GetNameColor(), c.name) << EnumName(c.type);
+    }
+    const Equipment piece = Piece(3, 0, 50, 3);
+    EXPECT_EQ(piece.GetIconBGColor(), Color::Bytes(230, 90, 250));
+    EXPECT_EQ(piece.GetFrameColor(), Color::Bytes(230, 90, 250));
+    EXPECT_EQ(piece.GetLvCountInfo(), "50");
+
+    const ConsumeItem potion = *ConsumeItemGenerator::GetInstance()->GenerateByType(ConsumeItemType::ShengMingYaoShui);
+    const Color grey{0.5f, 0.5f, 0.5f};
+    EXPECT_EQ(std::tuple(potion.GetIconBGColor(), potion.GetFrameColor(), potion.GetNameColor()),
+              std::tuple(grey, grey, grey));
+    EXPECT_EQ(potion.GetLvCountInfo(), "");
+    EXPECT_TRUE(ItemBase().GetIconTexture().empty());
+    EXPECT_EQ(potion.GetIconTexture().path(), "Items/" + potion._iconName);
+    EquipMatItem potions = Stack(Other_NuQiYaoShui, 0, 0);
+    potions._iconName = "Other_NuQiYaoShui";
+    EXPECT_EQ(potions.GetIconTexture("_Gray").path(), "EquipMat/Other_NuQiYaoShui_Gray");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "items/my_random.h"
 
+#include <limits>
+
 #include "core/data_control.h"
 #include "items/equipment/equipment_generator.h"
 #include "platform/base/random.h"
@@ -18,6 +20,18 @@ protected:
         for (int i = 0; i < count; ++i) drawn.push_back(MyRandom::RangeGenEquip45(0, 100000, stream));
         return drawn;
     }
+
+    // The table that the platform's generator gives from `seed`.
+    static std::vector<int> Table(int seed) {
+        Random generator(seed);
+        std::vector<int> table(MyRandom::kTableSize);
+        for (int& entry : table) entry = generator.Range(100000, 9900000);
+        return table;
+    }
+
+    static int Whole(int stream) { return MyRandom::RangeGenEquip45(0, std::numeric_limits<int>::max(), stream); }
+
+    static DataControl& data() { return *DataControl::Instance(); }
 
     // What a player who dislikes a roll does: puts the old save back and starts again.
     void ReloadWith(const store::Value& first_hero) {
@@ -84,6 +98,99 @@ TEST_F(MyRandomTest, APositionPastTheTableCountsAsNotStored) {
         Restart();
         EXPECT_EQ(Draw(MyRandom::kSoulStream, 5), from_the_start) << damaged;
     }
+}
+
+TEST_F(MyRandomTest, EachStreamReadsItsTableFromItsOwnStart) {
+    for (const auto& [stream, offset, start, position] : {std::tuple{1, 0, 39, &CharState::_rei},
+                                                          {2, 100001, 201, &CharState::_rfi},
+                                                          {3, 100001, 121, &CharState::_ryi},
+                                                          {4, 100001, 188, &CharState::_rmi}}) {
+        MyRandom::SetSeed(stream, 1234);
+        const std::vector<int> table = Table(1234 + offset);
+        EXPECT_EQ(Whole(stream), table[start]) << stream;
+        EXPECT_EQ(Hero(0).*position, start + 1) << stream;
+        EXPECT_EQ(MyRandom::RangeGenEquip45(5, 8, stream), 5 + table[start + 1] % 3) << stream;
+    }
+    MyRandom::SetSeed1(1234);
+    for (int draw = 39; draw < MyRandom::kTableSize - 1; ++draw) {
+        const int entry = Whole(1);
+        ASSERT_TRUE(entry >= 100000 && entry < 9900000) << entry;
+    }
+}
+
+TEST_F(MyRandomTest, ADrawSavesThePositionOfEachOfTheFirstTwoHeroes) {
+    MyRandom::SetSeed1(77);
+    int version = data().GetSaveVersion();
+    Whole(1);
+    EXPECT_EQ(data().GetSaveVersion(), version + 1);
+    data().UnlockHero(1, 1);
+    version = data().GetSaveVersion();
+    Whole(1);
+    EXPECT_EQ(data().GetSaveVersion(), version + 2);
+    EXPECT_EQ(Hero(1)._rei, Hero(0)._rei);
+}
+
+TEST_F(MyRandomTest, TheUnsavedRangeReadsTheEquipmentTableFromItsSecondEntry) {
+    MyRandom::SetSeed1(1234);
+    const std::vector<int> table = Table(1234);
+    const int version = data().GetSaveVersion();
+    EXPECT_EQ(MyRandom::Range(5, 5), 5);
+    EXPECT_EQ(MyRandom::Range(0, 10), table[1] % 10);
+    EXPECT_EQ(MyRandom::Range(0, 10), table[2] % 10);
+    EXPECT_EQ(data().GetSaveVersion(), version);
+}
+
+TEST_F(MyRandomTest, WithoutAKeeperTheStreamsStartAt0FromSeed99) {
+    Hero(0)._unlocked = false;
+    data().CheckRE();
+    for (const auto& [stream, offset] : {std::pair{1, 0}, {2, 100001}, {3, 100001}, {4, 100001}})
+        EXPECT_EQ(Whole(stream), Table(99 + offset)[0]) << stream;
+}
+
+TEST_F(MyRandomTest, ASeedBelow99IsRaisedForTheTableOnly) {
+    Hero(0)._re0 = 1;
+    Hero(0)._rei = 500;
+    const int version = data().GetSaveVersion();
+    data().CheckRE();
+    EXPECT_EQ(data().GetSaveVersion(), version);
+    EXPECT_EQ(Hero(0)._re0, 1);
+    EXPECT_EQ(Whole(1), Table(99)[500]);
+
+    Hero(0)._rei = 0;
+    data().CheckRE();
+    EXPECT_EQ(Whole(1), Table(99)[0]);
+}
+
+TEST_F(MyRandomTest, NewSeedsAreSavedWithTheFirstHeroAndCopiedToTheSecond) {
+    data().UnlockHero(1, 1);
+    for (const int i : {0, 1}) Hero(i)._re0 = Hero(i)._re1 = Hero(i)._re2 = Hero(i)._re3 = 0;
+    const int version = data().GetSaveVersion();
+    const int second_marks = Hero(1)._save_v;
+    data().CheckRE();
+    for (const int seed : {Hero(0)._re0, Hero(0)._re1, Hero(0)._re2, Hero(0)._re3}) {
+        EXPECT_GE(seed, 101);
+        EXPECT_LT(seed, 3000);
+    }
+    EXPECT_EQ(std::tuple(Hero(1)._re0, Hero(1)._re1, Hero(1)._re2, Hero(1)._re3),
+              std::tuple(Hero(0)._re0, Hero(0)._re1, Hero(0)._re2, Hero(0)._re3));
+    EXPECT_EQ(data().GetSaveVersion(), version + 4);
+    EXPECT_EQ(Hero(1)._save_v, second_marks);
+}
+
+TEST_F(MyRandomTest, AReseedReachesEveryHire) {
+    data().UnlockHero(3, 1);
+    const int version = data().GetSaveVersion();
+    data().ResetRE(2, -1);
+    const int seed = Hero(0)._re2;
+    EXPECT_TRUE(seed >= 101 && seed < 3000) << seed;
+    EXPECT_EQ(Hero(3)._re2, seed);
+    EXPECT_EQ(data().GetSaveVersion(), version + 2);
+    EXPECT_EQ(Whole(3), Table(seed + 100001)[121]);
+
+    for (const auto& hero : data()._heros) hero->_charState._unlocked = false;
+    data().ResetRE(2, 555);
+    EXPECT_EQ(Hero(0)._re2, seed);
+    EXPECT_EQ(Whole(3), Table(seed + 100001)[122]) << "the old table goes on";
 }
 
 }  // namespace

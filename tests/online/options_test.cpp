@@ -8,12 +8,14 @@
 #include "core/utils.h"
 #include "core/widgets/button_state.h"
 #include "core/widgets/panel_effects.h"
+#include "online/realname/chen_mi_data_manager.h"
 #include "platform/base/log.h"
 #include "platform/store/store.h"
 #include "platform/system/application.h"
 #include "platform/system/settings.h"
 #include "platform/text/text.h"
 #include "story/talk_manager.h"
+#include "story/title_control.h"
 #include "support/game_test.h"
 #include "support/taps.h"
 #include "ui/heroes/screen/hero_info_control.h"
@@ -180,18 +182,22 @@ TEST_F(Options, AManualUploadNeedsACountAndNeverLeavesTheWaitingDialogUp) {
     options().OnClickManualUploadSave();
     Step(2);
     EXPECT_TRUE(waiting.active());
+    TakeTips();
     options().ManualUploadSaveOver("uploaded");
     Step(2);
     EXPECT_FALSE(waiting.active());
+    EXPECT_THAT(TakeTips(), ElementsAre("uploaded"));
     EXPECT_EQ(started, 1);
 
-    options().SetManualUploadCount(0);
-    EXPECT_FALSE(options()._manual_save_btn->available());
-    EXPECT_EQ(options()._manual_save_label->text(), text::Format("ui_manual_label", 0));
-    TakeTips();
-    options().OnClickManualUploadSave();
-    EXPECT_EQ(started, 1);
-    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_manual_count_over")));
+    for (const int left : {0, -1}) {
+        options().SetManualUploadCount(left);
+        EXPECT_FALSE(options()._manual_save_btn->available());
+        EXPECT_EQ(options()._manual_save_label->text(), text::Format("ui_manual_label", left));
+        TakeTips();
+        options().OnClickManualUploadSave();
+        EXPECT_EQ(started, 1);
+        EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_manual_count_over")));
+    }
 }
 
 TEST_F(Options, DeletionAsksForThePasswordAndTheLastEightCharactersOfTheIdNumber) {
@@ -231,7 +237,7 @@ TEST_F(Options, DeletionAsksForThePasswordAndTheLastEightCharactersOfTheIdNumber
 
 Routine Redeem(std::string code, std::shared_ptr<GiftCardResult> result) {
     co_await Seconds(0.5f);
-    result->success = code == "GOOD";
+    result->success = code == "GOOD" || code == "EMPTY";
     result->diamond = code == "GOOD" ? 60 : 0;
 }
 
@@ -253,6 +259,14 @@ TEST_F(Options, ARedeemedCodePaysOnceItsCheckEndsAndNeverReachesTheLog) {
     EXPECT_TRUE(options()._duihuan_waiting->active());
     RunFor(1);
     EXPECT_FALSE(options()._duihuan_waiting->active());
+    EXPECT_TRUE(options()._duihuan_dlg->active());
+    EXPECT_EQ(data().GetDiamond(), diamonds);
+
+    // A success that brings no diamonds says nothing and leaves the dialog open.
+    options()._duihuan_input->SetText("EMPTY");
+    options().ConfirmDuiHuan();
+    RunFor(1);
+    EXPECT_THAT(TakeTips(), IsEmpty());
     EXPECT_TRUE(options()._duihuan_dlg->active());
     EXPECT_EQ(data().GetDiamond(), diamonds);
 
@@ -293,11 +307,19 @@ TEST_F(Options, ThePasswordOfTheDeletionIsDrawnMasked) {
 TEST_F(Options, LogoutWipesTheStoreAndQuits) {
     DataControl::SetEmail("ma.chao@example.com");
     DataControl::SetPassword("s3cret!");
+    ChenMiDataManager::SetRealName("张三");
+    ChenMiDataManager::SetShenFenZheng("11010519491231002X");
+    ChenMiDataManager::SetBirthDay(713699);
+    TitleControl::_skip_title = true;
     options().OnClickConfirmLogout();
     RunFor(1);
     EXPECT_TRUE(application::Quitting());
+    EXPECT_FALSE(TitleControl::_skip_title);
     EXPECT_FALSE(store::Has("email"));
     EXPECT_EQ(DataControl::GetPassword(), "");
+    EXPECT_EQ(ChenMiDataManager::GetRealName(), "");
+    EXPECT_EQ(ChenMiDataManager::GetShenFenZheng(), "");
+    EXPECT_FALSE(ChenMiDataManager::HasBirthDay());
 }
 
 }  // namespace

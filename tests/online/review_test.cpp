@@ -7,6 +7,7 @@
 #include "platform/base/random.h"
 #include "platform/store/store.h"
 #include "support/battle_setup.h"
+#include "support/draws.h"
 #include "support/game_test.h"
 
 namespace {
@@ -103,6 +104,30 @@ TEST_F(Review, TheGiftDialogPaysAtEveryPress) {
     review().OnClickGiftReview();
     EXPECT_EQ(data().GetDiamond(), before + 600);
     EXPECT_FALSE(review()._v2_gift->active());
+}
+
+// One chance in five: a draw below 0.2 asks a second later, one above it never does.
+TEST_F(Review, TheCommentRequestIsDrawnBelowOneChanceInFive) {
+    NextFloatDraw(Random::Cosmetic(), 0, 1, DrawAbove(0, 1, ReviewDlg::kCommentChance));
+    review().ReqComment();
+    RunFor(1.5f);
+    EXPECT_FALSE(review()._req_comment_dlg->active());
+    EXPECT_FALSE(DataControl::HasShowCommentGift());
+
+    NextFloatDraw(Random::Cosmetic(), 0, 1, 0.19f);
+    review().ReqComment();
+    RunFor(0.9f);
+    EXPECT_FALSE(review()._req_comment_dlg->active());
+    RunFor(0.2f);
+    EXPECT_TRUE(review()._req_comment_dlg->active());
+    EXPECT_TRUE(DataControl::HasShowCommentGift());
+
+    // Going to the store pays nothing either.
+    const int diamonds = data().GetDiamond();
+    review().OnConfirmReqComment();
+    RunFor(1.5f);
+    EXPECT_FALSE(review()._req_comment_dlg->active());
+    EXPECT_EQ(data().GetDiamond(), diamonds);
 }
 
 TEST_F(Review, TheCommentRequestComesOnceAtMostAndNeverInReviewMode) {

@@ -5,7 +5,9 @@
 #include "core/test_bed.h"
 #include "items/souls/mo_hun_type.h"
 #include "items/storage/material_bag.h"
+#include "platform/base/random.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
 #include "story/offline_xian_ren_zhang.h"
 #include "support/battle_setup.h"
 #include "support/draws.h"
@@ -247,16 +249,102 @@ TEST_F(CactusFieldsTest, HomeShowsBothCountersSideBySideAndTheModesNone) {
     EXPECT_FALSE(normal.object().active() || night.object().active());
 }
 
-TEST_F(CactusFieldsTest, AThornPopUpWhoseTargetGoesEndsItsRoutineQuietly) {
+TEST_F(CactusFieldsTest, AThornPopUpShowsItsCountAndKindAndEndsQuietlyWhenItsTargetGoes) {
     Object& plant = scene::Root().AddChild("plant");
     auto& tip = GlobalThings::Instance()->_hud_p->AddChild("thorn_tip").Add<GetXRZCTip>();
-    tip.Setup(2, plant, 0.5f, true);
+    tip.Setup(3, plant, 0.5f, true);
+    EXPECT_EQ(tip._count->text(), "+3");
+    EXPECT_EQ(tip._icon->picture(), Picture("EquipMat/YongYeZhiCi"));
     const Ref<GetXRZCTip> shown = &tip;
     DestroyNow(tip.object());
     DestroyNow(plant);
     RunFor(2);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(GlobalThings::Instance()->_hud_p->GetBelow<GetXRZCTip>(true));
+}
+
+// Four cacti of 1, 3, 2 and 2 thorns, the second of the eternal night: one stack of each kind.
+TEST_F(CactusFieldsTest, AHarvestPaysEachKindAsOneStack) {
+    Trust();
+    data().SetFieldCount(1);
+    Ripen(0, 4);
+    // Each cactus draws twice; a draw below a half adds a thorn.
+    SeedWhere([](Random& random) {
+        const bool adds[] = {false, false, true, true, true, false, false, true};
+        for (const bool add : adds)
+            if ((random.Value() < 0.5f) != add) return false;
+        return true;
+    });
+    EXPECT_THAT(fields().CollectXianRenZhang(Field(0), 0, {false, true}), ElementsAre(1, 3, 2, 2));
+    EXPECT_EQ(bag().GetItemCount(YongYeZhiCi), 3);
+    EXPECT_EQ(bag().GetItemCount(XianRenZhangDeCi), 5);
+    EXPECT_EQ(bag().GetBagItemCount(), 2);
+    EXPECT_EQ(fields().RipeCount(0), 0);
+}
+
+// In the eternal night only its own thorns pay, and only while they may be used of themselves.
+TEST_F(CactusFieldsTest, TheEternalNightTakesOnlyItsOwnThorns) {
+    Play();
+    MapControl::Instance()->_map_define->_map_type = eMapType::EvenIce;
+    Give(XianRenZhangDeCi, 10);
+    EnemyGroupDefine& group = scene::Root().AddChild().Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"}));
+    EXPECT_FALSE(fields().DirectWin(group));
+    EXPECT_EQ(bag().GetItemCount(XianRenZhangDeCi), 10);
+
+    Give(YongYeZhiCi, 5);
+    DataControl::SetForbidAutoUse(ToInt(YongYeZhiCi), true);
+    EXPECT_FALSE(fields().DirectWin(group));
+    EXPECT_EQ(bag().GetItemCount(YongYeZhiCi), 5);
+    DataControl::SetForbidAutoUse(ToInt(YongYeZhiCi), false);
+    EXPECT_TRUE(fields().DirectWin(group));
+    EXPECT_EQ(bag().GetItemCount(YongYeZhiCi), 4);
+    EXPECT_EQ(bag().GetItemCount(XianRenZhangDeCi), 10);
+}
+
+// With one field owned, the second's clock is left alone; the eternal-night fields keep theirs from the fourth key on.
+TEST_F(CactusFieldsTest, OnlyTheFieldsOwnedAreCounted) {
+    data().SetFieldCount(1);
+    data().SetLastXianRenZhangTime(1, 5);
+    data().SetLastXianRenZhangTime(3, 0);
+    fields().OnTimeRefresh(kNowSeconds);
+    EXPECT_EQ(data().GetLastXianRenZhangTime(1), 5);
+    EXPECT_EQ(data().GetLastXianRenZhangTime(3), 0);
+
+    data().SetBuyFirst("328_yy", true);
+    ASSERT_EQ(data().GetFieldYongYeCount(), 2);
+    fields().OnTimeRefresh(kNowSeconds);
+    EXPECT_EQ(data().GetLastXianRenZhangTime(3), kNowSeconds);
+    EXPECT_EQ(data().GetLastXianRenZhangTime(4), kNowSeconds);
+    EXPECT_EQ(data().GetLastXianRenZhangTime(5), 0);
+}
+
+// A harvest calls a cactus out on a draw below a tenth for each ripe one.
+TEST_F(CactusFieldsTest, ACactusComesOutByATenthForEachRipeOne) {
+    Play();
+    Trust();
+    data().SetFieldCount(1);
+    const auto cacti = [] {
+        return std::ranges::count_if(MapControl::Instance()->_map_define->_enemys,
+                                     [](const EnemyGroupDefine* group) { return group && group->_index == "cactus"; });
+    };
+    const struct {
+        int ripe;
+        float from, to;
+        bool comes;
+    } cases[] = {{9, 0.85f, 0.86f, true}, {9, 0.9f, 0.91f, false}, {3, 0.285f, 0.29f, true}, {3, 0.3f, 0.31f, false}};
+    for (const auto& [ripe, from, to, comes] : cases) {
+        SCOPED_TRACE(testing::Message() << ripe << " " << from);
+        Ripen(0, ripe + 0.5);
+        SeedWhere([ripe, from, to](Random& random) {
+            for (int k = 0; k < 2 * ripe; ++k) random.Value();
+            const float r = random.Value();
+            return r >= from && r < to;
+        });
+        const auto before = cacti();
+        EXPECT_EQ(fields().CollectXianRenZhang(Field(0), 0, {}).size(), static_cast<size_t>(ripe));
+        RunFor(2);
+        EXPECT_EQ(cacti() - before, comes ? 1 : 0);
+    }
 }
 
 }  // namespace

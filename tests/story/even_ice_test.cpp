@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "combat/battle_control.h"
 #include "items/storage/material_bag.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
@@ -10,6 +11,8 @@
 #include "story/game_progress_manager.h"
 #include "story/map_buff_manager.h"
 #include "story/talk_manager.h"
+#include "support/battle_setup.h"
+#include "support/draws.h"
 #include "support/game_test.h"
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
@@ -349,6 +352,99 @@ TEST_F(EvenIceTest, TheLadderPaysEachMilestoneOnceAndOnlyWhenReached) {
     DataControl::SetEvenIceMaxDifficulty(130);
     ladder().Init();
     EXPECT_EQ(waiting(), 24);
+}
+
+// Short of full the bar shows whole percent, the tenth of the progress cut off.
+TEST_F(EvenIceTest, TheBarShowsWholePercentShortOfFull) {
+    Enter(2);
+    run().SetMapProgress(995);
+    RunFor(2.5f);
+    EXPECT_EQ(Text("evenice_bar"), "99%");
+}
+
+// The night crystals by kind and difficulty, a fraction paid by chance; the cold essence of a master by tens, and one
+// more by chance.
+TEST_F(EvenIceTest, TheDropsOfAGroupFollowItsKindAndTheirChances) {
+    using enum eEnemyGroupType;
+    // 15 × 0.26 / 3 = 1.3: 2 on a draw of 0.3 or less.
+    NextFloatDraw(0, 1, 0.29f);
+    EXPECT_EQ(Manager::DropYeShuiJingCount(Normal, 12), 2);
+    NextFloatDraw(0, 1, 0.31f);
+    EXPECT_EQ(Manager::DropYeShuiJingCount(Normal, 12), 1);
+    // 4 × 0.6 / 3 = 0.8.
+    NextFloatDraw(0, 1, 0.79f);
+    EXPECT_EQ(Manager::DropYeShuiJingCount(Rare, 1), 1);
+    NextFloatDraw(0, 1, 0.81f);
+    EXPECT_EQ(Manager::DropYeShuiJingCount(Rare, 1), 0);
+
+    NextIntDraw(0, 100, 24);
+    EXPECT_EQ(Manager::DropZhiHanCount(Boss, 25), 4);
+    NextIntDraw(0, 100, 25);
+    EXPECT_EQ(Manager::DropZhiHanCount(Boss, 25), 3);
+}
+
+// More blessings used than the day gives count as all of them.
+TEST_F(EvenIceTest, MoreBlessingsUsedThanGivenCountAsAll) {
+    data()._yueka_valid = [](bool) { return false; };
+    DataControl::SetYongYeZhuFuUsedCount(5);
+    run().ShowGoToEvenIce();
+    RunFor(0.5f);
+    const auto shown = probe::VisibleTexts();
+    EXPECT_THAT(shown, testing::Contains(text::Get("ui_yyzf_left_count") + "0"));
+    EXPECT_THAT(shown, testing::Contains(text::Get("ui_yyzf_recover_count") + "2"));
+    EXPECT_THAT(shown, testing::Contains(text::Get("ui_yyzf_used_out")));
+}
+
+}  // namespace
+
+namespace {
+
+// A fight in the night says how many retreats are left; a retreat spends one, and none are left to spend after the
+// fifth. A won fight moves the bar on by the group's kind.
+TEST_F(EvenIceTest, TheRetreatButtonCountsTheRunsRetreatsAndAWinMovesTheBarByTheGroupsKind) {
+    SetTeam({0, 1, 2}, 60);
+    Enter(1);
+    BattleControl& battle = *BattleControl::Instance();
+    auto fight = [&](eEnemyGroupType type) {
+        EnemyGroupDefine* group = Groups().front();
+        group->_type = type;
+        map().SetCurrentEnemy(*group);
+        battle.EnterBattle(*group);
+        EXPECT_TRUE(RunUntil([&] { return battle._state == eBattleState::InBattle; }, 5));
+        RunFor(2);
+    };
+    const auto caption = [&] { return battle._escape_lb->text(); };
+    const std::string retreat = text::Get("ui_retreat");
+
+    fight(eEnemyGroupType::Normal);
+    EXPECT_EQ(caption(), retreat + "([00ff00]" + std::to_string(Manager::kRetreatsPerRun) + "[ffffff])");
+    battle.Retreat();
+    EXPECT_TRUE(RunUntil([&] { return !battle.InBattle(); }, 10));
+    EXPECT_EQ(run().GetRetreatTime(), Manager::kRetreatsPerRun - 1);
+    EXPECT_NE(map()._cur_map_index, MapIndex::kHome) << "a retreat keeps the team in the night";
+
+    while (run().GetRetreatTime() > 0) run().Retreat();
+    RunFor(6);
+    fight(eEnemyGroupType::Normal);
+    EXPECT_EQ(caption(), retreat + "([ff0000]0[ffffff])");
+    TakeTips();
+    battle.Retreat();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_escape_time_over")));
+    RunFor(1);
+    EXPECT_EQ(battle._state, eBattleState::InBattle) << "the fight goes on";
+
+    // The run's manager may double what the fight brings.
+    std::vector<int> progress;
+    battle._evenice_progress_made.Connect(*this, [&](int amount) { progress.push_back(amount); });
+    battle.Win(false, false);
+    EXPECT_TRUE(RunUntil([&] { return !battle.InBattle(); }, 10));
+    for (const eEnemyGroupType type : {eEnemyGroupType::Rare, eEnemyGroupType::Blue, eEnemyGroupType::Gold}) {
+        RunFor(6);
+        fight(type);
+        battle.Win(false, false);
+        EXPECT_TRUE(RunUntil([&] { return !battle.InBattle(); }, 10));
+    }
+    EXPECT_THAT(progress, ElementsAre(20, 35));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "story/game_progress_manager.h"
 
+#include "items/storage/material_bag.h"
+#include "platform/store/store.h"
+
 #include "story/story_test.h"
 
 namespace {
@@ -61,6 +64,20 @@ TEST_F(ProgressTest, TheVanguardsFallOpensTheDailyEnemyWhoPaysThirtyDiamonds) {
     EXPECT_EQ(DateTime::FromSeconds(data().GetLastDayEnemyTime()).year, 2999);
 }
 
+// Until the daily quests open, beating the daily enemy at home plays the home map's scene that points to them.
+TEST_F(ProgressTest, TheDailyEnemysFallAtHomePlaysItsSceneOnlyWhileTheDailyQuestsAreLocked) {
+    Play();
+    ReadTalk();  // the opening
+    ASSERT_EQ(map()._cur_map_index, "0_0");
+    for (const bool quests_open : {false, true}) {
+        SCOPED_TRACE(quests_open);
+        data().SetEventState("DailyChest", quests_open ? 1 : 0);
+        progress().Notify("KillDayEnemy");
+        EXPECT_EQ(RunUntil([] { return talk().IsTalking(); }, 8), !quests_open);
+        ReadTalk();
+    }
+}
+
 TEST_F(ProgressTest, ZhenJiJoinsAfterHerTalkAndNoticesShowOnce) {
     progress().Notify("WinZhenJi");
     ReadTalk();
@@ -74,6 +91,65 @@ TEST_F(ProgressTest, ZhenJiJoinsAfterHerTalkAndNoticesShowOnce) {
     talk().ShowTip_UnlockYYBG();
     RunFor(5);
     EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_unlock_yybg")));
+}
+
+// A dungeon cleared at its highest open difficulty opens the next, up to five, and leaves a demon core at the hero's
+// feet; an unstored dungeon counts as chosen and open at one.
+TEST_F(ProgressTest, ADungeonOpenedFurtherLeavesADemonCore) {
+    data().InitGotoMap();
+    RunFor(3);
+    const auto cores = [this] {
+        RunFor(1);
+        map().GatherDrops();
+        return MaterialBag::Instance()->GetItemCount(eEquipMatItemType::MoHuaZhiHe);
+    };
+    data().SetFuBenDifficulty("0_10", 3);
+    data().SetFuBenValidDifficulty("0_10", 3);
+    progress().Notify("ClearFuBen0");
+    EXPECT_EQ(data().GetFuBenValidDifficulty("0_10"), 4);
+    EXPECT_EQ(cores(), 1);
+
+    data().SetFuBenDifficulty("4_10", 5);
+    data().SetFuBenValidDifficulty("4_10", 5);
+    progress().Notify("ClearFuBen4");
+    EXPECT_EQ(data().GetFuBenValidDifficulty("4_10"), 5);
+    EXPECT_EQ(cores(), 1);
+
+    progress().Notify("ClearFuBen6");
+    EXPECT_EQ(store::Get<int>("fb_valid_diff6_10"), 2);
+    EXPECT_EQ(cores(), 2);
+}
+
+// Without a trusted time the daily enemy's fall is stamped 2999-12-01, a whole number of seconds from year one.
+TEST_F(ProgressTest, TheDailyEnemysFallWithoutATrustedTimeIsStampedFarAhead) {
+    progress().Notify("KillDayEnemy");
+    EXPECT_EQ(store::Get<int64_t>("lastdayenemytime"), 94'636'598'400);
+}
+
+// Beating again the difficulty already best still names the next one.
+TEST_F(ProgressTest, TheMasterBeatenAgainAtTheBestDifficultyNamesTheNext) {
+    progress()._evenice_max_diff = [] { return 10; };
+    int rebuilt = 0;
+    progress()._evenice_record_set.Connect(*this, [&] { ++rebuilt; });
+    struct Case {
+        int current, best, then;
+        std::vector<std::string> tips;
+        int rebuilt;
+    };
+    const Case cases[] = {{3, 2, 3, {text::Format("tip_unlock_ei_lv", 4)}, 1},
+                          {10, 9, 10, {text::Format("tip_eistatic_maxdiff", 10)}, 2},
+                          {2, 5, 5, {}, 2},
+                          {5, 5, 5, {text::Format("tip_unlock_ei_lv", 6)}, 3}};
+    for (const auto& [current, best, then, tips, times] : cases) {
+        data().SetEvenIceCurDifficulty(current);
+        data().SetEvenIceMaxDifficulty(best);
+        data().SetEvenIceBossKilled(false);
+        progress().Notify("KillEvenIceBoss");
+        EXPECT_TRUE(data().GetEvenIceBossKilled());
+        EXPECT_EQ(data().GetEvenIceMaxDifficulty(), then) << current;
+        EXPECT_EQ(TakeTips(), tips) << current;
+        EXPECT_EQ(rebuilt, times) << current;
+    }
 }
 
 }  // namespace

@@ -3,16 +3,19 @@
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/material_bag.h"
 #include "platform/input/input.h"
+#include "platform/scene/timing.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widget.h"
+#include "platform/ui/widgets/label.h"
 #include "story/even_ice_map_manager.h"
 #include "story/lian_hun_jj.h"
 #include "story/map_buff_control.h"
 #include "story/map_buff_manager.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
+#include "units/char_control.h"
 #include "world/map/map_control.h"
 #include "world/map/map_index.h"
 
@@ -173,6 +176,151 @@ TEST_F(MapHudTest, ABlessingsTimeReadsInMinutesAboveAMinute) {
         EXPECT_EQ(icon.GetLeftTimeString(left), on_bar) << left;
         EXPECT_EQ(row.GetLeftTimeString(left), in_details) << left;
     }
+}
+
+// Each kind's strength by its level, the eternal night's curse growing twice as steeply beyond level 80, and the
+// descriptions that carry those strengths.
+TEST_F(MapHudTest, EachKindsStrengthFollowsItsLevel) {
+    using enum eMapBuffType;
+    const struct {
+        eMapBuffType type;
+        int level;
+        float strength;
+    } strengths[] = {{JiXing, 2, 100},     {ZhaoCai, 3, 90},        {HuiChun, 1, 5},    {DuKangJiu, 2, 4},
+                     {FangHan, 3, 45},     {HuDun, 2, 20},          {BaoShang, 2, 100}, {YunXuan, 3, 0.9f},
+                     {YongYeZhuFu, 50, 1}, {YongYeZuZhou_YB, 7, 7}, {BuffCount, 3, 0},  {eMapBuffType(300), 2, 0}};
+    for (const auto& [type, level, strength] : strengths)
+        EXPECT_FLOAT_EQ(MapBuffData::GetValue(type, level), strength) << ToInt(type) << " at " << level;
+    EXPECT_EQ(MapBuffData::GetNameBasic(eMapBuffType(300)), "");
+
+    const struct {
+        float (*rule)(int);
+        int level;
+        float value;
+    } formulas[] = {
+        {MapBuffData::YongYeZuZhouHealValue, 3, 20},          {MapBuffData::YongYeZuZhouHealValue, 14, 75},
+        {MapBuffData::YongYeZuZhouHealValue, 30, 75},         {MapBuffData::YongYeZuZhouHPValue, 80, 2400},
+        {MapBuffData::YongYeZuZhouHPValue, 81, 2460},         {MapBuffData::YongYeZuZhouDamageValue, 80, 800},
+        {MapBuffData::YongYeZuZhouDamageValue, 81, 820},      {MapBuffData::YongYeZuZhouDamageValue, 100, 1200},
+        {MapBuffData::YongYeYiBianHPValue, 30, 600},          {MapBuffData::YongYeYiBianReduceDamageValue, 30, 60},
+        {MapBuffData::YongYeYiBianGetActionValueMin, 30, 30}, {MapBuffData::YongYeYiBianGetActionValueMax, 30, 60},
+        {MapBuffData::YongYeYiBianBlockDebuffValue, 30, 30},  {MapBuffData::YongYeYiBianHPValue, 50, 1000},
+        {MapBuffData::YongYeYiBianReduceDamageValue, 50, 80}, {MapBuffData::YongYeYiBianGetActionValueMin, 50, 40},
+        {MapBuffData::YongYeYiBianGetActionValueMax, 50, 80}, {MapBuffData::YongYeYiBianBlockDebuffValue, 50, 40},
+    };
+    for (const auto& [rule, level, value] : formulas) EXPECT_FLOAT_EQ(rule(level), value) << level;
+
+    EXPECT_EQ(MapBuffData::GetDesc(YongYeZuZhou, 81),
+              "Healing and mana gains −75%; enemy life +2460% and damage +820%");
+    EXPECT_EQ(MapBuffData::GetDesc(YongYeZuZhou_YB, 30),
+              "Enemy life +600%; enemies take 60% less damage, begin with 30 to 60% of their gauge, and shrug off 30% "
+              "of debuffs");
+    EXPECT_EQ(MapBuffData::GetDesc(FangHan, 2), "Enemies take 30% less cold damage");
+
+    EXPECT_FLOAT_EQ(MapBuffData::GetDuration(HuiChun), 300);
+    EXPECT_FLOAT_EQ(MapBuffData::GetDuration(ZhaoCai), 600);
+    EXPECT_FLOAT_EQ(MapBuffData::GetInitDuration(HuiChun), 600);
+    EXPECT_TRUE(MapBuffData::IsBuffOrDebuff(eMapBuffType(99)));
+    EXPECT_FALSE(MapBuffData::IsBuffOrDebuff(FangHan));
+}
+
+// A kind not in force has no level and no strength; lengthening all gives time only to those below the limit.
+TEST_F(MapHudTest, OnlyTheBlessingsShortOfALimitAreLengthened) {
+    using enum eMapBuffType;
+    MapBuffManager& buffs = *MapBuffManager::Instance();
+    buffs.RemoveAllBuff();
+    EXPECT_EQ(buffs.GetBuffLevel(BaoJi), 0);
+    EXPECT_FLOAT_EQ(buffs.GetBuffValue(BaoJi), 0);
+    EXPECT_FALSE(buffs.HasBuff(BaoJi));
+    buffs.AddMapBuff(BaoJi, 2, -1);
+    EXPECT_FLOAT_EQ(buffs.GetBuffValue(BaoJi), 20);
+
+    buffs.AddMapBuff(JiXing, 1, 250);
+    buffs.AddMapBuff(ZhaoCai, 1, 400);
+    buffs.AddBuffTime(100, 300);
+    const auto left = [](eMapBuffType type) {
+        for (const MapBuffControl* icon : map()._map_ui->GetAllBelow<MapBuffControl>())
+            if (icon->_data._type == type) return icon->_left_time;
+        return -1.f;
+    };
+    EXPECT_FLOAT_EQ(left(JiXing), 350);
+    EXPECT_FLOAT_EQ(left(ZhaoCai), 400);
+}
+
+// A curse's label bears its name, and its level after it unless it belongs to the eternal night; each kind of the night
+// has a colour of its own.
+TEST_F(MapHudTest, ACursesLabelAndColourFollowItsKind) {
+    using enum eMapBuffType;
+    MapBuffManager& buffs = *MapBuffManager::Instance();
+    const struct {
+        eMapBuffType type;
+        bool level_shown;
+        Color colour;
+    } cases[] = {{TiePi, true, {0.8f, 0, 0}},
+                 {YongYeZuZhou, false, {0.6f, 0, 1}},
+                 {YongYeZuZhou_YB, false, Color::Bytes(180, 40, 170)},
+                 {YongYeZhuFu, false, Color::Bytes(250, 150, 40)}};
+    for (const auto& [type, level_shown, colour] : cases) {
+        buffs.RemoveAllBuff();
+        Step();
+        buffs.AddMapBuff(type, 2, -1);
+        const MapBuffControl& icon = *map()._map_ui->GetBelow<MapBuffControl>();
+        const auto labels = icon.object().GetAllBelow<Label>(true);
+        const auto label = std::ranges::find_if(labels, [](const Label* one) { return !one->text().empty(); });
+        ASSERT_NE(label, labels.end());
+        EXPECT_EQ((*label)->text(), MapBuffData::GetName(type) + (level_shown ? "2" : "")) << ToInt(type);
+        EXPECT_EQ((*label)->color(), colour) << ToInt(type);
+    }
+}
+
+// A blessing counts down on the wall clock however fast the game runs, down to a tenth of its speed; it blinks from a
+// minute down and stops once lengthened past it.
+TEST_F(MapHudTest, ABlessingCountsDownInRealTimeAndBlinksInItsLastMinute) {
+    using enum eMapBuffType;
+    MapBuffManager& buffs = *MapBuffManager::Instance();
+    const auto icon = [] {
+        for (MapBuffControl* found : map()._map_ui->GetAllBelow<MapBuffControl>())
+            if (found->_data._type == JiXing) return found;
+        return static_cast<MapBuffControl*>(nullptr);
+    };
+    for (const auto& [scale, left] : {std::pair{2.f, 90.f}, {0.05f, 95.f}}) {
+        buffs.RemoveAllBuff();
+        Step();
+        buffs.AddMapBuff(JiXing, 1, 100);
+        timing::SetScale(scale);
+        RunFor(10);
+        timing::SetScale(1);
+        EXPECT_NEAR(icon()->_left_time, left, 0.2f) << scale;
+    }
+    const auto alpha = [&] {
+        for (const Label* label : icon()->object().GetAllBelow<Label>(true))
+            if (!label->text().empty()) return label->object().alpha;
+        return -1.f;
+    };
+    buffs.RemoveAllBuff();
+    Step();
+    buffs.AddMapBuff(JiXing, 1, 59.25f);
+    EXPECT_LT(alpha(), 1);
+    EXPECT_TRUE(buffs.AddMapBuff(JiXing, 1, 600));
+    EXPECT_FLOAT_EQ(icon()->_left_time, 659.25f);
+    EXPECT_EQ(alpha(), 1);
+}
+
+// The healing spring heals the map team by a twentieth of Life 3 s after it comes, then every 5 s.
+TEST_F(MapHudTest, TheHealingSpringHealsTheTeamFirstAfterThreeSecondsThenEveryFive) {
+    CharControl& hero = *data()._heros[0];
+    const int64_t life = hero._charAttribute.Life();
+    hero.SetHp(1);
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::HuiChun, 1, -1);
+    RunFor(2.9f);
+    EXPECT_EQ(hero.GetHP(), 1);
+    RunFor(0.2f);
+    const int64_t once = hero.GetHP();
+    EXPECT_NEAR(static_cast<double>(once), 1 + 0.05 * static_cast<double>(life), 1.0);
+    RunFor(4.8f);
+    EXPECT_EQ(hero.GetHP(), once);
+    RunFor(0.3f);
+    EXPECT_GT(hero.GetHP(), once);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/offline_manager.h"
 #include "core/widgets/button_state.h"
 #include "items/storage/material_bag.h"
+#include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/sprite.h"
@@ -215,6 +216,10 @@ TEST_F(ModeResetTest, TheFireLandSkullsFollowTheDifficultyAndTheStoneElsewhereCo
     fire.OnClickDiffLow();
     EXPECT_EQ(fire._kulous[4]->color(), kUnlit);
     EXPECT_EQ(map()._fuben_difficulty, 4);
+
+    // A stored difficulty beyond the five is read as the fifth.
+    store::Set("fl_difficulty", 9);
+    EXPECT_EQ(data().GetFirelandDifficulty(), 5);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "combat/battle_control.h"
+#include "core/sound_manager.h"
 #include "core/test_bed.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/material_bag.h"
@@ -371,6 +372,16 @@ TEST_F(SpecialModesTest, EachOpenerAsksForItsOwnDialog) {
         talk().Send(action);
         EXPECT_THAT(asked, ElementsAre(facility)) << action;
     }
+    // The diamond shop and the pedlar open with the pop sound, the night-crystal exchange without one.
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    for (const auto& [action, pops] :
+         {std::pair{"OpenDiamondShop", true}, {"OpenYeShuiJingDuiHuan", false}, {"OpenMistShopEI", true}}) {
+        sounds.clear();
+        talk().Send(action);
+        Step();
+        EXPECT_EQ(std::ranges::count(sounds, "PopWindow"), pops ? 1 : 0) << action;
+    }
     // The arena's way in closes the soul-refining dialog before the warden speaks.
     int closed = 0;
     talk()._lianhun_close_asked.Connect(*this, [&closed] { ++closed; });
@@ -379,6 +390,23 @@ TEST_F(SpecialModesTest, EachOpenerAsksForItsOwnDialog) {
     EXPECT_EQ(closed, 1);
     EXPECT_THAT(ReadTalk(), ElementsAreArray(Lines("goto_lianhun")));
     ASSERT_TRUE(RunUntil([] { return map()._cur_map_index == "90_0"; }));
+}
+
+// The elder's first gift: three life potions and three mana potions.
+TEST_F(SpecialModesTest, TheFirstGiftIsThreePotionsOfEachKind) {
+    SetTeam({0}, 1);
+    data().InitGotoMap();
+    RunFor(3);
+    MaterialBag& bag = *MaterialBag::Instance();
+    const auto held = [&bag] {
+        return std::pair(bag.GetItemCount(eEquipMatItemType::Other_ShengMingYaoShui),
+                         bag.GetItemCount(eEquipMatItemType::Other_FaLiYaoShui));
+    };
+    const auto before = held();
+    talk().Send("DropFirstItem");
+    RunFor(0.6f);
+    map().GatherDrops();
+    EXPECT_EQ(held(), std::pair(before.first + 3, before.second + 3));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <algorithm>
 
 #include "combat/battle_control.h"
+#include "core/components/pins.h"
 #include "core/test_bed.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/effects/particles.h"
+#include "platform/render/model.h"
 #include "story/story_test.h"
 #include "support/battle_setup.h"
 
@@ -246,6 +248,87 @@ TEST_F(TalkTest, AMisspeltNameIsALoadError) {
     };
     // What follows each error is left unread.
     EXPECT_THROW(content::Read("samples/faulty_npcs.yaml", check), content::Error);
+}
+
+// Before a quest is taken the NPC says what comes before it, and then does its own deed; a quest that takes itself
+// says what comes after and does the quest's deed. Once under way, with nothing else to say, it only does its deed.
+TEST_F(TalkTest, AQuestsStageChoosesTheLinesAndTheDeed) {
+    const struct {
+        bool auto_complete;
+        int stage;
+        bool lines, other_lines;
+        size_t read;
+        int stage_after;
+        bool own_deed, quest_deed;
+    } kCases[] = {{false, 0, true, false, 1, 0, true, false},
+                  {true, 0, true, false, 2, 1, false, true},
+                  {false, 2, true, true, 2, 2, true, false},
+                  {false, 1, false, false, 0, 1, true, false}};
+    for (const auto& [auto_complete, stage, lines, other_lines, read, stage_after, own_deed, quest_deed] : kCases) {
+        SCOPED_TRACE(testing::Message() << auto_complete << " " << stage);
+        NpcRecord record{._model = "folk/archer"};
+        record._quest = {"q1", auto_complete, {_lines[0]}, {_lines[0], _lines[1]}, "ShowTip_MieHuo"};
+        record._send_msg = "SaveNvEr";
+        if (other_lines) record._chat_infos = _lines;
+        Object& place = map()._map_thing_p->AddChild("quest_giver");
+        NPCActionControl& npc = place.Add<NPCActionControl>(record);
+        Step(2);
+        DataControl::SetQuestState("q1", stage);
+        DataControl::SetNPCState("NPC_NvEr", 0);
+        TakeTips();
+        const std::vector<std::string> said = Touch(npc);
+        RunFor(1);
+        EXPECT_EQ(said.size(), other_lines && stage == 2 ? _lines.size() : read);
+        EXPECT_EQ(DataControl::GetNPCState("NPC_NvEr"), own_deed);
+        EXPECT_EQ(!TakeTips().empty(), quest_deed);
+        EXPECT_EQ(DataControl::GetQuestState("q1"), stage_after);
+        DestroyNow(place);
+    }
+}
+
+// Someone who can turn faces the one who speaks to them, and turns back to where they looked once the talk has
+// closed; a thing does not turn, and still talks.
+TEST_F(TalkTest, SomeoneTurnsToTheSpeakerAndBackOnceTheTalkCloses) {
+    for (const bool figure : {true, false}) {
+        NpcRecord record{._model = figure ? "folk/archer" : "village/altar", ._is_figure = figure};
+        record._chat_infos = _lines;
+        Object& place = map()._map_thing_p->AddChild("listener");
+        place.position = {2, 0, 2};
+        NPCActionControl& npc = place.Add<NPCActionControl>(record);
+        Step(2);
+        const Vec3 looked = place.GetBelow<Model>() ? place.GetBelow<Model>()->object().Forward() : Vec3(0);
+        std::vector<bool> busy;
+        npc._busy_talking.Connect(*this, [&](bool talking) { busy.push_back(talking); });
+        talk().ShowNpcTalk(npc, false);
+        npc.ShowTalking(place.WorldPosition() - 3.f * looked + Vec3(0.01f, 0, 0));
+        RunFor(1);
+        const Vec3 facing = place.GetBelow<Model>()->object().Forward();
+        EXPECT_TRUE(!figure || glm::dot(facing, looked) < -0.9f);
+        EXPECT_TRUE(talk().IsTalking());
+        EXPECT_GE(ReadTalk().size(), _lines.size());
+        RunFor(1);
+        EXPECT_GT(glm::dot(place.GetBelow<Model>()->object().Forward(), looked), 0.9f) << figure;
+        const std::vector<bool> told = figure ? std::vector<bool>{true, false} : std::vector<bool>();
+        EXPECT_EQ(busy, told) << figure;
+        DestroyNow(place);
+    }
+}
+
+// The camera leans in along a half-second curve as a talk opens; the map's own pause is apart from talks.
+TEST_F(TalkTest, TheCameraLeansInAsATalkOpensAndTheMapsPauseOutlastsIt) {
+    data().InitGotoMap();
+    RunFor(3);
+    ASSERT_TRUE(talk()._main_cam_follow);
+    talk().SetShowingUI(true);
+    talk().Start(talk().ShowTalkList(_lines, 0));
+    RunFor(0.25f);
+    const Vec3 half = talk()._main_cam_follow->_offset_add;
+    EXPECT_NEAR(half.y, -0.5f, 0.05f);
+    EXPECT_NEAR(half.z, 0.5f, 0.05f);
+    RunFor(0.3f);
+    EXPECT_EQ(talk()._main_cam_follow->_offset_add, Vec3(0, -1, 1));
+    ReadTalk();
+    EXPECT_TRUE(talk().IsShowingUI());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "combat/battle_control.h"
 #include "core/widgets/button_state.h"
+#include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/sprite.h"
@@ -92,6 +93,18 @@ TEST_F(TrainingGroundTest, CopiesOfADummyFillTheFormationFromTheBackMiddle) {
     EXPECT_THAT(slots, ElementsAre(4, 3, 5));
     EXPECT_EQ(group._type, eEnemyGroupType::Normal);
     EXPECT_FALSE(group._cannot_escape);
+
+    Restart();
+    Play();
+    SetTeam({0}, 10);
+    TalkManager::Instance()->EnterBattleMuZhuang(0, 6, true);
+    RunFor(0.1f);
+    ASSERT_TRUE(battle().GetMuZhuang());
+    const EnemyGroupDefine& bosses = *TalkManager::Instance()->_muzhuang_battle_define[0];
+    slots.clear();
+    for (const EnemyDefine& dummy : bosses._enemys) slots.push_back(dummy._pos);
+    EXPECT_THAT(slots, ElementsAre(4, 3, 5, 1, 0, 2));
+    EXPECT_EQ(bosses._type, eEnemyGroupType::Boss);
 }
 
 TEST_F(TrainingGroundTest, StarsCountTheTargetsThatARecordBeats) {
@@ -161,6 +174,30 @@ TEST_F(TrainingGroundTest, EachTargetPaysOnceAStarAndTheSixthOnIsOrange) {
     EXPECT_EQ(data().GetDiamond(), diamonds + 900);
     EXPECT_TRUE(hits._all_got->active());
     EXPECT_FALSE(hits._get_reward_btn->object().active());
+}
+
+// The stored records, read at start: the fastest win in hundredths of a second and a reward's target in the other word
+// for seconds; a time that equals the target meets it; damage is grouped by threes.
+TEST_F(TrainingGroundTest, TheRecordsReadInHundredthsAndGroupedDigits) {
+    store::Set("max_sd", int64_t{1234567});
+    store::Set("min_bt", int64_t{2000});
+    Restart();
+    SetTargets({100, 200}, {3000, 2000});
+    challenge().ShowUp();
+    EXPECT_EQ(challenge()._records[0]->_record_text->text(), "1 234 567");
+    EXPECT_EQ(challenge()._records[2]->_record_text->text(), "20.00" + text::Get("ui_second_cn"));
+    MuZhuangTZRewardItem& fastest = *challenge()._rewards[2];
+    EXPECT_EQ(fastest._target_score_lb->text(), "20.00" + text::Get("ui_seconds") + text::Get("ui_already_reach"));
+    EXPECT_TRUE(fastest.IsRewardValid());
+    fastest.OnClickGetReward();
+    EXPECT_EQ(data().GetMinBattleTimeRewardStar(), 2);
+    EXPECT_TRUE(fastest._all_got->active());
+    EXPECT_FALSE(fastest._get_reward_btn->object().active());
+
+    store::Set("min_bt", int64_t{1234});
+    Restart();
+    challenge().ShowUp();
+    EXPECT_EQ(challenge()._records[2]->_record_text->text(), "12.34" + text::Get("ui_second_cn"));
 }
 
 }  // namespace

@@ -41,7 +41,11 @@ uint32_t StepFor(float min, float max, float value) {
 }  // namespace
 
 void NextFloatDraw(float min, float max, float value) {
-    Random::Shared().Restore(StateGiving(StepFor(min, max, value) << 8));
+    NextFloatDraw(Random::Shared(), min, max, value);
+}
+
+void NextFloatDraw(Random& generator, float min, float max, float value) {
+    generator.Restore(StateGiving(StepFor(min, max, value) << 8));
 }
 
 float DrawAbove(float min, float max, float value) {

@@ -8,6 +8,8 @@ class Random;
 // Sets the shared generator so that its very next draw is the one given: for a float, the nearest one at or below
 // it that the generator can draw.
 void NextFloatDraw(float min, float max, float value);
+// The same for another generator, such as the one of looks and sounds.
+void NextFloatDraw(Random& generator, float min, float max, float value);
 void NextIntDraw(int min, int max, int value);
 // The first float draw from `min` to `max` above `value`.
 float DrawAbove(float min, float max, float value);
@@ -31,6 +33,11 @@ inline Draw Float(double value, double min = 0, double max = 1) {
 // An integer from `min` up to but not including `max`.
 inline Draw Int(int value, int min, int max) {
     return {Draw::Kind::Int, double(min), double(max), double(value)};
+}
+
+// A draw that comes between the ones a test means, whatever its value.
+inline Draw Any() {
+    return Int(0, 0, 1);
 }
 
 // The shared generator's next draws are these, in order (a float as near its value as the generator can come).

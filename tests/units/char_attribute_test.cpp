@@ -1,4 +1,6 @@
+#include <array>
 #include <set>
+#include <tuple>
 
 #include "core/test_bed.h"
 #include "units/stats/global_skill_manager.h"
@@ -40,6 +42,43 @@ TEST_F(CharAttributeTest, BuffsAndAurasApplyOnReading) {
          {{"BF_Baolei", {50}}, {"BF_Tuji", {25}}},
          50},
         {&Sheet::_stun_reduce_time, 95, &Sheet::Stun_reduce_time, {}, {{"BF_Reduce_all_time", {30}}}, 125},
+        {&Sheet::_crit_rate, 95, &Sheet::Crit_rate, {}, {}, 90},
+        {&Sheet::_crit_rate, 85, &Sheet::Crit_rate, {{"BF_Add_Crit_chance", {10}}}, {}, 90},
+        {&Sheet::_crit_damage,
+         150,
+         &Sheet::Crit_damage,
+         {{"BF_Add_Crit_damage", {30}}},
+         {{"BF_Add_Crit_damage", {20}}},
+         200},
+        {&Sheet::_crit_damage, 400, &Sheet::Crit_damage, {}, {}, 400},
+        {&Sheet::_zhongdu_chance, 120, &Sheet::ZhongDu_chance, {}, {}, 100},
+        {&Sheet::_reduce_mp_cost, 85, &Sheet::ReduceMPCost, {}, {}, 80},
+        {&Sheet::_thorns, 1500, &Sheet::BounceDamage, {}, {}, 1000},
+        {&Sheet::_phy_res, 120, &Sheet::Phy_res, {}, {}, 90},
+        {&Sheet::_block_value, 95, &Sheet::Block_value, {}, {}, 90},
+        {&Sheet::_block_rate, 85, &Sheet::Block_rate, {{"BF_Add_Block_chance", {10}}}, {}, 90},
+        {&Sheet::_enhance_boss, 95, &Sheet::BossDamage, {}, {}, 90},
+        {&Sheet::_fire_res, 400, &Sheet::Fire_res, {}, {}, 400},
+        {&Sheet::_fire_res, 400, &Sheet::Fire_res, {{"BF_Sub_All", {50}}}, {}, 200},
+        {&Sheet::_fire_res, 400, &Sheet::Fire_res, {{"Immune_Fire", {}}}, {}, 100000400.f},
+        {&Sheet::_dodge, 50, &Sheet::Dodge, {{"BF_Add_Dodge", {50}}}, {}, 75},
+        {&Sheet::_dodge, 80, &Sheet::Dodge, {{"BF_Add_Dodge", {80}}}, {}, 90},
+        {&Sheet::_armor,
+         200,
+         &Sheet::GetArmor,
+         {{"BF_Add_Armor", {20}}},
+         {{"BF_Baolei", {50}}, {"BF_Tuji", {50}}},
+         180},
+        {&Sheet::_attack_Speed, 100, &Sheet::Attack_Speed, {{"BF_Chill", {0.5f}}}, {}, 50},
+        {&Sheet::_attack_Speed, 100, &Sheet::Attack_Speed, {{"BF_Sub_Speed", {90}}}, {}, 25},
+        {&Sheet::_attack_Speed,
+         100,
+         &Sheet::Attack_Speed,
+         {{"BF_Sub_Speed", {90}}, {"BF_Add_Speed_point", {10}}},
+         {{"BF_Tuji", {20}}},
+         42},
+        {&Sheet::_attack_Speed, 100, &Sheet::Attack_Speed, {}, {{"BF_Baolei", {20}}}, 80},
+        {&Sheet::_meihuo_reduce_time, 10, &Sheet::Meihuo_reduce_time, {}, {{"BF_Reduce_all_time", {5}}}, 10},
     };
     CharControl& hero = MakeHero();
     for (const Case& each : cases) {
@@ -51,8 +90,73 @@ TEST_F(CharAttributeTest, BuffsAndAurasApplyOnReading) {
 
     hero._charAttribute._life = 1234.9f;
     EXPECT_EQ(hero._charAttribute.Life(), 1234);
+    hero._bufferManager._battleBuffer["BF_Add_Life"] = {50};
+    EXPECT_EQ(hero._charAttribute.Life(), 1234) << "a buff of life is not read, only the aura";
     hero._bufferManager._battleLightring["BF_Add_Life"] = {50};
     EXPECT_EQ(hero._charAttribute.Life(), 1852);
+
+    hero._bufferManager = {{{"BF_Add_Damage", {50}}}, {{"BF_Add_Damage", {20}}}};
+    hero._charAttribute._damage_min = hero._charAttribute._damage_max = 10;
+    EXPECT_FLOAT_EQ(hero._charAttribute.GetDamage(), 17);
+
+    // The team's own buffs shorten what every hero resists.
+    GlobalSkillManager::Instance()->_battleBuffer["Global_add_all_time"] = {3};
+    hero._bufferManager._battleLightring["BF_Reduce_all_time"] = {5};
+    hero._charAttribute._stun_reduce_time = 10;
+    EXPECT_FLOAT_EQ(hero._charAttribute.Stun_reduce_time(), 12);
+    GlobalSkillManager::Instance()->_battleBuffer.clear();
+}
+
+TEST_F(CharAttributeTest, ANewSheetHoldsItsDefaults) {
+    CharControl& unit = MakeHero();
+    const Sheet sheet(unit, unit._bufferManager._battleBuffer, unit._bufferManager._battleLightring);
+    EXPECT_EQ((std::array{sheet._hit_rate, sheet._crit_rate, sheet._crit_damage, sheet._block_value, sheet._magic_find,
+                          sheet._speed, sheet._attack_Speed}),
+              (std::array{100.f, 3.5f, 150.f, 40.f, 5.f, 100.f, 100.f}));
+    EXPECT_EQ((std::array{sheet._dodge, sheet._block_rate, sheet._mana, sheet._life, sheet.Str, sheet._thorns,
+                          sheet._damage_max, sheet._exp_add}),
+              (std::array<float, 8>{}));
+    EXPECT_FALSE(sheet.ForceMakeMaxDamage || sheet.Immune_chill || sheet.DodgeAddAction);
+}
+
+TEST_F(CharAttributeTest, EnemiesAlwaysHitAndHeroesAtMostAlways) {
+    using enum eCharIdentity;
+    CharControl& unit = MakeHero();
+    for (const auto& [identity, stored, read] : {std::tuple{Enemy, 50.f, 100.f},
+                                                 {Enemy_summon, 50.f, 100.f},
+                                                 {Enemy_item, 50.f, 100.f},
+                                                 {Hero, 120.f, 100.f},
+                                                 {Hero, 80.f, 80.f}}) {
+        unit._charIdentity = identity;
+        unit._charAttribute._hit_rate = stored;
+        EXPECT_EQ(unit._charAttribute.Hit_rate(), read) << EnumName(identity);
+    }
+}
+
+TEST_F(CharAttributeTest, ElementalDamageIsCutTowardZero) {
+    Sheet& sheet = MakeHero()._charAttribute;
+    sheet.Fire_damage = 12.9f;
+    sheet.Cold_damage = -3.7f;
+    EXPECT_EQ(sheet.GetFireDamage(), 12);
+    EXPECT_EQ(sheet.GetColdDamage(), -3);
+}
+
+TEST_F(CharAttributeTest, ATestRatioOfTwoDoublesTheStandInsOfHeroesAlone) {
+    CharControl& hero = MakeHero();
+    CharControl& enemy = MakeEnemy(eMoHunType::KuLou);
+    for (CharControl* unit : {&hero, &enemy}) {
+        unit->_charAttribute._life = 500;
+        unit->_charAttribute._enhance_boss = 7;
+    }
+    TestBed::Instance()->_debug_test_hero_ratio = 2;
+    const Sheet& sheet = hero._charAttribute;
+    EXPECT_EQ(std::tuple(sheet.Life(), sheet.Mana(), sheet.Crit_rate(), sheet.BossDamage()),
+              std::tuple(int64_t{40000}, 600.f, 10.f, 20.f));
+    EXPECT_EQ(std::tuple(enemy._charAttribute.Life(), enemy._charAttribute.BossDamage()),
+              std::tuple(int64_t{500}, 7.f));
+    TestBed::Instance()->_debug_test_hero_ratio = 1;
+    EXPECT_EQ(std::tuple(sheet.Life(), sheet.BossDamage()), std::tuple(int64_t{500}, 7.f));
+    TestBed::Instance()->_debug_test_hero_ratio = 0;
 }
 
 TEST_F(CharAttributeTest, DamageRollsWholeNumbersOverTheRange) {
@@ -114,9 +218,17 @@ TEST_F(CharAttributeTest, ATeamWideValueNeedsALivingOwnerInTheTeam) {
 }
 
 TEST(PotentialTest, CostsRiseEvery150Levels) {
-    for (const auto& [lv, cost] : {std::pair{0, 1}, {149, 1}, {150, 2}, {599, 4}, {899, 6}, {900, 1000}}) {
+    for (const auto& [lv, cost] :
+         {std::pair{0, 1}, {149, 1}, {150, 2}, {299, 2}, {300, 3}, {599, 4}, {600, 5}, {899, 6}, {900, 1000}}) {
         EXPECT_EQ(Sheet::GetQianNengLvUpCost(lv), cost) << lv;
     }
+}
+
+TEST(PotentialTest, EachTrackGainsItsOwnAmountPerLevel) {
+    EXPECT_EQ((std::array{Sheet::GetQianNengIncreaseValue(0), Sheet::GetQianNengIncreaseValue(1),
+                          Sheet::GetQianNengIncreaseValue(2), Sheet::GetQianNengIncreaseValue(3)}),
+              (std::array{2, 3, 2, 0}));
+    EXPECT_EQ(Sheet::GetQianNengValue(1, 7), 21);
 }
 
 }  // namespace

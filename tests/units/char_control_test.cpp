@@ -2,6 +2,9 @@
 
 #include "core/data_control.h"
 #include "core/economicystem.h"
+#include "core/test_bed.h"
+#include "platform/store/store.h"
+#include "platform/text/json.h"
 #include "platform/text/text.h"
 #include "units/unit_test.h"
 
@@ -50,6 +53,119 @@ TEST_F(CharControlTest, AnEnemyIsNamedForItsSoulInTheColourOfItsRank) {
     EXPECT_EQ(enemy.GetName(), "[ff8020]" + name + "[ffffff]");
 }
 
+TEST_F(CharControlTest, OnlyAPlayersUnitNamesItsMainAttribute) {
+    CharControl& hero = MakeHero();
+    hero._charType = eCharType::Dex;
+    EXPECT_EQ(hero.GetCharTypeStr(), text::Get("ui_dex"));
+    hero._charType = eCharType::All;
+    EXPECT_EQ(hero.GetCharTypeStr(), "");
+
+    eMoHunType strong = eMoHunType::None;
+    for (const eMoHunType soul : EnumValues<eMoHunType>()) {
+        if (soul != eMoHunType::None && MoHun::GetMainAttr(soul) == eCharType::Str) strong = soul;
+    }
+    CharControl& enemy = MakeEnemy(strong);
+    enemy._charType = eCharType::Int;
+    EXPECT_EQ(enemy.GetCharType(), eCharType::Str);
+    EXPECT_EQ(enemy.GetCharTypeStr(), "");
+
+    // An item of the enemies goes by its own name.
+    enemy._name = starter()._name;
+    enemy.SetEnemyIdentity(eCharIdentity::Enemy_item);
+    EXPECT_EQ(enemy.GetName(), text::Get(starter()._name));
+}
+
+TEST_F(CharControlTest, HpAndMpAreSetUpToTheirMaxima) {
+    CharControl& unit = MakeHero();
+    unit._charAttribute.SetLife(1000);
+    unit._charAttribute._mana = 150.9f;
+    unit.SetHp(1500);
+    EXPECT_EQ(unit.GetHP(), 1000);
+    unit.SetHp(-20);
+    EXPECT_EQ(unit.GetHP(), -20);
+    unit.SetMp(37.9f);
+    EXPECT_EQ(unit._charState._mp, 37);
+    unit.SetMp(200);
+    EXPECT_EQ(unit._charState._mp, 150);
+}
+
+TEST_F(CharControlTest, ANewUnitStartsFromItsDefaults) {
+    CharControl& unit = UnitTemplate().MakeUnit(scene::Root());
+    EXPECT_EQ(std::tuple(unit._char_index, unit._hero_unlock_lv, unit._preview_hp), std::tuple(-1, 1, int64_t{-1}));
+    EXPECT_EQ(std::tuple(unit._attrHpRatio, unit._attrAtkRatio, unit._attrSpdRatio), std::tuple(1.f, 1.f, 1.f));
+    EXPECT_EQ(unit._charIdentity, eCharIdentity::Hero);
+    unit._bufferManager._battleBuffer["BF_Add_Crit_chance"] = {10};
+    EXPECT_FLOAT_EQ(unit._charAttribute.Crit_rate(), 13.5f);
+    unit.ResetAttribute();
+    EXPECT_FLOAT_EQ(unit._charAttribute.Crit_rate(), 13.5f) << "a new sheet reads the same buffs";
+}
+
+TEST_F(CharControlTest, OnlyTianXinGathersCelestialGems) {
+    EXPECT_FALSE(MakeHero(1, 11).HaveTianXinGem());
+    EXPECT_TRUE(MakeHero(1, 12).HaveTianXinGem());
+    CharControl& other = MakeHero(1, 11);
+    other.GainTianXinGem(kDarkGem);
+    other.AddTianXinGem(kDarkGem, 2);
+    EXPECT_EQ(other.GetTianXinGemCount(kDarkGem), 1) << "only her battle adds them";
+}
+
+TEST_F(CharControlTest, TheRecordCountsExperienceAcrossLevels) {
+    CharState state;
+    EXPECT_FALSE(state.AddExp(359));
+    EXPECT_EQ(std::pair(state._level, state._exp), std::pair(1, 359));
+    EXPECT_TRUE(state.AddExp(1));
+    EXPECT_EQ(std::pair(state._level, state._exp), std::pair(2, 0));
+
+    CharState fresh;
+    EXPECT_TRUE(fresh.AddExp(844));
+    EXPECT_EQ(std::pair(fresh._level, fresh._exp), std::pair(3, 10));
+
+    CharState eighth{._level = data()._maxLevel - 2, ._exp = 70};
+    eighth.LevelUp(5);
+    EXPECT_EQ(std::pair(eighth._level, eighth._exp), std::pair(data()._maxLevel, 70));
+    EXPECT_FALSE(eighth.AddExp(100));
+    EXPECT_EQ(eighth._exp, 70);
+}
+
+TEST_F(CharControlTest, ANewRecordIsOfLevelOneWithNothing) {
+    const CharState state;
+    EXPECT_EQ(
+        std::tuple(state._level, state._exp, state._unlocked, state._hp, state._qn_lv, state._currentEquipmentsIndex),
+        std::tuple(1, 0, false, int64_t{0}, 0, 0));
+    EXPECT_TRUE(state._equipments0.empty() && state._equipments1.empty());
+    EXPECT_FALSE(state._mohun || state._mohun1);
+    EXPECT_EQ(SkillState{}, (SkillState{0, 0, 0, 0}));
+}
+
+TEST_F(CharControlTest, ExperienceIsSavedEvenWithoutALevel) {
+    CharControl& hero = starter();
+    hero._charState._level = 1;
+    hero._charState._exp = 0;
+    hero.SetHp(10);
+    int version = data().GetSaveVersion();
+    EXPECT_FALSE(hero.AddExp(100, false, 0));
+    EXPECT_EQ(std::tuple(hero._charState._level, hero.GetHP(), data().GetSaveVersion()),
+              std::tuple(1, 10, version + 1));
+    const std::string state = store::Get<std::string>("hero0_state");
+    version = data().GetSaveVersion();
+    EXPECT_TRUE(hero.AddExp(300, false, 0));
+    EXPECT_EQ(std::tuple(hero._charState._level, hero._charState._exp), std::tuple(2, 40));
+    EXPECT_EQ(hero.GetHP(), hero._charAttribute.Life());
+    EXPECT_EQ(hero._charState._mp, Truncate(hero._charAttribute.Mana()));
+    EXPECT_EQ(data().GetSaveVersion(), version + 1);
+    EXPECT_EQ(store::Get<std::string>("hero0_state"), state);
+
+    hero._charState._level = 1;
+    hero._charState._exp = 0;
+    hero._charAttribute._exp_add = 50;
+    hero.AddExp(201, true, 0);
+    EXPECT_EQ(hero._charState._exp, 301);
+    hero._charState._exp = 0;
+    hero._charAttribute._exp_add = 30;
+    hero.AddExp(10, true, 0);
+    EXPECT_EQ(hero._charState._exp, 13) << "a bonus of 30 makes 10 into 13 whole points";
+}
+
 TEST_F(CharControlTest, ExperienceCarriesOverFillsTheHeroAndIsSaved) {
     CharControl& hero = starter();
     hero._charState._level = 1;
@@ -91,6 +207,42 @@ TEST_F(CharControlTest, SkillLevelsUseUpPoints) {
     EXPECT_EQ(state.GetSkillPoint(), 4);
     state._skill_states.push_back({6});
     EXPECT_EQ(state.GetSkillPoint(), -3);
+    EXPECT_EQ((CharState{._level = 30, ._skill_states = {{5}, {7}, {10}}}).GetSkillPoint(), -3);
+    EXPECT_EQ((CharState{._level = 1, ._skill_states = {{0}, {2}}}).GetSkillPoint(), -1);
+    TestBed::Instance()->_debug_test_all_skill = true;
+    EXPECT_EQ(state.GetSkillPoint(), 1000);
+    TestBed::Instance()->_debug_test_all_skill = false;
+}
+
+TEST_F(CharControlTest, PotentialGoesToEachTrackInTurn) {
+    CharControl& hero = MakeHero();
+    for (const auto& [lv, track, main, vit, crit] : {std::array{0, 0, 0, 0, 0},
+                                                     {1, 1, 1, 0, 0},
+                                                     {2, 2, 1, 1, 0},
+                                                     {3, 0, 1, 1, 1},
+                                                     {4, 1, 2, 1, 1},
+                                                     {5, 2, 2, 2, 1},
+                                                     {6, 0, 2, 2, 2},
+                                                     {7, 1, 3, 2, 2},
+                                                     {600, 0, 200, 200, 200}}) {
+        hero._charState._qn_lv = lv;
+        EXPECT_EQ((std::array{hero.GetQianNengCurIndex(), hero.GetQianNengLv_MainAttr(), hero.GetQianNengLv_Vit(),
+                              hero.GetQianNengLv_CritValue()}),
+                  (std::array{track, main, vit, crit}))
+            << lv;
+    }
+}
+
+TEST_F(CharControlTest, PotentialCanBeSetAnywhereWithinItsCap) {
+    const int cap = data()._max_qianneng_lv;
+    CharState& state = starter()._charState;
+    starter().SetQianNengLv(cap);
+    const int version = data().GetSaveVersion();
+    for (const int outside : {cap + 1, -1}) starter().SetQianNengLv(outside);
+    starter().AddQianNengLv();
+    EXPECT_EQ(std::pair(state._qn_lv, data().GetSaveVersion()), std::pair(cap, version));
+    starter().SetQianNengLv(0);
+    EXPECT_EQ(std::pair(state._qn_lv, data().GetSaveVersion()), std::pair(0, version + 1));
 }
 
 TEST_F(CharControlTest, PotentialStaysWithinItsCapAndIsSaved) {
@@ -127,6 +279,32 @@ TEST_F(CharControlTest, EachEquipmentSetKeepsItsOwnPiecesAndSoul) {
     EXPECT_NE(state.GetCurrentWeapon(), nullptr);
     EXPECT_FALSE(state.GetCurrentEquipments().contains(0));
     EXPECT_FALSE(state.GetMoHun());
+}
+
+TEST_F(CharControlTest, ChoosingASetSavesItsIndexAndTheLevelRecordOnly) {
+    CharControl& hero = MakeHero(1, 4);
+    hero.SetupState(CharState{._unlocked = true});
+    const int version = data().GetSaveVersion();
+    hero.SetEquipmentSetIndex(1);
+    EXPECT_EQ(hero._charState._currentEquipmentsIndex, 1);
+    EXPECT_EQ(store::Get<int>("hero4_equipsindex"), 1);
+    EXPECT_TRUE(store::Has("hero4_level"));
+    EXPECT_FALSE(store::Has("hero4_state"));
+    EXPECT_EQ(data().GetSaveVersion(), version + 1);
+
+    const auto helmet = Piece(eEquipmentType::Head, {});
+    hero.SetEquipment(2, helmet);
+    EXPECT_EQ(hero._charState._equipments1.at(2), helmet);
+    EXPECT_TRUE(hero._charState._equipments0.empty());
+    EXPECT_EQ(store::Get<std::string>("hero4_equip1_2"), Equipment::GetEquipmentJson(*helmet).Dump());
+}
+
+TEST_F(CharControlTest, AnEmptySoulIsNoSoulButStillFillsItsSlot) {
+    CharState state;
+    state.SetMoHun(MoHun::GenerateMoHunNone());
+    EXPECT_EQ(state.GetMoHun(), nullptr);
+    ASSERT_NE(state.GetCurrentMohun(), nullptr);
+    EXPECT_EQ(state.GetCurrentMohun()->_type, eMoHunType::None);
 }
 
 TEST_F(CharControlTest, DamageNumbersStartAtTheBottomAfterAPauseOfRealTime) {

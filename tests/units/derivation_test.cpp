@@ -1,3 +1,4 @@
+#include "units/stats/derivation.h"
 #include "items/equipment/suit.h"
 #include "items/souls/hun_zhu.h"
 #include "units/unit_test.h"
@@ -332,3 +333,424 @@ TEST_F(DerivationTest, HpAndMpAreCutToTheNewMaximaButNeverRaised) {
 }
 
 }  // namespace
+
+// The hero of the growth that a new unit has: 5 and 1 a level of each attribute, 105 and 2 of mana, speed 100.
+class PlainHeroTest : public DerivationTest {
+protected:
+    static CharControl& Plain(eCharType type = eCharType::Str, int level = 10, int index = 5) {
+        UnitTemplate hero;
+        hero._char_index = index;
+        hero._charType = type;
+        hero._charState._level = level;
+        CharControl& unit = hero.MakeUnit(scene::Root());
+        unit.ResetAttribute();
+        return unit;
+    }
+
+    // A soul of that main attribute whose kind does nothing to the sheet.
+    static eMoHunType Inert(eCharType main) {
+        static constexpr int kInert[] = {2,   4,   6,   7,   8,   100, 102, 103, 108, 109, 202, 204, 205, 300,
+                                         302, 303, 305, 306, 308, 403, 404, 408, 501, 504, 507, 513, 514, 515};
+        for (const int kind : kInert) {
+            const auto type = static_cast<eMoHunType>(kind);
+            if (IsMember(type) && MoHun::GetMainAttr(type) == main) return type;
+        }
+        ADD_FAILURE() << "no inert soul of " << EnumName(main);
+        return eMoHunType::None;
+    }
+
+    // A piece with one line that comes to `value`, from among the levels, qualities and rolls that the game makes.
+    static std::shared_ptr<Equipment> Giving(eEquipmentAttrType kind, float value) {
+        static std::map<std::pair<eEquipmentAttrType, float>, std::shared_ptr<Equipment>> found;
+        if (const auto known = found.find({kind, value}); known != found.end()) return known->second;
+        for (int level = 1; level <= 100; ++level) {
+            for (int quality = 0; quality <= 4; ++quality) {
+                for (int roll = EquipmentAttr::kMinRoll; roll <= EquipmentAttr::kMaxSummedRoll; ++roll) {
+                    auto piece =
+                        std::make_shared<Equipment>(eEquipmentType::Head, level, 0, quality, 0, 0, false,
+                                                    std::vector<EquipmentAttr>{{kind, roll}}, 0, 0, eSuitType::None);
+                    if (piece->GetAttr(kind) == value) return found[{kind, value}] = piece;
+                }
+            }
+        }
+        ADD_FAILURE() << "no piece gives " << value << " of " << EnumName(kind);
+        return nullptr;
+    }
+};
+
+TEST_F(PlainHeroTest, GrowthAloneMakesTheSheet) {
+    const CharControl& hero = Plain();
+    ExpectSheet(hero,
+                {STAT(Str, 15), STAT(Dex, 15), STAT(Int, 15), STAT(Vit, 15), STAT(_mana, 125), STAT(_attack_Speed, 100),
+                 STAT(_damage_min, 15), STAT(_damage_max, 15), STAT(_armor, 15), STAT(_fire_res, 0.15f),
+                 STAT(_cold_res, 0.15f), STAT(_lighting_res, 0.15f), STAT(_shadow_res, 0.15f), STAT(_poison_res, 0.15f),
+                 STAT(_phy_res, 0), STAT(_crit_rate, 3.5f), STAT(_crit_damage, 150), STAT(Gs, 1850)});
+    EXPECT_NEAR(hero._charAttribute._dodge, 0.75f, 1e-5);
+    EXPECT_EQ(hero._charAttribute.Life(), 150);
+
+    ExpectSheet(Plain(eCharType::Dex), {STAT(_damage_min, 15), STAT(_damage_max, 15), STAT(_armor, 15)});
+    ExpectSheet(Plain(eCharType::All), {STAT(_damage_min, 45), STAT(_damage_max, 45), STAT(_armor, 15)});
+}
+
+TEST_F(PlainHeroTest, GrowthAddsTheAttributesAndSetsSpeedAndMana) {
+    const CharBasicAttribute growth;
+    CharControl& unit = Plain();
+    Sheet sheet(unit, unit._bufferManager._battleBuffer, unit._bufferManager._battleLightring);
+    sheet.Str = 7;
+    sheet._mana = 40;
+    growth.CalculationAttribute(10, sheet);
+    EXPECT_EQ((std::array{sheet.Str, sheet.Dex, sheet.Int, sheet.Vit, sheet._attack_Speed, sheet._mana}),
+              (std::array<float, 6>{22, 15, 15, 15, 100, 125}));
+
+    EXPECT_EQ(growth.CalculationGs(10), 1850);
+    EXPECT_EQ(growth.CalculationGs(0), 1250);
+    EXPECT_EQ(CharBasicAttribute{._spd_b = 110}.CalculationGs(10), 2250);
+}
+
+TEST_F(PlainHeroTest, EachKindOfALineActsOnItsStat) {
+    using enum eEquipmentAttrType;
+    struct Pieces {
+        eEquipmentAttrType kind;
+        float value;
+        int count = 1;
+    };
+    struct Case {
+        std::vector<Pieces> pieces;
+        Sheet::Stat stat;
+        float expected;
+    };
+    // Each piece stores a capped chance as it reads at the end of its rows.
+    const Case cases[] = {
+        {{{DamageMax_Add, 8}}, &Sheet::_damage_max, 23},
+        {{{DamageMax_Add, 8}}, &Sheet::_damage_min, 15},
+        {{{CritRate, 10}}, &Sheet::_crit_rate, 13.5f},
+        {{{CritRate, 10, 8}}, &Sheet::_crit_rate, 83.5f},
+        {{{CritRate, 10, 9}}, &Sheet::_crit_rate, 90},
+        {{{BlockValue, 15, 3}}, &Sheet::_block_value, 85},
+        {{{BlockValue, 15, 4}}, &Sheet::_block_value, 90},
+        {{{BlockRate, 12}}, &Sheet::_block_rate, 12},
+        {{{SilentRate, 10, 12}}, &Sheet::_silence_chance, 110},  // silence has no second row to cap it
+        {{{StunRate, 5, 20}}, &Sheet::_stun_chance, 90},
+        {{{BounceDamage, 20, 51}}, &Sheet::_thorns, 1000},
+        {{{AllMagicResist, 10}}, &Sheet::_fire_res, 10.15f},
+        {{{AllMagicResist, 10}}, &Sheet::_cold_res, 10.15f},
+        {{{AllMagicResist, 10}}, &Sheet::_lighting_res, 10.15f},
+        {{{AllMagicResist, 10}}, &Sheet::_shadow_res, 10.15f},
+        {{{AllMagicResist, 10}}, &Sheet::_poison_res, 0.15f},
+        {{{AllMagicResist, 10}}, &Sheet::_phy_res, 0},
+        {{{AllMagicPercent, 10.5f}}, &Sheet::Lighting_damage_percent, 10.5f},
+        {{{AllMagicPercent, 10.5f}}, &Sheet::Fire_damage_percent, 10.5f},
+        {{{AllMagicPercent, 10.5f}}, &Sheet::Poison_damage_percent, 0},
+        {{{AddHPAfterKill, 8}, {AddHPMPPerKill, 25}}, &Sheet::AddHPAfterKill, 33},
+        {{{AddHPAfterKill, 8}, {AddHPMPPerKill, 25}}, &Sheet::AddMPAfterKill, 25},
+        {{{ReduceAllDebuffDamage, 50}, {ReduceLiuXueDamage, 50}}, &Sheet::Reduce_liuxue_damage, 100},
+        {{{ReduceAllDebuffDamage, 50}, {ReduceLiuXueDamage, 50}}, &Sheet::Reduce_fire_damage, 50},
+        {{{ReduceAllDebuffDamage, 50}, {ReduceLiuXueDamage, 50}}, &Sheet::Reduce_poison_damage, 50},
+        {{{Mana, 30}}, &Sheet::_mana, 155},
+        {{{Armor, 100}, {ArmorPercent, 10}}, &Sheet::_armor, 125},
+        {{{IgnoreDodge, 100}, {ReduceDodge, 50}}, &Sheet::IgnoreDodge, 150},
+        {{{PhysicToFireDamage, 1}}, &Sheet::Fire_damage, 0},
+        {{{PhysicToFireDamage, 1}}, &Sheet::Fire_damage_percent, 0},
+        {{{PhysicToFireDamage, 1}}, &Sheet::_damage_max, 15},
+        {{{ExtraGold, 5}, {ExtraGold20, 10}}, &Sheet::_gold_add, 15},
+        {{{ExtraExp, 6}}, &Sheet::_exp_add, 6},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        CharControl& hero = Plain();
+        for (const auto& [kind, value, count] : each.pieces) {
+            const auto piece = Giving(kind, value);
+            ASSERT_TRUE(piece);
+            for (int i = 0; i < count; ++i) Wear(hero, piece);
+        }
+        EXPECT_FLOAT_EQ(hero._charAttribute.*each.stat, each.expected);
+    }
+}
+
+TEST_F(PlainHeroTest, ACappedRowStoresWhatItReads) {
+    CharControl& hero = Plain();
+    Sheet& sheet = hero._charAttribute;
+    sheet._crit_rate = 85;
+    derivation::ApplyEquipment(*Giving(eEquipmentAttrType::CritRate, 10), sheet);
+    EXPECT_EQ(sheet._crit_rate, 90);
+}
+
+TEST_F(PlainHeroTest, AGaugeOnDodgeAddsFiveDodgeAndTheSwitch) {
+    CharControl& hero = Plain();
+    Wear(hero, Giving(eEquipmentAttrType::DodgeAddAction, 1));
+    EXPECT_TRUE(hero._charAttribute.DodgeAddAction);
+    EXPECT_NEAR(hero._charAttribute._dodge, (1 - 0.9925 * 0.95) * 100, 1e-4);
+}
+
+TEST_F(PlainHeroTest, PercentsFoldOnlyWhenAbove0) {
+    CharControl& hero = Plain();
+    hero._passive_runes = {Rune(eSkillRuneType::AddAttrStr, -10)};
+    hero.ResetAttribute();
+    EXPECT_EQ(hero._charAttribute.Str, 15);
+    hero._passive_runes = {Rune(eSkillRuneType::AddAttrStr, 10)};
+    hero.ResetAttribute();
+    EXPECT_EQ(hero._charAttribute.Str, 16.5f);
+}
+
+TEST_F(PlainHeroTest, PassiveRunesAddThroughTheReadRules) {
+    using enum eSkillRuneType;
+    for (const auto& [kind, value, stat, expected] :
+         {std::tuple{PassiveAddCritRate, 5.f, &Sheet::_crit_rate, 8.5f},
+          {PassiveAddBlockValue, 60.f, &Sheet::_block_value, 100.f},
+          {PassiveAddDodge, 20.f, &Sheet::_dodge, 100 * (1 - 0.9925f * 0.8f)}}) {
+        CharControl& hero = Plain();
+        hero._passive_runes = {Rune(kind, value)};
+        hero.ResetAttribute();
+        EXPECT_NEAR(hero._charAttribute.*stat, expected, 1e-4) << EnumName(kind);
+    }
+    CharControl& hero = Plain();
+    hero._passive_runes = {Rune(PassiveAddBlockValue, 60)};
+    hero.ResetAttribute();
+    EXPECT_EQ(hero._charAttribute.Block_value(), 90);
+}
+
+TEST_F(PlainHeroTest, PotentialOfADexterousHeroAndOfOneOfAllAttributes) {
+    for (const auto& [type, main] :
+         {std::pair{eCharType::Dex, &Sheet::Dex}, {eCharType::All, &Sheet::Str}, {eCharType::All, &Sheet::Int}}) {
+        CharControl& hero = Plain(type, 50);
+        hero._charState._qn_lv = 4;
+        hero.ResetAttribute();
+        EXPECT_EQ(hero._charAttribute.*main, type == eCharType::Dex ? 59 : 55);
+        EXPECT_EQ(hero._charAttribute.Vit, 58);
+        EXPECT_EQ(hero._charAttribute._crit_damage, 152);
+    }
+    CharControl& later = Plain(eCharType::Dex, 60);
+    EXPECT_EQ(later._charAttribute.Dex, 65);
+}
+
+TEST_F(PlainHeroTest, ASoulGivesItsMainAttributeAndItsGem) {
+    using Gem = eEquipMatItemType;
+    const eMoHunType strong = Inert(eCharType::Str), nimble = Inert(eCharType::Dex);
+    CharControl& hero = Plain();
+    WearSoul(hero, Soul(strong, 10));
+    ExpectSheet(hero, {STAT(Str, 85), STAT(_damage_min, 85), STAT(_damage_max, 85), STAT(_armor, 85)});
+    WearSoul(hero, Soul(nimble, 10));
+    ExpectSheet(hero, {STAT(Dex, 85), STAT(Str, 15), STAT(_damage_max, 15)});
+
+    for (const auto& [star, str] : {std::pair{1, 15 + 105}, {2, 15 + 140}}) {
+        const auto soul = Soul(strong, 10);
+        soul->_hunzhu_info = HunZhu::GetHunZhuInfo(Gem::HunZhu20, star);
+        ASSERT_EQ(HunZhu::GetHunZhuValue(Gem::HunZhu20, star), 50 * star);
+        WearSoul(hero, soul);
+        EXPECT_EQ(hero._charAttribute.Str, str) << star;
+    }
+    for (const int socket : {0, 1}) {
+        const auto soul = Soul(strong, 10);
+        soul->_hunzhu_info = socket;
+        WearSoul(hero, soul);
+        EXPECT_EQ(hero._charAttribute.Str, 85);
+    }
+}
+
+TEST_F(PlainHeroTest, SoulGemsOfBossesDodgeAndSpeed) {
+    using Gem = eEquipMatItemType;
+    struct Case {
+        Gem gem;
+        int star;
+        Sheet::Stat stat;
+        float expected;
+    };
+    const Case cases[] = {
+        {Gem::HunZhu10, 5, &Sheet::_enhance_boss, 20}, {Gem::HunZhu10, 5, &Sheet::_reduce_boss, 30},
+        {Gem::HunZhu13, 1, &Sheet::IgnoreDodge, 50},   {Gem::HunZhu18, 3, &Sheet::Attack_Speed_Add, 0.1f},
+        {Gem::HunZhu11, 3, &Sheet::_crit_rate, 13.5f}, {Gem::HunZhu11, 3, &Sheet::_ronghua_chance, 9},
+    };
+    for (const Case& each : cases) {
+        CharControl& hero = Plain();
+        const auto soul = Soul(Inert(eCharType::Int), 10);
+        soul->_hunzhu_info = HunZhu::GetHunZhuInfo(each.gem, each.star);
+        WearSoul(hero, soul);
+        EXPECT_FLOAT_EQ(hero._charAttribute.*each.stat, each.expected) << &each - cases;
+    }
+    // A dodge of 12 before the dexterity's 0.75.
+    CharControl& hero = Plain();
+    const auto soul = Soul(Inert(eCharType::Int), 10);
+    soul->_hunzhu_info = HunZhu::GetHunZhuInfo(Gem::HunZhu18, 3);
+    WearSoul(hero, soul);
+    EXPECT_NEAR(hero._charAttribute._dodge, (1 - 0.9925 * 0.88) * 100, 1e-4);
+}
+
+TEST_F(PlainHeroTest, EachSoulKindActsOnItsStat) {
+    using enum eMoHunType;
+    struct Case {
+        eCharType wearer;
+        eMoHunType kind;
+        float value;
+        Sheet::Stat stat;
+        float expected;
+    };
+    const Case cases[] = {
+        {eCharType::Str, TouLieZhe, 20, &Sheet::_attack_Speed, 120},
+        {eCharType::Str, YongYeWangHun, 10, &Sheet::_mana, 137},
+        {eCharType::Str, XianXueLingZhu, 999, &Sheet::DrawLife, 5},
+        {eCharType::Str, XianXueXiYi, 0, &Sheet::DrawLife, 5},
+        {eCharType::Str, WangHunASaXin, 12, &Sheet::Shadow_damage, 300},
+        {eCharType::Str, WangHunASaXin, 12, &Sheet::Shadow_damage_percent, 12},
+        {eCharType::Str, HanBingShouWei, 8, &Sheet::Cold_damage_percent, 8},
+        {eCharType::Str, HanBingShouWei, 8, &Sheet::_cold_res, 100},
+        {eCharType::Str, ShaChong, 50, &Sheet::Str_percent, 0},
+        {eCharType::Int, LongMu, 0, &Sheet::Int_percent, 15},
+        {eCharType::All, LongMu, 0, &Sheet::Int_percent, 0},
+        {eCharType::All, DemonLord, 10, &Sheet::Str_percent, 0},
+        {eCharType::All, DemonLord, 10, &Sheet::MainAttrAddDamage, 100},
+    };
+    for (const Case& each : cases) {
+        CharControl& hero = Plain(each.wearer);
+        hero._charAttribute = Sheet(hero, hero._bufferManager._battleBuffer, hero._bufferManager._battleLightring);
+        hero._charAttribute._mana = 125;
+        hero.CalculateMoHunAttr(each.kind, each.value);
+        EXPECT_FLOAT_EQ(hero._charAttribute.*each.stat, each.expected) << &each - cases;
+    }
+}
+
+TEST_F(PlainHeroTest, TheMainAttributeAndItsBonusesMakeTheDamage) {
+    CharControl& hero = Plain();
+    hero._charAttribute = Sheet(hero, hero._bufferManager._battleBuffer, hero._bufferManager._battleLightring);
+    Sheet& sheet = hero._charAttribute;
+    sheet.Str = 20;
+    sheet.Vit = 30;
+    sheet.MainAttrAddDamage = 100;
+    sheet.VitAddDamage = 100;
+    hero.CalculationBasicAttribute();
+    EXPECT_EQ(std::pair(sheet._damage_min, sheet._damage_max), std::pair(70.f, 70.f));
+}
+
+TEST_F(PlainHeroTest, DodgeAndResistanceFromMoreAttributes) {
+    for (const auto& [dex, intelligence, dodge, resistance] :
+         {std::tuple{300.f, 2000.f, 7.4f, 20.f}, {800.f, 0.f, 12.8f, 0.f}}) {
+        CharControl& hero = Plain();
+        hero._charBasicAttribute = {._dex_b = dex, ._dex_a = 0, ._int_b = intelligence, ._int_a = 0};
+        hero.ResetAttribute();
+        EXPECT_NEAR(hero._charAttribute._dodge, dodge, 1e-4) << dex;
+        EXPECT_FLOAT_EQ(hero._charAttribute._fire_res, resistance);
+        EXPECT_EQ(hero._charAttribute._phy_res, 0);
+    }
+}
+
+TEST_F(PlainHeroTest, SuitsOfAttributesSpeedAndAHerosOwn) {
+    using enum eSuitType;
+    struct Case {
+        eSuitType suit;
+        int pieces, hero;
+        Sheet::Stat stat;
+        float expected;
+    };
+    const Case cases[] = {
+        {ExStr, 1, 5, &Sheet::Str, 15},
+        {ExStr, 2, 5, &Sheet::Str, 615},
+        {ExStr, 3, 5, &Sheet::Str, 915},
+        {ExStr, 3, 5, &Sheet::_damage_max, 915},
+        {UltraStr, 3, 5, &Sheet::Str, 19.5f},
+        {UltraStr, 3, 5, &Sheet::_damage_max, 19.5f},
+        {ShenXingZhiShu, 2, 5, &Sheet::Attack_Speed_Add, 0.2f},
+        {TianFuShenLi, 2, 5, &Sheet::StrAddDamage, 200},
+        {TianFuShenLi, 2, 5, &Sheet::Vit, 18},
+        {TianFuShenLi, 2, 3, &Sheet::StrAddDamage, 0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        CharControl& hero = Plain(eCharType::Str, 10, each.hero);
+        WearSuit(hero, each.suit, each.pieces);
+        EXPECT_FLOAT_EQ(hero._charAttribute.*each.stat, each.expected);
+        EXPECT_EQ(hero.GetSuitValue(each.suit), each.pieces < 2 || (each.hero != 5 && each.suit == TianFuShenLi)
+                                                    ? 0
+                                                    : Suit::GetSuitValue(each.suit, each.pieces));
+        EXPECT_EQ(hero.GetSuitList().size(), each.hero == 5 ? 1u : 0u);
+    }
+}
+
+TEST_F(PlainHeroTest, EnemiesByRankAndDifficulty) {
+    using enum eCharIdentity;
+    CharControl& enemy = MakeEnemy(eMoHunType::KuLou);
+    for (const auto& [identity, hp, damage] :
+         {std::tuple{Elites, 2.f, 1.5f}, {Boss, 4.f, 2.5f}, {Enemy, 1.f, 1.f}, {Hero, 1.f, 1.f}}) {
+        enemy.SetEnemyIdentity(identity);
+        EXPECT_EQ(std::pair(enemy.GetEnemyIdentityAddRatioHP(), enemy.GetEnemyIdentityAddRatioDamage()),
+                  std::pair(hp, damage));
+    }
+
+    const auto ratios = [&] { return std::pair(enemy._attrHpRatio, enemy._attrAtkRatio); };
+    surroundings().map_type = [] { return eMapType::Normal; };
+    for (const auto& [diff, hp, atk] : {std::tuple{5, 3.f, 2.5f}, {0, 1.f, 1.f}}) {
+        enemy.SetMapDifficulty(diff);
+        EXPECT_EQ(ratios(), std::pair(hp, atk)) << diff;
+    }
+    surroundings().map_type = [] { return eMapType::Mine; };
+    enemy.SetMapDifficulty(5);
+    EXPECT_EQ(ratios(), std::pair(6.f, 4.f));
+    enemy.SetLianHunJJDiff(0);
+    EXPECT_EQ(ratios(), std::pair(1.f, 1.f));
+    EXPECT_EQ(enemy._attrSpdRatio, 1);
+
+    CharControl& boss = MakeEnemy(eMoHunType::FengWangYiSi);
+    struct Curse {
+        int diff, diff_yb;
+        float hp, atk;
+        bool unstoppable;
+    };
+    for (const Curse& each : {Curse{30, 0, 10, 4, true}, {10, 5, 8, 2, false}, {90, 0, 31, 11, true}}) {
+        boss.SetEvenIceDifficulty(each.diff, each.diff_yb);
+        EXPECT_FLOAT_EQ(boss._attrHpRatio, each.hp) << each.diff;
+        EXPECT_FLOAT_EQ(boss._attrAtkRatio, each.atk) << each.diff;
+        EXPECT_EQ(boss._bati_halfhp, each.unstoppable) << each.diff;
+    }
+
+    // Only an enemy is made unstoppable, by the identity it has when the difficulty is set.
+    boss.SetEnemyIdentity(Hero);
+    boss.SetEvenIceDifficulty(40, 0);
+    EXPECT_FALSE(boss._bati_halfhp);
+    boss.SetLianHunJJDiff(3);
+    EXPECT_FALSE(boss._bati_halfhp);
+    CharControl& common = MakeEnemy(eMoHunType::KuLou);
+    common._bati_halfhp = true;
+    common.SetLianHunJJDiff(3);
+    EXPECT_TRUE(common._bati_halfhp);
+    common.SetEvenIceDifficulty(40, 0);
+    EXPECT_FALSE(common._bati_halfhp);
+}
+
+TEST_F(PlainHeroTest, AnEnemyGrowsBySoulAndLevelBandThenRank) {
+    using enum eCharIdentity;
+    struct Case {
+        eCharType soul;
+        int level;
+        eCharIdentity identity;
+        std::array<float, 4> primaries;  // Str, Dex, Int, Vit
+        float damage;
+        int64_t life;
+    };
+    const Case cases[] = {
+        {eCharType::Str, 25, Enemy, {41.25f, 37.5f, 37.5f, 136.5f}, 41.25f, 1360},
+        {eCharType::Str, 25, Elites, {41.25f, 37.5f, 37.5f, 136.5f}, 61.875f, 2720},
+        {eCharType::Str, 25, Boss, {41.25f, 37.5f, 37.5f, 136.5f}, 103.125f, 5440},
+        {eCharType::Int, 15, Enemy, {20, 20, 26, 40}, 26, 400},
+        {eCharType::Dex, 15, Enemy, {20, 24, 20, 46}, 24, -1},
+        {eCharType::Str, 121, Enemy, {138.6f, 126, 126, 163.8f}, 138.6f, 1630},
+        {eCharType::Str, 25, Hero, {30, 30, 30, 30}, 30, 300},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        UnitTemplate foe;
+        foe._enemy_mohun = Inert(each.soul);
+        foe._charState._level = each.level;
+        foe._charIdentity = each.identity;
+        CharControl& unit = foe.MakeUnit(scene::Root());
+        unit.ResetAttribute();
+        const Sheet& sheet = unit._charAttribute;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ((std::array{sheet.Str, sheet.Dex, sheet.Int, sheet.Vit})[i], each.primaries[i]) << i;
+        }
+        EXPECT_FLOAT_EQ(sheet._damage_max, each.damage);
+        if (each.life >= 0) {
+            EXPECT_EQ(sheet.Life(), each.life);
+        }
+        if (each.level == 25 && each.identity != Hero) {
+            EXPECT_EQ(std::pair(sheet._armor, sheet._mana), std::pair(41.25f, 155.f));
+        }
+    }
+}

@@ -33,6 +33,10 @@ TEST_F(FormationTest, JoiningMovingAndLeaving) {
         {full, 2, kLeave, {0, 1, -1, -1, 4, 6}},
         {full, 5, kLeave, full},
         {{-1, 0, -1, -1, -1, -1}, 0, kLeave, {-1, 0, -1, -1, -1, -1}, "tip_one_hero_atleast"},
+        // The team's size is checked before the slot's number.
+        {full, 5, 6, full, "tip_failed_shangzhen"},
+        {{-1, 0, 1, 2, 3, -1}, 5, 6, {-1, 0, 1, 2, 3, -1}},
+        {{0, 2, -1, -1, -1, -1}, 5, kLeave, {0, 2, -1, -1, -1, -1}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(&each - cases);
@@ -51,6 +55,14 @@ TEST_F(FormationTest, JoiningMovingAndLeaving) {
         EXPECT_EQ(tip, each.tip.empty() ? "" : text::Get(each.tip));
         DestroyNow(hero.object());
     }
+}
+
+TEST_F(FormationTest, AHeroOfTheFrontRowJoinsItsFirstFreeSlot) {
+    data().SetTeamPositions({-1, 0, -1, -1, -1, -1});
+    CharControl& hero = MakeHero(1, 3);
+    hero._charState._pos_type = eHeroPositionType::Front;
+    hero.AddToTeam(-1);
+    EXPECT_EQ(data().GetTeamPositionStr(), "-1|0|3|-1|-1|-1");
 }
 
 TEST_F(FormationTest, TheLeaderIsStored) {
@@ -72,8 +84,23 @@ TEST_F(FormationTest, SlotsKnowTheirRowLaneAndNeighbours) {
         EXPECT_EQ(unit.GetNearPoses().has_value(), row >= 0);
         EXPECT_EQ(CharControl::GetLineIndex(slot), (row < 0 ? Team{} : Team{row * 3, row * 3 + 1, row * 3 + 2}));
     }
-    unit._charState._enemy_position = 2;
-    EXPECT_EQ(unit.GetNearPoses(), (std::array{1, 5, 0, 4, 3, 2}));
+    for (const auto& [slot, near] : {std::pair{2, std::array{1, 5, 0, 4, 3, 2}},
+                                     {3, std::array{4, 0, 5, 1, 2, 3}},
+                                     {0, std::array{1, 3, 2, 4, 5, 0}}}) {
+        unit._charState._enemy_position = slot;
+        EXPECT_EQ(unit.GetNearPoses(), near);
+    }
+    for (const auto& [slot, behind, ahead] : {std::array{0, 3, -1}, {1, 4, -1}, {4, -1, 1}, {5, -1, 2}}) {
+        unit._charState._enemy_position = slot;
+        EXPECT_EQ(std::pair(unit.GetBackIndex(), unit.GetForwardIndex()), std::pair(behind, ahead)) << slot;
+    }
+    // An enemy's slot is its own, even where a hero of its index stands in the team.
+    data().SetTeamPositions({-1, -1, -1, -1, -1, -1});
+    unit._char_index = 0;
+    data().SetTeamPositions({0, -1, -1, -1, -1, -1});
+    unit._charState._enemy_position = 4;
+    EXPECT_EQ(unit.GetTeamPos(), 4);
+    EXPECT_EQ(std::tuple(unit.GetLine(), unit.GetRow(), unit.IsFront()), std::tuple(1, 1, false));
 }
 
 TEST_F(FormationTest, TheFormationSpreadsWithTheScreen) {
@@ -82,6 +109,7 @@ TEST_F(FormationTest, TheFormationSpreadsWithTheScreen) {
     input::SetScreenSize({1920, 1080});
     EXPECT_LT(glm::distance(CharControl::GetBattlePosition(3, false), Vec3(-0.599f, 0, -0.799f)), 0.001f);
     EXPECT_EQ(CharControl::GetBattlePosition(6, true), Vec3(0));
+    EXPECT_EQ(CharControl::GetBattlePosition(1, true), Vec3(0));
 }
 
 TEST_F(FormationTest, AHeroNeedsASlotForBattleAndKeepsHisWounds) {

@@ -1,6 +1,7 @@
 #include <limits>
 #include <map>
 
+#include "combat/battle_test.h"
 #include "units/unit_test.h"
 
 namespace {
@@ -16,7 +17,7 @@ protected:
     }
 
     static void Curse(std::map<eMapBuffType, float> curses) {
-        surroundings().map_buff_value = [curses](eMapBuffType type) mutable { return curses[type]; };
+        UnitSurroundings::Instance()->map_buff_value = [curses](eMapBuffType type) mutable { return curses[type]; };
     }
 
     static void SetInBattle(bool in_battle) {
@@ -151,6 +152,28 @@ TEST_F(VitalsTest, ASeventhCelestialGemIsLostButStillRewarded) {
 
     tianxin.RestockForBattle();
     EXPECT_TRUE(tianxin.GetTianXinGemList().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using TianXinInBattleTest = BattleTest;
+
+TEST_F(TianXinInBattleTest, EachGemPastTheSixthIsLostButStillHeals) {
+    Begin({12}, 1);
+    CharControl& tianxin = hero(12);
+    GiveRune(tianxin, eSkillRuneType::AddHPWhenGetTJDark, 20);
+    tianxin._tianxin_gems = {kIceGem, kIceGem, kIceGem, kIceGem, kIceGem};
+    tianxin.SetHp(1000);
+    std::vector<std::vector<int>> shown;
+    tianxin.tianxin_gems_changed.Connect([&](const std::vector<int>& gems) { shown.push_back(gems); });
+    tianxin.AddTianXinGem(kDarkGem, 3);
+    const std::vector<int> held{kIceGem, kIceGem, kIceGem, kIceGem, kIceGem, kDarkGem};
+    EXPECT_EQ(tianxin.GetTianXinGemList(), held);
+    EXPECT_EQ(tianxin.GetTianXinGemCount(kDarkGem), 1);
+    EXPECT_EQ(tianxin.GetHP(), 1000 + 3 * 2000) << "a fifth of 10000 is 2000, not a hair less";
+    EXPECT_EQ(shown, std::vector<std::vector<int>>{held}) << "shown once, at the end";
 }
 
 }  // namespace

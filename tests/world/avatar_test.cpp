@@ -1,6 +1,9 @@
 #include "core/widgets/panel_effects.h"
 #include "platform/input/input.h"
+#include "platform/render/model.h"
+#include "platform/scene/timing.h"
 #include "platform/ui/canvas.h"
+#include "story/map_buff_manager.h"
 #include "story/talk_manager.h"
 #include "support/game_test.h"
 #include "support/taps.h"
@@ -127,6 +130,70 @@ TEST_F(AvatarTest, TheKnobRunsHomeAtSixHundredASecondOnceLetGo) {
         knob.position = {0, from, 0};
         Step();
         EXPECT_NEAR(knob.position.y, after, 1e-3f) << from;
+    }
+}
+
+// A stride is the speed times its factors, a fifth more, for the frame's time; the blessing of swiftness adds half.
+TEST_F(AvatarTest, AStrideIsTheSpeedTimesItsFactorsForTheFrame) {
+    timing::SetScale(1);
+    hero()._move_speed = 10;
+    const auto stride = [&](float scale, float joy, bool swift) {
+        if (swift) MapBuffManager::Instance()->AddMapBuff(eMapBuffType::JiXing, 1, 60);
+        hero()._move_speed_scale = scale;
+        const Vec3 from = At();
+        hero().MoveToTarget(Ahead(3));
+        hero()._move_speed_joy_scale = joy;
+        Step();
+        const float walked = glm::distance(At(), from);
+        hero().StopWalk(true);
+        hero().Place(from);
+        MapBuffManager::Instance()->RemoveAllBuff();
+        return walked;
+    };
+    EXPECT_NEAR(stride(1, 1, false), 10 * kFrame * 1.2f, 1e-4f);
+    EXPECT_NEAR(stride(1, 1, true), 10 * kFrame * 1.2f * 1.5f, 1e-4f);
+    EXPECT_NEAR(stride(1.3f, 0.5f, false), 10 * 1.3f * 0.5f * kFrame * 1.2f, 1e-4f);
+}
+
+// Struck, the figure reddens for a quarter second; one that shows itself dead stays red.
+TEST_F(AvatarTest, AStruckFigureReddensForAQuarterSecondUnlessItShowsDead) {
+    for (const bool dead : {false, true}) {
+        hero().ShowBattleDead(dead);
+        hero().SetAnimState(ePlayerAnimState::Attacked);
+        EXPECT_EQ(hero()._model->color(), (Color{1, 0.3f, 0.3f})) << dead;
+        RunFor(0.3f);
+        const Color after = dead ? Color{1, 0.3f, 0.3f} : kWhite;
+        EXPECT_EQ(hero()._model->color(), after) << dead;
+    }
+    hero().ShowBattleDead(false);
+}
+
+// While steering is stopped, or a scene plays, a touch on the joystick moves nobody.
+TEST_F(AvatarTest, NoTouchSteersWhileSteeringIsStopped) {
+    const Vec2 at = Canvas::ToScreen(JoystickCentre() + Vec2(75, 0));
+    JoyStickControl::Instance()->StopControl(true);
+    Press(at);
+    EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Idle);
+    Release(at);
+    JoyStickControl::Instance()->StopControl(false);
+    MapControl::Instance()->_allowed_control = false;
+    Press(at);
+    EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Idle);
+    Release(at);
+    MapControl::Instance()->_allowed_control = true;
+}
+
+// The joystick steers along the world's axes as the screen's: right is east, up is north.
+TEST_F(AvatarTest, TheJoystickSteersAlongTheScreensAxes) {
+    for (const Vec2 way : {Vec2(1, 0), Vec2(0, 1)}) {
+        const Vec3 from = At();
+        const Vec2 at = Canvas::ToScreen(JoystickCentre() + way * 150.f);
+        Press(at);
+        Step(5);
+        const Vec3 walked = At() - from;
+        Release(at);
+        EXPECT_GT(glm::dot(glm::normalize(Vec2(walked.x, walked.z)), way), 0.99f) << way.x << "," << way.y;
+        hero().Place(from);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/view.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
 #include "support/ground.h"
@@ -170,6 +171,74 @@ TEST_F(DropsTest, PopUpsGoByThemselvesAndSurviveBeingDestroyedEarly) {
         RunFor(2);
         for (const auto& popup : popups) EXPECT_FALSE(popup);
     }
+}
+
+// A piece is named in the colour of its quality and stands above the lesser; a stack and a soul stand higher still;
+// each name sits on a band 30 wider than it.
+TEST_F(DropsTest, ANameShowsTheQualityByColourAndStandsByRank) {
+    map().DropItem(Piece(2), Far(), 0, false);
+    map().DropItem(Piece(4), Far(), 0, false);
+    map().DropItem(Piece(5), Far(), 0, false);
+    map().DropItem(Bones(1), Far(), 0, false);
+    map().DropItem(MoHun::GenerateMoHunBuType(eMoHunType::KuLou), Far(), 0);
+    Step();
+    std::vector<Color> colours;
+    std::vector<int> depths;
+    for (const MapDropItem* drop : GroundDrops()) {
+        const UIDropItem& label = *drop->_hud;
+        colours.push_back(label._name->color());
+        depths.push_back(Widget::Of(label.object()).depth());
+        EXPECT_NEAR(label._bg->size().x, label._name->PrintedSize().x + 30, 0.01f);
+    }
+    ASSERT_EQ(colours.size(), 5u);
+    const Color expected[] = {
+        Color::Bytes(34, 130, 240), {0.9f, 0.5f, 0.12f}, {1, 0.1f, 0.1f}, {0.75f, 0.75f, 0.75f}, kWhite};
+    for (size_t i = 0; i < colours.size(); ++i) {
+        EXPECT_NEAR(colours[i].r, expected[i].r, 0.01f) << i;
+        EXPECT_NEAR(colours[i].g, expected[i].g, 0.01f) << i;
+        EXPECT_NEAR(colours[i].b, expected[i].b, 0.01f) << i;
+    }
+    EXPECT_THAT(
+        std::vector<int>({depths[1] - depths[0], depths[2] - depths[0], depths[3] - depths[0], depths[4] - depths[0]}),
+        ElementsAre(2, 3, 3, 8));
+}
+
+// A drop taken hides at once, and is gone a second later.
+TEST_F(DropsTest, ADropTakenHidesAtOnceAndIsGoneASecondLater) {
+    map().DropItem(Bones(1), std::nullopt, 0, true);
+    ASSERT_TRUE(RunUntil([] { return bones() == 1; }, 3));
+    const Ref<Object> drop = &GroundDrops().at(0)->object();
+    EXPECT_FALSE(drop->Find("model")->active());
+    RunFor(0.95f);
+    EXPECT_TRUE(drop);
+    RunFor(0.1f);
+    EXPECT_FALSE(drop);
+}
+
+// While there is no hero nothing is taken, but the wait runs on, so a drop is taken as soon as a hero is back.
+TEST_F(DropsTest, ADropWaitsForAHeroAndIsTakenAsSoonAsOneIsBack) {
+    map().DropItem(Bones(1), map()._main_hero->object().WorldPosition() + Vec3(3, 0, 0), 0, true);
+    const Ref<PlayerControl> hero = map()._main_hero;
+    map()._main_hero = nullptr;
+    RunFor(5);
+    EXPECT_EQ(bones(), 0);
+    map()._main_hero = hero;
+    Step();
+    EXPECT_EQ(bones(), 1);
+}
+
+// A drop is placed where it was earned, or at the hero, and falls to the ground in half a second.
+TEST_F(DropsTest, ADropFallsToTheGroundInHalfASecond) {
+    const Vec3 at = Far() + Vec3(0.5f, 0, 0);
+    map().DropItem(Bones(1), at, 0, false);
+    map().DropItem(Bones(2), std::nullopt, 0, false);
+    Step();
+    const Object& placed = GroundDrops().at(0)->object();
+    EXPECT_GT(placed.WorldPosition().y, 0.3f);
+    RunFor(0.55f);
+    EXPECT_LT(glm::distance(placed.WorldPosition(), Vec3(at.x, 0, at.z)), 1e-3f);
+    const Vec3 hero = map()._main_hero->object().WorldPosition();
+    EXPECT_LT(glm::distance(GroundDrops().at(1)->object().WorldPosition(), Vec3(hero.x, 0, hero.z)), 1e-3f);
 }
 
 }  // namespace

@@ -2,16 +2,28 @@
 
 #include <gmock/gmock.h>
 
+#include "combat/display/unit_hud_info_control.h"
 #include "core/global_things.h"
+#include "core/widgets/panel_effects.h"
+#include "items/materials/equip_mat_item.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/view.h"
 #include "platform/ui/widgets/label.h"
+#include "story/talk_manager.h"
 #include "support/game_test.h"
+#include "support/taps.h"
 #include "ui/theme/theme.h"
+#include "units/char_control.h"
+#include "world/avatar/joy_stick_control.h"
+#include "world/avatar/player_control.h"
+#include "world/drops/ui_drop_item.h"
+#include "world/map/hud_fade.h"
 #include "world/map/map_control.h"
+#include "world/npcs/npc_action_control.h"
 
 namespace {
 
@@ -27,6 +39,18 @@ protected:
                 plates.emplace_back(label->text(), probe::ScreenRect(label->object()));
         }
         return plates;
+    }
+
+    // Reads the talk that opens the game, and waits until what it gives has been taken.
+    void ReadTheOpening() {
+        TalkManager& talk = *TalkManager::Instance();
+        ASSERT_TRUE(RunUntil([&] { return talk.IsTalking(); }, 5));
+        for (int lines = 0; talk.IsTalking() && lines < 20; ++lines) {
+            talk.OnClickNext();
+            RunFor(0.6f);
+        }
+        ASSERT_FALSE(talk.IsTalking());
+        RunFor(8);
     }
 
     // Starts the game and finds the first plate that shows; null when none does.
@@ -234,6 +258,164 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
     }
 }
 
+// The shapes of screen and the languages that every layout of the map screen is tried at.
+struct Shape {
+    Vec2 size;
+    Language language;
+};
+constexpr Shape kShapes[] = {
+    {{1280, 960}, Language::English},  {{1280, 960}, Language::Chinese},  {{1920, 1080}, Language::English},
+    {{1920, 1080}, Language::Chinese}, {{2520, 1080}, Language::English}, {{2520, 1080}, Language::Chinese},
+};
+
+// The alpha that an object is drawn with, with all that holds it.
+float SeenAlpha(const Object& object) {
+    float alpha = 1;
+    for (const Object* at = &object; at; at = at->parent()) alpha *= at->alpha;
+    return alpha;
+}
+
+// Where a box of the map screen shows, all its parts together.
+Rect BoxOf(const Object& object) {
+    return LabelClearance::Extent(object);
+}
+
+// The elder's gift falls at the hero's feet at the start: the names of the two stacks stand clear of the hero's figure
+// and of his plate, on every shape of screen and in both languages, or fade.
+TEST_F(LabelClearanceTest, DropsNamesAtTheHerosFeetStandClearOfHisFigureAndPlate) {
+    Play();
+    ReadTheOpening();
+    MapControl& map = *MapControl::Instance();
+    Object& layer = *GlobalThings::Instance()->_hud_p;
+    const CharControl& leader = *map._map_heros.front();
+    for (const auto& [size, language] : kShapes) {
+        input::SetScreenSize(size);
+        text::SetLanguage(language);
+        RunFor(0.2f);
+        const std::string shape = fmt::format("{}x{} {}", size.x, size.y, language == Language::English ? "en" : "zh");
+        const Vec3 feet = map._main_hero->object().WorldPosition();
+        for (const auto type : {eEquipMatItemType::Other_FaLiYaoShui, eEquipMatItemType::Other_ShengMingYaoShui})
+            map.DropItem(EquipMatItem::GenerateEquipMatByType(type, 3), feet, 0, true);
+        // Fallen, and not yet taken.
+        RunFor(1);
+        const Rect figure = LabelClearance::FigureBox(map._main_hero->object());
+        const Rect plate = LabelClearance::Extent(leader.GetMapHud()->object());
+        ASSERT_FALSE(figure.empty()) << shape;
+        ASSERT_FALSE(plate.empty()) << shape;
+        int names = 0, shown = 0;
+        for (const UIDropItem* drop : layer.GetAllBelow<UIDropItem>()) {
+            ++names;
+            if (!probe::IsVisible(drop->_name->object())) continue;
+            ++shown;
+            const Rect name = LabelClearance::Extent(drop->object());
+            EXPECT_TRUE(name.Intersection(figure).empty()) << shape << ": " << drop->_name->text();
+            EXPECT_TRUE(name.Intersection(plate).empty()) << shape << ": " << drop->_name->text();
+        }
+        EXPECT_EQ(names, 2) << shape;
+        // There is room beside him: they step aside rather than fade.
+        EXPECT_EQ(shown, 2) << shape;
+        RunFor(3);
+        EXPECT_FALSE(layer.GetBelow<UIDropItem>()) << shape;
+    }
+}
+
+// A person who stands under the stick, the potion button or the minimap fades that box, and that one alone, while the
+// stick keeps the alpha that its control set gives it, stays whole while a finger steers with it, and the button still
+// opens its bar. Once he has gone, the box is whole again. An alpha that a box's owner gives it is multiplied, not
+// lost.
+TEST_F(LabelClearanceTest, AFigureUnderABoxOfTheInterfaceFadesItAndItStillAnswers) {
+    Play();
+    ReadTheOpening();
+    MapControl& map = *MapControl::Instance();
+    const Camera& camera = *Camera::Main();
+    Object& canvas = Canvas::Get().object();
+    // Someone of the village, put where the camera shows his middle at a point of the canvas.
+    std::vector<NPCActionControl*> folk = map._map_thing_p->GetAllBelow<NPCActionControl>();
+    const auto someone = std::ranges::find_if(folk, [](const NPCActionControl* npc) { return npc->_is_figure; });
+    ASSERT_NE(someone, folk.end());
+    Object& person = (*someone)->object();
+    const Vec3 home = person.WorldPosition();
+    // The others of the village go indoors, so that he alone stands where the boxes are.
+    for (NPCActionControl* other : folk)
+        if (&other->object() != &person) other->object().SetActive(false);
+    const auto stand_at = [&](Vec2 middle) {
+        Vec2 aim = middle;
+        for (int tries = 0; tries < 3; ++tries) {
+            const auto ground = camera.ScreenToGround(Canvas::ToScreen(aim));
+            ASSERT_TRUE(ground);
+            person.SetWorldPosition(*ground);
+            Step();
+            aim += middle - LabelClearance::FigureBox(person).centre();
+        }
+    };
+    const JoyStickControl& stick = *JoyStickControl::Instance();
+    for (const auto& [size, language] : kShapes) {
+        input::SetScreenSize(size);
+        text::SetLanguage(language);
+        RunFor(0.2f);
+        const std::string shape = fmt::format("{}x{} {}", size.x, size.y, language == Language::English ? "en" : "zh");
+        const char* const names[] = {"joystick", "open_potions", "minimap"};
+        for (const char* name : names) {
+            Object& box = *Ref(canvas.Find(name));
+            stand_at(BoxOf(box).centre());
+            RunFor(HudFade::kFadeTime + 0.1f);
+            const std::string what = shape + ", under " + name;
+            EXPECT_TRUE(LabelClearance::FigureBox(person).Intersection(BoxOf(box)) != Rect()) << what;
+            EXPECT_NEAR(SeenAlpha(box), HudFade::kFaded, 0.01f) << what;
+            for (const char* other : names) {
+                if (other == name) continue;
+                EXPECT_EQ(SeenAlpha(*Ref(canvas.Find(other))), 1) << what << ", " << other;
+            }
+            EXPECT_EQ(stick._joystick_p->_target_alpha, 1) << what;
+            EXPECT_EQ(stick._joystick_p->object().alpha, 1) << what;
+            if (std::string(name) == "joystick") {
+                // A finger on the stick, steering, keeps it whole; once lifted, it fades again.
+                const Vec2 at = Canvas::ToScreen(BoxOf(box).centre());
+                input::Post({input::Event::Kind::Down, at});
+                RunFor(HudFade::kFadeTime + HudFade::kLookEvery + 0.1f);
+                EXPECT_EQ(SeenAlpha(box), 1) << what << ", held";
+                input::Post({input::Event::Kind::Up, at});
+                RunFor(HudFade::kFadeTime + HudFade::kLookEvery + 0.1f);
+                EXPECT_NEAR(SeenAlpha(box), HudFade::kFaded, 0.01f) << what << ", let go";
+                stand_at(BoxOf(box).centre());
+            }
+            if (std::string(name) == "open_potions") {
+                // A touch that goes through the hit test, as a finger's would, with no dialog in the way.
+                CloseEverything();
+                const Vec2 at = Canvas::ToScreen(BoxOf(box).centre());
+                for (const auto kind : {input::Event::Kind::Down, input::Event::Kind::Up}) {
+                    input::Post({kind, at});
+                    Step();
+                }
+                Object& bar = *Ref(canvas.Find("potion_bar"));
+                EXPECT_TRUE(probe::IsVisible(bar)) << what;
+                bar.SetActive(false);
+            }
+            person.SetWorldPosition(home);
+            RunFor(HudFade::kFadeTime + 0.1f);
+            EXPECT_EQ(SeenAlpha(box), 1) << what;
+        }
+        // The map's name is read at a glance: it stays whole over him.
+        Object& title = *Ref(canvas.Find("map_title"));
+        stand_at(BoxOf(title).centre());
+        RunFor(HudFade::kFadeTime + 0.1f);
+        EXPECT_EQ(SeenAlpha(title), 1) << shape << ", under the map's name";
+        person.SetWorldPosition(home);
+    }
+    // An alpha that the button's owner gives it, before and while he stands there, is kept under the fade.
+    Object& button = *Ref(canvas.Find("open_potions"));
+    button.alpha = 0.6f;
+    stand_at(BoxOf(button).centre());
+    RunFor(HudFade::kFadeTime + 0.1f);
+    EXPECT_NEAR(SeenAlpha(button), 0.6f * HudFade::kFaded, 0.01f);
+    button.alpha = 0.8f;
+    RunFor(0.1f);
+    EXPECT_NEAR(SeenAlpha(button), 0.8f * HudFade::kFaded, 0.01f);
+    person.SetWorldPosition(home);
+    RunFor(HudFade::kFadeTime + 0.1f);
+    EXPECT_FLOAT_EQ(SeenAlpha(button), 0.8f);
+}
+
 // Labels are placed nearest first; a later one that would cross one placed rises just clear of it, and one that
 // would have to rise too far is hidden.
 TEST(LabelArrangement, RisesClearOfNearerLabelsOrHides) {
@@ -289,7 +471,8 @@ TEST(LabelArrangement, RisesClearOfNearerLabelsOrHides) {
 }
 
 // A label steps the least way out of the interface and back onto the screen, and those of a row that crowd one
-// another stand side by side, level with the highest of them.
+// another stand side by side, level with the highest of them. A drop's name gives way: to every other label, nearer or
+// not, and to the team's figures, on whichever side is nearest.
 TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
     using Spot = LabelClearance::Spot;
     const auto box = [](float x, float y, float width = 100, float height = 40) {
@@ -303,7 +486,10 @@ TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
         std::vector<Rect> interface;
         Rect bounds;
         std::vector<Vec2> shifts;  // a negative y past -1000: hidden
+        std::vector<Rect> figures = {};
     };
+    // A hero half a label wide and five labels tall, standing over the middle.
+    const Rect hero{{-30, -100}, {30, 100}};
     const Case cases[] = {
         {"a team at rest stands in a row",
          {{box(0, 0), 5, 0}, {box(10, 5), 6, 0}, {box(-10, 10), 7, 0}},
@@ -334,9 +520,35 @@ TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
          {{{-200, 100}, {200, 200}}},
          everywhere,
          {{0, 100 - apart - 130}, {0, -2000}}},
+        {"a drop's name over a hero steps off his figure, to the side: too far to rise or drop",
+         {{box(0, 0), 5, -1, false, true}},
+         {},
+         everywhere,
+         {{30 + gap - -50, 0}},
+         {hero}},
+        {"a drop's name gives way to a plate even when it is nearer",
+         {{box(0, 0), 6}, {box(0, 10), 5, -1, false, true}},
+         {},
+         everywhere,
+         {{0, 0}, {0, 20 + gap - (10 - 20)}},
+         {}},
+        {"a drop's name below a plate that crowds it drops rather than go far aside",
+         {{box(0, 30), 6}, {box(0, 0), 5, -1, false, true}},
+         {},
+         everywhere,
+         {{0, 0}, {0, 30 - 20 - gap - 20}},
+         {}},
+        {"a drop's name with no room around the team fades",
+         {{box(0, 0), 5, -1, false, true}},
+         {},
+         everywhere,
+         {{0, -2000}},
+         {{{-300, -300}, {300, 300}}}},
+        {"a plate stands over its figure", {{box(0, 0), 5}}, {}, everywhere, {{0, 0}}, {hero}},
     };
     for (const Case& test : cases) {
-        const auto placements = LabelClearance::Arrange(test.spots, test.interface, test.bounds);
+        const auto placements =
+            LabelClearance::Arrange(test.spots, test.interface, test.bounds, ~size_t(0), test.figures);
         ASSERT_EQ(placements.size(), test.shifts.size()) << test.what;
         for (size_t i = 0; i < placements.size(); ++i) {
             if (test.shifts[i].y < -1000) {

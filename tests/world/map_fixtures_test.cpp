@@ -2,15 +2,24 @@
 
 #include <gmock/gmock.h>
 
+#include "combat/display/unit_hud_info_control.h"
 #include "combat/effects/effect_single_target.h"
 #include "core/global_things.h"
+#include "core/offline_manager.h"
+#include "core/sound_manager.h"
 #include "items/storage/material_bag.h"
 #include "platform/base/random.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/model.h"
+#include "platform/scene/timing.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
+#include "support/battle_setup.h"
 #include "support/draws.h"
 #include "support/game_test.h"
+#include "units/char_control.h"
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
 #include "world/npcs/npc_action_control.h"
@@ -205,6 +214,9 @@ TEST_F(MapFixturesTest, AnObstaclesPromptUsesItsItemOnlyWhenAtHandAndGoesWithIt)
         obstacle.RefreshState();
         prompt->OnClickItem();
         EXPECT_EQ(prompt->_icon->color().a, at_hand ? 1 : 0.5f);
+        const Color arrow = at_hand ? Color{0, 0.55f, 0.66f} : Color{0.5f, 0.5f, 0.5f};
+        EXPECT_EQ(prompt->_arrow->color(), arrow);
+        EXPECT_EQ(prompt->_icon->picture().path(), "EquipMat/" + EquipMatItem::GetIconName(Other_NuQiYaoShui, 0));
         EXPECT_EQ(used, at_hand);
         EXPECT_EQ(TakeTips().empty(), at_hand);
     }
@@ -233,6 +245,348 @@ TEST_F(MapFixturesTest, AFireThatWasPutOutStaysOut) {
     const Ref<HuoYanJieJie> again = &scene::Root().AddChild().Add<HuoYanJieJie>();
     Step(2);
     EXPECT_FALSE(again);
+}
+
+// A stone switched on joins the stored list after those before it, once, and tells the minimap.
+TEST_F(MapFixturesTest, AStoneSwitchedOnIsStoredOnceAfterThoseBefore) {
+    data().SaveTransportState("p120");
+    int told = 0;
+    map()._transport_changed.Connect(*this, [&](TransportControl&) { ++told; });
+    auto& stone = Place<TransportControl>(TransportRecord{._id = "p340"});
+    auto& given = Place<TransportControl>(TransportRecord{._id = "p341", ._default_available = true});
+    stone.Init();
+    given.Init();
+    EXPECT_FALSE(stone.IsAvailable());
+    EXPECT_TRUE(given.IsAvailable());
+    stone.EnableTransport();
+    stone.EnableTransport();
+    EXPECT_TRUE(stone.IsAvailable());
+    EXPECT_EQ(DataControl::GetTransportOpenedStr(), "p120,p340");
+    EXPECT_EQ(told, 2);
+    auto& again = Place<TransportControl>(TransportRecord{._id = "p340"});
+    again.Init();
+    EXPECT_TRUE(again.IsAvailable());
+}
+
+// An obstacle stays broken by its own id in the list of its kind of map, and is gone once the thing it stands for
+// is stored on a story map; the Mine keeps no broken obstacle.
+TEST_F(MapFixturesTest, AnObstacleIsKeptBrokenInTheListOfItsMap) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    const auto obstacle = [&](const char* id, const char* destroy_for, bool instanced) -> MapThingControl& {
+        auto& thing = Place<MapThingControl>(
+            MapThingRecord{._id = id, ._destroy_for_id = destroy_for, ._model = "village/barricade"});
+        thing.Init(instanced);
+        return thing;
+    };
+    data().SaveDoorState("t341");
+    data().SaveEnemyState("e341");
+    data().SaveEnemyFuBenState(2, "e2100");
+    EXPECT_FALSE(obstacle("t341", "", false).object().active());
+    EXPECT_TRUE(obstacle("t341", "", false).IsBroken());
+    MapThingControl& hidden = obstacle("t342", "e341", false);
+    EXPECT_FALSE(hidden.object().active() || hidden.IsBroken());
+    EXPECT_TRUE(obstacle("t2101", "e2100", true).object().active());
+
+    map()._cur_map_index = "2_10";
+    MapThingControl& door = obstacle("t2102", "", true);
+    door.Break(0);
+    door.Break(0);
+    RunFor(1);
+    EXPECT_EQ(std::ranges::count(sounds, "MapThingBreak"), 1);
+    EXPECT_TRUE(data().GetMapItemStateFuBen("t2102") && !data().GetMapItemState("t2102"));
+    obstacle("t343", "", false).Break(0);
+    EXPECT_EQ(DataControl::GetDoorOpenStr(), "t341,t343");
+    map()._cur_map_index = "60_0";
+    obstacle("t6000", "", true).Break(0);
+    EXPECT_FALSE(data().GetMapItemStateFuBen("t6000"));
+}
+
+// An altar is kept in the story's chest list wherever it stands, and read from there.
+TEST_F(MapFixturesTest, AnAltarIsKeptInTheStorysListEvenInADungeon) {
+    map()._cur_map_index = "2_10";
+    int told = 0;
+    map()._jitan_changed.Connect(*this, [&](JiTanControl&) { ++told; });
+    auto& altar = Place<JiTanControl>("j2100");
+    altar.Init();
+    altar.Open();
+    altar.Open();
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(data().GetMapItemState("j2100"));
+    EXPECT_FALSE(data().GetMapItemStateFuBen("j2100"));
+    auto& again = Place<JiTanControl>("j2100");
+    again.Init();
+    EXPECT_TRUE(again.IsOpened());
+}
+
+// A gate swings its leaves open a second after it is told, and stays open.
+TEST_F(MapFixturesTest, AGateSwingsOpenASecondLaterAndOnlyOnce) {
+    auto& gate = Place<GateControl>();
+    gate.Open();
+    EXPECT_TRUE(gate._is_opened);
+    RunFor(0.9f);
+    EXPECT_TRUE(gate.object().Get<Collider>()->enabled());
+    RunFor(0.7f);
+    EXPECT_FALSE(gate.object().Get<Collider>()->enabled());
+    std::vector<float> leaves;
+    for (const Object* leaf : gate.object().children()) leaves.push_back(leaf->rotation.y);
+    EXPECT_THAT(leaves, testing::Contains(testing::FloatNear(89, 0.01f)));
+    EXPECT_THAT(leaves, testing::Contains(testing::FloatNear(-89, 0.01f)));
+    gate.Open();
+    EXPECT_TRUE(gate._is_opened);
+}
+
+// Someone stays on the map while every rule of theirs holds: a kill on a story map, a hero not yet hired, a flag
+// set to exactly 1, another not, a quest not begun. One kept for later is only switched off.
+TEST_F(MapFixturesTest, SomeoneStaysOnlyWhileEveryRuleOfTheirsHolds) {
+    data().SaveEnemyState("e341");
+    data().SaveEnemyFuBenState(2, "e2100");
+    data()._heros[4]->_charState._unlocked = true;
+    data()._heros[0]->_charState._unlocked = true;
+    const struct {
+        NpcRecord rules;
+        int flag;
+        int quest;
+        bool stays;
+    } kCases[] = {
+        {{._enemy_killed_show = "e341"}, 0, 0, true},
+        {{._enemy_killed_show = "e2100"}, 0, 0, false},
+        {{._destroy_if_hero_unlocked = 4}, 0, 0, false},
+        {{._destroy_if_hero_unlocked = 5}, 0, 0, true},
+        {{._destroy_if_hero_unlocked = 0}, 0, 0, false},
+        {{._npc_unlock_key = "NPC_LianJin"}, 0, 0, false},
+        {{._npc_unlock_key = "NPC_LianJin"}, 1, 0, true},
+        {{._npc_unlock_key = "NPC_LianJin"}, 2, 0, false},
+        {{._npc_unlock_key = "NPC_LianJin", ._npc_unlock_key_remove = "NPC_X"}, 1, 0, true},
+        {{._only_quest0 = "q_a"}, 0, 0, true},
+        {{._only_quest0 = "q_a"}, 0, 1, false},
+        {{._only_quest0 = "q_a"}, 0, 2, false},
+    };
+    for (const auto& [rules, flag, quest, stays] : kCases) {
+        NpcRecord record = rules;
+        record._model = "folk/archer";
+        DataControl::SetNPCState("NPC_LianJin", flag);
+        DataControl::SetQuestState("q_a", quest);
+        Object& object = scene::Root().AddChild();
+        const Ref<Object> npc = &object;
+        object.Add<NPCActionControl>(record);
+        Step();
+        EXPECT_EQ(bool(npc), stays) << flag << " " << quest << " " << record._enemy_killed_show
+                                    << record._destroy_if_hero_unlocked;
+        if (npc) DestroyNow(*npc);
+    }
+    DataControl::SetNPCState("NPC_LianJin", 1);
+    DataControl::SetNPCState("NPC_X", 1);
+    NpcRecord kept{._model = "folk/archer", ._npc_unlock_key = "NPC_LianJin", ._npc_unlock_key_remove = "NPC_X"};
+    kept._donot_destroy = true;
+    auto& npc = Place<NPCActionControl>(kept);
+    EXPECT_FALSE(npc.object().active());
+    DataControl::SetNPCState("NPC_X", 0);
+    EXPECT_FALSE(npc.CheckDestroy());
+    EXPECT_FALSE(npc.object().active());
+}
+
+// The way to the Mine bears the boss mark until its boss has fallen today, the way to the fire land until both of
+// its have; any other portal keeps the plain look.
+TEST_F(MapFixturesTest, APortalToAModeIsMarkedUntilItsBossesHaveFallen) {
+    const auto mark = [&](const char* action) {
+        NpcRecord record{._model = "folk/archer", ._hud_port = true};
+        record._send_msg = action;
+        const auto& label = *Place<NPCActionControl>(record)._hud;
+        return std::pair(label._arrow->object().alpha, label._name->outline());
+    };
+    const auto marked = std::pair(1.f, Color{0.75f, 0, 0}), beaten = std::pair(0.f, kBlack);
+    const auto plain = mark("OpenShop");
+    EXPECT_EQ(mark("GoToMine"), marked);
+    data().SaveEnemyFuBenState(60, "b6000");
+    EXPECT_EQ(mark("GoToMine"), beaten);
+    data().SaveEnemyFuBenState(70, "b7000");
+    EXPECT_EQ(mark("GoToFireLand"), marked);
+    data().SaveEnemyFuBenState(70, "b7001");
+    EXPECT_EQ(mark("GoToFireLand"), beaten);
+    EXPECT_EQ(mark("OpenShop"), plain);
+}
+
+// The summoning altar answers from the ninth map of the story on, its name in green; before, in grey.
+TEST_F(MapFixturesTest, TheSummoningAltarAnswersFromTheNinthMapOn) {
+    for (const auto& [reach, colour] :
+         {std::pair{"0_8", Color{34 / 255.f, 1, 187 / 255.f}}, {"0_7", Color{0.6f, 0.6f, 0.6f}}}) {
+        DataControl::SetReachMapIndex(reach);
+        const auto& altar = Place<NPCActionControl>(NpcRecord{._model = "folk/archer", ._is_summoning_altar = true});
+        const Color shown = altar._hud->_name->color();
+        EXPECT_NEAR(shown.r, colour.r, 1e-3f) << reach;
+        EXPECT_NEAR(shown.g, colour.g, 1e-3f) << reach;
+        EXPECT_NEAR(shown.b, colour.b, 1e-3f) << reach;
+    }
+}
+
+// The fire barrier is gone once it was put out, or once the story has reached the fifth area.
+TEST_F(MapFixturesTest, TheFireBarrierStandsOnlyBeforeTheFifthAreaUntilPutOut) {
+    for (const auto& [reach, stands] : {std::pair{"4_0", false}, {"3_9", true}}) {
+        DataControl::SetReachMapIndex(reach);
+        const Ref<Object> fire = &scene::Root().AddChild();
+        fire->Add<HuoYanJieJie>();
+        Step(2);
+        EXPECT_EQ(bool(fire), stands) << reach;
+    }
+}
+
+// A candle lights once the hero comes within two units, once for the visit.
+TEST_F(MapFixturesTest, ACandleLightsOnceTheHeroComesWithinTwoUnits) {
+    SetTeam({0}, 1);
+    data().InitGotoMap();
+    RunFor(3);
+    PlayerControl& hero = *map()._main_hero;
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    for (const auto& [away, lit] : {std::pair{2.01f, false}, {2.f, true}}) {
+        auto& candle = Place<CandleControl>();
+        candle.object().SetWorldPosition(hero.object().WorldPosition() + Vec3(away, 0, 0));
+        Step(2);
+        EXPECT_EQ(candle._actived, lit) << away;
+    }
+    EXPECT_EQ(std::ranges::count(sounds, "TransportTo"), 1);
+}
+
+// The chest of the dungeon's end is shut while it has not been opened there; the story's list does not count.
+TEST_F(MapFixturesTest, TheDungeonsSpecialChestIsShutUntilOpenedThere) {
+    data().SaveChestState("c2101");
+    data().SaveChestFuBenState(2, "c2100");
+    EXPECT_FALSE(Place<SpecialChestControl>("c2100")._is_valid);
+    EXPECT_TRUE(Place<SpecialChestControl>("c2101")._is_valid);
+}
+
+// What makes room for the night's field goes once that field is owned, and does not come back.
+TEST_F(MapFixturesTest, WhatMakesRoomForTheNightsFieldGoesOnceItIsOwned) {
+    auto& filler = Place<DisableIfYongYeField>();
+    EXPECT_TRUE(filler.object().active());
+    data().SetBuyFirst("328_yy", true);
+    filler.RefreshState();
+    EXPECT_FALSE(filler.object().active());
+    data().SetBuyFirst("328_yy", false);
+    filler.RefreshState();
+    EXPECT_FALSE(filler.object().active());
+}
+
+// The variant's icon is dark and ticked when done, purple while open, grey when locked; other states change nothing.
+TEST_F(MapFixturesTest, TheVariantsIconShowsItsState) {
+    auto& variant = Place<YiBianDiff>();
+    const struct {
+        int state;
+        Color colour;
+        bool ticked;
+    } kCases[] = {{0, {0.1f, 0.1f, 0.1f}, true},
+                  {1, {180 / 255.f, 40 / 255.f, 170 / 255.f}, false},
+                  {2, {0.25f, 0.25f, 0.25f}, false},
+                  {3, {0.25f, 0.25f, 0.25f}, false}};
+    for (const auto& [state, colour, ticked] : kCases) {
+        variant.Setup(state);
+        const Color shown = variant._icon->color();
+        EXPECT_NEAR(shown.r, colour.r, 1e-3f) << state;
+        EXPECT_NEAR(shown.g, colour.g, 1e-3f) << state;
+        EXPECT_NEAR(shown.b, colour.b, 1e-3f) << state;
+        EXPECT_EQ(variant._chear->active(), ticked) << state;
+    }
+}
+
+// With a trusted clock a field looks again every ten seconds of real time, whatever the game's speed; without one,
+// never.
+TEST_F(MapFixturesTest, AFieldLooksAgainEveryTenSecondsWhileTheClockIsTrusted) {
+    int looks = 0;
+    map()._ripe_cacti = [&](int) { return ++looks, 0; };
+    data().SetFieldCount(1);
+    OfflineManager::Instance()->SetCurTime("2030-06-01 12:00:00");
+    ASSERT_TRUE(OfflineManager::Instance()->ServerValid());
+    Place<ShowHandGetHud>(0);
+    const int first = looks;
+    timing::SetScale(2.5f);
+    RunFor(9.9f);
+    EXPECT_EQ(looks, first);
+    RunFor(0.2f);
+    EXPECT_EQ(looks, first + 1);
+    OfflineManager::Instance()->_force_offline = true;
+    RunFor(11);
+    EXPECT_EQ(looks, first + 1);
+    OfflineManager::Instance()->_force_offline = false;
+    timing::SetScale(1);
+}
+
+// A field with nothing ripe shows no hand; ripe thorns keep their kind however they are told again.
+TEST_F(MapFixturesTest, AFieldWithNothingRipeShowsNoHandAndRipeThornsKeepTheirKind) {
+    data().SetFieldCount(1);
+    auto& field = Place<ShowHandGetHud>(0);
+    EXPECT_FALSE(field._hud);
+    EXPECT_EQ(Ripe(field), 0);
+    XianRenZhangControl& plant = *field._xianrenzhang_list[0];
+    plant.SetGrown(true, false);
+    plant.SetGrown(true, true);
+    EXPECT_FALSE(plant.IsYongYe());
+    plant.SetGrown(false, false);
+    EXPECT_FALSE(plant._chengshu_obj->object().active());
+}
+
+// The thorn counter shows the count in the frame of its kind.
+TEST_F(MapFixturesTest, TheThornCounterShowsTheCountInTheFrameOfItsKind) {
+    for (const auto& [normal, kind, count, frame] : {std::tuple{true, XianRenZhangDeCi, 12, Color{0.25f, 1, 0}},
+                                                     {false, YongYeZhiCi, 3, Color{0.8f, 0.25f, 0.8f}}}) {
+        auto& counter = huds().AddChild().Add<XianRenZhangBuffShow>(normal);
+        Give(kind, count);
+        counter.Refresh();
+        EXPECT_TRUE(counter.object().active());
+        EXPECT_EQ(counter._xrz_buff_count->text(), std::to_string(count));
+        EXPECT_EQ(counter._xrz_frame->color(), frame);
+        EXPECT_EQ(counter._xrz_icon->object().alpha, 1);
+        data().SetForbidAutoUse(static_cast<int>(kind), true);
+        counter.Refresh();
+        EXPECT_EQ(counter._xrz_frame->color(), (Color{0.2f, 0.2f, 0.2f}));
+    }
+}
+
+// Before any map is entered the map answers as an ordinary one, in no area, where thorns may win a fight.
+TEST_F(MapFixturesTest, BeforeAnyMapTheMapAnswersAsAnOrdinaryOne) {
+    ASSERT_FALSE(map()._map_define);
+    EXPECT_EQ(map().GetMapType(), eMapType::Normal);
+    EXPECT_FALSE(map().IsInEvenIce() || map().IsInMine());
+    EXPECT_TRUE(map().CanUseXRZ());
+    EXPECT_EQ(map().MapMain(), -1);
+}
+
+// A stone's lamp sits just above it, lit white over half a second when it is on, dimmed grey at once when it is not.
+TEST_F(MapFixturesTest, AStonesLampIsLitWhenItIsOnAndGreyWhenNot) {
+    const auto lamp = [](TransportControl& stone) -> const Model& {
+        for (const Model* model : stone.object().GetAllBelow<Model>(true)) {
+            if (model->path() == "village/waystone_lamp") return *model;
+        }
+        throw std::runtime_error("no lamp");
+    };
+    auto& stone = Place<TransportControl>(TransportRecord{._id = "p777"});
+    stone.Init();
+    RunFor(0.15f);
+    EXPECT_EQ(lamp(stone).object().position, Vec3(0, 0.01f, 0));
+    EXPECT_EQ(lamp(stone).color(), (Color{0.78f, 0.78f, 0.78f}));
+    stone.EnableTransport();
+    RunFor(0.3f);
+    EXPECT_LT(lamp(stone).color().r, 0.99f);
+    RunFor(0.25f);
+    EXPECT_EQ(lamp(stone).color(), kWhite);
+}
+
+// An archer at practice is heard only within 5.3 of the map's camera; one with no body to shoot with does not shoot.
+TEST_F(MapFixturesTest, AnArcherIsHeardOnlyNearTheCamera) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    const Vec3 eye = map()._camera->object().WorldPosition();
+    for (const auto& [away, heard] : {std::pair{5.2f, true}, {5.4f, false}}) {
+        auto& npc = Place<NPCActionControl>(NpcRecord{._model = "folk/archer"});
+        npc.object().SetWorldPosition(eye + Vec3(0, -std::sqrt(away * away - 1), 1));
+        ShiBingState& archer =
+            npc.object().Add<ShiBingState>(std::vector{npc.object().WorldPosition() + Vec3(2, 0, 0)});
+        sounds.clear();
+        archer.PlayAtk();
+        RunFor(0.3f);
+        EXPECT_EQ(std::ranges::count(sounds, "skill/BowShoot"), heard) << away;
+        DestroyNow(npc.object());
+    }
 }
 
 }  // namespace

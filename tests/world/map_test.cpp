@@ -4,17 +4,25 @@
 #include "combat/display/unit_hud_info_control.h"
 #include "core/data/player_store.h"
 #include "core/global_things.h"
+#include "core/sound_manager.h"
 #include "core/test_bed.h"
 #include "items/equipment/equipment.h"
 #include "platform/base/random.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/model.h"
+#include "platform/scene/timing.h"
+#include "platform/text/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/progress_bar.h"
 #include "platform/ui/widgets/sprite.h"
 #include "story/map_buff_manager.h"
 #include "story/talk_manager.h"
 #include "support/battle_setup.h"
 #include "support/draws.h"
 #include "support/game_test.h"
+#include "support/ground.h"
 #include "support/map_ways.h"
 #include "units/char_control.h"
 #include "units/skills/skill_data.h"
@@ -877,6 +885,8 @@ TEST_F(MapTest, EnteringAMapOpensWhatTheStoryHasComeTo) {
     } kCases[] = {{"1_5", "60_0", {kFlags[0], kFlags[1], kFlags[2], kFlags[3], kFlags[4]}, false, false},
                   {"3_4", "3_4", {"NPC_TianXin"}, true, true},
                   {"3_2", "3_5", {"FB_YYBG", "NPC_TianXin"}, true, true},
+                  {"3_2", "2_5", {"FB_YYBG", "NPC_TianXin"}, true, true},
+                  {"1_0", "1_0", {}, true, false},
                   {"4_0", "3_5", {"FB_YYBG", "NPC_LianJin", "NPC_TianXin"}, true, true},
                   {"2_7", "2_7", {}, true, true},
                   {"0_4", "0_4", {}, false, false},
@@ -987,6 +997,612 @@ TEST_F(MapTest, AChestDropsTwoOrThreePiecesOfItsTypesAndADungeonKeepsItOpen) {
         EXPECT_TRUE(data().GetMapItemStateFuBen(id));
         EXPECT_FALSE(data().GetMapItemState(id));
     }
+}
+
+// An index is the area, "_" and the map; whatever else the text holds answers as no area, and a map of any type
+// but the story's and the eternal night's wins no fight with cactus thorns.
+TEST_F(MapTest, TheAreaAndTheModesQueriesFollowTheIndexAndTheTemplate) {
+    for (const auto& [index, main] : {std::pair{"3_4", 3}, {"50_2", 50}, {"3", -1}, {"1_2_3", -1}, {"", -1}}) {
+        map()._cur_map_index = index;
+        EXPECT_EQ(map().MapMain(), main) << index;
+    }
+    const struct {
+        eMapType type;
+        bool thorns;
+    } kTypes[] = {{eMapType::Normal, true},    {eMapType::EvenIce, true}, {eMapType::Mine, false},
+                  {eMapType::FireLand, false}, {eMapType::Heaven, false}, {eMapType::LianHunJJ, false}};
+    for (const auto& [type, thorns] : kTypes) {
+        map()._map_define->_map_type = type;
+        EXPECT_EQ(map().CanUseXRZ(), thorns) << EnumName(type);
+        EXPECT_EQ(map().IsInEvenIce(), type == eMapType::EvenIce);
+        EXPECT_EQ(map().IsInMine(), type == eMapType::Mine);
+    }
+    map()._map_define->_map_type = eMapType::Normal;
+
+    ASSERT_EQ(map()._map_states.size(), 60u);
+    for (const auto& [at, index] : {std::pair{0, "0_0"}, {9, "0_9"}, {10, "1_0"}, {59, "5_9"}})
+        EXPECT_EQ(map()._map_states[at]._map_index, index);
+}
+
+TEST_F(MapTest, AMapIsNamedByItsAreaAndNumberOrByItsOwnName) {
+    DataControl::SetEvenIceCurDifficulty(7);
+    const std::string area = text::Get("ui_area");
+    const struct {
+        int main, sub;
+        std::string name;
+    } kCases[] = {{2, 3, text::Get("map_name_2") + " " + area + "4"},
+                  {0, 5, text::Get("map_name_0") + " " + area + "6"},
+                  {0, 0, text::Get("map_name_0_0")},
+                  {0, 10, text::Get("map_name_fb0")},
+                  {3, 10, text::Get("map_name_fb3")},
+                  {60, 0, text::Get("map_name_60")},
+                  {60, 10, text::Get("map_name_60")},
+                  {90, 0, text::Get("map_name_90")},
+                  {50, 2, text::Get("map_name_50") + " (7)"}};
+    for (const auto& [main, sub, name] : kCases) EXPECT_EQ(MapControl::GetMapName(main, sub), name) << main << sub;
+}
+
+// A dungeon fights at its own stored difficulty, 1 until one is chosen; the modes at theirs; a story map at none.
+TEST_F(MapTest, TheDifficultyOfAMapIsTheOneStoredForItsDungeonOrMode) {
+    EXPECT_EQ(map().GetCurFuBenDifficulty(), 0);
+    map().MoveToMap("2_10", false);
+    EXPECT_EQ(map().GetCurFuBenDifficulty(), 1);
+    DataControl::SetFuBenDifficulty("2_10", 4);
+    EXPECT_EQ(map().GetCurFuBenDifficulty(), 4);
+    DataControl::SetMineDifficulty(3);
+    map().MoveToMap("60_0", false);
+    EXPECT_EQ(map().GetCurFuBenDifficulty(), 3);
+    DataControl::SetHeavenDifficulty(6);
+    map().MoveToMap("80_0", false);
+    EXPECT_EQ(map().GetCurFuBenDifficulty(), 6);
+}
+
+// The leader walks first, the others in the order of their slots, each a fifth of a unit further behind and
+// following the one before; heroes who left the team leave the map, and one who stays keeps his avatar.
+TEST_F(MapTest, TheLeaderWalksFirstAndTheOthersInSlotOrder) {
+    SetTeam({5, 2, 7, 3}, 10);
+    DataControl::SetTeamPositions({5, -1, 2, 7, -1, 3});
+    DataControl::SetTeamLeaderHeroIndex(7);
+    map().SetupMapHero();
+    const auto hero_of = [&](int index) { return data()._heros[index].get(); };
+    std::vector<CharControl*> team;
+    for (const auto& member : map()._map_heros) team.push_back(member.get());
+    EXPECT_THAT(team, testing::ElementsAre(hero_of(7), hero_of(5), hero_of(2), hero_of(3)));
+    EXPECT_EQ(map()._main_hero.get(), hero_of(7)->GetMapHero());
+    const Vec3 anchor = map()._cur_pos->WorldPosition();
+    const Vec3 facing = hero_of(7)->GetMapHero()->_model->object().Forward();
+    EXPECT_LT(glm::distance(hero_of(2)->GetMapHero()->object().WorldPosition(), anchor - 0.4f * facing), 1e-3f);
+    EXPECT_LT(glm::distance(hero_of(3)->GetMapHero()->object().WorldPosition(), anchor - 0.6f * facing), 1e-3f);
+    EXPECT_EQ(map().GetMapHeroByIndex(3), hero_of(3));
+    EXPECT_EQ(map().GetMapHeroByIndex(4), nullptr);
+    EXPECT_EQ(map().GetMapHeroByIndex(-1), nullptr);
+
+    const PlayerControl* kept = hero_of(5)->GetMapHero();
+    const Ref<Object> gone = &hero_of(2)->GetMapHero()->object();
+    DataControl::SetTeamPositions({5, -1, -1, -1, -1, -1});
+    DataControl::SetTeamLeaderHeroIndex(5);
+    map().SetupMapHero();
+    ASSERT_EQ(map()._map_heros.size(), 1u);
+    EXPECT_EQ(hero_of(5)->GetMapHero(), kept);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(hero_of(7)->GetMapHero(), nullptr);
+}
+
+// A defeat in the eternal night sends the team home after two seconds at the speed of the fight; a retreat, or a
+// defeat elsewhere, leaves it where it is. After either no battle starts for five seconds of real time, and the
+// group that was fought stands at full strength.
+TEST_F(MapTest, ADefeatInTheNightSendsTheTeamHomeAndNoFightStartsForFiveSeconds) {
+    for (const auto& [map_index, retreat, home] :
+         {std::tuple{"50_0", false, true}, {"50_0", true, false}, {"0_1", false, false}}) {
+        map().MoveToMap("0_1", true);
+        map().MoveToMap(map_index, true);
+        const std::string here = map()._cur_map_index;
+        EnemyGroupDefine& group = NewGroup("e019");
+        group.Setup(false, 0);
+        group.GetHud()->SetHPMPProgress(10, 100, 0, 1, 50);
+        map().SetCurrentEnemy(group);
+        timing::SetScale(2.5f);
+        map().LoseBattle(retreat);
+        EXPECT_EQ(timing::Scale(), TestBed::Instance()->_time_scale);
+        EXPECT_EQ(map().GetCurrentEnemy(), nullptr);
+        EXPECT_EQ(group.GetHud()->_hp_progress->value(), 1);
+        RunFor(4.98f);
+        EXPECT_TRUE(map().IsForbidBattle()) << map_index << retreat;
+        EXPECT_EQ(map()._cur_map_index, here);
+        RunFor(0.04f);
+        EXPECT_FALSE(map().IsForbidBattle()) << map_index << retreat;
+        RunFor(3);
+        EXPECT_EQ(map()._cur_map_index == "0_0", home) << map_index << retreat;
+    }
+}
+
+// Thrown back a fifth of a unit from the group that won, with a cry.
+TEST_F(MapTest, ALostFightThrowsTheHeroBackFromTheGroupWithACry) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    EnemyGroupDefine& group = NewGroup("e019");
+    group.object().SetWorldPosition(hero().object().WorldPosition() - Vec3(3, 0, 4));
+    map().SetCurrentEnemy(group);
+    const Vec3 from = hero().object().WorldPosition();
+    map().HeroHitBack();
+    RunFor(1);
+    EXPECT_LT(glm::distance(hero().object().WorldPosition(), from + Vec3(0.12f, 0, 0.16f)), 1e-3f);
+    EXPECT_THAT(sounds, testing::Contains("state_hurt"));
+}
+
+TEST_F(MapTest, AWonGroupDiesOnTheMapAndTheCounterIsToldEvenWithoutOne) {
+    int told = 0;
+    map()._enemy_count_changed.Connect(*this, [&] { ++told; });
+    EnemyGroupDefine& group = NewGroup("e019");
+    group.Setup(false, 0);
+    map().SetCurrentEnemy(group);
+    map().RemoveCurrentEnemy(1.25f);
+    EXPECT_TRUE(group._is_dead);
+    EXPECT_EQ(map().GetCurrentEnemy(), nullptr);
+    map().RemoveCurrentEnemy(1.25f);
+    EXPECT_EQ(told, 2);
+}
+
+// The story's flags open only as the team leaves a map of the story's type, a dungeon among them; each tells of
+// itself once.
+TEST_F(MapTest, FlagsOpenOnlyOnLeavingAStoryMapAndTellOfThemselvesOnce) {
+    const char* kFlags[] = {"FB_YYBG", "NPC_LianJin", "NPC_TianXin", "FB_YuanHuo", "NPC_LianHun"};
+    for (const auto& [left, opens] : {std::pair{"50_0", false}, {"60_0", false}, {"2_10", true}}) {
+        DataControl::SetReachMapIndex("5_5");
+        map().MoveToMap(left, true);
+        RunFor(6.5f);
+        for (const char* flag : kFlags) DataControl::SetNPCState(flag, 0);
+        for (const char* told : {"Notify_YYBG", "Notify_LianJin", "Notify_TianXin", "Notify_YuanHuo", "Notify_LianHun"})
+            DataControl::SetEventState(told, 0);
+        TakeTips();
+        map().MoveToMap("0_0", true);
+        RunFor(6.5f);
+        for (const char* flag : kFlags) EXPECT_EQ(DataControl::GetNPCState(flag), opens) << left << flag;
+        const std::vector<std::string> tips = TakeTips();
+        for (const char* tip : {"tip_unlock_yybg", "tip_unlock_lianjin", "tip_unlock_tianxin", "tip_unlock_yuanhuo",
+                                "tip_unlock_lianhun"})
+            EXPECT_EQ(std::ranges::count(tips, text::Get(tip)), opens) << left << tip;
+    }
+    map().MoveToMap("0_1", true);
+    TakeTips();
+    map().MoveToMap("0_0", true);
+    RunFor(6.5f);
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+}
+
+// The daily chest's quests are set up once, when the eleventh map of the story is first entered; the modes open no
+// daily event.
+TEST_F(MapTest, TheDailyEventsOpenOnTheStoryMapsOnly) {
+    int chest_quests = 0;
+    map()._daily_chest_opened.Connect(*this, [&] { ++chest_quests; });
+    for (const char* event : {"DayEnemyOpen", "DailyChest"}) DataControl::SetEventState(event, 0);
+    for (const char* mode : {"50_0", "60_0", "70_0"}) {
+        map().MoveToMap(mode, true);
+        EXPECT_FALSE(DataControl::GetEventState("DayEnemyOpen") || DataControl::GetEventState("DailyChest")) << mode;
+    }
+    map().MoveToMap("1_1", true);
+    map().MoveToMap("1_2", true);
+    EXPECT_EQ(chest_quests, 1);
+}
+
+// Each entry into the night draws one of its five maps other than the last, and tells the store and the title;
+// the quick bar is put away and the night's thorns counted.
+TEST_F(MapTest, TheNightDrawsAMapOtherThanTheLastAndPutsTheQuickBarAway) {
+    std::vector<bool> bar;
+    std::vector<eShowXRZType> counters;
+    map()._quick_bar_enabled.Connect(*this, [&](bool enabled) { bar.push_back(enabled); });
+    map()._thorn_counters_set.Connect(*this, [&](eShowXRZType shown) { counters.push_back(shown); });
+    ASSERT_TRUE(draws::Next({draws::Int(2, 0, 5)}));
+    map().MoveToMap("50_0", false);
+    ASSERT_EQ(map()._cur_map_index, "50_2");
+    ASSERT_TRUE(draws::Next({draws::Int(2, 0, 5), draws::Int(2, 0, 5), draws::Int(4, 0, 5)}));
+    map().MoveToMap("50_0", true);
+    EXPECT_EQ(map()._cur_map_index, "50_4");
+    EXPECT_EQ(DataControl::GetCurMapIndex(), "50_4");
+    EXPECT_EQ(map()._map_title->text(), MapControl::GetMapName(50, 0));
+    EXPECT_THAT(bar, testing::Each(false));
+    EXPECT_THAT(counters, testing::Each(eShowXRZType::ShowYongYeXRZ));
+
+    bar.clear();
+    counters.clear();
+    for (const char* index : {"0_0", "2_3", "60_0", "70_0"}) map().MoveToMap(index, false);
+    EXPECT_THAT(bar, testing::ElementsAre(true, true));
+    EXPECT_THAT(counters, testing::ElementsAre(eShowXRZType::BothShow, eShowXRZType::ShowNormalXRZ,
+                                               eShowXRZType::NoShow, eShowXRZType::NoShow));
+}
+
+// A dungeon draws its three curses once, one of each band, and keeps them; a story map or the Mine has none.
+TEST_F(MapTest, ADungeonDrawsOneCurseOfEachBandOnceAndTheOtherMapsHaveNone) {
+    data().SetFuBenDifficulty("2_10", 2);
+    ASSERT_TRUE(draws::Next({draws::Int(103, 100, 108), draws::Int(150, 150, 157), draws::Int(208, 200, 209)}));
+    map().MoveToMap("2_10", false);
+    EXPECT_EQ(Stored::ReadString("fb_debuff_2"), "103|150|208");
+    const auto level = [](int kind) {
+        return MapBuffManager::Instance()->GetBuffLevel(static_cast<eMapBuffType>(kind));
+    };
+    EXPECT_EQ(std::tuple(level(103), level(150), level(208)), std::tuple(1, 1, 0));
+    map().MoveToMap("2_10", true);
+    EXPECT_EQ(Stored::ReadString("fb_debuff_2"), "103|150|208");
+    EXPECT_EQ(std::tuple(level(103), level(150), level(208)), std::tuple(1, 1, 0));
+    for (const char* index : {"0_1", "60_0"}) {
+        map().MoveToMap(index, false);
+        EXPECT_EQ(level(103) + level(150), 0) << index;
+        EXPECT_EQ(map()._fuben_difficulty, std::string(index) == "0_1" ? 0 : DataControl::GetMineDifficulty());
+    }
+}
+
+// A first visit is stored as the furthest map and talks three seconds after the entry; a map behind it, or a
+// mode, changes nothing.
+TEST_F(MapTest, AFirstVisitIsStoredAndTalksAfterThreeSeconds) {
+    DataControl::SetReachMapIndex("2_3");
+    map().GoToMap("2_4", false, nullptr, false, 0, false);
+    EXPECT_EQ(DataControl::GetReachMapIndex(), "2_4");
+    RunFor(2.9f);
+    EXPECT_FALSE(TalkManager::Instance()->IsTalking());
+    RunFor(0.2f);
+    EXPECT_TRUE(TalkManager::Instance()->IsTalking());
+    for (int tap = 0; tap < 100 && TalkManager::Instance()->IsTalking(); ++tap) {
+        TalkManager::Instance()->OnClickNext();
+        RunFor(0.6f);
+    }
+    RunFor(1);
+    ASSERT_FALSE(TalkManager::Instance()->IsTalking());
+    for (const char* index : {"2_2", "50_0"}) {
+        map().GoToMap(index, false, nullptr, false, 0, false);
+        RunFor(3.2f);
+        EXPECT_EQ(DataControl::GetReachMapIndex(), "2_4") << index;
+        EXPECT_FALSE(TalkManager::Instance()->IsTalking()) << index;
+    }
+    DataControl::SetReachMapIndex("2_9");
+    map().MoveToMap("2_10", false);
+    EXPECT_EQ(DataControl::GetReachMapIndex(), "2_10");
+}
+
+// A dungeon is seen in half colour; a story map and the Mine in full.
+TEST_F(MapTest, ADungeonIsSeenInHalfColour) {
+    for (const auto& [index, saturation] : {std::pair{"2_10", 0.5f}, {"2_3", 1.f}, {"60_0", 1.f}}) {
+        map().MoveToMap(index, false);
+        EXPECT_EQ(map()._camera->lighting.saturation, saturation) << index;
+    }
+}
+
+// Home calls the day's pawned group; every entry that builds a map is a moment for the cloud.
+TEST_F(MapTest, EveryEntryTellsWhetherItIsHomeAndAsksForTheCloud) {
+    std::vector<bool> home;
+    int saves = 0;
+    map()._home_entered.Connect(*this, [&](bool at_home) { home.push_back(at_home); });
+    map()._cloud_save_due.Connect(*this, [&] { ++saves; });
+    map().MoveToMap("0_0", true);
+    map().MoveToMap("1_0", false);
+    map().MoveToMap("1_0", false);
+    EXPECT_THAT(home, testing::ElementsAre(true, false));
+    EXPECT_EQ(saves, 2);
+}
+
+// A chest of a dungeon is kept in its dungeon's list, of the fire land in the fire land's kills; the Mine, Heaven and
+// a dungeon past the sixth keep none. The night's chests are closed at every visit.
+TEST_F(MapTest, AnOpenedChestIsKeptInTheListOfItsMapOrNowhere) {
+    const struct {
+        const char* map_index;
+        eMapType type;
+        bool instanced;
+        const char* key;
+    } kCases[] = {{"3_4", eMapType::Normal, false, "chest_opened"},
+                  {"2_10", eMapType::Normal, true, "chest_fb_opened2"},
+                  {"60_0", eMapType::Mine, true, nullptr},
+                  {"70_0", eMapType::FireLand, true, "enemy_fb_killed_fireland"},
+                  {"80_0", eMapType::Heaven, true, nullptr},
+                  {"6_10", eMapType::Normal, true, nullptr}};
+    for (const auto& [map_index, type, instanced, key] : kCases) {
+        map()._cur_map_index = map_index;
+        map()._map_define->_map_type = type;
+        auto& chest = map()._map_define->object().AddChild().Add<ChestControl>(ChestRecord{._id = "c7000"});
+        chest.Init(instanced, false);
+        chest.Open();
+        EXPECT_EQ(instanced ? data().GetMapItemStateFuBen("c7000") : data().GetMapItemState("c7000"), key != nullptr)
+            << map_index;
+        if (key) {
+            EXPECT_EQ(Stored::ReadString(key), "c7000") << map_index;
+        }
+        auto& again = map()._map_define->object().AddChild().Add<ChestControl>(ChestRecord{._id = "c7000"});
+        again.Init(instanced, false);
+        EXPECT_EQ(again.IsOpened(), key != nullptr) << map_index;
+        again.Init(instanced, true);
+        EXPECT_FALSE(again.IsOpened()) << map_index;
+        data().ClearZhouMuData();
+        data().ClearFuBenState(2);
+        data().ClearFirelandState();
+        map().GatherDrops();
+    }
+    map()._map_define->_map_type = eMapType::Normal;
+}
+
+// Beyond its two or three pieces a chest of tier 1 holds three gems; of tier 2 a fine piece and diamonds; of tier 3
+// a fine piece and ten lava cores; of tier 4 five fine pieces, the cores and three gems of a star.
+TEST_F(MapTest, AChestHoldsMoreByItsTier) {
+    for (const auto& [tier, count] : {std::pair{0, 3}, {1, 6}, {2, 4}, {3, 5}, {4, 12}}) {
+        auto& chest = map()._map_define->object().AddChild().Add<ChestControl>(
+            ChestRecord{._id = fmt::format("c99{}", tier), ._chest_index = tier});
+        chest.Init(false, false);
+        NextIntDraw(2, 4, 3);
+        chest.Open();
+        EXPECT_EQ(std::ssize(GroundDrops()), count) << tier;
+        map().GatherDrops();
+    }
+}
+
+// A team from nowhere in particular comes in by the way back, else by a dungeon's way; by no other.
+TEST_F(MapTest, ATeamFromNowhereComesInByTheWayBackElseByADungeonsWay) {
+    using enum eGoToType;
+    const auto way_in = [](std::vector<eGoToType> types) -> std::optional<size_t> {
+        MapTemplate source;
+        for (size_t i = 0; i < types.size(); ++i) {
+            source._things.push_back({MapTemplate::Thing::Kind::Other, fmt::format("exit{}", i), {}, [=](Object& o) {
+                                          o.Add<GoToMapDefine>(GoToMapRecord{._id = o.name, ._type = types[i]});
+                                      }});
+        }
+        Object& root = scene::Root().AddChild();
+        const MapThingDefine& define = root.Add<MapThingDefine>(source);
+        const GoToMapDefine* found = define.GetGoUp();
+        std::optional<size_t> at;
+        for (size_t i = 0; i < define._goto_maps.size(); ++i) {
+            if (define._goto_maps[i].get() == found) at = i;
+        }
+        DestroyNow(root);
+        return at;
+    };
+    EXPECT_EQ(way_in({GoDown, FuBen}), 1u);
+    EXPECT_EQ(way_in({FuBen, GoUp}), 1u);
+    EXPECT_EQ(way_in({GoDown, Portal}), std::nullopt);
+}
+
+// The first stone that is there from the start or has been switched on.
+TEST_F(MapTest, ATravelByStoneArrivesAtTheFirstStoneSwitchedOn) {
+    data().SaveTransportState("p992");
+    const auto first = [](std::vector<TransportRecord> stones) {
+        MapTemplate source;
+        source._transports = std::move(stones);
+        const TransportRecord* stone = source.GetValidTransport();
+        return stone ? stone->_id : "";
+    };
+    EXPECT_EQ(first({{._id = "p991"}, {._id = "p992"}}), "p992");
+    EXPECT_EQ(first({{._id = "p993", ._default_available = true}, {._id = "p992"}}), "p993");
+    EXPECT_EQ(first({{._id = "p991"}, {._id = "p994"}}), "");
+}
+
+// Culling reaches the scenery standing directly under its own parent, not what is switched off or below it.
+TEST_F(MapTest, CullingReachesOnlyTheSceneryStandingInItsPlace) {
+    MapTemplate source;
+    for (const auto& [name, hidden] : {std::pair{"r1", false}, {"r2", false}, {"r3", true}})
+        source._things.push_back(
+            {MapTemplate::Thing::Kind::Scenery, name, {}, [](Object& o) { o.AddChild("g"); }, hidden});
+    Object& root = scene::Root().AddChild();
+    const MapThingDefine& define = root.Add<MapThingDefine>(source);
+    std::vector<std::string> culled;
+    for (const Object* rock : define._static_rocks) culled.push_back(rock->name);
+    EXPECT_THAT(culled, testing::ElementsAre("r1", "r2"));
+    DestroyNow(root);
+}
+
+// A stay on the same map builds nothing again, unless it is asked to.
+TEST_F(MapTest, EnteringTheMapTheTeamIsOnBuildsNothingUnlessForced) {
+    map().MoveToMap("3_4", false);
+    const MapThingDefine* built = map()._map_define;
+    int builds = 0;
+    map()._map_built.Connect(*this, [&](const std::string&, int) { ++builds; });
+    map().MoveToMap("3_4", false);
+    EXPECT_EQ(map()._map_define.get(), built);
+    EXPECT_EQ(builds, 0);
+    map().MoveToMap("3_4", true);
+    EXPECT_NE(map()._map_define.get(), built);
+    EXPECT_EQ(builds, 1);
+}
+
+// A portal that names the way it arrives at walks the team in through it, though a stone could take it.
+TEST_F(MapTest, APortalThatNamesItsWayInArrivesThroughItEvenByStone) {
+    data().SaveTransportState("p020");
+    map().MoveToMap("0_2", false);
+    const GoToMapDefine& way = *Thing("way_back").Get<GoToMapDefine>();
+    const Vec3 inside = way._to_point;
+    map().MoveToMap("0_1", false);
+    GoToMapRecord portal{._id = "gate", ._type = eGoToType::Portal};
+    portal._to_transport_id = "way_back";
+    map().GoToMap("0_2", false, &portal, true, 0, false);
+    RunFor(4);
+    ASSERT_EQ(map()._cur_map_index, "0_2");
+    EXPECT_LT(glm::distance(hero().object().WorldPosition(), inside), 0.1f);
+}
+
+// A stone not yet switched on is switched on by a touch, and its dialog waits a second; one already on opens at once.
+TEST_F(MapTest, AStoneIsSwitchedOnByATouchAndItsDialogWaitsASecondTheFirstTime) {
+    std::vector<float> delays;
+    map()._stone_touched.Connect(*this, [&](const std::string&, float delay) { delays.push_back(delay); });
+    map().MoveToMap("0_2", false);
+    TransportControl& stone = *map()._map_define->_transports.at(0);
+    ASSERT_FALSE(stone.IsAvailable());
+    const Vec3 away = glm::normalize(stone._to_point - stone._position);
+    for (int touch = 0; touch < 2; ++touch) {
+        hero().Place(stone._position + away * 1.7f);
+        RunFor(0.3f);
+        hero().object().SetWorldPosition(stone._position);
+        RunFor(0.3f);
+        JoyStickControl::Instance()->StopControl(false);
+    }
+    EXPECT_THAT(delays, testing::ElementsAre(1, 0));
+    EXPECT_TRUE(data().GetMapItemState(stone._id));
+}
+
+// A dungeon's reset point opens the dungeon's dialog, the Mine's the Mine's, and the fire land's none, each with
+// the same sound.
+TEST_F(MapTest, AResetPointOpensTheDialogOfItsDungeonOrTheMine) {
+    std::vector<std::string> sounds, dialogs;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    map()._mine_reset_touched.Connect(*this, [&](const std::string& index) { dialogs.push_back("mine " + index); });
+    map()._fuben_reset_touched.Connect(*this, [&](const std::string& index) { dialogs.push_back("fb " + index); });
+    for (const auto& [index, type] :
+         {std::pair{"60_0", eMapType::Mine}, {"70_0", eMapType::FireLand}, {"2_10", eMapType::Normal}}) {
+        map()._map_define->_map_type = type;
+        map()._cur_map_index = index;
+        Object& point = map()._map_define->object().AddChild("reset");
+        point.tag = "FuBenReset";
+        point.SetWorldPosition(hero().object().WorldPosition() + Vec3(0.3f, 0, 0));
+        point.Add<Collider>(Collider::Kind::Solid, Collider::Circle(0.2f));
+        hero().SetNoReaction(0);
+        hero().MoveToTarget(point.WorldPosition());
+        sounds.clear();
+        RunFor(0.5f);
+        EXPECT_THAT(sounds, testing::Contains("PopWindow")) << index;
+        DestroyNow(point);
+    }
+    map()._map_define->_map_type = eMapType::Normal;
+    EXPECT_THAT(dialogs, testing::ElementsAre("mine 60_0", "fb 2_10"));
+}
+
+// A way out that is shut in the night only says so; elsewhere it is taken.
+TEST_F(MapTest, AShutWayInTheNightOnlySaysSo) {
+    GoToMapDefine& way = *map()._map_define->_goto_maps.at(0);
+    way._is_enabled = false;
+    map()._map_define->_map_type = eMapType::EvenIce;
+    TakeTips();
+    const std::string here = map()._cur_map_index;
+    way.OnEntered();
+    RunFor(3);
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_portal_invalid")));
+    EXPECT_EQ(map()._cur_map_index, here);
+    map()._map_define->_map_type = eMapType::Normal;
+    const std::string to = way._to_map_index;
+    way.OnEntered();
+    RunFor(4);
+    EXPECT_EQ(map()._cur_map_index, to);
+}
+
+// Only an ordinary group of the story's kind, on a map of the story's type, a dungeon among them, may turn to gold.
+TEST_F(MapTest, OnlyAnOrdinaryGroupOnAStoryMapOrInADungeonMayTurnToGold) {
+    map().MoveToMap("0_1", false);
+    const struct {
+        eEnemyGroupType type;
+        eEnemySpecialType special;
+        eMapType map_type;
+        bool rolls;
+    } kCases[] = {{eEnemyGroupType::Blue, eEnemySpecialType::Normal, eMapType::Normal, false},
+                  {eEnemyGroupType::Rare, eEnemySpecialType::Normal, eMapType::Normal, false},
+                  {eEnemyGroupType::Boss, eEnemySpecialType::Normal, eMapType::Normal, false},
+                  {eEnemyGroupType::Normal, eEnemySpecialType::EvenIce, eMapType::Normal, false},
+                  {eEnemyGroupType::Normal, eEnemySpecialType::Heaven, eMapType::Normal, false},
+                  {eEnemyGroupType::Normal, eEnemySpecialType::Normal, eMapType::Mine, false},
+                  {eEnemyGroupType::Normal, eEnemySpecialType::Normal, eMapType::FireLand, false},
+                  {eEnemyGroupType::Normal, eEnemySpecialType::Normal, eMapType::Normal, true}};
+    for (const auto& [type, special, map_type, rolls] : kCases) {
+        SCOPED_TRACE(testing::Message() << EnumName(type) << " " << EnumName(special) << " " << EnumName(map_type));
+        map()._map_define->_map_type = map_type;
+        DataControl::SetDayRandomGoldEnemyCount(0);
+        EnemyGroupDefine& group = NewGroup("e2103", type);
+        group._s_type = special;
+        NextFloatDraw(0, 1, 0.001f);
+        group.Setup(true, 1);
+        EXPECT_EQ(group._type == eEnemyGroupType::Gold, rolls);
+        EXPECT_EQ(DataControl::GetDayRandomGoldEnemyCount(), rolls ? 1 : 0);
+        DestroyNow(group.object());
+    }
+    map()._map_define->_map_type = eMapType::Normal;
+}
+
+// Once the night's last boss is beaten, a boss set up in the night is removed, opening what it guarded.
+TEST_F(MapTest, TheNightsBossesAreGoneOnceItsLastIsBeaten) {
+    GateControl& gate = map()._map_define->object().AddChild().Add<GateControl>();
+    EnemyLineUp roster = MakeGroup({"skeletons/footman"})._enemys;
+    for (const auto& [map_type, killed, gone] : {std::tuple{eMapType::EvenIce, true, true},
+                                                 {eMapType::EvenIce, false, false},
+                                                 {eMapType::Heaven, true, false}}) {
+        map()._map_define->_map_type = map_type;
+        DataControl::SetEvenIceBossKilled(killed);
+        EnemyGroupDefine& group = NewGroup("b5050", eEnemyGroupType::Boss);
+        group._gates = {&gate};
+        gate._is_opened = false;
+        const Ref<Object> kept = &group.object();
+        group.SetSpecialEnemy(roster, 0, 50, eEnemyGroupType::Boss, eEnemySpecialType::EvenIce);
+        Step();
+        EXPECT_EQ(!kept, gone) << EnumName(map_type) << killed;
+        EXPECT_EQ(gate._is_opened, gone) << EnumName(map_type) << killed;
+        if (kept) DestroyNow(*kept);
+    }
+    map()._map_define->_map_type = eMapType::Normal;
+}
+
+// A chest's pieces fall on alternate sides of it, a little before it, and what it holds beyond them on the side the
+// last piece left; all within a third of a second.
+TEST_F(MapTest, AChestsPiecesFallOnAlternateSidesAndTheRestWhereTheLastLeft) {
+    for (const int count : {2, 3}) {
+        Object& place = map()._map_define->object().AddChild();
+        place.position = hero().object().WorldPosition() + Vec3(10, 0, 5);
+        auto& chest = place.Add<ChestControl>(ChestRecord{._id = fmt::format("c98{}", count), ._chest_index = 2});
+        chest.Init(false, false);
+        NextIntDraw(2, 4, count);
+        chest.Open();
+        RunFor(0.36f);
+        const std::vector<MapDropItem*> drops = GroundDrops();
+        ASSERT_EQ(std::ssize(drops), count + 1);
+        for (size_t i = 0; i < drops.size(); ++i) {
+            ASSERT_TRUE(drops[i]->object().active()) << count << " " << i;
+            const Vec3 off = drops[i]->object().WorldPosition() - place.WorldPosition();
+            const float side = i < size_t(count) ? (i % 2 ? -1 : 1) : (count % 2 ? -1 : 1);
+            EXPECT_THAT(side * off.x, testing::AllOf(testing::Ge(-1e-4f), testing::Le(0.2f + 1e-4f))) << count << i;
+            EXPECT_THAT(off.z, testing::AllOf(testing::Ge(-0.35f - 1e-4f), testing::Le(-0.05f + 1e-4f))) << count << i;
+        }
+        map().GatherDrops();
+    }
+}
+
+// A walk to another map goes dark and builds the new map after half a second times the game's speed, in game time;
+// it hands steering back once the team has walked in.
+TEST_F(MapTest, AWalkToAnotherMapBuildsItAfterHalfASecondTimesTheSpeed) {
+    timing::SetScale(1.5f);
+    map().GoToMap("0_1", true, nullptr, false, 0, false);
+    EXPECT_TRUE(JoyStickControl::Instance()->IsStopControl());
+    RunFor(0.46f);
+    EXPECT_NE(map()._cur_map_index, "0_1");
+    RunFor(0.08f);
+    EXPECT_EQ(map()._cur_map_index, "0_1");
+    ASSERT_TRUE(RunUntil([] { return !JoyStickControl::Instance()->IsStopControl(); }, 6));
+    EXPECT_LT(glm::distance(hero().object().WorldPosition(), map()._map_define->GetGoUp()->_to_point), 0.1f);
+    timing::SetScale(1);
+}
+
+// Placed, the team stands at the spot facing where it is to go, and the camera looks on from 3.1 behind.
+TEST_F(MapTest, APlacedTeamStandsThereFacingOnWithTheCameraBehind) {
+    const Vec3 at = hero().object().WorldPosition() + Vec3(0.5f, 0, 0.5f), to = at + Vec3(0, 0, 2);
+    map().SetMapPosition(at, to);
+    Step();
+    EXPECT_LT(glm::distance(map()._cur_pos->WorldPosition(), at), 1e-4f);
+    EXPECT_LT(glm::distance(hero().object().WorldPosition(), at), 1e-4f);
+    const Vec3 camera = map()._camera->object().WorldPosition();
+    EXPECT_NEAR(camera.x, at.x, 1e-3f);
+    EXPECT_NEAR(camera.z, at.z - 3.1f, 1e-3f);
+    EXPECT_GT(glm::dot(hero()._model->object().Forward(), Vec3(0, 0, 1)), 0.99f);
+}
+
+// In a dungeon of difficulty 5 a chest's fine pieces are forged once or twice over; its lesser pieces keep no forging.
+TEST_F(MapTest, AHardDungeonsChestForgesItsFinePieces) {
+    data()._maxLevel = 100;
+    DataControl::SetFuBenDifficulty("2_10", 5);
+    map().MoveToMap("2_10", true);
+    ASSERT_EQ(map().GetCurFuBenDifficulty(), 5);
+    auto& chest =
+        map()._map_define->object().AddChild().Add<ChestControl>(ChestRecord{._id = "c2199", ._chest_index = 4});
+    chest.Init(true, false);
+    chest.Open();
+    int fine = 0;
+    for (const MapDropItem* drop : GroundDrops()) {
+        const auto* piece = dynamic_cast<const Equipment*>(drop->_item.get());
+        if (!piece) continue;
+        fine += piece->_data._quality >= 4;
+        if (piece->_data._quality >= 4) {
+            EXPECT_THAT(piece->_data._forge_level, testing::AnyOf(1, 2));
+        } else {
+            EXPECT_EQ(piece->_data._forge_level, 0) << piece->_data._quality;
+        }
+    }
+    EXPECT_GE(fine, 5);
 }
 
 }  // namespace

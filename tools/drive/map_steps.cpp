@@ -9,6 +9,7 @@
 #include "tour.h"
 #include "world/avatar/joy_stick_control.h"
 #include "world/avatar/player_control.h"
+#include "world/map/hud_fade.h"
 #include "world/map/map_control.h"
 #include "world/map/map_thing_define.h"
 
@@ -43,8 +44,17 @@ void Steer(Driver& driver, Arguments& arguments) {
     if (walked < arguments.Number()) throw DriveFailure("he came only {} that way", walked);
 }
 
+// A box of the map screen is drawn faded, as over a figure, or whole.
+void ExpectFaded(Driver& driver, Arguments& arguments, bool faded) {
+    float alpha = 1;
+    for (const Object* at = &driver.Get(arguments.Word()); at; at = at->parent()) alpha *= at->alpha;
+    if (std::abs(alpha - (faded ? HudFade::kFaded : 1.f)) > 0.02f) throw DriveFailure("it is drawn at {}", alpha);
+}
+
 const TourSteps kSteps = {
     {"go-to", GoToStep},
+    {"expect-faded", [](Driver& d, Arguments& a) { ExpectFaded(d, a, true); }},
+    {"expect-whole", [](Driver& d, Arguments& a) { ExpectFaded(d, a, false); }},
     {"lose-to", LoseTo},
     {"steer", Steer},
     {"settle", [](Driver& d, Arguments&) { Settle(d); }},

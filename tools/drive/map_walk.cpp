@@ -14,6 +14,8 @@
 
 namespace {
 
+int skill_taps = 0;
+
 bool CanWalk() {
     return IsScreenClear() && !TalkManager::Instance()->IsTalking() && Map().AllowedControl() &&
            !Map().IsAbortMapProcess() && !JoyStickControl::Instance()->IsStopControl();
@@ -47,6 +49,10 @@ MapControl& Map() {
     return *MapControl::Instance();
 }
 
+int SkillTaps() {
+    return skill_taps;
+}
+
 Vec3 HeroPosition() {
     return Map()._main_hero->object().WorldPosition();
 }
@@ -68,6 +74,7 @@ void Settle(Driver& driver) {
             int slot = 3;
             while (slot > 0 && !battle._cur_action_hero->CanCastSkill(slot, false)) --slot;
             driver.Tap(driver.Reach(fmt::format("skill_{}", slot)));
+            ++skill_taps;
         }
     }
     if (Map().IsForbidBattle()) throw Beaten();

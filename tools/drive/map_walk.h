@@ -22,6 +22,8 @@ Vec3 HeroPosition();
 // Reads any talk and fights any battle, with the strongest skills that are lit, until the team can walk again.
 // Throws Beaten when the battle was lost.
 void Settle(Driver& driver);
+// How many skills Settle has tapped so far, one for each turn of a hero.
+int SkillTaps();
 // Taps the ground along the way to a thing of the map, through whatever happens there, until it has been touched,
 // beaten or left by. Unless it `may_be_gone`, a thing that is not there fails.
 void GoTo(Driver& driver, std::string_view name, bool may_be_gone = false);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <numeric>
 #include <set>
 
 #include "combat/battle_control.h"
@@ -132,8 +133,8 @@ private:
     void Grind();
     void DrinkPotions();
     bool Hurt() const;
-    // Home by a stone, to be healed, hire and get ready, and back.
-    void Rest();
+    // Home by a stone, to be healed, hire and get ready, and back; `why` is counted.
+    void Rest(std::string_view why);
     bool StoneLit() const;
     void AtHome();
     // From the stone of this map, walked to (again, if a battle closes the stones), to a stone of another.
@@ -164,6 +165,12 @@ private:
     int _losses = 0, _map_losses = 0, _battles = 0, _map_battles = 0, _potions = 0;
     double _fight_began = 0, _fight_seconds = 0, _longest_fight = 0, _map_fight_seconds = 0, _ordinary_seconds = 0;
     int _ordinary_fights = 0, _evenings = 1;
+    // Where the game time went besides the fights: on the trips home, and there.
+    double _home_seconds = 0;
+    std::map<std::string, int, std::less<>> _trips_home;  // by why
+    // The turns that the first area's ordinary fights took, by skills tapped: whether they ask for a choice.
+    int _taps_began = 0;
+    std::vector<int> _first_area_taps;
     bool _fighting_boss = false;
     std::string _boss;  // the group of the boss fight going on
     // How each boss came out the first time it was fought.
@@ -226,6 +233,26 @@ bool Player::Run() {
     fmt::print("a fight took {:.0f} s on average and {:.0f} s at most, one with no boss {:.0f} s; {} potions drunk\n",
                _fight_seconds / std::max(1, _battles), _longest_fight,
                _ordinary_seconds / std::max(1, _ordinary_fights), _potions);
+    if (!_first_area_taps.empty()) {
+        const auto [fewest, most] = std::ranges::minmax(_first_area_taps);
+        fmt::print(
+            "the first area's ordinary fights: {}, of {} to {} skills tapped, {:.1f} on average; {} of them in "
+            "three or fewer\n",
+            _first_area_taps.size(), fewest, most,
+            static_cast<double>(std::accumulate(_first_area_taps.begin(), _first_area_taps.end(), 0)) /
+                _first_area_taps.size(),
+            std::ranges::count_if(_first_area_taps, [](int taps) { return taps <= 3; }));
+    }
+    std::vector<std::string> trips;
+    int trip_count = 0;
+    for (const auto& [why, count] : _trips_home) {
+        trips.push_back(fmt::format("{} for {}", count, why));
+        trip_count += count;
+    }
+    fmt::print(
+        "game time: {:.0f} minutes in fights, {:.0f} on {} trips home and there ({}), {:.0f} on the maps besides\n",
+        _fight_seconds / 60, _home_seconds / 60, trip_count, fmt::join(trips, ", "),
+        GameMinutes() - (_fight_seconds + _home_seconds) / 60);
     fmt::print("in {} evenings, at home: {}\n", _evenings, _chores.Summary());
     fmt::print("beat {} on {}, the last boss that {}\n", fmt::join(_target.bosses, " and "), _target.map,
                _until.empty() ? "the story has" : "it was sent to");
@@ -238,6 +265,7 @@ void Player::Begin() {
         ++_battles;
         ++_map_battles;
         _fight_began = _driver.SteppedSeconds();
+        _taps_began = SkillTaps();
         const EnemyGroupDefine* group = BattleControl::Instance()->_cur_enemy_group.get();
         _fighting_boss = group && group->_type == eEnemyGroupType::Boss;
         _boss = _fighting_boss ? group->_index : "";
@@ -254,6 +282,9 @@ void Player::Begin() {
         if (!_fighting_boss) {
             _ordinary_seconds += seconds;
             ++_ordinary_fights;
+            const std::string& here = Map()._cur_map_index;
+            if (here != MapIndex::kHome && MapIndex::Parse(here).value_or(MapIndex{-1, 0}).main == 0)
+                _first_area_taps.push_back(SkillTaps() - _taps_began);
         } else if (!_boss.empty() && std::ranges::find(_first_tries, _boss, &FirstTry::boss) == _first_tries.end()) {
             _first_tries.push_back({_boss, Map()._cur_map_index, TeamLevels().first, _beaten.contains(_boss)});
         }
@@ -310,7 +341,7 @@ void Player::ClearMap() {
         if (here != MapIndex::kHome && !_grinding && _home_tried_on != here && StoneLit() &&
             ((!_unprepared && _chores.DailiesDue()) || (tavern_open && HomeChores::CanHire()))) {
             _home_tried_on = here;
-            Rest();
+            Rest(tavern_open && HomeChores::CanHire() ? "the tavern" : "a new day");
         }
         const auto next = NextThing();
         if (!next) return;
@@ -391,7 +422,7 @@ void Player::Fight(const std::string& name) {
     const auto* group = Map()._map_define->object().Find(name)->Get<EnemyGroupDefine>();
     const bool boss = group->_type == eEnemyGroupType::Boss;
     if (Hurt()) DrinkPotions();
-    if (Hurt()) Rest();
+    if (Hurt()) Rest("hurt");
     if (boss) GetReady();
     try {
         GoTo(_driver, name, true);
@@ -422,7 +453,7 @@ int Player::CountLoss(const std::string& group) {
 void Player::Lost(const std::string& group) {
     _just_lost = true;
     if (CountLoss(group) % kLossesBeforeGrinding == 0 && !_grinding) Grind();
-    Rest();
+    Rest("a loss");
 }
 
 // An errand: a group that beats the team on the way is counted, and the walk goes on.
@@ -484,13 +515,14 @@ bool Player::Hurt() const {
     return std::ranges::any_of(Map()._map_heros, [](const CharControl* hero) { return hero->GetHPPercent() < kHurt; });
 }
 
-void Player::Rest() {
+void Player::Rest(std::string_view why) {
     const std::string here = Map()._cur_map_index;
     if (here == MapIndex::kHome) return AtHome();
     const auto stones = Present(Map()._map_define->_transports);
     const auto lit = std::ranges::find_if(stones, &TransportControl::IsAvailable);
     if (lit == stones.end()) return GetReady();
     const std::string stone = (*lit)->_id;
+    const double began = _driver.SteppedSeconds(), fought = _fight_seconds;
     try {
         Travel((*lit)->object().name, MapIndex::kHome, "p000");
     } catch (const NoWay&) {
@@ -499,6 +531,8 @@ void Player::Rest() {
     }
     AtHome();
     Travel("p000", here, stone);
+    ++_trips_home[std::string(why)];
+    _home_seconds += _driver.SteppedSeconds() - began - (_fight_seconds - fought);
 }
 
 bool Player::StoneLit() const {

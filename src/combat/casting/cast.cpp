@@ -177,7 +177,7 @@ void Cast::Support(const SkillActionUnit& action) {
         if (action._type == Heal) target->AddHP(Truncate<int64_t>(_sheet.GetDamage() * v / 100), false, true, arrival);
         if (action._type == HealPercent) target->AddHPByPercent(v / 100, false, true, arrival);
         if (action._type == AddMP) target->AddMP(Truncate(v), false, true, 0);
-        if (action._type == AddMPPercent) target->AddMPByPercent(v * 0.01f, false, true);
+        if (action._type == AddMPPercent) target->AddMPByPercent(v / 100, false, true);
         if (action._type == AddAction) target->GetBattleAction()->ExtraAddAction(v, _cast_delay);
         if (action._type == RemoveDebuff) target->RemoveState(false, Truncate(v), _cast_delay);
     }

@@ -21,7 +21,7 @@ Routine Cast::Aftermath() {
     if (_skill._type == eSkillMainType::Basic) {
         _caster.AddAnger(data._add_anger_by_skill_base, eAddAngerSource::BasicAttack);
         if (_sheet.BasicAttackAddMPPercent > 0)
-            _caster.AddMPByPercent(_sheet.BasicAttackAddMPPercent * 0.01f, false, true);
+            _caster.AddMPByPercent(_sheet.BasicAttackAddMPPercent / 100, false, true);
         const float balls[] = {_sheet.AttackCastFireBall, _sheet.AttackCastShadowBall, _sheet.AttackCastIceBall};
         const CastOptions on_the_spot{.no_move_front = true, .no_move_back = true, .from_mohun_or_equipment = true};
         for (size_t i = 0; i < std::size(balls); ++i) {

@@ -14,8 +14,8 @@ namespace {
 constexpr auto kExtra = eAddAngerSource::Extra;
 
 void Regain(CharControl& unit, float hp_percent, float mp_percent, float delay) {
-    if (hp_percent > 0) unit.AddHPByPercent(hp_percent * 0.01f, false, true, delay);
-    if (mp_percent > 0) unit.AddMPByPercent(mp_percent * 0.01f, false, true, delay);
+    if (hp_percent > 0) unit.AddHPByPercent(hp_percent / 100, false, true, delay);
+    if (mp_percent > 0) unit.AddMPByPercent(mp_percent / 100, false, true, delay);
 }
 
 void Enrage(CharControl& unit, float anger) {

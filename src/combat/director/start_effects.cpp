@@ -47,7 +47,7 @@ void BattleControl::CastLeaderSkill(CharControl& caster, const SkillRuneUnit& le
     }
     for (CharControl* ally : SideOf(caster)) {
         if (kind == Leader_AddActionToAll) ally->GetBattleAction()->ExtraAddAction(v, kDelay);
-        if (kind == Leader_MapAttackAddMP) ally->AddMPByPercent(v * 0.01f, false, true);
+        if (kind == Leader_MapAttackAddMP) ally->AddMPByPercent(v / 100, false, true);
         if (kind != Leader_MapAttackAddAnger) continue;
         ally->AddAnger(Truncate(v), eAddAngerSource::MapAttack);
         ally->GetBattleAction()->ShowGetAnger(kDelay);

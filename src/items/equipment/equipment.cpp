@@ -19,17 +19,22 @@ struct QualityTraits {
     Color color;
     const char* tag;
     int attr_count;
-    int dismantle_count;
 };
 
 const QualityTraits& TraitsOf(int quality) {
     static constexpr QualityTraits kTraits[] = {
-        {Color::Bytes(190, 190, 190), "[BEBEBE]", 1, 1}, {Color::Bytes(180, 230, 0), "[B4E600]", 2, 1},
-        {Color::Bytes(34, 130, 240), "[2282F0]", 3, 2},  {Color::Bytes(230, 90, 250), "[E65AFA]", 4, 2},
-        {{0.9f, 0.5f, 0.12f}, "[E6801F]", 5, 3},         {{1, 0.1f, 0.1f}, "[FF1A1A]", 5, 3},
+        {Color::Bytes(190, 190, 190), "[BEBEBE]", 1}, {Color::Bytes(180, 230, 0), "[B4E600]", 2},
+        {Color::Bytes(34, 130, 240), "[2282F0]", 3},  {Color::Bytes(230, 90, 250), "[E65AFA]", 4},
+        {{0.9f, 0.5f, 0.12f}, "[E6801F]", 5},         {{1, 0.1f, 0.1f}, "[FF1A1A]", 5},
     };
-    static constexpr QualityTraits kUnknown{kBlack, "[888888]", 1, 2};
+    static constexpr QualityTraits kUnknown{kBlack, "[888888]", 1};
     return quality >= 0 && quality < std::ssize(kTraits) ? kTraits[quality] : kUnknown;
+}
+
+// The materials that dismantling gives, by quality; the table goes one quality beyond the highest.
+int DismantleCount(int quality) {
+    static constexpr int kCounts[] = {1, 1, 2, 2, 3, 3, 4};
+    return quality >= 0 && quality < std::ssize(kCounts) ? kCounts[quality] : 2;
 }
 
 bool IsLegendaryDesign(const EquipmentData& data) {
@@ -178,7 +183,7 @@ eEquipMatItemType Equipment::GetSellMatType() const {
 }
 
 int Equipment::GetSellMatCount() const {
-    const int count = TraitsOf(_data._quality).dismantle_count;
+    const int count = DismantleCount(_data._quality);
     const float multiple = GetAttr(Materialx2) + GetAttr(Materialx4);
     return multiple > 0 ? Truncate(multiple * count) : count;
 }

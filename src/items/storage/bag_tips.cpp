@@ -6,7 +6,7 @@
 namespace bag_tips {
 
 bool CheckStored(bool stored) {
-    if (!stored) Utils::ShowTip(text::Get("tip_save_to_bag_failed"));
+    if (!stored) Utils::ShowTip("Save To Bag Failed!!!");
     return stored;
 }
 

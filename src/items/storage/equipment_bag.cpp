@@ -98,8 +98,11 @@ bool EquipmentBag::ConsumeAwakenGem(ConsumeItemType gemtype, int count) {
 }
 
 void EquipmentBag::Load(const Items& stored) {
-    // A piece that has lost its cell to another is stored afresh.
+    // A piece that has lost its cell to another is stored afresh, and locked as a newcomer would be; a lock that the
+    // player set stays, whatever the option says.
     PlaceStored(stored, [](ItemBase& item) {
+        if (const auto* equip = dynamic_cast<const Equipment*>(&item))
+            item._locked = item._locked || LockedOnArrival(*equip);
         DataControl::Instance()->RemoveFromBag(item._save_id);
         DataControl::Instance()->AddToBag(item);
     });

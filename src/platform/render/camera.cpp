@@ -51,9 +51,17 @@ Vec2 Camera::HalfExtent() const {
 }
 
 Vec3 Camera::WorldToViewport(Vec3 point) const {
-    const Vec3 seen = Apply(glm::inverse(EyeMatrix()), point);
+    return ToViewport()(point);
+}
+
+Camera::Projection Camera::ToViewport() const {
+    return {glm::inverse(EyeMatrix()), HalfExtent()};
+}
+
+Vec3 Camera::Projection::operator()(Vec3 point) const {
+    const Vec3 seen = Apply(to_eye, point);
     if (seen.z == 0) return Vec3(0);
-    return {Vec2(seen) / (HalfExtent() * seen.z) * 0.5f + 0.5f, seen.z};
+    return {Vec2(seen) / (half_extent * seen.z) * 0.5f + 0.5f, seen.z};
 }
 
 Vec3 Camera::WorldToScreen(Vec3 point) const {

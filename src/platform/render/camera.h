@@ -1,6 +1,6 @@
 #pragma once
 
-#include <glm/fwd.hpp>
+#include <glm/mat4x4.hpp>
 #include <optional>
 
 #include "platform/base/color.h"
@@ -40,6 +40,13 @@ public:
 
     // x and y run from 0 to 1 across the screen from its bottom left; z is the distance ahead, negative behind.
     Vec3 WorldToViewport(Vec3 point) const;
+    // The same for many points of one frame, with the view worked out once.
+    struct Projection {
+        glm::mat4 to_eye;
+        Vec2 half_extent;
+        Vec3 operator()(Vec3 point) const;
+    };
+    Projection ToViewport() const;
     // The same in pixels.
     Vec3 WorldToScreen(Vec3 point) const;
     Ray ScreenToRay(Vec2 pixel) const;

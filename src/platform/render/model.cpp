@@ -27,6 +27,10 @@ float Model::Height() const {
     return _data ? std::max(_data->mesh().bounds().max.y, 0.f) : 0;
 }
 
+Bounds Model::RestBounds() const {
+    return _data ? _data->mesh().bounds() : Bounds();
+}
+
 Object* Model::Point(std::string_view name) {
     for (const Attachment& attachment : _attachments) {
         if (attachment.object && attachment.object->name == name) return attachment.object;

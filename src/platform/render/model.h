@@ -5,6 +5,7 @@
 
 #include "platform/base/color.h"
 #include "platform/base/math.h"
+#include "platform/render/bounds.h"
 #include "platform/render/drawable.h"
 
 class Animator;
@@ -25,6 +26,8 @@ public:
     Animator* animator() const { return _animator; }
     // To its highest point at rest, in its object's units.
     float Height() const;
+    // Around it at rest, in its object's units; empty for a path that names no model.
+    Bounds RestBounds() const;
 
     // A child object that keeps to one of the model's named points; null when there is no such point.
     Object* Point(std::string_view name);

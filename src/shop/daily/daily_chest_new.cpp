@@ -178,8 +178,9 @@ Routine QuestCompleteTip::ShowUpAsyc(Ref<QuestCompleteTip> self) {
     while (self && !self->object().active_in_scene()) co_await Seconds(0.1f);
     co_await Seconds(Random::Cosmetic().Range(0.2f, 1.0f));
     if (!self) co_return;
+    // Each fade runs on while the wait after it is counted.
     tween::FadeTo(self->object(), 1, 0.5f);
-    co_await Seconds(4.5f);
+    co_await Seconds(4.0f);
     if (!self) co_return;
     tween::FadeTo(self->object(), 0, 0.5f);
     co_await Seconds(0.6f);

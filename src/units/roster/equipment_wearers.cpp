@@ -3,6 +3,7 @@
 
 #include "core/data_control.h"
 #include "items/equipment/equipment_generator.h"
+#include "platform/base/log.h"
 #include "units/char_control.h"
 
 namespace {
@@ -19,6 +20,7 @@ bool CanHold(eCharType main_attr, eEquipmentType offhand) {
 bool EquipmentGenerator::CheckHeroValidEquipType(int hero_index, eEquipmentType equip_type) {
     const auto& heroes = DataControl::Instance()->_heros;
     if (hero_index < 0 || hero_index >= std::ssize(heroes)) return false;
+    LogDebug("CheckHeroValidEquipType: hero-{}->{}", hero_index, EnumName(equip_type));
 
     const CharControl& hero = *heroes[hero_index];
     if (IsWeaponType(equip_type)) return std::ranges::count(hero._canuse_weapon_types, equip_type) > 0;

@@ -17,10 +17,12 @@ void Apply(const SkillState& state, SkillBase& skill, CharControl& owner) {
     skill.SetLevel(state._level, state._rune0_lv, state._rune1_lv, state._rune2_lv, &owner);
 }
 
-void CommitSkills(CharControl& hero) {
+// The sound, when there is one, comes before the map's team is rebuilt.
+void CommitSkills(CharControl& hero, const char* sound = nullptr) {
     hero.InitPassive();
     DataControl::Instance()->SaveHeroState(hero._char_index, false);
     hero.ResetAttribute();
+    if (sound) SoundManager::Instance()->PlaySound(sound);
     if (hero.GetTeamPos() != -1) UnitSurroundings::Instance()->team_skills_changed.Emit();
 }
 
@@ -78,8 +80,7 @@ bool CharControl::UpgradeSkill(SkillBase& skill) {
     for (int i = 0; i < SkillRune::kPerSkill; ++i)
         state.rune_lv(i) = SkillRune::OpenedLevel(i, state._level, state.rune_lv(i));
     Apply(state, skill, *this);
-    CommitSkills(*this);
-    SoundManager::Instance()->PlaySound("HeroLvUp");
+    CommitSkills(*this, "HeroLvUp");
     return true;
 }
 
@@ -97,8 +98,7 @@ bool CharControl::UpgradeSkillRuneLv(SkillBase& skill, int rune_index) {
         state.rune_lv(rune_index) = std::max(state.rune_lv(rune_index), 0) + 1;
     }
     Apply(state, skill, *this);
-    CommitSkills(*this);
-    SoundManager::Instance()->PlaySound("HeroGetExp");
+    CommitSkills(*this, "HeroGetExp");
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/sprite.h"
 #include "ui/theme/palette.h"
+#include "world/label_clearance.h"
 #include "world/ui_follow_target.h"
 
 namespace {
@@ -18,6 +19,8 @@ void UIDropItem::OnCreate() {
         .Name("drop_name")
         .With<UIFollowTarget>()
         .BuildInto(object());
+    // A drop's name gives way to the team, whose figures stand over the drops they walk to.
+    object().Add<LabelYields>();
     SetRow(0);
 }
 

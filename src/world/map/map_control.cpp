@@ -15,6 +15,7 @@
 #include "world/avatar/player_control.h"
 #include "world/enemies/enemy_group_define.h"
 #include "world/label_clearance.h"
+#include "world/map/hud_fade.h"
 #include "world/map/map_thing_define.h"
 
 void MapControl::OnCreate() {
@@ -37,7 +38,8 @@ void MapControl::OnCreate() {
              .Build(Canvas::Layer(CanvasLayer::Screen));
     _event_black = &Icon(Picture::Solid()).Tint(kBlack).Alpha(0).Cover().Depth(100).Build(*_map_ui);
     _touch_calm = &Stack().Name("touch_calm").Cover().BlockTouches().Depth(101).Hidden().Build(*_map_ui);
-    GlobalThings::Instance()->_hud_p->Add<LabelClearance>(_map_ui, &Canvas::Layer(CanvasLayer::Tips));
+    _map_ui->Add<HudFade>();
+    GlobalThings::Instance()->_hud_p->Add<LabelClearance>(_map_ui, &Canvas::Layer(CanvasLayer::Tips), _hero_p);
     LoadMapState();
 }
 

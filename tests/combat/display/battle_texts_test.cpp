@@ -2,6 +2,8 @@
 #include "combat/display/damage_show.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "core/global_things.h"
+#include "platform/text/text.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/progress_bar.h"
@@ -87,6 +89,50 @@ TEST_F(BattleTexts, TipsThatComeTogetherStandNewestLowest) {
         EXPECT_GT(heights[0], heights[1]);
         EXPECT_GT(heights[1], heights[2]);
     }
+}
+
+// A number shows its size, shortened, between the words it is given; a crit is tagged and larger; a late one stays
+// empty until its time and goes 1.5 seconds after it.
+TEST_F(BattleTexts, AFloatingNumberShowsItsSizeBetweenItsWords) {
+    const Language before = text::CurrentLanguage();
+    text::SetLanguage(Language::English);
+    const auto number = [](int64_t damage, const char* pre, const char* suffix, float delay, bool crit) {
+        Object& shown =
+            Utils::QuickInstantiate(GlobalThings::Instance()->_damage_show, Canvas::Layer(CanvasLayer::Screen));
+        shown.Get<DamageShow>()->Setup(damage, pre, suffix, delay, false, crit, "");
+        return Ref<Object>(&shown);
+    };
+    struct Case {
+        int64_t damage;
+        const char *pre, *suffix;
+        bool crit;
+        const char* label;
+    };
+    for (const auto& [damage, pre, suffix, crit, label] : {
+             Case{-1234, "[ff0000]", "", false, "[ff0000]1.23K[ffffff]"},
+             Case{1234, "[ff0000]", "", false, "[ff0000]1.23K[ffffff]"},
+             Case{1000, "", "", false, "1000[ffffff]"},
+             Case{1500, "", "", false, "1.5K[ffffff]"},
+             Case{2000, "", "", false, "2K[ffffff]"},
+             Case{0, "miss", "!", false, "miss[ffffff]!"},
+             Case{0, "", "", true, "[ff4400][ffffff]"},
+             Case{500, "[ff0000]", "", true, "[ff0000][ff4400]500[ffffff]"},
+         }) {
+        const Ref<Object> shown = number(damage, pre, suffix, 0, crit);
+        Step();
+        EXPECT_EQ(shown->GetBelow<Label>()->text(), label);
+        EXPECT_EQ(shown->scale, crit ? Vec3(1.5f, 1.5f, 1) : Vec3(1));
+    }
+    const Ref<Object> late = number(100, "", "", 0.5f, false);
+    RunFor(0.4f);
+    EXPECT_EQ(late->GetBelow<Label>()->text(), "");
+    RunFor(0.2f);
+    EXPECT_EQ(late->GetBelow<Label>()->text(), "100[ffffff]");
+    RunFor(1.3f);
+    EXPECT_TRUE(late);
+    RunFor(0.2f);
+    EXPECT_FALSE(late);
+    text::SetLanguage(before);
 }
 
 }  // namespace

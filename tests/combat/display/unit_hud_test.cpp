@@ -1,11 +1,13 @@
 #include "combat/battle_test.h"
 #include "combat/display/tian_xin_gem.h"
 #include "combat/display/unit_hud_info_control.h"
+#include "core/data_control.h"
 #include "core/sound_manager.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/progress_bar.h"
 #include "platform/ui/widgets/sprite.h"
+#include "world/avatar/player_control.h"
 
 using UnitHudTest = BattleTest;
 
@@ -116,4 +118,53 @@ TEST_F(UnitHudTest, MoraleIconsAreRebuiltOnlyWhenTheirNumberChanges) {
     hud.SetEnemyShiQi(1, 2);
     Step();
     EXPECT_EQ(colours(), (std::vector{teal, grey}));
+}
+
+TEST_F(UnitHudTest, TheLevelAndExperienceAndWhatAMapDisplayShows) {
+    SetTeam({0}, 3);
+    Step();
+    ASSERT_TRUE(hero().GetMapHud());
+    UnitHudInfoControl& hud = *hero().GetMapHud();
+    ASSERT_TRUE(hud._exp_progress && hud._lv);
+    data()._maxLevel = 10;
+    hud.SetLv(10, 0.5f);
+    EXPECT_EQ(hud._lv->text(), "10");
+    EXPECT_EQ(hud._exp_progress->value(), 0) << "nothing more to gain at the top";
+    hud.SetLv(9, 1.7f);
+    EXPECT_EQ(hud._exp_progress->value(), 1);
+    hud.SetLv(9, 0.25f);
+    EXPECT_EQ(hud._exp_progress->value(), 0.25f);
+
+    // A gain within the level, and one that the level cannot take: no level is gained.
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    hud.ChangeExp(10, 4, 0.3f, 4, 0.3f, 0);
+    hud.ChangeExp(10, 5, 0.3f, 4, 0.9f, 0);
+    RunFor(1);
+    EXPECT_EQ(std::ranges::count(sounds, "HeroLvUp"), 0);
+    EXPECT_EQ(hud._lv->text(), "9");
+
+    hud.Setup(hero().GetMapHero()->object(), "Guan", 7, true, 0.4f);
+    EXPECT_EQ(hud._name->text(), "Guan");
+    EXPECT_EQ(hud._lv->text(), "7");
+    EXPECT_FLOAT_EQ(hud._exp_progress->value(), 0.4f);
+}
+
+TEST_F(UnitHudTest, ABattleDisplayShowsItsPartsAndABossStandsLarger) {
+    Begin({0}, 1);
+    UnitHudInfoControl& hud = *hero().GetBattleUnitHud();
+    ASSERT_TRUE(hud._battle_part && hud._anger_progress);
+    hero().AddState(eStateType::JiLi, 1, 2, 0);
+    Step();
+    hud.Setup(hero().GetBattleAction()->object(), "Guan", 7, false, 0.4f);
+    Step();
+    EXPECT_TRUE(hud._battle_part->active());
+    EXPECT_TRUE(hud._anger_progress->object().active());
+    EXPECT_FALSE(hero().HaveState(eStateType::JiLi)) << "the states go with a new set-up";
+
+    UnitHudInfoControl& boss = *enemy().GetBattleUnitHud();
+    ASSERT_TRUE(boss._sub_all && boss._boss_sign);
+    boss.SetBoss();
+    EXPECT_EQ(boss._sub_all->scale, (Vec3{1.3f, 1.3f, 1}));
+    EXPECT_TRUE(boss._boss_sign->active());
 }

@@ -1,7 +1,9 @@
 #include <cmath>
 
+#include <gmock/gmock.h>
 #include "core/data_control.h"
 #include "core/sound_manager.h"
+#include "platform/audio/audio.h"
 #include "platform/base/strings.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
@@ -107,6 +109,67 @@ TEST_F(CurrenciesTest, CheckingRunesSpendsNone) {
     EXPECT_EQ(store::Get<int>("rune_blue"), 3);
     EXPECT_TRUE(data().AddRune(eSkillUpgradeNeedRune::None, 5, false));
     EXPECT_FALSE(data().AddRune(eSkillUpgradeNeedRune::None, -1, false));
+}
+
+TEST_F(CurrenciesTest, SettingAnAmountIsAnnouncedInSilence) {
+    EXPECT_EQ(Effects([&] { data().SetGold(12.5); }), "||12.5");
+    EXPECT_EQ(store::Get<double>("gold"), 12.5);
+    EXPECT_EQ(data().GetGold(), 12.5);
+    EXPECT_EQ(Effects([&] { data().SetDiamond(77); }), "||77");
+    EXPECT_EQ(store::Get<int>("diamond"), 77);
+    data().SetGold(5);
+    EXPECT_EQ(Effects([&] { data().AddGold_1w(); }), "GoldGet||20000005");
+    data().SetDiamond(0);
+    EXPECT_EQ(Effects([&] { data().AddDiamond_1w(); }),
+              "DiamondGet|" + text::Format("tip_getdiamond", 580'000) + "|580000");
+    DataControl::AddMaterial(50);
+    EXPECT_EQ(DataControl::GetMaterial(), 0);
+}
+
+TEST_F(CurrenciesTest, PiecesAndRuneStonesClinkWhenSpent) {
+    struct Case {
+        std::function<bool(DataControl&, int)> add;
+        std::string key;
+        int have, count, left;
+        std::string sound;
+    };
+    for (const Case& c :
+         {Case{&DataControl::AddArtifactPiece, "artifact_piece", 1'999'999'998, 5, 2'000'000'000, "getgold"},
+          Case{&DataControl::AddArtifactPiece, "artifact_piece", 10, -4, 6, "interface_coin_change"},
+          Case{&DataControl::AddRuneStone, "runestone", 999'999'990, 10, 1'000'000'000, "getgold"},
+          Case{&DataControl::AddRuneStone, "runestone", 3, -3, 0, "interface_coin_change"},
+          Case{&DataControl::AddSkillScroll, "skill_scroll", 2'000'000'000, 100'000'000, 2'100'000'000, ""},
+          Case{&DataControl::AddStoneYellow, "stone_yellow", 1'999'999'999, 1, 2'000'000'000, ""},
+          Case{&DataControl::AddStoneBlack, "stone_black", 10, -10, 0, ""}}) {
+        store::Set(c.key, c.have);
+        data().LoadAllData();
+        EXPECT_EQ(Effects([&] { EXPECT_TRUE(c.add(data(), c.count)); }), c.sound + "||") << c.key << " " << c.have;
+        EXPECT_EQ(store::Get<int>(c.key), c.left) << c.key << " " << c.have;
+    }
+}
+
+TEST_F(CurrenciesTest, AGoldSoundWaitsForItsDelay) {
+    std::vector<std::string> heard;
+    audio::Played().Connect(*this, [&](int, std::string_view path) { heard.emplace_back(path); });
+    RunFor(3.1f);  // past the quiet start
+    data().SetGold(10);
+    EXPECT_TRUE(data().AddGold(30.25, 1.5f));
+    EXPECT_EQ(data().GetGold(), 40.25);
+    EXPECT_EQ(store::Get<double>("gold"), 40.25);
+    RunFor(1.4f);
+    EXPECT_THAT(heard, testing::IsEmpty());
+    RunFor(0.2f);
+    EXPECT_THAT(heard, testing::ElementsAre("sounds/GoldGet"));
+}
+
+TEST_F(CurrenciesTest, ARuneOfNoKnownColourIsNeverStored) {
+    const auto keys = store::Keys();
+    EXPECT_TRUE(data().AddRune(static_cast<eSkillUpgradeNeedRune>(7), 3, false));
+    EXPECT_TRUE(data().AddRune(eSkillUpgradeNeedRune::None, 5, false));
+    EXPECT_EQ(store::Keys(), keys);
+    data().AddRune(eSkillUpgradeNeedRune::eRunePurple, 60'000'000, false);
+    EXPECT_TRUE(data().AddRune(eSkillUpgradeNeedRune::eRunePurple, 150'000'000, false));
+    EXPECT_EQ(store::Get<int>("rune_purple"), 200'000'000);
 }
 
 }  // namespace

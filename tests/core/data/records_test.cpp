@@ -8,6 +8,7 @@
 #include "core/offline_manager.h"
 #include "core/test_bed.h"
 #include "platform/store/store.h"
+#include "platform/text/text.h"
 #include "support/game_test.h"
 
 using testing::ElementsAre;
@@ -253,7 +254,20 @@ TEST_F(RecordsTest, TheMonthlyCardSpeedsBattlesOnlineAndLendsAFieldEvenOffline) 
 }
 
 TEST_F(RecordsTest, MapsAreReachedInOrder) {
+    EXPECT_EQ(D::GetCurMapIndex(), "0_0");
+    EXPECT_EQ(D::GetReachMapIndex(), "0_0");
+    for (const auto& [map_main, map_sub, reached] :
+         {std::tuple{50, 3, true}, {60, 0, true}, {90, 0, true}, {0, 0, true}, {0, 1, false}})
+        EXPECT_EQ(D::IsMapReached(map_main, map_sub), reached) << map_main << "_" << map_sub;
     for (const auto& [reach, map_main, map_sub, reached] : {std::tuple{"3_4", 3, 4, true},
+                                                            {"3_9", 3, 4, true},
+                                                            {"4_0", 3, 4, true},
+                                                            {"3_3", 3, 4, false},
+                                                            {"2_9", 2, 10, false},
+                                                            {"2_10", 2, 10, true},
+                                                            {"3_0", 2, 10, true},
+                                                            {"abc", 0, 0, true},
+                                                            {"abc", 0, 1, false},
                                                             {"3_4", 3, 5, false},
                                                             {"3_4", 2, 9, true},
                                                             {"0_0", 50, 0, true},
@@ -338,11 +352,17 @@ TEST_F(RecordsTest, TheDailyResetClearsTheDaysRecordsAndNothingElse) {
     for (const int index : {3, 60, 70}) data().SaveEnemyFuBenState(index, "used");
     store::Set("fb_debuff_5", "101|152|203");
     int arena_level = -1;
-    data()._lianhun_reset.Connect([&] { arena_level = D::GetLianHunDiff(); });
+    int64_t stamp_then = -1;
+    data()._lianhun_reset.Connect([&] {
+        arena_level = D::GetLianHunDiff();
+        stamp_then = D::GetLastRefreshFuBenTime();
+    });
+    const int64_t stamp_before = D::GetLastRefreshFuBenTime();
 
     ASSERT_TRUE(data().CheckFuBenItemState(0));
     for (const Record& record : Records()) EXPECT_NE(record.reads_written(), daily.contains(record.key)) << record.key;
     EXPECT_EQ(arena_level, 0);
+    EXPECT_EQ(stamp_then, stamp_before);  // the arena draws its bosses before the day is stamped
     EXPECT_THAT(D::GetFuBenDebuff(5), IsEmpty());
     EXPECT_FALSE(data().GetMapItemStateFuBen("used"));
     data().LoadMapState();
@@ -391,6 +411,232 @@ TEST_F(RecordsTest, ASaveSlotIsSetUpAndDeletedByItself) {
     EXPECT_TRUE(D::IsSaveSlotEmpty(2));
     EXPECT_FALSE(store::Has("slot_2_hero29_equip1_7") || store::Has("slot_2_gold"));
     EXPECT_TRUE(store::Has("slot_1_gold"));
+}
+
+TEST_F(RecordsTest, TheSaveVersionIsKeptInMemoryOnlyWhileAboveZero) {
+    struct Case {
+        int stored, read, overwritten, read_again, added;
+    };
+    for (const Case& c : {Case{7, 7, 50, 7, 8}, Case{0, 0, 9, 9, 10}, Case{-3, -3, -3, -3, -2}}) {
+        store::Set("save_version", c.stored);
+        Restart();
+        EXPECT_EQ(data().GetSaveVersion(), c.read) << c.stored;
+        store::Set("save_version", c.overwritten);
+        EXPECT_EQ(data().GetSaveVersion(), c.read_again) << c.stored;
+        data().AddSaveVersion();
+        EXPECT_EQ(store::Get<int>("save_version"), c.added) << c.stored;
+    }
+    // Below 1 the version is read again, so a store changed behind it is seen.
+    store::Set("save_version", 40);
+    EXPECT_EQ(data().GetSaveVersion(), 40);
+    for (const int stored : {0, -3}) {
+        store::Set("save_version", stored);
+        Restart();
+        data().AddSaveVersion();
+        EXPECT_EQ(store::Get<int>("save_version"), stored + 1);
+    }
+    data().SetSaveVersion(345);
+    EXPECT_EQ(store::Get<int>("save_version"), 345);
+    data().AddSaveVersion();
+    EXPECT_EQ(store::Get<int>("save_version"), 346);
+}
+
+struct Store : PlayerStore {
+    using PlayerStore::DeleteKey, PlayerStore::HasKey, PlayerStore::ReadInt, PlayerStore::ReadString,
+        PlayerStore::WriteInt, PlayerStore::WriteLong;
+};
+
+TEST_F(RecordsTest, AKeyIsReadWithItsDefaultAndDeletedWithoutFuss) {
+    Store::WriteInt("probe_key", 5);
+    EXPECT_EQ(Store::ReadInt("probe_key", 0), 5);
+    Store::WriteLong("probe_long", -7);
+    EXPECT_EQ(Store::ReadInt("probe_long", 0), -7);
+    data().SetGold(500);
+    D::ClearAllData();
+    EXPECT_FALSE(store::Has("gold"));
+    EXPECT_EQ(data().GetGold(), 500);  // the wipe leaves what is in memory
+    store::Set("gold", 500.0);
+    const auto keys = store::Keys();
+    Store::DeleteKey("never_written");
+    EXPECT_EQ(store::Keys(), keys);
+    EXPECT_EQ(Store::ReadString("never_written", "dflt"), "dflt");
+    EXPECT_FALSE(Store::HasKey("never_written"));
+}
+
+TEST_F(RecordsTest, OldSaveSlotsKeepTheirOwnKeys) {
+    store::Set("slot_2_state", 1);
+    store::Set("slot_2_last_map_index", 4);
+    EXPECT_EQ(D::GetSaveSlotContent(2), text::Get("ui_under") + "5" + text::Get("ui_under_end"));
+    EXPECT_FALSE(D::IsSaveSlotEmpty(2));
+    store::Set("slot_3_state", 2);
+    EXPECT_EQ(D::GetSaveSlotContent(3), text::Get("ui_unused"));
+    EXPECT_TRUE(D::IsSaveSlotEmpty(3));
+    EXPECT_TRUE(D::IsHardCore());
+
+    for (const char* key : {"bag_state_x", "bag_item_x0", "bag_item_x199", "bag_item_x200"}) store::Set(key, 1);
+    D::ClearBag("_x");
+    EXPECT_FALSE(store::Has("bag_state_x") || store::Has("bag_item_x0") || store::Has("bag_item_x199"));
+    EXPECT_TRUE(store::Has("bag_item_x200"));
+
+    D::SetCurSaveSlot(1);
+    D::SetDead(true);
+    EXPECT_EQ(store::Get<int>("slot_1_isdead"), 1);
+    for (const auto& [stored, dead] : {std::pair{3, true}, {0, false}}) {
+        store::Set("slot_1_isdead", stored);
+        EXPECT_EQ(D::IsDead(), dead) << stored;
+    }
+}
+
+TEST_F(RecordsTest, AListFromTheCloudCountsFromTheNextLoad) {
+    D::SetEnemyKillStr("e2101,e2102");
+    EXPECT_FALSE(data().GetMapItemState("e2101"));
+    EXPECT_EQ(D::GetEnemyKillStr(), "e2101,e2102");
+    data().LoadMapState();
+    EXPECT_TRUE(data().GetMapItemState("e2101"));
+
+    data().SaveEnemyFuBenState(0, "e0101");
+    data().SaveEnemyFuBenState(0, "e0102");
+    data().SaveEnemyFuBenState(70, "e7001");
+    data().SaveEnemyFuBenState(60, "e6003");
+    const auto keys = store::Keys();
+    data().SaveEnemyFuBenState(80, "c8001");  // the heaven map keeps nothing
+    EXPECT_EQ(store::Keys(), keys);
+    EXPECT_EQ(store::Get<std::string>("enemy_fb_killed0"), "e0101,e0102");
+    EXPECT_EQ(store::Get<std::string>("enemy_fb_killed_fireland"), "e7001");
+    EXPECT_EQ(store::Get<std::string>("enemy_fb_killed_mine"), "e6003");
+    data().SaveDoorFuBenState(2, "t2101");
+    EXPECT_EQ(store::Get<std::string>("door_fb_opened2"), "t2101");
+    EXPECT_TRUE(data().GetMapItemStateFuBen("t2101") && !data().GetMapItemState("t2101"));
+
+    D::SetFuBenDebuff(3, {});
+    EXPECT_EQ(store::Get<std::string>("fb_debuff_3", "absent"), "");
+}
+
+TEST_F(RecordsTest, ClearingADungeonLeavesTheOthers) {
+    data().SaveChestFuBenState(2, "c2001");
+    data().SaveDoorFuBenState(2, "t2001");
+    data().SaveEnemyFuBenState(2, "e2001");
+    data().SaveChestFuBenState(1, "c1001");
+    store::Set("fb_debuff_2", "101|152|203");
+    data().ClearFuBenState(2);
+    for (const char* key : {"chest_fb_opened2", "door_fb_opened2", "enemy_fb_killed2", "fb_debuff_2"}) {
+        EXPECT_EQ(store::Get<std::string>(key, "absent"), "") << key;
+    }
+    for (const char* id : {"c2001", "t2001", "e2001"}) EXPECT_FALSE(data().GetMapItemStateFuBen(id)) << id;
+    EXPECT_TRUE(data().GetMapItemStateFuBen("c1001"));
+    const auto keys = store::Keys();
+    data().ClearFuBenState(6);
+    EXPECT_EQ(store::Keys(), keys);
+    EXPECT_TRUE(data().GetMapItemStateFuBen("c1001"));
+}
+
+TEST_F(RecordsTest, TheDayTurnsByTheDayOfTheYearOrALaterYear) {
+    struct Case {
+        DateTime last;
+        std::string now;
+        bool resets;
+    };
+    for (const auto& [last, now, resets] :
+         {Case{{2021, 12, 31, 22}, "2022-01-01 00:00:05", true}, Case{{2022, 3, 1}, "2021-12-31 00:00:00", true},
+          Case{{2022, 12, 31}, "2022-06-01 00:00:00", false}, Case{{2023, 1, 5}, "2022-01-03 00:00:00", false},
+          Case{{2021, 6, 15, 8}, "2021-06-15 23:59:40", false}}) {
+        SetClock(now);
+        D::SetLastRefreshFuBenTime(last.ToSeconds());
+        EXPECT_EQ(data().CheckFuBenItemState(0), resets) << now;
+    }
+}
+
+TEST_F(RecordsTest, DifficultiesAreReadWithinTheirRange) {
+    for (const auto& [key, stored, read] : {std::tuple{"fl_difficulty", 7, 5},
+                                            {"mine_difficulty", 0, 1},
+                                            {"heaven_difficulty", 60, 50},
+                                            {"heaven_difficulty", -2, 1},
+                                            {"heaven_difficulty", 37, 37},
+                                            {"fb_valid_diff2_10", 8, 5}}) {
+        store::Set(key, stored);
+        const int got = std::string(key) == "fl_difficulty"       ? D::GetFirelandDifficulty()
+                        : std::string(key) == "mine_difficulty"   ? D::GetMineDifficulty()
+                        : std::string(key) == "heaven_difficulty" ? data().GetHeavenDifficulty()
+                                                                  : D::GetFuBenValidDifficulty("2_10");
+        EXPECT_EQ(got, read) << key << " " << stored;
+        EXPECT_EQ(store::Get<int>(key), stored);
+    }
+    EXPECT_EQ(D::GetFuBenDifficulty("3_10"), 1);
+    store::Set("ei_boss", 2);
+    EXPECT_FALSE(D::GetEvenIceBossKilled());
+}
+
+TEST_F(RecordsTest, DaysAndRewardsOfAMonthAreBitsOfItsRecord) {
+    std::vector<int> calendar;
+    data()._qiandao_ready.Connect([&](const std::vector<int>& days) { calendar = days; });
+    store::Set("qd_202404", int64_t{(1 << 30) + 1});  // day 31 of a month of 30
+    store::Set("qdt_qd_202404", 10);
+    SetClock("2024-04-10 10:00:00");
+    data().InitQianDaoState();
+    std::vector<int> expected(30);
+    expected[0] = 1;
+    EXPECT_EQ(calendar, expected);
+    EXPECT_THAT(data().GetQianDaoTotalState(), ElementsAre(0, 1, 0, 1));
+    data().SetQianDaoTotalState(3, false);
+    EXPECT_EQ(store::Get<int>("qdt_qd_202404"), 2);
+    data().SetQianDaoTotalState(0, true);
+    data().SetQianDaoTotalState(4, true);
+    EXPECT_EQ(store::Get<int>("qdt_qd_202404"), 3);
+    EXPECT_EQ(store::Get<std::string>("qd_yearmonth_last"), "qd_202404");
+
+    EXPECT_EQ(D::GetDailyQuestState(3), "0_0");
+    D::SetDailyQuestState(0, true, 100);
+    D::SetDailyQuestState(4, false, 0);
+    EXPECT_EQ(store::Get<std::string>("dq_0") + " " + store::Get<std::string>("dq_4"), "1_100 0_0");
+}
+
+TEST_F(RecordsTest, CountsOfFieldsAndFlagsReadAsTheirRulesSay) {
+    for (const auto& [stored, cleared, with_card] : {std::tuple{5, 2, 3}, {0, 0, 1}, {-1, -1, 0}}) {
+        D::SetFieldCount(stored);
+        data()._yueka_valid = [](bool) { return false; };
+        EXPECT_EQ(D::GetFieldCountClear(), cleared) << stored;
+        EXPECT_EQ(data().GetFieldCount(), cleared) << stored;
+        data()._yueka_valid = [](bool) { return true; };
+        EXPECT_EQ(data().GetFieldCount(), with_card) << stored;
+    }
+    store::Set("buyfirst328_yy", 2);
+    EXPECT_EQ(D::GetFieldYongYeCount(), 0);
+
+    store::Set("NPC_TianXin", 2);
+    EXPECT_FALSE(D::GetNPCState("NPC_TianXin") || D::GetEventState("NPC_TianXin"));
+    EXPECT_EQ(D::GetQuestState("NPC_TianXin"), 2);
+    for (const auto& [count, bought] : {std::pair{3, false}, {1, true}}) {
+        D::SetBuyFirstTime("328_4", count);
+        EXPECT_EQ(D::GetBuyFirst("328_4"), bought) << count;
+    }
+    for (const char* key : {"miehuo", "receipt_sended"}) store::Set(key, 2);
+    EXPECT_FALSE(D::GetMieHuo() || D::GetReceiptSended());
+    for (const auto& [key, stored, on] :
+         {std::tuple{"soundon", 2, true}, {"soundon", -1, false}, {"op_hidedamage", 5, true}}) {
+        store::Set(key, stored);
+        EXPECT_EQ(std::string(key) == "soundon" ? D::IsSoundOn() : D::IsHideDamageShow(), on) << key << stored;
+    }
+
+    D::SetBuyHD("HD68_2", 4);
+    EXPECT_EQ(store::Get<int>("buy1_HD68_2"), 4);
+    store::Set("buy1_HD68_6", 1);
+    D::ClearBuyHD();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(D::GetBuyHD("HD68_" + std::to_string(i)), 0) << i;
+    EXPECT_TRUE(store::Has("buy1_HD68_6"));
+
+    D::AddAdShowCount();
+    D::AddAdShowCount();
+    EXPECT_EQ(store::Get<int>("adshowcount"), 2);
+    D::ResetAdShowCount();
+    EXPECT_EQ(store::Get<int>("adshowcount", -1), 0);
+}
+
+TEST_F(RecordsTest, UsedRedeemCodesAreWholeTexts) {
+    for (const char* code : {"7Q", "7Q", "A1"}) data().SaveGiftCardState(code);
+    EXPECT_EQ(store::Get<std::string>("giftcard_used"), "7Q,A1");
+    Restart();
+    EXPECT_TRUE(data().IsGiftCardUsed("A1"));
+    EXPECT_FALSE(data().IsGiftCardUsed("7q") || data().IsGiftCardUsed("B2"));
 }
 
 }  // namespace

@@ -71,4 +71,23 @@ TEST_F(CatalogueTest, TheCollectionIsMarkedAtTheStart) {
     EXPECT_EQ(std::tuple(books[1]._tulu_state, books[2]._tulu_state, books[16]._tulu_state), std::tuple(0, 1, 2));
 }
 
+TEST_F(CatalogueTest, EachDigitMarksOneLegendary) {
+    auto& all = *EquipmentDefineAll::Instance();
+    const auto states = [&](eEquipmentType type) {
+        std::vector<int> marks;
+        for (const EquipmentInfo& design : all.FindDefine(type)->_fixed_equips_define)
+            marks.push_back(design._tulu_state);
+        return marks;
+    };
+    for (EquipmentDefine& define : all._equips_defines) {
+        for (EquipmentInfo& design : define._fixed_equips_define) design._tulu_state = 1;
+    }
+    DataControl::SetEquipTuLuStateStr(ToInt(eEquipmentType::Head), "1203");
+    DataControl::SetEquipTuLuStateStr(ToInt(eEquipmentType::Shield), "21x");
+    all.LoadFixedEquipTuLuState();
+    EXPECT_EQ(states(eEquipmentType::Head), (std::vector{1, 2, 0, 0, 1, 1, 1, 1, 1, 1, 1}));
+    const std::vector<int> shields = states(eEquipmentType::Shield);
+    EXPECT_EQ(std::vector(shields.begin(), shields.begin() + 4), (std::vector{2, 1, 0, 1}));
+}
+
 }  // namespace

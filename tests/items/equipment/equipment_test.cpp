@@ -201,4 +201,218 @@ TEST_F(EquipmentTest, EditsOfAWornPieceAreSavedWithTheShownHero) {
     EXPECT_EQ(weapon()->_data._suit_id, eSuitType::ExStr);
 }
 
+Equipment Made(eEquipmentType type, int level, int forge, int quality, int yuangu, std::vector<EquipmentAttr> attrs,
+               int xl = 0, int gem = 0, eSuitType suit = eSuitType::None, int design = 0) {
+    return Equipment(type, level, forge, quality, yuangu, design, false, std::move(attrs), xl, gem, suit);
+}
+
+TEST_F(EquipmentTest, LoadsEveryFieldAndTheAttributeCopies) {
+    const Equipment pike(7, *Json::Parse(R"({"t":4,"q":5,"u":123,"a":[{"t":1,"v1":82,"v2":100}]})"));
+    EXPECT_EQ(pike._data, Made(eEquipmentType::Weapon_Pike, 1, 0, 5, 0, {{Damage, 82, 100, 1, 5, 0, true}}, 0, 0,
+                               eSuitType::None, 123)
+                              ._data);
+    EXPECT_EQ(std::tuple(pike._save_id, pike._bag_pos, pike._locked, pike._iconName),
+              std::tuple(7, 0, false, std::string("Weapon_PikeF23")));
+
+    const Equipment ring = Load(R"({"t":30,"lv":20,"flv":2,"q":3,"xl":2,"a":[{"t":2,"v1":100},)"
+                                R"({"t":30,"v1":100},{"t":30,"v1":100}]})");
+    const std::vector<EquipmentAttr> copies{
+        {Attr_Str, 100, 0, 22, 3, 0, true}, {CritRate, 100, 0, 22, 3}, {CritRate, 100, 0, 22, 4}};
+    EXPECT_EQ(ring._data._attrs, copies);
+    EXPECT_EQ(Load(R"({"t":30,"q":3,"a":[{"t":2,"v1":100},{"t":30,"v1":100}]})")._data._attrs[1]._quality, 3);
+
+    const Equipment truncated = Load(R"({"t":1,"lv":12.9,"flv":3.7,"q":4})");
+    EXPECT_EQ(std::pair(truncated._data._level, truncated._data._forge_level), std::pair(12, 3));
+    for (const auto& [text, locked] :
+         {std::pair{R"({"lk":1})", true}, {R"({"lk":2})", false}, {R"({"lk":0})", false}}) {
+        EXPECT_EQ(Load(text)._locked, locked) << text;
+    }
+}
+
+TEST_F(EquipmentTest, WritesOnlyWhatItHas) {
+    Equipment chest =
+        Made(eEquipmentType::Chest, 30, 0, 3, 0, {{Armor, 100}, {Attr_Str, 90}}, 0, 0, eSuitType::None, 5);
+    chest._bag_pos = 7;
+    EXPECT_EQ(Stored(chest), R"({"t":23,"lv":30,"q":3,"bp":7,"u":5,"a":[{"t":27,"v1":100},{"t":2,"v1":90}]})");
+    Equipment sword = Made(eEquipmentType::Weapon_Sword, 50, 3, 4, 1, {{Damage, 77, 96}, {CritRate, 100}}, 2, 305,
+                           eSuitType::WuJinYuanQuan);
+    sword._bag_pos = 2;
+    sword._locked = true;
+    EXPECT_EQ(Stored(sword), R"({"t":1,"lv":50,"flv":3,"q":4,"yg":1,"bp":2,"xl":2,"gi":305,"st":18,"lk":1,"a":[)"
+                             R"({"t":1,"v1":77,"v2":96},{"t":30,"v1":100}]})");
+}
+
+TEST_F(EquipmentTest, ValuesFollowThePiecesOwnFields) {
+    using Type = eEquipmentType;
+    // An accessory at level 20 of quality 3, whose second critical chance has been rerolled.
+    const Equipment ring = Made(Type::Acce, 20, 0, 3, 0, {{Attr_Str, 100}, {CritRate, 100}, {CritRate, 100}}, 2);
+    EXPECT_FLOAT_EQ(ring.GetAttr(CritRate), 6.4f + 6.8f);
+    EXPECT_FLOAT_EQ(ring.GetAttr(CritRate, true), 6.4f);
+
+    const Equipment twice = Made(Type::Acce, 20, 0, 2, 0, {{Attr_Str, 100}, {Attr_Str, 100}});
+    EXPECT_EQ(twice.GetAttr(Attr_Str), 174);
+    EXPECT_EQ(twice.GetAttr(Attr_Str, true), 116);
+    EXPECT_EQ(twice.Gs(eCharType::Str), 11620);
+    EXPECT_EQ(twice.Gs(eCharType::Dex), 20);
+    EXPECT_EQ(twice.GetSPValue(eEquipmentChooseSP::MainAttr, Attr_Str), 174);
+
+    const Equipment sword = Made(Type::Weapon_Sword, 50, 0, 4, 0, {{Damage, 120, 40}});
+    EXPECT_EQ(sword.GetAttr(Damage, true), 807);
+    EXPECT_EQ(sword.GetAttr2(Damage), (std::vector<float>{835, 348}));
+    EXPECT_TRUE(sword.GetAttr2(Armor).empty());
+
+    EXPECT_EQ(Made(Type::Weapon_Sword, 50, 0, 4, 0, {}, 0, 109).GetAttr(Damage_Percent, true), 30);
+    EXPECT_EQ(Made(Type::Shield, 50, 0, 4, 0, {}, 0, 109).GetAttr(CritRate), 20);
+    EXPECT_EQ(Made(Type::Shield, 50, 0, 4, 0, {}, 0, 1).GetAttr(CritRate), 0);
+}
+
+TEST_F(EquipmentTest, ScoresForTheBagAndThePreferences) {
+    using Type = eEquipmentType;
+    EXPECT_EQ(Made(Type::Weapon_Sword, 30, 2, 4, 1, {{Damage, 87, 100}}).Gs(), 964908);
+    EXPECT_EQ(Made(Type::Chest, 50, 0, 5, 0, {{Armor, 100}}, 0, 305, eSuitType::None, 123).Gs(), 3598823);
+    EXPECT_EQ(Made(Type::Chest, 50, 0, 5, 0, {{Armor, 100}}, 0, 1, eSuitType::None, 123).Gs(), 2598823);
+
+    using SP = eEquipmentChooseSP;
+    const Equipment suited = Made(Type::Chest, 50, 0, 4, 2, {{Armor, 100}}, 0, 0, eSuitType::UltraVit);
+    EXPECT_EQ(suited.GetSpListValue({SP::Suit, SP::YuanGuTaiGu, SP::Suit, SP::Suit}, Attr_Str), 17);
+    EXPECT_EQ(suited.GetSPValue(SP::None, Armor) + suited.GetSPValue(SP::All, Armor), 0);
+    EXPECT_EQ(Made(Type::Chest, 50, 0, 4, 2, {{Armor, 100}}).GetSPValue(SP::Suit, Armor), 0);
+}
+
+TEST_F(EquipmentTest, DismantlingYieldsByBandQualityAndMultiples) {
+    using Type = eEquipmentType;
+    struct Case {
+        Type type;
+        int level, kind;
+    };
+    for (const Case& c :
+         {Case{Type::Weapon_Sword, 1, 0}, Case{Type::Weapon_Bow, 10, 0}, Case{Type::Shield, 11, 2},
+          Case{Type::Head, 11, 3}, Case{Type::Chest, 50, 9}, Case{Type::Head, 55, 9}, Case{Type::Acce, 41, 9}}) {
+        EXPECT_EQ(ToInt(Made(c.type, c.level, 0, 0, 0, {}).GetSellMatType()), c.kind) << c.level;
+    }
+    for (auto [quality, count, star] :
+         {std::tuple{0, 1, 0}, {1, 1, 0}, {2, 2, 1}, {3, 2, 2}, {4, 3, 2}, {5, 3, 2}, {6, 4, 2}, {7, 2, 2}}) {
+        const Equipment piece = Made(Type::Head, 20, 0, quality, 0, {});
+        EXPECT_EQ(std::pair(piece.GetSellMatCount(), piece.GetSellMatStar()), std::pair(count, star)) << quality;
+    }
+    EXPECT_EQ(Made(Type::Head, 20, 0, 4, 0, {{Attr_Vit, 100}, {Materialx2, 100}}).GetSellMatCount(), 6);
+}
+
+TEST_F(EquipmentTest, AttributeLinesShowTheShownRoll) {
+    text::SetLanguage(Language::English);
+    const EquipmentAttr crit{CritRate, 100, 0, 20, 2};
+    EXPECT_EQ(EquipmentAttr::GetAttrDesc(crit, eEquipmentAttrQuality::Normal), "Critical chance +5.8%");
+    EXPECT_EQ(EquipmentAttr::GetAttrDesc(crit, eEquipmentAttrQuality::Epic), "[ff8800]Critical chance +5.8%[ffffff]");
+    // Rolls of 40 and 120 show as 50 and 120.
+    EXPECT_EQ(EquipmentAttr::GetAttrDesc({Damage, 40, 120, 50, 4, 0, true}, {}), "Damage 348-835");
+}
+
+TEST_F(EquipmentTest, LevelsAndForgeLevelsHaveTheirLimits) {
+    using Type = eEquipmentType;
+    data()._maxEquipLevel = 50;
+    Equipment piece = Made(Type::Head, 40, 0, 4, 0, {{Attr_Vit, 100}, {Attr_Str, 100}});
+    piece.SetLevel(60);
+    EXPECT_EQ(std::tuple(piece._data._level, piece._data._attrs[0]._level, piece._data._attrs[1]._level),
+              std::tuple(50, 50, 50));
+    piece._data._forge_level = 2;
+    piece.SetLevel(-5);
+    EXPECT_EQ(std::pair(piece._data._level, piece._data._attrs[1]._level), std::pair(-5, -3));
+
+    Equipment last = Made(Type::Head, 50, 29, 4, 0, {{Attr_Vit, 100}});
+    EXPECT_TRUE(last._data.Forge());
+    EXPECT_EQ(std::pair(last._data._forge_level, last._data._attrs[0]._level), std::pair(30, 80));
+    EXPECT_FALSE(last._data.Forge());
+    EXPECT_EQ(last._data._forge_level, 30);
+
+    Equipment rising = Made(Type::Head, 49, 0, 4, 0, {{Attr_Vit, 100}});
+    EXPECT_TRUE(rising._data.Forge());
+    EXPECT_EQ(std::pair(rising._data._level, rising._data._forge_level), std::pair(50, 0));
+
+    Equipment plain = Made(Type::Head, 50, 0, 2, 0, {{Attr_Vit, 100, 0, 50}});
+    EXPECT_TRUE(plain._data.Forge());
+    EXPECT_EQ(std::tuple(plain._data._forge_level, plain._data._attrs[0]._level, plain._data.GetLv()),
+              std::tuple(1, 50, 51));
+
+    Equipment fine = Made(Type::Head, 50, 0, 4, 0, {{Attr_Vit, 100}});
+    fine._data.SetForgeLv(40);
+    EXPECT_EQ(fine._data._forge_level, 30);
+    fine._data.SetForgeLv(0);
+    fine._data.SetForgeLv(-2);
+    EXPECT_EQ(fine._data._forge_level, 30);
+    plain._data.SetForgeLv(5);
+    EXPECT_EQ(plain._data._forge_level, 1);
+}
+
+TEST_F(EquipmentTest, AFailedAdvanceSavesNothing) {
+    data()._maxEquipLevel = 50;
+    const auto piece = std::make_shared<Equipment>(Made(eEquipmentType::Head, 50, 29, 4, 0, {{Attr_Vit, 100}}));
+    ASSERT_TRUE(EquipmentBag::Instance()->AddItem(piece, false));
+    const auto stored = [&] { return Load(store::Get<std::string>("bag_item" + std::to_string(piece->_save_id))); };
+    EXPECT_TRUE(piece->JinJie(false));
+    EXPECT_EQ(stored()._data._forge_level, 30);
+    piece->_data._suit_id = eSuitType::ExStr;
+    EXPECT_FALSE(piece->JinJie(false));
+    EXPECT_EQ(stored()._data._suit_id, eSuitType::None);
+}
+
+TEST_F(EquipmentTest, ARerollWithoutANewAttributeOnlyMovesTheMark) {
+    const auto piece = std::make_shared<Equipment>(
+        Made(eEquipmentType::Head, 30, 0, 3, 0, {{Attr_Vit, 100}, {Attr_Str, 90}, {Attr_Dex, 95}}));
+    ASSERT_TRUE(EquipmentBag::Instance()->AddItem(piece, false));
+    const auto& attrs = piece->_data._attrs;
+    const EquipmentAttr rerolled{DrawLife, 111, 0, 30, 4};
+    piece->SetXiLianAttr(false, attrs[2], rerolled);
+    piece->SetXiLianAttr(false, attrs[1], std::nullopt);
+    EXPECT_EQ(piece->_data._xl_index, 1);
+    EXPECT_EQ(attrs[1]._type, Attr_Str);
+    EXPECT_EQ(Load(store::Get<std::string>("bag_item" + std::to_string(piece->_save_id)))._data._xl_index, 1);
+    piece->SetXiLianAttr(false, attrs[1], std::nullopt);
+    EXPECT_EQ(piece->_data._xl_index, 1);
+}
+
+TEST_F(EquipmentTest, ACloneIsAPieceOfItsOwn) {
+    Equipment stored = Made(eEquipmentType::Head, 30, 0, 3, 0, {{Attr_Vit, 100}});
+    stored._save_id = 5;
+    stored._bag_pos = 9;
+    stored._isnew = true;
+    stored._locked = true;
+    const auto clone = stored.Clone();
+    EXPECT_EQ(std::tuple(clone->_save_id, clone->_bag_pos, clone->_isnew, clone->_locked),
+              std::tuple(0, 0, false, true));
+    clone->_data._attrs[0]._value1 = 50;
+    EXPECT_EQ(stored._data._attrs[0]._value1, 100);
+}
+
+TEST_F(EquipmentTest, IconsAndNamesFollowTheDesign) {
+    using Type = eEquipmentType;
+    const auto data = [](Type type, int design) { return Made(type, 1, 0, 0, 0, {}, 0, 0, {}, design)._data; };
+    EXPECT_EQ(Equipment::GetIcon(data(Type::HunHe, 3)), "HunHe0_3");
+    EXPECT_EQ(Equipment::GetIcon(data(Type::Weapon_Bow, 3)), "Weapon_Bow3");
+    EXPECT_EQ(Equipment::GetIcon(data(Type::Chest, 112)), "ChestF12");
+    EXPECT_EQ(Equipment::GetIcon(data(Type::Head_Dex, 7)), "Head_dex7");
+
+    text::SetLanguage(Language::English);
+    EXPECT_EQ(Equipment::GetName(data(Type::Weapon_Bow, 0)), "Hunting Bow");
+    EXPECT_EQ(Equipment::GetName(data(Type::Weapon_Bow, 1)), "Horn Bow");
+    EXPECT_EQ(Equipment::GetName(data(Type::Weapon_Bow, 60)), "Master Bowyer's Bow");
+    EXPECT_EQ(Equipment::GetName(data(Type::Chest, 101)), "Lion-Hide of Wenhou");
+    EXPECT_EQ(Equipment::GetName(data(Type::HunHe, 0)), "Soul Box");
+    EXPECT_EQ(Equipment::GetName(data(Type::None, 0)), "");
+    EXPECT_EQ(Equipment::GetPartDesc(Type::Head_Int), "Cap");
+
+    for (auto [type, speed] : {std::pair{1, 1.1f}, {2, 1.2f}, {3, 1.f}, {4, 1.1f}, {5, 1.2f}, {10, 1.f}, {7, 1.f}}) {
+        EXPECT_EQ(Equipment::GetWeaponSpeed(static_cast<Type>(type)), speed) << type;
+    }
+    EXPECT_EQ(Equipment::GetStringBase(static_cast<Type>(7)), "");
+    for (int type = 0; type <= 41; ++type) {
+        const Equipment piece = Made(static_cast<Type>(type), 1, 0, 0, 0, {});
+        EXPECT_EQ(piece.IsWeapon(), type >= 1 && type <= 5) << type;
+        EXPECT_EQ(piece.IsOffhand(), type >= 10 && type <= 12) << type;
+    }
+    EXPECT_EQ(Equipment::GetColorStr(4), "[E6801F]");
+    EXPECT_EQ(Equipment::GetColorStr(9), "[888888]");
+    EXPECT_EQ(std::tuple(Equipment::GetAttrCount(3), Equipment::GetAttrCount(5), Equipment::GetAttrCount(-1)),
+              std::tuple(4, 5, 1));
+}
+
 }  // namespace

@@ -29,12 +29,13 @@ std::shared_ptr<EquipMatItem> Read(std::string_view text) {
 }
 
 TEST_F(MaterialTest, OnlyGradedKindsKeepTheirStarAndStackByIt) {
-    for (const auto type : {ShouGu, Gem_Red, YinYangShenShi, HunZhu3}) {
+    for (const auto type : {None, ShouGu, Gem_Red, YinYangShenShi, HunZhu3}) {
         EXPECT_EQ(Stack(type, 3)->_star, 3);
         EXPECT_FALSE(Stack(type, 2)->IsSame(*Stack(type, 3)));
         EXPECT_TRUE(Stack(type, 3)->IsSame(*Stack(type, 3)));
     }
     EXPECT_EQ(Stack(RuneRed)->_star, 5);
+    EXPECT_EQ(Stack(GemIXBag, 8)->_star, 5);
     EXPECT_TRUE(Stack(RuneRed)->IsSame(*Read(R"({"type":100,"star":0})")));
     EXPECT_FALSE(Stack(RuneRed)->IsSame(*Stack(RuneBlue)));
 }
@@ -59,12 +60,40 @@ TEST_F(MaterialTest, ForgeValuesAndCapsFollowTheKind) {
     };
     for (const Case& c : {Case{ShouPi, 0, 15, 25, 999}, Case{JianJiao, 1, 30, 45, 999}, Case{YuYanShi, 2, 65, 65, 999},
                           Case{YuanGuSuiPian, 3, 13, 1, 1999}, Case{YongYeZhiCi, 0, 40, 125, 199},
-                          Case{ZhiHanBinJing, 0, 40, 125, 2999}, Case{Other_ExpBook2, 0, 40, 125, 9999}}) {
+                          Case{ZhiHanBinJing, 0, 40, 125, 2999}, Case{Other_ExpBook2, 0, 40, 125, 9999},
+                          Case{TieKuangShi, 0, 35, 25, 999}, Case{HeiYaoShi, 1, 60, 45, 999},
+                          Case{Gem_Red, 8, 55, 185, 999}, Case{XianRenZhangDeCi, 0, 40, 125, 199},
+                          Case{YeShuiJing, 0, 40, 125, 9999}, Case{QianNengShi, 0, 40, 125, 9999},
+                          Case{YuanGuYuShi, 0, 40, 125, 1999}, Case{Other_ExpBook, 0, 40, 125, 9999}}) {
         SCOPED_TRACE(EnumName(c.type));
         EXPECT_EQ(Stack(c.type, c.star)->GetForgeValue(), c.forge);
         EXPECT_EQ(Stack(c.type, c.star)->GetQualityValue(), c.quality);
         EXPECT_EQ(EquipMatItem::GetItemMaxCount(c.type), c.cap);
     }
+}
+
+TEST_F(MaterialTest, OnlyScrollsPotionsThornsAndOneCharmAreUsed) {
+    std::set<int> usable;
+    for (const auto type : EnumValues<eEquipMatItemType>()) {
+        if (Stack(type)->CanUse()) usable.insert(ToInt(type));
+    }
+    EXPECT_THAT(usable, ElementsAre(301, 302, 303, 304, 305, 307, 315, 318));
+}
+
+TEST_F(MaterialTest, ACloneIsTheSameGoodsBelongingToNoBag) {
+    const auto gem = Stack(Gem_Yellow, 3);
+    gem->_count = 7;
+    gem->_save_id = 4;
+    gem->_bag_pos = 9;
+    gem->_price = 100;
+    gem->_locked = gem->_isnew = true;
+    const auto copy = gem->Clone();
+    EXPECT_EQ(std::tuple(copy->_type, copy->_star, copy->_count, copy->_desc, copy->_iconName, copy->_descname),
+              std::tuple(gem->_type, gem->_star, gem->_count, gem->_desc, gem->_iconName, gem->_descname));
+    EXPECT_EQ(std::tuple(copy->_save_id, copy->_bag_pos, copy->_price, copy->_locked, copy->_isnew),
+              std::tuple(0, 0, 20, false, false));
+    copy->_count = 1;
+    EXPECT_EQ(gem->_count, 7);
 }
 
 TEST_F(MaterialTest, TextsShowTheGrade) {
@@ -128,12 +157,26 @@ TEST_F(MaterialTest, SoulBoxesHoldAMaterialEquipmentAndRuneStones) {
     EXPECT_NEAR(diamond_bags, 50, 25);
 }
 
+// The band is (level - 1) / 2 x 10, truncated toward zero: level 0 gives the first band, as level 1 does.
+TEST_F(MaterialTest, TheCauldronsRewardLevelPicksTheBandOfWhatABoxHolds) {
+    for (const auto& [reward_lv, band] : std::map<int, int>{{0, 0}, {1, 0}, {2, 0}, {3, 10}, {5, 20}}) {
+        for (int i = 0; i < 40; ++i) {
+            const auto rewards = EquipMatItem::GetSoulRewards(*Stack(Soul_Normal), reward_lv);
+            ASSERT_EQ(rewards.size(), 3u);
+            EXPECT_EQ(ToInt(dynamic_cast<EquipMatItem&>(*rewards[0])._type) / 2, band / 10) << reward_lv;
+            EXPECT_THAT(dynamic_cast<Equipment&>(*rewards[1])._data._level, AllOf(Ge(band + 1), Le(band + 10)));
+            EXPECT_EQ(dynamic_cast<EquipMatItem&>(*rewards[2])._star, 5);
+        }
+    }
+}
+
 TEST_F(MaterialTest, TheStoredTextIsExactAndReadsBack) {
     constexpr auto kText = R"({"type":306,"star":0,"count":12,"locked":0,"pos":5})";
     EXPECT_EQ(EquipMatItem::Save(*Read(kText)).Dump(), kText);
     EXPECT_EQ(Read(kText)->_save_id, 7);
-    EXPECT_EQ(EquipMatItem::Save(*Read(R"({"locked":2,"count":3.9})")).Dump(),
-              R"({"type":0,"star":0,"count":3,"locked":0,"pos":0})");
+    EXPECT_EQ(EquipMatItem::Save(*Read(R"({"locked":2,"count":3.9,"pos":-3.7})")).Dump(),
+              R"({"type":0,"star":0,"count":3,"locked":0,"pos":-3})");
+    EXPECT_EQ(Read(R"({"type":350,"count":50000})")->_star, 0);
 
     Random random(1);
     for (const auto type : EnumValues<eEquipMatItemType>()) {
@@ -157,7 +200,13 @@ TEST_F(MaterialTest, ConsumablesLoadPricedAndHeldToNinetyNine) {
     EXPECT_EQ(wine->GetTotalPrice(), 99'000);
     EXPECT_EQ(wine->_iconName, "item_MiJiu");
     EXPECT_EQ(generator.Load(Json::MakeObject())->_count, 0);
-    EXPECT_EQ(generator.GetComsumeItemBase(ConsumeItemType::ConsumeItemTypeCount), "item_");
+    EXPECT_EQ(generator.Load(Json::MakeObject())->_iconName, "item_ShengMingYaoShui");
+    EXPECT_EQ(generator.Load(*Json::Parse(R"({"count":99})"))->_count, 99);
+    EXPECT_EQ(generator.Load(*Json::Parse(R"({"count":100})"))->_count, 99);
+    for (const int type : {3, -1, 109}) {
+        EXPECT_EQ(generator.GetComsumeItemBase(static_cast<ConsumeItemType>(type)), "item_");
+    }
+    EXPECT_EQ(ConsumeItem()._price, 20);
 
     std::set<int> kinds;
     for (int i = 0; i < 60; ++i) kinds.insert(ToInt(generator.GeneratorRandom()->_type));

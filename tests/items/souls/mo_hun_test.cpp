@@ -39,8 +39,15 @@ TEST_F(SoulTest, KindsHaveTheirRankAndPrice) {
                             903, 904, 1006, 1007, 5010, 5011, 5012));
     EXPECT_THAT(KindsWhere(std::not_fn(MoHun::IsMoHunCanUse)),
                 ElementsAre(1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 5012));
-    EXPECT_THAT(KindsWhere([](eMoHunType type) { return MoHun::GetYeShuiJingPrice(type) == 1200; }),
-                ElementsAre(900, 5010, 5011));
+    const auto priced = [](int price) {
+        return KindsWhere([price](eMoHunType type) { return MoHun::GetYeShuiJingPrice(type) == price; });
+    };
+    EXPECT_THAT(priced(900), ElementsAre(8, 9, 108, 109, 209, 210, 211, 308, 309, 408, 409, 1006, 1007, 5012));
+    EXPECT_THAT(priced(1200), ElementsAre(900, 5010, 5011));
+    EXPECT_THAT(priced(1800), ElementsAre(506, 507, 901, 902));
+    EXPECT_THAT(priced(2200), ElementsAre(508, 509, 510, 511, 512));
+    EXPECT_THAT(priced(3000), ElementsAre(520, 903, 904));
+    EXPECT_EQ(MoHun::GetYeShuiJingPrice(None), 700);
     EXPECT_THAT(KindsWhere([](eMoHunType type) { return MoHun::GetBase(type).empty(); }), ElementsAre(513, 514, 515));
     EXPECT_EQ(MoHun::GetIcon(MuZhuangTZ).path(), "MoHun/MuZhuang");
     EXPECT_EQ(MoHun::GetMainAttr(LongMu), eCharType::All);
@@ -54,6 +61,10 @@ TEST_F(SoulTest, ItsOwnKindCountsTwiceAndEachSubKindOnce) {
     EXPECT_EQ(soul->GetTypeValue(KuLouJiaoDouShi), 3.5f);
     EXPECT_EQ(soul->GetTypeValue(KuLou), 0);
     EXPECT_EQ(soul->GetSellMoCaoCount(), 60);
+    EXPECT_EQ(MoHun::GetMainAttrValue(soul->_level), 145);
+    std::vector<int> food;
+    for (int star = -1; star <= 6; ++star) food.push_back(MoHun::GetLevelUpNeedCount(star));
+    EXPECT_THAT(food, ElementsAre(1, 2, 4, 6, 8, 10, 20, 1));
     EXPECT_EQ(MoHun::GetItemValue(*soul), 2'650'709);
     soul->_hunzhu_info = HunZhu::kEmptySocket;
     EXPECT_EQ(MoHun::GetItemValue(*soul), 2'350'206);
@@ -75,6 +86,10 @@ TEST_F(SoulTest, SubKindsAreDistinctRegularsAsManyAsTheStarCallsFor) {
         }
     }
     EXPECT_EQ(drawn, KindsWhere([](auto type) { return type > KuLou && type < EMoXinTu && !MoHun::IsBoss(type); }));
+
+    const auto crowded = Read(R"({"type":0,"type_sub":"5|5|5","star":3,"level":31})");
+    crowded->FillSubType();
+    EXPECT_THAT(crowded->_type_subs, ElementsAre(JuXingKuLou, JuXingKuLou, JuXingKuLou));
 }
 
 TEST_F(SoulTest, ShopsOfferEveryKindOfTheRankAskedFor) {
@@ -109,6 +124,8 @@ TEST_F(SoulTest, TheStoredTextIsExactAndReadsBack) {
     EXPECT_EQ(MoHun::Save(*Read("{}")).Dump(), R"({"type":-1,"type_sub":"","star":0,"level":0,"bag_pos":0,"hz":0})");
     EXPECT_THAT(Read(R"({"type_sub":"|100||7|x"})")->_type_subs, ElementsAre(ShaChong, KuLouJiaoDouShi, KuLou));
     EXPECT_THAT(Read(R"({"type_sub":5})")->_type_subs, IsEmpty());
+    const auto truncated = Read(R"({"level":19.8,"hz":5053.9,"bag_pos":-3.7})");
+    EXPECT_EQ(std::tuple(truncated->_level, truncated->_hunzhu_info, truncated->_bag_pos), std::tuple(19, 5053, -3));
 
     for (int i = 0; i < 3000; ++i) {
         const auto soul = MoHun::GenerateMoHun(i % 2, eEnemySpecialType::Normal, false);
@@ -132,6 +149,8 @@ TEST_F(SoulTest, AGemGoesIntoASocketCodeAndBack) {
     EXPECT_EQ(HunZhu::GetHunZhuValue(eEquipMatItemType::HunZhu18, 4), 16);
     EXPECT_EQ(HunZhu::GetHunZhuValue(eEquipMatItemType::Gem_Orange, 4), 0);
     EXPECT_EQ(HunZhu::GetDropHunZhuCost(5), 160'000);
+    EXPECT_EQ(HunZhu::GetDropHunZhuCost(0), 5'000);
+    EXPECT_EQ(HunZhu::GetDropHunZhuCost(-1), 2'500);
     EXPECT_EQ(HunZhu::GetColor(6), kBlack);
 }
 
@@ -143,7 +162,7 @@ TEST_F(SoulTest, ARowOfStarsIsCentredOnThoseShown) {
 
     HunZhu::SetStarsState(marks, 1, false);
     EXPECT_EQ(row.position, Vec3(7, 8, 9));
-    for (const auto& [star, x] : std::map<int, float>{{0, 100}, {3, 40}, {5, 0}, {9, 0}}) {
+    for (const auto& [star, x] : std::map<int, float>{{0, 100}, {1, 80}, {3, 40}, {5, 0}, {9, 0}}) {
         HunZhu::SetStarsState(marks, star, true);
         EXPECT_EQ(row.position, Vec3(x, 8, 0));
         for (int i = 0; i < HunZhu::GemMaxStar; ++i) EXPECT_EQ(marks[i]->active(), i < star);

@@ -34,7 +34,71 @@ TEST_F(BagTest, AnItemTakesTheFirstFreeCellAndTheLowestFreeKey) {
     EXPECT_EQ(SaveVersion(), version + 2);
 }
 
+// Six operations raise the save version: the adds of the three bags and the removes of equipment and materials, each
+// only when it changed the store; a rewrite through `UpdateBagEquipment` as well.
+TEST_F(BagTest, OnlyAddsRemovesAndEquipmentUpdatesRaiseTheSaveVersion) {
+    DataControl& data = *DataControl::Instance();
+    const auto piece = Piece();
+    const auto stack = Stack(ShouGu, 1);
+    const auto soul = Soul();
+    const auto box = Stack(Soul_Normal, 1);
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        int raised;
+    };
+    const Case cases[] = {
+        {"AddToBag", [&] { data.AddToBag(*piece); }, 1},
+        {"UpdateBagEquipment", [&] { data.UpdateBagEquipment(*piece); }, 1},
+        {"RefreshBag", [&] { DataControl::RefreshBag(*piece); }, 0},
+        {"AddToMatBag", [&] { data.AddToMatBag(*stack); }, 1},
+        {"RefreshMatBag", [&] { DataControl::RefreshMatBag(*stack); }, 0},
+        {"AddToMoHunBag", [&] { data.AddToMoHunBag(*soul); }, 1},
+        {"RefreshMoHunBag", [&] { DataControl::RefreshMoHunBag(*soul); }, 0},
+        {"RemoveFromMoHunBag", [&] { DataControl::RemoveFromMoHunBag(soul->_save_id); }, 0},
+        {"RemoveFromMatBag", [&] { data.RemoveFromMatBag(stack->_save_id); }, 1},
+        {"RemoveFromMatBag of a free slot", [&] { data.RemoveFromMatBag(stack->_save_id); }, 0},
+        {"RemoveFromBag", [&] { data.RemoveFromBag(piece->_save_id); }, 1},
+        {"UpdateBagEquipment of a free slot", [&] { EXPECT_FALSE(data.UpdateBagEquipment(*piece)); }, 0},
+        {"SetEquipBagItem", [&] { DataControl::SetEquipBagItem(300, "{}"); }, 0},
+        {"SaveSoulMat", [&] { DataControl::SaveSoulMat(1, box.get(), 5); }, 0},
+        {"SetForbidAutoUse", [&] { DataControl::SetForbidAutoUse(307, true); }, 0},
+        {"ClearBag", [&] { DataControl::ClearBag(); }, 0},
+        {"ClearMatBag", [&] { DataControl::ClearMatBag(); }, 0},
+        {"ClearMoHunBag", [&] { DataControl::ClearMoHunBag(); }, 0},
+    };
+    for (const Case& c : cases) {
+        const int version = SaveVersion();
+        c.step();
+        EXPECT_EQ(SaveVersion(), version + c.raised) << c.what;
+    }
+    // A slot beyond the bag is written, but no bag reads it.
+    EXPECT_EQ(Stored("bag_item300"), "{}");
+    Restart();
+    EXPECT_EQ(gear().GetBagItemCount(), 0);
+}
+
+TEST_F(BagTest, ThornsWaitForTheWordOnlyWhenSwitchedOffWithAOne) {
+    DataControl::SetForbidAutoUse(307, true);
+    EXPECT_EQ(store::Get<int>("item_f_autouse_307"), 1);
+    EXPECT_TRUE(DataControl::GetForbidAutoUse(307));
+    store::Set("item_f_autouse_307", 2);
+    EXPECT_FALSE(DataControl::GetForbidAutoUse(307));
+    EXPECT_FALSE(DataControl::GetForbidAutoUse(318));
+
+    auto potion = ConsumeItemGenerator::GetInstance()->GenerateByType(ConsumeItemType::FaLiYaoShui);
+    potion->_count = 3;
+    DataControl::SaveItem(5, potion.get());
+    EXPECT_EQ(Stored("itembag_5"), R"({"type":1,"count":3})");
+    DataControl::SaveItem(5, nullptr);
+    EXPECT_FALSE(store::Has("itembag_5"));
+}
+
 TEST_F(BagTest, TheAutomaticLockDecidesANewcomersLock) {
+    // It is on until the player turns it off.
+    const auto first = Piece(4);
+    gear().AddItem(first, false);
+    EXPECT_TRUE(first->_locked);
     struct Case {
         bool auto_lock;
         int quality;
@@ -48,6 +112,36 @@ TEST_F(BagTest, TheAutomaticLockDecidesANewcomersLock) {
         piece->_locked = c.was_locked;
         gear().AddItem(piece, false, c.force);
         EXPECT_EQ(piece->_locked, c.locked) << piece->_bag_pos;
+        EXPECT_FALSE(piece->_isnew);
+    }
+}
+
+// A stored piece whose cell is taken comes back as a newcomer would: in the first free cell, under the lowest free key
+// (its own, deleted first), and locked by the automatic lock if it is good enough, though never unlocked by it.
+TEST_F(BagTest, APieceThatLostItsCellAtLoadIsLockedAsANewcomer) {
+    struct Case {
+        bool auto_lock;
+        int quality;
+        bool was_locked, locked;
+    };
+    for (const Case& c : {Case{true, 4, false, true}, Case{true, 3, false, false}, Case{false, 4, true, true},
+                          Case{false, 4, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.auto_lock << c.quality << c.was_locked);
+        DataControl::ClearBag();
+        DataControl::SetAutoLock(c.auto_lock);
+        const auto first = Piece(0), second = Piece(c.quality);
+        second->_locked = c.was_locked;
+        Plant("bag_item0", first, 5);
+        Plant("bag_item1", second, 5);
+        Restart();
+        ASSERT_EQ(gear().GetBagItemCount(), 2);
+        EXPECT_EQ(gear().At(5)->_save_id, 0);
+        const auto moved = gear().At(0);
+        ASSERT_TRUE(moved);
+        EXPECT_EQ(moved->_save_id, 1);
+        EXPECT_EQ(moved->_locked, c.locked);
+        EXPECT_FALSE(moved->_isnew);
+        EXPECT_EQ(Stored("bag_item1"), StoredText(*moved));
     }
 }
 
@@ -59,6 +153,14 @@ TEST_F(BagTest, AFullBagRefusesAllButMoney) {
         ASSERT_EQ(souls().AddItem(Soul(), false), i < 192);
     }
     EXPECT_THAT(TakeTips(), IsEmpty());
+    const auto refused = Piece(4);
+    refused->_bag_pos = 7;
+    const int version = SaveVersion();
+    EXPECT_FALSE(gear().AddItem(refused));
+    EXPECT_FALSE(refused->_isnew || refused->_locked);
+    EXPECT_EQ(refused->_bag_pos, 7);
+    EXPECT_EQ(SaveVersion(), version);
+    TakeTips();
     EXPECT_FALSE(gear().AddItem(Piece()));
     EXPECT_FALSE(materials().AddItem(Stack(ShouGu, 1)));
     EXPECT_FALSE(souls().AddItem(Soul()));
@@ -83,7 +185,7 @@ TEST_F(BagTest, WhatCannotBeStoredIsNotTakenIn) {
     EXPECT_FALSE(gear().AddItem(Piece()));
     EXPECT_FALSE(materials().AddItem(Stack(ShouGu, 1)));
     EXPECT_FALSE(souls().AddItem(Soul()));
-    EXPECT_EQ(TakeTips(), std::vector<std::string>(3, text::Get("tip_save_to_bag_failed")));
+    EXPECT_EQ(TakeTips(), std::vector<std::string>(3, "Save To Bag Failed!!!"));
     EXPECT_EQ(gear().GetBagItemCount() + materials().GetBagItemCount() + souls().GetBagItemCount(), 0);
 }
 
@@ -97,7 +199,8 @@ TEST_F(BagTest, MergingStopsAtTheCapAndNeverShrinksAStack) {
     materials().obtained.Connect([&](const auto& item) { shown = item->_count; });
     for (const Case& c :
          {Case{ShouGu, 5, 3, 8, false}, Case{QianNengShi, 9990, 50, 9999, true}, Case{Other_MoCao, 1500, 1, 1500, true},
-          Case{XianRenZhangDeCi, 250, 1, 199, true}, Case{ShouPi, 5, std::numeric_limits<int>::max(), 999, true}}) {
+          Case{XianRenZhangDeCi, 250, 1, 199, true}, Case{ShouPi, 5, std::numeric_limits<int>::max(), 999, true},
+          Case{JianJiao, 990, 9, 999, true}, Case{YuanMu, 990, 8, 998, false}}) {
         SCOPED_TRACE(EnumName(c.type));
         materials().AddItem(Stack(c.type, c.first));
         const int version = SaveVersion();
@@ -110,7 +213,7 @@ TEST_F(BagTest, MergingStopsAtTheCapAndNeverShrinksAStack) {
     const auto before = Contents(materials());
     Restart();
     EXPECT_EQ(Contents(materials()), before);
-    EXPECT_EQ(materials().GetBagItemCount(), 5);
+    EXPECT_EQ(materials().GetBagItemCount(), 7);
 }
 
 TEST_F(BagTest, SpendingTakesFromTheRightStack) {

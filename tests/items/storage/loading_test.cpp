@@ -140,6 +140,31 @@ TEST_F(LoadingTest, APageHasOnePartForEachSlot) {
     EXPECT_FALSE(store::Has("bag_item6"));
 }
 
+TEST_F(LoadingTest, ADockSlotIsTheLowestFreeAndASectionListsBySlot) {
+    for (const int id : {0, 1, 2, 3, 4, 6}) Plant("dock0_item" + std::to_string(id), Piece(), id);
+    const int version = SaveVersion();
+    const auto piece = Piece();
+    EXPECT_TRUE(DataControl::AddToDock(0, *piece));
+    EXPECT_EQ(piece->_save_id, 5);
+    EXPECT_EQ(Stored("dock0_item5"), StoredText(*piece));
+    EXPECT_EQ(SaveVersion(), version);
+
+    Plant("dock1_item7", Piece(), 0);
+    Plant("dock1_item2", Piece(), 1);
+    std::vector<int> ids;
+    for (const auto& item : DataControl::GetEquipDockItems(1)) ids.push_back(item->_save_id);
+    EXPECT_THAT(ids, ElementsAre(2, 7));
+
+    for (const int d : {2, 3}) {
+        DataControl::SetDockItem(d, 0, "A");
+        DataControl::SetDockItem(d, 2, "B");
+    }
+    EXPECT_EQ(DataControl::GetDockPageStr(2, 0, 3), "A||B");
+    EXPECT_EQ(DataControl::GetDockPageStr(3, 0, 3), "A^^B");
+    store::Set("dock_direct_put", 2);
+    EXPECT_FALSE(DataControl::GetDockDirectPut());
+}
+
 store::Value Damage(std::string text, Random& random) {
     const std::string wild[] = {"-1", "99999999999", "1e308", "-2147483648", "null", "\"\"", "[]", "\xff", "}"};
     const int at = random.Range(0, static_cast<int>(text.size()));

@@ -50,10 +50,43 @@ TEST_F(ShopStockTest, ADamagedOrMissingSoulIsNotOffered) {
     EXPECT_EQ(offers[0]->_type, eMoHunType::XueTu);
 }
 
+// Items are read at the key of their token's place, souls by a count that stops at the first missing key.
+TEST_F(ShopStockTest, TheStateSaysWhichKeysAreRead) {
+    const auto stone = Stack(ShouGu, 2);
+    const auto piece = Piece();
+    DataControl::SetShopStateStr("", "m|h|e");
+    store::Set("shop_item_0", StoredText(*stone));
+    store::Set("shop_item_1", StoredText(*Piece()));
+    store::Set("shop_item_2", StoredText(*piece));
+    const auto stock = DataControl::GetShopItems("");
+    ASSERT_THAT(stock, SizeIs(2));
+    EXPECT_EQ(StoredText(*stock[0]), StoredText(*stone));
+    EXPECT_EQ(StoredText(*stock[1]), StoredText(*piece));
+    EXPECT_EQ(stock[1]->_save_id, -1);
+    EXPECT_EQ(DataControl::GetShopItemStr(""), StoredText(*piece));
+
+    DataControl::SetShopStateStr("", "h|h|h");
+    store::Set("shop_mohun_0", R"({"mh_type":206,"sold":1})");
+    store::Set("shop_mohun_2", R"({"mh_type":8,"sold":0})");
+    EXPECT_THAT(DataControl::GetShopMoHuns(""), SizeIs(1));
+    EXPECT_EQ(DataControl::GetShopMoHunStr(""), R"({"mh_type":206,"sold":1})");
+
+    DataControl::SetShopItemStr("ei_", "E0||E2");
+    store::Set("ei_shop_item_3", "E3");
+    DataControl::SetShopItemStr("ei_", "F0");
+    EXPECT_EQ(Stored("ei_shop_item_0"), "F0");
+    EXPECT_FALSE(store::Has("ei_shop_item_1"));
+    EXPECT_EQ(Stored("ei_shop_item_2"), "E2");
+    EXPECT_EQ(Stored("ei_shop_item_3"), "E3");
+}
+
 TEST_F(ShopStockTest, TheMistShopKeepsItsCounts) {
     EXPECT_THAT(DataControl::GetMistShopState(), IsEmpty());
     DataControl::SetMistShopState({3, -1, 0});
     EXPECT_EQ(Stored("mistshop_state"), "3|-1|0");
+    DataControl::SetMistShopState({});
+    EXPECT_TRUE(store::Has("mistshop_state"));
+    EXPECT_EQ(Stored("mistshop_state"), "");
     DataControl::SetMistShopStateStr("|2||x|-1");
     EXPECT_THAT(DataControl::GetMistShopState(), ElementsAre(2, 0, -1));
 }

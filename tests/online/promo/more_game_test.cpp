@@ -31,6 +31,8 @@ std::vector<std::string> Names(const MoreGameManager& list) {
 TEST(MoreGameList, TheCacheNameIsTheHashOfTheAddressUnits) {
     const std::pair<const char*, int> cases[] = {
         {"abc", 1099313834},
+        {"a", 372029373},  // no second unit
+        {"ab", 1093630535},
         {"", static_cast<int32_t>(5381u + 5381u * 1566083941u)},
         // A zero unit ends the walk, like the end of the text.
         {"ab\0cd", MoreGameManager::TextHash("ab")},

@@ -3,6 +3,7 @@
 #include "core/widgets/button_state.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/progress_bar.h"
 #include "shop/daily/daily_chest_new.h"
 #include "shop/daily/daily_test.h"
 #include "shop/daily/trusted_day.h"
@@ -75,7 +76,10 @@ TEST_F(DailyQuestsTest, TheWinThatFinishesAQuestShowsItsNoteOnceAndAgainAtTheNex
     EXPECT_EQ(Tips(), 1);
     quests().OnEnemyKilled(ToInt(Blue));
     EXPECT_EQ(Tips(), 1);
-    RunFor(7);
+    // A wait of 0.2 to 1 s, then 4 s from the start of the fade in and 0.6 s from the start of the fade out.
+    RunFor(4.75f);
+    EXPECT_EQ(Tips(), 1);
+    RunFor(0.9f);
     EXPECT_EQ(Tips(), 0);
     Restart();
     Step();
@@ -127,6 +131,147 @@ TEST_F(DailyQuestsTest, TheRewardsFollowTheQuestAndTheAverageLevel) {
     EXPECT_EQ(types(3), types(4));
     EXPECT_EQ(DailyChestNew::RewardsOf(1, 20).size(), 4u);
     EXPECT_EQ(DailyChestNew::RewardsOf(2, 20).size(), 4u);
+}
+
+TEST_F(DailyQuestsTest, EachRewardsCountsFollowItsTableAndTheTensOfTheAverageLevel) {
+    struct Range {
+        eEquipMatItemType type;
+        int lowest, highest;
+    };
+    const auto check = [](int quest, int level, const std::vector<Range>& table) {
+        SCOPED_TRACE(testing::Message() << "quest " << quest << " at " << level);
+        for (int round = 0; round < 25; ++round) {
+            const auto rewards = DailyChestNew::RewardsOf(quest, level);
+            ASSERT_EQ(rewards.size(), table.size());
+            for (size_t k = 0; k < table.size(); ++k) {
+                const auto& stack = dynamic_cast<const EquipMatItem&>(*rewards[k]);
+                EXPECT_EQ(stack._type, table[k].type) << k;
+                EXPECT_GE(stack._count, table[k].lowest) << k;
+                EXPECT_LE(stack._count, table[k].highest) << k;
+            }
+        }
+    };
+    using enum eEquipMatItemType;
+    for (const int level : {9, 10, 37}) {
+        const int tens = level / 10;
+        check(0, level,
+              {{Other_MoneyBag, 30000, 30000},
+               {Other_ShengMingYaoShui, 3, 6},
+               {Other_FaLiYaoShui, 3, 6},
+               {Other_HuiChengJuanZhou, 2 + tens, 4 + tens}});
+        check(2, level,
+              {{Other_DiamondBag, 30, 30},
+               {Other_NuQiYaoShui, 2 + tens, 3 + tens},
+               {Other_MoCao, 2, 5},
+               {XianRenZhangDeCi, 3, 6}});
+    }
+    // The card's quest pays as the fourth does: gold, iron, a pair of gems of star 2 and a few runes.
+    for (const int quest : {3, 4}) {
+        for (int round = 0; round < 25; ++round) {
+            const auto rewards = DailyChestNew::RewardsOf(quest, 25);
+            ASSERT_EQ(rewards.size(), 4u);
+            const auto& stack = [&](int k) -> const EquipMatItem& {
+                return dynamic_cast<const EquipMatItem&>(*rewards[k]);
+            };
+            EXPECT_EQ(stack(0)._type, Other_MoneyBag);
+            EXPECT_EQ(stack(0)._count, 50000);
+            EXPECT_EQ(stack(1)._type, YiShiYunTie);
+            EXPECT_EQ(stack(1)._count, 3);
+            EXPECT_TRUE(IsGem(stack(2)._type));
+            EXPECT_EQ(stack(2)._count, 2);
+            EXPECT_EQ(stack(2)._star, 2);
+            EXPECT_GE(stack(3)._type, SkillRune_YeHuo);
+            EXPECT_LE(stack(3)._type, SkillRune_MianBing);
+            EXPECT_GE(stack(3)._count, 3);
+            EXPECT_LE(stack(3)._count, 4);
+            // Made by type at star 0, which the stacks of kinds from 100 up, gems aside, keep as 5.
+            EXPECT_EQ(stack(0)._star, 5);
+            EXPECT_EQ(stack(3)._star, 5);
+        }
+    }
+    // Four base materials of the level, at least of stars 1, 2, 1 and 2.
+    for (int round = 0; round < 25; ++round) {
+        const auto rewards = DailyChestNew::RewardsOf(1, 25);
+        ASSERT_EQ(rewards.size(), 4u);
+        const int least[] = {1, 2, 1, 2};
+        for (int k = 0; k < 4; ++k) {
+            const auto& stack = dynamic_cast<const EquipMatItem&>(*rewards[k]);
+            EXPECT_LT(ToInt(stack._type), 10) << k;
+            EXPECT_GE(stack._star, least[k]) << k;
+            EXPECT_GE(stack._count, 4) << k;
+            EXPECT_LE(stack._count, 7) << k;
+        }
+    }
+}
+
+// A row shows its count as "done/need" with its bar; the button is there to press only once the need is met. The
+// badges count the open rows, and a claimable one lights its own.
+TEST_F(DailyQuestsTest, ARowDrawsItsCountAndTheBadgesCountTheOpenRows) {
+    DataControl::SetDailyQuestState(0, true, 0);
+    DataControl::SetDailyQuestState(1, true, 0);
+    DataControl::SetDailyQuestState(2, false, 1);
+    Open();
+    const QuestItemControl& row = Row(2);
+    EXPECT_EQ(row._progress_lb->text(), fmt::format("1/{}", row._need_enemy_count));
+    EXPECT_FLOAT_EQ(row._progress->value(), 1.0f / static_cast<float>(row._need_enemy_count));
+    EXPECT_FLOAT_EQ(row._bg->alpha, 1);
+    EXPECT_TRUE(row._get_reward_btn->object().active());
+    EXPECT_FALSE(row._get_reward_btn->available());
+    EXPECT_FALSE(row._already_get_reward_tip->active());
+    EXPECT_TRUE(Row(0)._already_get_reward_tip->active());
+    EXPECT_FALSE(Row(0)._get_reward_btn->object().active());
+    EXPECT_FLOAT_EQ(Row(0)._bg->alpha, 0.5f);
+    // Row 4 without a card is neither open nor claimed.
+    EXPECT_FALSE(Row(4)._already_get_reward_tip->active());
+    EXPECT_FLOAT_EQ(quests()._quest_btn->alpha, 1);
+    EXPECT_TRUE(quests()._tip_valid_quest->active());
+    EXPECT_EQ(quests()._can_use_quest_count->text(), "2");
+    EXPECT_FALSE(quests()._tip_can_get_reward->active());
+    EXPECT_FALSE(quests()._tip_inside_point->active());
+
+    // A press on a claimed row says nothing.
+    TakeTips();
+    Row(0).OnClickGetReward();
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+
+    for (int i = 0; i < row._need_enemy_count; ++i) quests().OnEnemyKilled(ToInt(Rare));
+    EXPECT_TRUE(row._get_reward_btn->available());
+    EXPECT_TRUE(quests()._tip_can_get_reward->active());
+    EXPECT_TRUE(quests()._tip_inside_point->active());
+
+    DataControl::SetDailyQuestState(2, true, 0);
+    DataControl::SetDailyQuestState(3, true, 0);
+    quests().SetupAllQuest();
+    EXPECT_FLOAT_EQ(quests()._quest_btn->alpha, 0.5f);
+    EXPECT_FALSE(quests()._tip_valid_quest->active());
+    EXPECT_FALSE(quests()._tip_can_get_reward->active());
+}
+
+// A finished, unclaimed card quest shows its note at every accepted time while the card lasts; once the card has run
+// out the row closes without one.
+TEST_F(DailyQuestsTest, AFinishedCardQuestIsToldOfAtEachTrustedTimeUntilTheCardRunsOut) {
+    bool card = true;
+    quests()._yueka_valid = [&card] { return card; };
+    Trust("2024-03-05 10:00:00");
+    TalkManager::Instance()->_facility_asked.Emit(eFacility::DailyChest);
+    DataControl::SetDailyQuestState(4, false, Row(4)._need_enemy_count);
+    quests().SetupAllQuest();
+    RunFor(8);
+    ASSERT_EQ(Tips(), 0);
+    Trust("2024-03-05 10:03:00");
+    EXPECT_EQ(Tips(), 1);
+    RunFor(8);
+    Trust("2024-03-05 10:06:00");
+    EXPECT_EQ(Tips(), 1);
+    RunFor(8);
+
+    card = false;
+    Trust("2024-03-05 10:09:00");
+    EXPECT_EQ(Tips(), 0);
+    EXPECT_FALSE(Row(4).Vaild());
+    EXPECT_FLOAT_EQ(Row(4)._bg->alpha, 0.5f);
+    EXPECT_FALSE(Row(4)._get_reward_btn->object().active());
+    EXPECT_FALSE(Row(4)._already_get_reward_tip->active());
 }
 
 // A stored row such as "0_x" was read with no rule; every malformed row now closes the quest for the day.

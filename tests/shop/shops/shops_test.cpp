@@ -5,11 +5,13 @@
 #include <set>
 
 #include "core/offline_manager.h"
+#include "core/test_bed.h"
 #include "items/equipment/equipment.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
 #include "items/storage/store_slots.h"
+#include "platform/base/date_time.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
@@ -352,6 +354,164 @@ TEST_F(Shops, ADiamondStockOfSoulsAloneCountsAsEmpty) {
     EXPECT_EQ(diamond()._items.size(), 12u);
 }
 
+// What the stamp of the last stock says at the next opening: a day gone by brings a free refresh and sets the price
+// back, a stamp ahead of today is only replaced by now; neither changes the stock nor its stamp otherwise.
+TEST_F(Shops, ARefreshingShopsNextOpeningFollowsTheDayOfItsLastStock) {
+    struct Kind {
+        const char* name;
+        RefreshingShop& (*shop)();
+        void (*open)();
+        const char* stamp_key;
+        const char* paid_key;
+    };
+    const Kind kinds[] = {
+        {"diamonds", []() -> RefreshingShop& { return diamond(); }, [] { diamond().ShowShop(); },
+         "lastrefreshdiamondshop", "dia_refreshtime"},
+        {"crystals", []() -> RefreshingShop& { return crystals(); }, [] { crystals().ShowShop(); },
+         "lastrefreshysjshop", "ysj_refreshtime"},
+    };
+    const int64_t now = DateTime{2026, 12, 29, 14, 40}.ToSeconds();
+    const int64_t yesterday = DateTime{2026, 12, 28, 10}.ToSeconds();
+    const int64_t this_morning = DateTime{2026, 12, 29, 0, 0, 1}.ToSeconds();
+    struct Case {
+        int64_t stamp;
+        bool free;
+        int64_t stamp_after;
+    };
+    for (const Kind& kind : kinds) {
+        Trust("2026-12-29 14:40:00");
+        kind.open();  // the first stock
+        Step();
+        const auto first = kind.shop()._items.back()->GetItem();
+        kind.shop().OnClickClose();
+        for (const auto [stamp, free, stamp_after] :
+             {Case{yesterday, true, yesterday}, Case{0, true, 0}, Case{shop_day::FarFuture(), false, now},
+              Case{this_morning, false, this_morning}}) {
+            SCOPED_TRACE(testing::Message() << kind.name << " " << stamp);
+            store::Set(kind.stamp_key, stamp);
+            store::Set(kind.paid_key, 3);
+            kind.open();
+            Step();
+            EXPECT_EQ(kind.shop()._free_refresh, free);
+            EXPECT_EQ(store::Get<int>(kind.paid_key), free ? 0 : 3);
+            EXPECT_EQ(store::Get<int64_t>(kind.stamp_key), stamp_after);
+            EXPECT_EQ(kind.shop()._free_refresh_show->active(), free);
+            EXPECT_EQ(kind.shop()._refresh_lefttime_show->active(), !free);
+            EXPECT_EQ(kind.shop()._items.back()->GetItem()->_descname, first->_descname) << "the stock stays";
+            kind.shop().OnClickClose();
+        }
+    }
+}
+
+TEST_F(Shops, AnOpenShopsCountdownGrantsAFreeRefreshAtTheDaysEndAndLeavesTheStock) {
+    Trust("2026-12-29 00:00:00");
+    diamond().ShowShop();
+    Step();
+    EXPECT_EQ(diamond()._label_refresh_time->text(), "23:59:59");
+    diamond().OnClickClose();
+
+    Trust("2026-12-29 23:59:00");
+    diamond().ShowShop();
+    Step();
+    EXPECT_EQ(diamond()._label_refresh_time->text(), "00:00:59");
+    DataControl::SetDiamondRefreshTime(4);
+    const auto stocked = diamond()._items.back()->GetItem();
+    RunFor(58.5f);
+    EXPECT_FALSE(diamond()._free_refresh);
+    RunFor(1);
+    EXPECT_TRUE(diamond()._free_refresh);
+    EXPECT_EQ(DataControl::GetDiamondRefreshTime(), 0);
+    EXPECT_EQ(diamond()._label_refresh_time->text().substr(0, 3), "23:") << "a new day's countdown";
+    EXPECT_TRUE(diamond()._free_refresh_show->active());
+    EXPECT_FALSE(diamond()._refresh_lefttime_show->active());
+    EXPECT_EQ(diamond()._items.back()->GetItem(), stocked);
+}
+
+// Without trusted time the countdown stands at a whole day, no refresh is free and a stock is stamped in the far
+// future; paid refreshes cost what they always do, and a balance short of the price keeps the question open.
+TEST_F(Shops, WithoutTrustedTimeRefreshesArePaidAndStampTheFarFuture) {
+    diamond().ShowShop();
+    Step();
+    EXPECT_FALSE(diamond()._free_refresh);
+    EXPECT_EQ(DataControl::GetLastRefreshDiamondShopTime(), shop_day::FarFuture());
+    RunFor(2);
+    EXPECT_EQ(diamond()._label_refresh_time->text(), "24:00:00");
+
+    DataControl::SetDiamondRefreshTime(1);
+    data().SetDiamond(14);
+    const auto stocked = diamond()._items.back()->GetItem();
+    diamond().OnClickRefresh();
+    Step();
+    EXPECT_EQ(diamond()._reset_cost->text(), "15");
+    EXPECT_TRUE(diamond()._cost_diamond_refresh_part->active());
+    EXPECT_FALSE(diamond()._free_refresh_part->active());
+    TakeTips();
+    diamond().OnClickConfirmReset();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_no_diamond")));
+    EXPECT_TRUE(diamond()._confirm_reset_dlg->active());
+    EXPECT_EQ(data().GetDiamond(), 14);
+    EXPECT_EQ(DataControl::GetDiamondRefreshTime(), 1);
+    EXPECT_EQ(diamond()._items.back()->GetItem(), stocked);
+
+    DataControl::SetDiamondRefreshTime(0);
+    data().SetDiamond(50);
+    diamond().OnClickConfirmReset();
+    EXPECT_EQ(data().GetDiamond(), 40);
+    EXPECT_EQ(diamond()._yeshuijing_lb->text(), "40");
+    EXPECT_EQ(DataControl::GetDiamondRefreshTime(), 1);
+    EXPECT_FALSE(diamond()._confirm_reset_dlg->active());
+    EXPECT_NE(diamond()._items.back()->GetItem(), stocked);
+    EXPECT_EQ(DataControl::GetLastRefreshDiamondShopTime(), shop_day::FarFuture());
+}
+
+// The pieces are drawn around the heroes' average level, and their forced quality gives way to the caps by level.
+TEST_F(Shops, TheTopShopsPiecesFollowTheAverageLevelAndItsQualityCaps) {
+    const auto pieces = [](const std::vector<Ref<RewardItemControl>>& cells) {
+        std::vector<const EquipmentData*> found;
+        for (const Ref<RewardItemControl>& cell : cells) {
+            if (const auto* piece = dynamic_cast<const Equipment*>(cell->GetItem().get()))
+                found.push_back(&piece->_data);
+        }
+        return found;
+    };
+    struct Case {
+        int average, lowest, highest;
+    };
+    for (const auto [average, lowest, highest] : {Case{1, 1, 5}, Case{5, 3, 9}, Case{12, 10, 16}, Case{40, 38, 44}}) {
+        SCOPED_TRACE(average);
+        TestBed::Instance()->_force_avg_lv = average;
+        for (int round = 0; round < 8; ++round) {
+            DataControl::SetShopItems({}, {}, "dia_");
+            diamond().ShowShop();
+            const auto drawn = pieces(diamond()._items);
+            ASSERT_EQ(drawn.size(), 6u);
+            for (const EquipmentData* piece : drawn) {
+                EXPECT_GE(piece->_level, lowest);
+                EXPECT_LE(piece->_level, highest);
+                const int cap = piece->_level < 10 ? 3 : piece->_level < 15 ? 4 : 5;
+                EXPECT_LE(piece->_quality, cap);
+                EXPECT_GE(piece->_quality, std::min(cap, 4));
+            }
+            diamond().OnClickClose();
+        }
+    }
+    // Well above the caps the night-crystal shop's qualities come in their order: five then four.
+    TestBed::Instance()->_force_avg_lv = 40;
+    bool pack = false;
+    crystals()._got_yongye_liyu = [&] { return pack; };
+    for (const auto& [owned, qualities] : {std::pair{false, std::vector{5, 5, 4, 4, 4}}, {true, {5, 5, 5, 4, 4, 4}}}) {
+        pack = owned;
+        DataControl::SetShopItems({}, {}, "ei_");
+        crystals().ShowShop();
+        std::vector<int> drawn;
+        for (const EquipmentData* piece : pieces(crystals()._items)) drawn.push_back(piece->_quality);
+        EXPECT_EQ(drawn, qualities) << owned;
+        EXPECT_EQ(Store("ei_"), owned ? "e|e|e|e|e|e|h|h|h|h|h|h" : "e|e|e|e|e|h|h|h|h|h");
+        crystals().OnClickClose();
+    }
+    TestBed::Instance()->_force_avg_lv = 0;
+}
+
 // The night-crystal shop
 
 TEST_F(Shops, TheOneTimePackTopsUpAStockOfTenOnceAndSoldOffersStaySold) {
@@ -477,6 +637,46 @@ TEST_F(Shops, QuickBuyTakesAMaterialAtATapOnlyWhileTheGeneralStoreShows) {
     Step();
     EXPECT_FALSE(pedlar_stack.IsSoldout());
     EXPECT_TRUE(SingleMatShow::Instance()->_dlg->active());
+}
+
+// Two tiers of eight: a rune, potential stones, two gems and four pieces; the first tier for gold, the second for
+// diamonds with more of each. Nothing of it is stored.
+TEST_F(Shops, ThePedlarsTwoTiersHoldTheirWaresInOrderAndCountsThatGrowWithTheTier) {
+    for (int round = 0; round < 12; ++round) {
+        MapControl::Instance()->_evenice_trader_appeared.Emit();
+        pedlar().ShowShop();
+        ASSERT_EQ(pedlar()._items.size(), 16u);
+        for (int j = 0; j < 16; ++j) {
+            SCOPED_TRACE(j);
+            const int tier = j / 8, at = j % 8;
+            const RewardItemControl& cell = *pedlar()._items[j];
+            EXPECT_EQ(cell.coin_type(), tier == 0 ? eShopCoinType::Gold : eShopCoinType::Diamond);
+            const auto* stack = dynamic_cast<const EquipMatItem*>(cell.GetItem().get());
+            if (at >= 4) {
+                EXPECT_TRUE(IsPiece(cell));
+                continue;
+            }
+            ASSERT_TRUE(stack);
+            if (at == 0) {
+                EXPECT_GE(ToInt(stack->_type), 309);
+                EXPECT_LE(ToInt(stack->_type), 313);
+                EXPECT_GE(stack->_count, 5 + 2 * tier);
+                EXPECT_LE(stack->_count, 7 + 2 * tier);
+            } else if (at == 1) {
+                EXPECT_EQ(stack->_type, QianNengShi);
+                EXPECT_GE(stack->_count, 2 + 2 * tier);
+                EXPECT_LE(stack->_count, 4 + 2 * tier);
+            } else {
+                EXPECT_TRUE(IsGem(stack->_type));
+                EXPECT_GE(stack->_count, 1 + tier);
+                EXPECT_LE(stack->_count, 2 + tier);
+                EXPECT_GE(stack->_star, 1);
+                EXPECT_LE(stack->_star, 2);
+            }
+        }
+        pedlar().OnClickClose();
+    }
+    EXPECT_EQ(Store("ei_"), "");
 }
 
 TEST_F(Shops, ThePedlarBringsNewWaresEachTimeTheRoadBringsHim) {

@@ -1,21 +1,35 @@
 #include <gmock/gmock.h>
 
 #include "core/dlg_all.h"
+#include "core/global_things.h"
+#include "core/widgets/button_state.h"
 #include "items/equipment/equipment_generator.h"
+#include "items/souls/mo_hun.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
+#include "items/storage/soul_bag.h"
+#include "platform/input/input.h"
+#include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/model_view.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/game_test.h"
+#include "support/taps.h"
 #include "ui/heroes/screen/hero_info_control.h"
+#include "ui/heroes/screen/hero_slots.h"
 #include "ui/heroes/screen/rune_control.h"
+#include "ui/heroes/team/ui_hero_head.h"
 #include "ui/inventory/chooser/choice_chips.h"
 #include "units/char_control.h"
 
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 
 struct HeroScreen : GameTest {
     void SetUp() override {
@@ -42,6 +56,27 @@ struct HeroScreen : GameTest {
         piece->_data._quality = quality;
         piece->_data._attrs.assign(crit_lines, {._type = eEquipmentAttrType::CritRate, ._value1 = 100});
         return piece;
+    }
+    static void Unlock(int index) {
+        CharState state = data()._heros[index]->_charState;
+        state._unlocked = true;
+        data()._heros[index]->SetupState(state);
+    }
+    static std::vector<int> Order() {
+        std::vector<int> order;
+        for (const UIHeroHead* head : screen()._hero_head_list) order.push_back(head->GetHero()->_char_index);
+        return order;
+    }
+    static std::vector<std::string> Texts() {
+        std::vector<std::string> texts;
+        for (const Label* label : DlgAll::Instance()->_hero_info_dlg->GetAllBelow<Label>(true))
+            texts.push_back(label->text());
+        return texts;
+    }
+    static void TakeAllOff() {
+        CharControl& hero = *screen().GetCurrentHero();
+        for (const auto& [slot, piece] : EquipmentSet(hero._charState.GetCurrentEquipments()))
+            hero.RemoveEquipment(slot);
     }
     void RecommendByCritRate() {
         screen().OnClickTuiJianEquipment();
@@ -133,6 +168,38 @@ TEST_F(HeroScreen, ARuneSlotShowsItsStoneOrSaysWhenItOpens) {
     EXPECT_THAT(TakeTips(), ElementsAre(text::Format("tip_need_skill_lv", 6)));
 }
 
+TEST_F(HeroScreen, ARuneRecordKnowsItsSlotsLevelItsFamilyAndItsWords) {
+    EXPECT_THAT((std::vector{RuneData::UnlockLv(0), RuneData::UnlockLv(1), RuneData::UnlockLv(2), RuneData::UnlockLv(3),
+                             RuneData::UnlockLv(7)}),
+                ElementsAre(3, 6, 9, 10, 10));
+    struct Case {
+        int type;
+        bool empty;
+        Color color;
+    };
+    for (const auto& [type, empty, color] : {
+             Case{-1, true, {0.5f, 0.5f, 0.5f}},
+             Case{0, true, Color::Bytes(130, 0, 0)},
+             Case{6, false, Color::Bytes(130, 0, 0)},
+             Case{100, true, Color::Bytes(200, 80, 0)},
+             Case{250, false, Color::Bytes(120, 35, 160)},
+             Case{300, true, Color::Bytes(0, 100, 140)},
+             Case{301, false, Color::Bytes(0, 100, 140)},
+             Case{400, true, Color::Bytes(0, 140, 0)},
+             Case{505, false, Color::Bytes(160, 140, 0)},
+         }) {
+        const RuneData rune{eRuneType{type}, 1};
+        EXPECT_EQ(rune.IsEmpty(), empty) << type;
+        EXPECT_EQ(RuneData::GetRuneBase(rune._type).empty(), empty) << type;
+        EXPECT_EQ(RuneData::GetColor(rune._type), color) << type;
+    }
+    EXPECT_EQ(RuneData::GetColor(eRuneType{99}), Color::Bytes(130, 0, 0));  // a family spans a hundred values
+    const RuneData rune{eRuneType::YanSha, 3};
+    EXPECT_EQ(rune.GetIconName(), "YanSha");
+    EXPECT_EQ(rune.GetRuneName(), text::Get("rune_YanSha_name") + "3");
+    EXPECT_EQ(rune.GetRuneDesc(), text::Format("rune_YanSha_desc", 1));
+}
+
 TEST_F(HeroScreen, TheMainAttributeIsMarkedInOrangeWithItsWordInBrackets) {
     const Language before = text::CurrentLanguage();
     const std::pair<Language, std::vector<std::string>> cases[] = {
@@ -156,6 +223,266 @@ TEST_F(HeroScreen, TheMainAttributeIsMarkedInOrangeWithItsWordInBrackets) {
         EXPECT_EQ(shown, names) << EnumName(language);
     }
     text::SetLanguage(before);
+}
+
+TEST_F(HeroScreen, HeadsAreOrderedByTeamPlaceAndLeaderLessTheHeroIndex) {
+    struct Case {
+        std::vector<int> team;
+        int leader;
+        std::vector<int> order;
+    };
+    for (const auto& [team, leader, order] : {
+             // 4 leads from place 2: 80 + 100 - 4; 1 at place 0: 100 - 1; then 0 and -5 outside the team
+             Case{{1, -1, 4, -1, -1, -1}, 4, {4, 1, 0, 5}},
+             // the stored leader counts as it stands, even outside the team: 0 scores 100 against 1's 99
+             Case{{1, -1, -1, -1, -1, -1}, 0, {0, 1, 4, 5}},
+         }) {
+        Unlock(4);
+        data().SetTeamPositions(team);
+        data().SetTeamLeaderHeroIndex(leader);
+        screen().SetupHeroHead();
+        EXPECT_EQ(Order(), order);
+        EXPECT_EQ(screen().GetCurrentHero()->_char_index, order.front());
+        EXPECT_FALSE(Shown("previous_hero"));
+        EXPECT_TRUE(Shown("next_hero"));
+    }
+    screen().OnClickShowHeroRight();
+    screen().OnClickShowHeroRight();
+    EXPECT_EQ(screen().GetCurrentHero()->_char_index, 4);
+    EXPECT_TRUE(Shown("previous_hero") && Shown("next_hero"));
+    screen().OnClickShowHeroRight();
+    EXPECT_FALSE(Shown("next_hero"));
+}
+
+TEST_F(HeroScreen, TheHeaderFollowsTheHerosLevelExperienceAngerAndPoints) {
+    CharControl& hero = *screen().GetCurrentHero();
+    CharState& shown = hero._charState;
+    struct Case {
+        int level, exp, anger, skill_level, potential;
+        std::vector<std::string> texts;
+    };
+    const std::string level = text::Get("ui_level");
+    for (const auto& [hero_level, exp, anger, skill_level, potential, texts] : {
+             // a skill at 5 has cost 2 x 5 - 5 of the 10 - 1 points; below 50 the main attribute is described
+             Case{10,
+                  500,
+                  100,
+                  5,
+                  0,
+                  {level + "10", "500/*", "100%", "(+4)", text::Format("ui_main_attr_desc", hero.GetCharTypeStr())}},
+             // from 50 the three potential tracks: 4 levels give the main attribute 2, vitality and crits 1 each
+             Case{50, 0, 99, 10, 4, {level + "50", "99%", "(+31)", "+4", "+3", "+2%"}},
+             Case{60, 0, 0, 10, 0, {text::Get("ui_cur_max_lv"), "0%", "(+41)", "+0", "+0", "+0%"}},
+             Case{12, 0, 0, 10, 0, {"(0)"}},
+         }) {
+        shown._level = hero_level;
+        shown._exp = exp;
+        shown._anger = anger;
+        shown._skill_states.at(0)._level = skill_level;
+        hero.SetQianNengLv(potential);
+        screen().RefreshShow();
+        // "*" stands for the experience that the next level needs
+        for (std::string text : texts) {
+            if (text.ends_with('*')) text.replace(text.size() - 1, 1, std::to_string(shown.LevelUpExp()));
+            EXPECT_THAT(Texts(), Contains(text)) << hero_level;
+        }
+    }
+}
+
+TEST_F(HeroScreen, ASlotShowsTheForgeLevelOrThePartItWaitsFor) {
+    CharControl& hero = *screen().GetCurrentHero();
+    hero._charState._level = 40;
+    TakeAllOff();
+    const auto weapon = Helmet(40, 0);
+    weapon->_data._type = hero._canuse_weapon_types.front();
+    weapon->_data._forge_level = 3;
+    screen().SetHeroEquipment(3, weapon);
+    const auto& slots = screen()._hero_equip_slots;
+    EXPECT_EQ(slots[3]->_lv->text(), "40 [22eeee](3)");
+    weapon->_data._forge_level = 0;
+    screen().RefreshShow();
+    EXPECT_EQ(slots[3]->_lv->text(), "40");
+
+    screen().SetHeroEquipment(3, nullptr);
+    using enum eEquipmentType;
+    const GlobalThings& things = *GlobalThings::Instance();
+    for (const auto& [type, parts] : {std::pair{eCharType::Str, std::vector{Head, Chest, Foot, Weapon_Pike, Shield}},
+                                      std::pair{eCharType::Int, std::vector{Head, Chest, Foot, Weapon_Pike, Book}}}) {
+        hero._charType = type;
+        hero._canuse_weapon_types = {Weapon_Pike};
+        screen().RefreshShow();
+        for (int slot = 0; slot < 5; ++slot) {
+            EXPECT_EQ(slots[slot]->_draw->picture(), things.GetEquipPartTex(parts[slot])) << slot;
+            EXPECT_FALSE(slots[slot]->_lv->object().active());
+        }
+    }
+    // The "+" of an empty place is green while one fitting piece is not above the hero's own level.
+    const auto book = [](int level, bool free_of_level) {
+        auto piece = Helmet(level, 0);
+        piece->_data._type = Book;
+        if (free_of_level) piece->_data._attrs.push_back({._type = eEquipmentAttrType::NotRequireLv});
+        bag().AddItem(piece, false);
+    };
+    EXPECT_FALSE(slots[4]->_empty_add->object().active());
+    book(45, true);
+    screen().RefreshShow();
+    EXPECT_TRUE(slots[4]->_empty_add->object().active());
+    EXPECT_EQ(slots[4]->_empty_add->color(), (Color{1, 0.5f, 0}));
+    book(40, false);
+    screen().RefreshShow();
+    EXPECT_EQ(slots[4]->_empty_add->color(), (Color{0, 1, 0}));
+}
+
+TEST_F(HeroScreen, TheSecondSetsHintComesOnlyTheFirstTime) {
+    screen().SetHeroEquipSet1();
+    Step();
+    EXPECT_EQ(state()._currentEquipmentsIndex, 1);
+    EXPECT_EQ(store::Get<int>("showed_tippz"), 1);
+    EXPECT_TRUE(Shown("second_set"));
+    screen().OnClickCloseTipPeiZhuang2();
+    screen().SetHeroEquipSet0();
+    EXPECT_EQ(state()._currentEquipmentsIndex, 0);
+    screen().SetHeroEquipSet1();
+    Step();
+    EXPECT_EQ(state()._currentEquipmentsIndex, 1);
+    EXPECT_FALSE(Shown("second_set"));
+}
+
+TEST_F(HeroScreen, WithoutAHiredHeroNothingIsShownOrStored) {
+    for (CharControl* hero : data()._heros) hero->_charState._unlocked = false;
+    const std::vector<std::string> stored = store::Keys();
+    screen().SetupHeroHead();
+    EXPECT_TRUE(screen()._hero_head_list.empty());
+    EXPECT_EQ(screen().GetCurrentHero(), nullptr);
+    screen().RefreshShow();
+    screen().SetHeroEquipment(0, Helmet(1, 0));
+    screen().SetHeroEquipSet1();
+    EXPECT_EQ(screen().GetCurrentHeroSuitCount(eSuitType::None), 0);
+    EXPECT_EQ(store::Keys(), stored);
+}
+
+TEST_F(HeroScreen, TheSuitCountIsOfTheWornPiecesOfThatSuit) {
+    TakeAllOff();
+    for (const auto& [slot, suit] : {std::pair{0, 103}, {1, 0}, {3, 103}}) {
+        const auto piece = Helmet(1, 0);
+        piece->_data._suit_id = eSuitType{suit};
+        screen().SetHeroEquipment(slot, piece);
+    }
+    EXPECT_EQ(screen().GetCurrentHeroSuitCount(eSuitType{103}), 2);
+    EXPECT_EQ(screen().GetCurrentHeroSuitCount(eSuitType{104}), 0);
+}
+
+TEST_F(HeroScreen, TheCriteriaComeInTheirOrderAndConfirmingWantsOne) {
+    std::vector<int> criteria;
+    for (const AutoEquipSelType* chip : screen()._tuijian_equip_sps) criteria.push_back(ToInt(chip->GetSP()));
+    EXPECT_THAT(criteria, ElementsAre(1, 2, 3, 4, 8, 10, 11, 12, 13, 5, 16, 18, 6, 14, 7));
+
+    screen().OnClickTuiJianEquipment();
+    Step();
+    const ButtonState& confirm = *WholeCanvas().Find("recommend_confirm")->Get<ButtonState>();
+    const auto& chips = screen()._tuijian_equip_sps;
+    EXPECT_FALSE(confirm.available());
+    for (int i = 0; i < 4; ++i) chips[i]->OnClicked();
+    for (const int unranked : {0, 1, 3}) {
+        EXPECT_TRUE(confirm.available());
+        chips[unranked]->OnClicked();
+    }
+    EXPECT_FALSE(confirm.available());
+    TakeTips();
+    screen().OnClickConfirmTuiJian();
+    Step();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_not_choose_sp")));
+    EXPECT_TRUE(Shown("recommendation"));
+}
+
+TEST_F(HeroScreen, AnEmptySlotTakesTheFirstWearablePieceEvenAtNoScore) {
+    state()._level = 30;
+    TakeAllOff();
+    const auto chest = [](int level, int crit_lines, bool free_of_level) {
+        auto piece = Helmet(level, crit_lines);
+        piece->_data._type = eEquipmentType::Chest;
+        if (free_of_level) piece->_data._attrs.push_back({._type = eEquipmentAttrType::NotRequireLv});
+        bag().AddItem(piece, false);
+        return piece;
+    };
+    chest(40, 5, false);
+    const auto free_of_level = chest(40, 2, true);
+    chest(25, 1, false);
+    const auto helmet = Helmet(1, 0);
+    bag().AddItem(helmet, false);
+    RecommendByCritRate();
+    const EquipmentSet& worn = state().GetCurrentEquipments();
+    EXPECT_EQ(worn.at(1), free_of_level);
+    EXPECT_EQ(worn.at(0), helmet);
+}
+
+TEST_F(HeroScreen, ASlotsMarksFollowItsPieceAndTheSoulSlotInvitesOnlyWithASoulInTheBag) {
+    TakeAllOff();
+    const auto piece = Helmet(1, 0, 5);
+    HeroEquipmentSlot& slot = *screen()._hero_equip_slots[0];
+    struct Case {
+        int gem_info, suit, yuangu;
+        bool gem, suit_mark, ancient, primeval;
+    };
+    for (const auto& [gem_info, suit, yuangu, gem, suit_mark, ancient, primeval] : {
+             Case{1, 5, 2, true, true, true, true},
+             Case{0, 0, 1, false, false, true, false},
+             Case{0, 5, 0, false, true, false, false},
+         }) {
+        piece->_data._gem_info = gem_info;
+        piece->_data._suit_id = eSuitType{suit};
+        piece->_data._yuangu = yuangu;
+        screen().SetHeroEquipment(0, piece);
+        EXPECT_EQ(slot._gem_icon->object().active(), gem);
+        if (gem) {
+            EXPECT_EQ(slot._gem_icon->picture(), GlobalThings::Instance()->_gem_empty);
+        }
+        EXPECT_EQ(slot._suit_icon->active(), suit_mark);
+        EXPECT_EQ(slot._yuangu_sign->active(), ancient);
+        EXPECT_EQ(slot._taigu_sign->active(), primeval);
+    }
+
+    HeroMoHunSlot& soul_slot = *screen()._hero_mohun_slot;
+    screen().SetHeroMoHun(MoHun::GenerateMoHunBuType(eMoHunType{1}));
+    EXPECT_FALSE(soul_slot._empty_show->active() || soul_slot._empty_add->active());
+    EXPECT_EQ(soul_slot._name->text(), "");
+    EXPECT_EQ(soul_slot._bg->color().a, 1);
+    screen().SetHeroMoHun(nullptr);
+    EXPECT_TRUE(soul_slot._empty_show->active());
+    EXPECT_FALSE(soul_slot._empty_add->active());
+    EXPECT_EQ(soul_slot._name->text(), text::Get("ui_mohun"));
+    EXPECT_EQ(soul_slot._bg->color().a, 0.25f);
+    SoulBag::Instance()->AddItem(MoHun::GenerateMoHunBuType(eMoHunType{1}), false);
+    screen().RefreshShow();
+    EXPECT_TRUE(soul_slot._empty_add->active());
+}
+
+TEST_F(HeroScreen, DraggingTheModelTurnsItADegreeAPixelUntilTheFingerLifts) {
+    Object& model = *Shown("hero_model");
+    const Object& stage = model.Get<ModelView>()->stage();
+    const Vec2 start = probe::ScreenRect(model).centre();
+    const auto finger = [this](input::Event::Kind kind, Vec2 at) {
+        input::Post({kind, at});
+        Step();
+    };
+    finger(input::Event::Kind::Down, start);
+    finger(input::Event::Kind::Move, start + Vec2(30, 0));
+    EXPECT_FLOAT_EQ(stage.rotation.y, -30);
+    finger(input::Event::Kind::Move, start + Vec2(20, 0));
+    EXPECT_FLOAT_EQ(stage.rotation.y, -20);
+    finger(input::Event::Kind::Up, start + Vec2(20, 0));
+    finger(input::Event::Kind::Move, start + Vec2(80, 0));
+    EXPECT_FLOAT_EQ(stage.rotation.y, -20);
+}
+
+// No hero of the roster has every attribute as its main one, but the page must not misread one that had.
+TEST_F(HeroScreen, AHeroOfEveryAttributeHasNoMainAttributeMarked) {
+    screen().GetCurrentHero()->_charType = eCharType::All;
+    screen().RefreshShow();
+    for (const Label* label : DlgAll::Instance()->_hero_info_dlg->GetAllBelow<Label>(true)) {
+        EXPECT_EQ(label->text().find("[ff8800]"), std::string::npos) << label->text();
+        EXPECT_NE(label->color(), Color::Bytes(200, 100, 0)) << label->text();
+    }
 }
 
 }  // namespace

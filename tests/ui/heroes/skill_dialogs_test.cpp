@@ -1,14 +1,21 @@
 #include <gmock/gmock.h>
 
+#include "items/gift_data.h"
 #include "items/storage/material_bag.h"
+#include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/progress_bar.h"
 #include "support/full_save.h"
 #include "support/game_test.h"
+#include "support/taps.h"
+#include "ui/heroes/screen/single_gift_show_dlg.h"
 #include "ui/heroes/skills/qian_neng_dlg.h"
 #include "ui/heroes/skills/single_skill_bonus_dlg.h"
 #include "ui/heroes/skills/single_skill_show_dlg.h"
 #include "ui/heroes/skills/skill_chain_setting_dlg.h"
+#include "ui/heroes/skills/text_tab_control.h"
 #include "units/char_control.h"
 #include "units/skills/skill_data.h"
 
@@ -98,6 +105,11 @@ TEST_F(SkillDialogs, ARuneTakesOneMoreMaterialEachLevelUpToTheFifth) {
     Give(material, 30);
     TakeTips();
     SingleSkillBonusDlg::Instance()->ShowUp(&hero(), skill, 0, true, 4);
+    // The title is the word for runes, a dash and the rune's name.
+    std::vector<std::string> texts;
+    for (const Label* label : WholeCanvas().Find("skill_rune")->GetAllBelow<Label>()) texts.push_back(label->text());
+    EXPECT_THAT(texts,
+                testing::Contains(text::Get("ui_skill_bonus") + "-" + skill->_skill_runes[0].GetSkillRuneName()));
     for (int i = 0; i < 6; ++i) SingleSkillBonusDlg::Instance()->OnClickUpgrade();
     ExpectTip("tip_no_rune");
     Restart();
@@ -155,6 +167,174 @@ TEST_F(SkillDialogs, AFullBagRefusesTheResetBeforeItIsPaid) {
     ExpectTip("tip_max_itembag");
     EXPECT_EQ(hero()._charState._qn_lv, 9);
     EXPECT_EQ(data().GetGold(), 100'000);
+}
+
+TEST_F(SkillDialogs, EditingASpecialChainSwitchesItOnAndAResetCopiesTheDefault) {
+    SkillChainSettingDlg& dialog = *SkillChainSettingDlg::Instance();
+    const auto tab = [](const char* name) { WholeCanvas().Find(name)->Get<TextTabControl>()->OnClicked(); };
+    const auto stored = [] {
+        return std::vector{store::Get<std::string>("hero0_ap"), store::Get<std::string>("hero0_aps"),
+                           store::Get<std::string>("hero0_apb")};
+    };
+    hero()._action_prioritys = {0, 1, 2};
+    hero().SetActionPriority({0, 1, 0}, false, {1}, false, {1, 1});
+    dialog.ShowUp(&hero());
+    EXPECT_EQ(dialog.EditingTabIndex(), 0);
+    dialog.OnClickRemoveItem(0, 2);  // by place: the first 0 stays
+    dialog.OnClickAddItem(2);
+    tab("chain_boss");
+    dialog.OnClickBackToDefault();
+    dialog.OnClickRemoveItem(0, 0);
+    dialog.OnClickRemoveItem(1, 0);
+    dialog.OnClickAddItem(1);
+    tab("chain_single");
+    dialog.OnClickRemoveItem(1, 0);
+    ExpectTip("tip_one_skill_left");
+    dialog.OnClickEnableSingleTarget();
+    dialog.OnClickEnableSingleTarget();
+    dialog.OnClickConfirm();
+    EXPECT_THAT(stored(), ElementsAre("0-1-2", "0:1", "1:2-1"));
+    EXPECT_THAT(hero()._action_prioritys, ElementsAre(0, 1, 2));
+
+    hero()._charState._skill_states.at(2)._level = 0;  // not learnt, yet it may be chained
+    hero().InitSkill();
+    dialog.ShowUp(&hero());
+    dialog.OnClickAddItem(2);
+    tab("chain_single");
+    dialog.OnClickAddItem(0);
+    dialog.OnClickConfirm();
+    EXPECT_THAT(stored(), ElementsAre("0-1-2-2", "1:1-0", "1:2-1"));
+}
+
+TEST_F(SkillDialogs, EachPotentialRowShowsItsTrackAndTheNextRiseInGreen) {
+    struct Case {
+        int level;
+        std::vector<std::string> texts;
+    };
+    const std::string lv = text::Get("ui_level") + " ";
+    for (const auto& [level, texts] : {
+             Case{0, {"0  [00ff00](+2)", "0", "0%", "x1"}},
+             Case{4, {lv + "2", "4", lv + "1", "3  [00ff00](+3)", "2%"}},
+             Case{5, {"6", "2%  [00ff00](+2)"}},
+             Case{150, {"x2"}},
+         }) {
+        hero().SetQianNengLv(level);
+        QianNengDlg::Instance()->ShowUp(&hero());
+        std::vector<std::string> shown;
+        for (const Label* label : WholeCanvas().Find("qianneng")->GetAllBelow<Label>()) shown.push_back(label->text());
+        for (const std::string& text : texts) EXPECT_THAT(shown, Contains(text)) << level;
+        if (level == 0) {
+            EXPECT_THAT(shown, Not(Contains(testing::StartsWith(lv))));
+        }
+    }
+}
+
+TEST_F(SkillDialogs, ATalentAsksForALevelAndForPointsOnlyWhenDue) {
+    hero()._gifts.clear();
+    for (int i = 0; i < 6; ++i) hero()._gifts.push_back({._index = i});
+    GiftData& talent = hero()._gifts.back();  // needs a hero of level 20
+    SingleGiftShowDlg& dialog = *SingleGiftShowDlg::Instance();
+    struct Case {
+        int hero_level, level, star;
+        std::string lv, need_level, need_points;
+    };
+    const std::string need_level = text::Format("ui_need_hero_lv", 20);
+    for (const auto& [hero_level, level, star, lv, needs_level, needs_points] : {
+             Case{15, 2, 0, text::Get("ui_level") + "2", need_level, ""},
+             Case{20, 2, 1, text::Get("ui_level") + "2", "", text::Format("ui_need_gift_point", 2)},
+             Case{20, 0, 3, text::Get("ui_not_learn"), "", text::Format("ui_need_gift_point", 8)},
+         }) {
+        hero()._charState._level = hero_level;
+        talent._level = level;
+        talent._star = star;
+        dialog.Show(talent, hero());
+        EXPECT_EQ(dialog._lv->text(), lv);
+        EXPECT_EQ(dialog._need_hero_lv->text(), needs_level);
+        EXPECT_EQ(dialog._need_gift_count->text(), needs_points);
+        EXPECT_EQ(dialog._desc->text().empty(), level == 0);
+    }
+    talent._level = 3;
+    dialog.Show(talent, hero());
+    EXPECT_FLOAT_EQ(dialog._gift_item->_lv_progress->value(), 0.3f);
+    talent._level = GiftData::_MAX_LEVEL;
+    dialog.Show(talent, hero());
+    EXPECT_TRUE(dialog._max_lv_tip->active());
+    EXPECT_EQ(dialog._next_desc->text(), "");
+}
+
+TEST_F(SkillDialogs, RaisingPotentialWantsItsStonesAndStopsAtTheCap) {
+    QianNengDlg& dialog = *QianNengDlg::Instance();
+    const auto shown = [](const char* dialog_name) {
+        std::vector<std::string> texts;
+        for (const Label* label : WholeCanvas().Find(dialog_name)->GetAllBelow<Label>()) texts.push_back(label->text());
+        return texts;
+    };
+    hero().SetQianNengLv(600);
+    dialog.ShowUp(&hero());
+    Step();
+    EXPECT_FALSE(Shown("qianneng_upgrade"));
+    Give(kStone, 1);
+    dialog.OnClickUpgrade();
+    ExpectTip("tip_max_level");
+
+    hero().SetQianNengLv(150);
+    dialog.ShowUp(&hero());
+    EXPECT_THAT(shown("qianneng"), Contains("x2"));
+    dialog.OnClickUpgrade();
+    ExpectTip("tip_no_qiannengshi");
+    Give(kStone, 1);
+    dialog.OnClickUpgrade();
+    EXPECT_EQ(hero()._charState._qn_lv, 151);
+    EXPECT_EQ(bag().GetItemCount(kStone), 0);
+
+    // The reset proposes half the levels, at least one, and is moved within one and all of them.
+    for (const auto& [level, proposed] : {std::pair{1, "1/1"}, {2, "1/2"}, {9, "4/9"}}) {
+        hero().SetQianNengLv(level);
+        dialog.ShowUp(&hero());
+        dialog.OnClickReset();
+        EXPECT_THAT(shown("qianneng_refund"), Contains(proposed));
+    }
+    for (int i = 0; i < 6; ++i) dialog.OnClickAddResetLv();
+    EXPECT_THAT(shown("qianneng_refund"), Contains("9/9"));
+    dialog.OnClickMinResetLv();
+    dialog.OnClickSubResetLv();
+    EXPECT_THAT(shown("qianneng_refund"), Contains("1/9"));
+    dialog.OnClickCloseConfirmReset();
+    hero().SetQianNengLv(0);
+    dialog.OnClickReset();
+    ExpectTip("tip_qianneng_lv_none");
+}
+
+TEST_F(SkillDialogs, AnUpgradesCostIsGreenOnlyWhenThePointsAreThere) {
+    hero()._charState._level = 5;
+    for (SkillState& skill : hero()._charState._skill_states) skill._level = 0;
+    hero()._charState._skill_states.at(0)._level = 4;  // 3 of the 4 points spent: the fifth level costs 2
+    hero().InitSkill();
+    SingleSkillShowDlg& dialog = *SingleSkillShowDlg::Instance();
+    const auto cost = [] {
+        for (const Label* label : WholeCanvas().Find("skill")->GetAllBelow<Label>())
+            if (label->text() == "2") return label->color();
+        return kClear;
+    };
+    dialog.Show(hero().GetSkill(0), &hero(), false);
+    Step();
+    EXPECT_TRUE(Shown("skill_upgrade"));
+    EXPECT_FALSE(Shown("skill_done"));
+    EXPECT_EQ(cost(), (Color{1, 0.125f, 0}));
+    dialog.OnClickUpgrade();
+    ExpectTip("tip_no_skillpoint");
+    EXPECT_EQ(hero().GetSkill(0)->GetLevel(), 4);
+
+    hero()._charState._level = 6;
+    dialog.Show(hero().GetSkill(0), &hero(), false);
+    EXPECT_EQ(cost(), (Color{0.125f, 1, 0}));
+    dialog.OnClickUpgrade();
+    EXPECT_EQ(hero().GetSkill(0)->GetLevel(), 5);
+
+    dialog.Show(hero().GetSkill(0), &hero(), true);
+    Step();
+    EXPECT_FALSE(Shown("skill_upgrade"));
+    EXPECT_TRUE(Shown("skill_done"));
 }
 
 }  // namespace

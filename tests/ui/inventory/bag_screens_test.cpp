@@ -1,9 +1,17 @@
 #include <gmock/gmock.h>
 
 #include "core/dlg_all.h"
+#include "core/global_things.h"
 #include "items/equipment/equipment_generator.h"
+#include "items/equipment/gem.h"
+#include "items/equipment/suit.h"
+#include "items/souls/mo_hun.h"
+#include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
+#include "platform/scene/timing.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/game_test.h"
 #include "ui/inventory/bags/bag_control.h"
 #include "ui/inventory/bags/mo_hun_bag_control.h"
@@ -92,8 +100,7 @@ TEST_F(BagScreens, ASlotListsWhatFitsItBestFirst) {
     EXPECT_THAT(BagControl::GetEquipmentBySlotIndex(4, kArcher, desc), ElementsAre(quiver));
     EXPECT_EQ(desc, Equipment::GetPartDesc(Offhand));
     EXPECT_THAT(BagControl::GetEquipmentBySlotIndex(3, kArcher, desc), ElementsAre(bow));
-    EXPECT_EQ(desc, Equipment::GetPartDesc(Weapon_Bow) + text::Get("ui_part_separator") +
-                        Equipment::GetPartDesc(Weapon_2Sword));
+    EXPECT_EQ(desc, Equipment::GetPartDesc(Weapon_Bow) + "," + Equipment::GetPartDesc(Weapon_2Sword));
 
     for (int hero = 0; hero < 16; ++hero) EXPECT_EQ(BagControl::GetWeaponRequire(hero).empty(), hero > 12);
 }
@@ -132,6 +139,9 @@ TEST_F(BagScreens, ATapGoesWhereTheTilesRoleSays) {
     for (const Case& tap : {Case{Piece(Head), Role::AddToDock, "dock"},
                             {Piece(Head), Role::GetFromDock, "GetFromDock"},
                             {Pile(ShouGu, 1), Role::Buy, "Sell"},
+                            {Pile(eEquipMatItemType::YeShuiJing, 1), Role::Buy, "Select"},
+                            {Pile(eEquipMatItemType::Gem_Red, 1), Role::Buy, "Sell"},
+                            {Pile(eEquipMatItemType::HunZhu5, 1), Role::ChooseHunZhu, "ChooseHunZhu"},
                             {Pile(ShouGu, 1), Role::None, "None"}}) {
         tap.item->_isnew = true;
         Tile(tap.item, tap.role).OnClickItem();
@@ -160,6 +170,86 @@ TEST_F(BagScreens, ToastsStackWhileTheyKeepComingAndThenGo) {
     EXPECT_EQ(obtain()->position.y, 0);
     RunFor(2.2f);
     EXPECT_TRUE(parent.children().empty());
+}
+
+TEST_F(BagScreens, NeitherLoadingNorAQuietAddShowsAToast) {
+    const Object& parent = *GlobalShowGetItemTip::Instance()->_show_getitem_tip_p;
+    MaterialBag::Instance()->AddItem(Pile(ShouGu, 5), false);
+    EquipmentBag::Instance()->AddItem(Piece(Head), false);
+    Step();
+    EXPECT_TRUE(parent.children().empty());
+    MaterialBag::Instance()->AddItem(Pile(ShouGu, 5));
+    RunFor(2.5f);
+    Restart();
+    Step();
+    EXPECT_TRUE(GlobalShowGetItemTip::Instance()->_show_getitem_tip_p->children().empty());
+    MaterialBag::Instance()->AddItem(Pile(ShouGu, 5));
+    Step();
+    EXPECT_EQ(GlobalShowGetItemTip::Instance()->_show_getitem_tip_p->children().back()->position.y, 0);
+}
+
+TEST_F(BagScreens, ToastsKeepGameTimeAtAnyBattleSpeed) {
+    timing::SetScale(2.5f);
+    const Object& parent = *GlobalShowGetItemTip::Instance()->_show_getitem_tip_p;
+    const auto obtain = [&] {
+        MaterialBag::Instance()->AddItem(Pile(ShouGu, 5));
+        Step();
+        return parent.children().back();
+    };
+    EXPECT_EQ(obtain()->position.y, 0);
+    RunFor(0.4f);
+    EXPECT_EQ(obtain()->position.y, -150);
+    RunFor(0.7f);
+    EXPECT_EQ(obtain()->position.y, 0);
+    RunFor(0.9f);
+    EXPECT_TRUE(parent.children().empty());
+    timing::SetScale(1);
+}
+
+TEST_F(BagScreens, AToastNamesWhatCameAndWhatKindItIs) {
+    GlobalShowGetItemTip& toasts = *GlobalShowGetItemTip::Instance();
+    const auto last = [](const Object& parent) { return parent.children().back()->Get<ShowGetTip>(); };
+    const Object& top = *toasts._show_getitem_tip_p;
+    auto piece = EquipmentGenerator::GenerateFixedEquipment(35, Chest, 0, 0, 0, eSuitType::None, 0);
+    for (const auto& [forge, tail] : {std::pair{3, " Lv35[22eeee](+3)[ffffff]"}, std::pair{0, " Lv35"}}) {
+        piece->_data._forge_level = forge;
+        toasts.ShowGetItemTip(*piece, true, forge == 3);
+        const ShowGetTip& toast = *last(top);
+        EXPECT_EQ(toast._name->text(), Equipment::GetColorStr(piece->_data._quality) + piece->_descname + tail);
+        EXPECT_EQ(toast._type_desc->text(), text::Get(forge == 3 ? "ui_showget_autofenjie" : "ui_showget_equipment"));
+        EXPECT_EQ(toast._type_desc->color(), forge == 3 ? Color(0.9f, 0, 0) : Color(1, 0.9f, 0));
+        EXPECT_FALSE(toast._bg_back->active());
+    }
+    const auto stones = Pile(ShouGu, 12);
+    toasts.ShowGetItemTip(*stones, false, false);
+    const ShowGetTip& material = *last(*Utils::Instance()->_tip_dlg);
+    EXPECT_EQ(material._name->text(), stones->_descname + " x12");
+    EXPECT_EQ(material._type_desc->text(), text::Get("ui_showget_material"));
+    EXPECT_EQ(material._type_desc->color(), Color(0.8f, 0.8f, 0.8f));
+    EXPECT_TRUE(material._bg_back->active());
+
+    const auto gems = Pile(eEquipMatItemType::Gem_Red, 2);
+    toasts.ShowGetItemTip(*gems, true, false);
+    EXPECT_EQ(last(top)->_draw->object().scale, Vec3(0.25f));
+    EXPECT_EQ(last(top)->_bg->picture(), GlobalThings::Instance()->_general_bg_no_frame);
+
+    // The suit mark stands lower when there is no socket mark.
+    piece->_data._suit_id = eSuitType::ExStr;
+    for (const auto& [socket, y] : {std::pair{0, 30.f}, std::pair{Gem::kEmptySocket, 0.f}}) {
+        piece->_data._gem_info = socket;
+        toasts.ShowGetItemTip(*piece, true, false);
+        EXPECT_TRUE(last(top)->_suit_icon->active());
+        EXPECT_EQ(last(top)->_suit_icon->position.y, y) << socket;
+    }
+
+    const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::KuLou);
+    toasts.ShowGetItemTip(*soul, true);
+    const ShowGetTip& found = *last(top);
+    EXPECT_EQ(found._name->text(), MoHun::GetName(eMoHunType::KuLou, true));
+    EXPECT_EQ(found._name->outline(), Color(0.5f, 0, 0));
+    EXPECT_EQ(found._bg->color(), Color(0.6f, 0.15f, 0.15f));
+    EXPECT_EQ(found._type_desc->text(), text::Get("ui_showget_mohun"));
+    EXPECT_EQ(found._type_desc->color(), Color(1, 0.2f, 0.2f));
 }
 
 TEST_F(BagScreens, AHeldButtonRepeatsUntilItIsReleasedOrHidden) {
@@ -194,6 +284,68 @@ TEST_F(BagScreens, SelectingATabDeselectsItsSiblings) {
     Step();
     EXPECT_FALSE(first.active());
     EXPECT_TRUE(second.active());
+    EXPECT_TRUE(b._select_sign->active());
+}
+
+TEST_F(BagScreens, ATileShowsAStacksCountASocketsGemAndAStonesSuit) {
+    const BagItemControl &none = Tile(Pile(ShouGu, 0)), &some = Tile(Pile(ShouGu, 12));
+    EXPECT_EQ(none._lv->text(), "x0");
+    EXPECT_EQ(none._lv->color(), Color(1, 0, 0));
+    EXPECT_EQ(some._lv->text(), "x12");
+    EXPECT_EQ(some._lv->color(), kWhite);
+
+    const auto piece = Piece(Head);
+    piece->_data._gem_info = 203;
+    BagItemControl& tile = Tile(piece);
+    EXPECT_TRUE(tile._gem_icon->object().active());
+    EXPECT_EQ(tile._gem_icon->picture(),
+              Picture("EquipMat/" + EquipMatItem::GetIconName(eEquipMatItemType::Gem_Green, 2)));
+    piece->_data._gem_info = Gem::kEmptySocket;
+    tile.RefreshItem();
+    EXPECT_EQ(tile._gem_icon->picture(), GlobalThings::Instance()->_gem_empty);
+
+    const auto stone = Pile(eEquipMatItemType::YinYangShenShi, 2);
+    stone->_star = static_cast<int>(eSuitType::ExDex);
+    BagItemControl& stone_tile = Tile(stone);
+    ASSERT_TRUE(stone_tile._yinyang_info);
+    EXPECT_EQ(stone_tile._yinyang_info->position, Vec3(0, 75, 0));
+    EXPECT_EQ(stone_tile._yinyang_info->GetBelow<Label>(true)->text(), Suit::GetName(eSuitType::ExDex, 0, true));
+    const size_t parts = stone_tile.object().children().size();
+    stone_tile.Setup(stone, Role::Sell, true);
+    EXPECT_EQ(stone_tile.object().children().size(), parts);
+
+    const auto soul_gem = Pile(eEquipMatItemType::HunZhu5, 1);
+    soul_gem->_star = 2;
+    BagItemControl& gem_tile = Tile(soul_gem);
+    ASSERT_TRUE(gem_tile._hunzhu_ui);
+    EXPECT_EQ(std::ranges::count_if(gem_tile._hunzhu_ui->_stars, [](const auto& star) { return star->active(); }), 2);
+    EXPECT_FALSE(gem_tile._yinyang_info);
+
+    BagItemControl& bare = *BagItemControl::Make(Screen(), Pile(ShouGu, 1), Role::Sell)->Get<BagItemControl>();
+    bare.Setup(Pile(eEquipMatItemType::ShouPi, 1), Role::Sell, true);
+    EXPECT_EQ(bare.GetItemTexture(), Pile(ShouGu, 1)->GetIconTexture());
+}
+
+TEST_F(BagScreens, ANewPieceIsNewOnlyUntilTheGameStartsAgain) {
+    const auto piece = Piece(Head);
+    EquipmentBag::Instance()->AddItem(piece);
+    EXPECT_TRUE(piece->_isnew);
+    EXPECT_TRUE(Tile(piece)._new->active());
+    Restart();
+    EXPECT_FALSE(EquipmentBag::Instance()->At(0)->_isnew);
+}
+
+TEST_F(BagScreens, ASelectedTabIsLightAndTheOthersGrey) {
+    Object& row = Row().Build(Screen());
+    auto &a = row.AddChild().Add<BagTabControl>("ui_bag"), &b = row.AddChild().Add<BagTabControl>("ui_bag");
+    auto& c = row.AddChild().Add<BagTabControl>("ui_bag");
+    a.OnClicked();
+    b.OnClicked();
+    EXPECT_EQ(b._title->color(), Color(200 / 255.f, 200 / 255.f, 200 / 255.f));
+    for (const BagTabControl* other : {&a, &c}) {
+        EXPECT_EQ(other->_title->color(), Color(0.5f, 0.5f, 0.5f));
+        EXPECT_FALSE(other->_select_sign->active());
+    }
     EXPECT_TRUE(b._select_sign->active());
 }
 

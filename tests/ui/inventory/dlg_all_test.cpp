@@ -49,6 +49,11 @@ TEST_F(MainDialog, OpensOnItsFirstTabAndThenOnTheLastOneSeen) {
     EXPECT_EQ(dialog->_tabs[6]->object().parent()->children().back()->name, "6");
 }
 
+TEST_F(MainDialog, ClosingItWhenHiddenOnlyReleasesTheStory) {
+    dialog->OnClickCloseDlg();
+    EXPECT_THAT(news, ElementsAre("release"));
+}
+
 TEST_F(MainDialog, TheStoreOpensWithoutTheHeroesUntilAnotherTabIsTapped) {
     EXPECT_EQ(Visit(DlgAll::kDiamondTab), "6");
     EXPECT_THAT(news, ElementsAre("diamonds", "hold", "closed", "release"));

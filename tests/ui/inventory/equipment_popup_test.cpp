@@ -1,12 +1,20 @@
 #include <gmock/gmock.h>
 
+#include "core/global_things.h"
+#include "core/sound_manager.h"
+#include "core/widgets/button_state.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/equipment/gem.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/game_test.h"
+#include "ui/inventory/chooser/choose_equipment_tilian_dlg.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
+#include "ui/inventory/equipment/suit_dlg.h"
+#include "ui/inventory/shop_purse.h"
 #include "ui/theme/theme.h"
 
 namespace {
@@ -60,16 +68,21 @@ struct EquipmentPopup : GameTest {
 };
 
 TEST_F(EquipmentPopup, OnlyAGoodPieceOfOnesOwnCanBeStrengthened) {
-    const std::tuple<int, int, Role, bool> cases[] = {{4, 30, Role::Sell, true},
-                                                      {4, 29, Role::Sell, false},
-                                                      {3, 30, Role::Sell, false},
-                                                      {5, 30, Role::AddToDock, false}};
+    const std::tuple<int, int, Role, bool> cases[] = {{4, 30, Role::Sell, true},   {4, 29, Role::Sell, false},
+                                                      {3, 30, Role::Sell, false},  {5, 30, Role::AddToDock, false},
+                                                      {4, 30, Role::Change, true}, {3, 60, Role::Change, false},
+                                                      {5, 60, Role::None, false},  {5, 60, Role::GetFromDock, false}};
     for (const auto& [quality, level, role, offered] : cases) {
         const auto piece = Sword();
         piece->_data._quality = quality;
         piece->_data._level = level;
         Open(piece, role);
-        EXPECT_EQ(Shown("strengthen") != nullptr, offered) << quality << " " << level;
+        EXPECT_EQ(Shown("strengthen") != nullptr, offered) << quality << " " << level << " " << EnumName(role);
+        // Worn, the second button stands in for the card's own.
+        EXPECT_EQ(Shown("change") != nullptr, offered && role == Role::Change) << EnumName(role);
+        if (offered && role == Role::Change) {
+            EXPECT_FALSE(Shown("card_button", *Shown("equipment_popup")));
+        }
     }
 }
 
@@ -148,6 +161,43 @@ TEST_F(EquipmentPopup, AHerosSuitMustFitAndARefusalKeepsTheStone) {
     EXPECT_EQ(materials().GetItemCount(YinYangShenShi), 1);
 }
 
+TEST_F(EquipmentPopup, ASuitIsAppliedOnlyOnceConfirmedAndTheLastConfirmationHolds) {
+    const auto piece = Sword();
+    piece->_data._suit_id = eSuitType::ExStr;
+    Own(piece);
+    const auto can_apply = [&] { return Shown("suit_apply")->Get<ButtonState>()->available(); };
+    Tap({"strengthen", "get_suit"});
+    EXPECT_FALSE(can_apply());
+    Tap({"suit_apply"});
+    ExpectTip("tip_not_sel_suit");
+    popup().OnClickClose();
+    Step();
+
+    for (const eSuitType suit : {eSuitType::ExDex, eSuitType::ExInt}) Give(YinYangShenShi, static_cast<int>(suit));
+    Give(YinYangShenShi, static_cast<int>(eSuitType::ExDex));
+    Open(piece);
+    Tap({"strengthen", "get_suit", "suit_ExDex", "suit_confirm", "suit_ExInt", "suit_question_close"});
+    EXPECT_TRUE(can_apply());
+    Tap({"suit_apply"});
+    EXPECT_EQ(piece->_data._suit_id, eSuitType::ExDex);
+    EXPECT_FALSE(Shown("suit_dlg"));
+    EXPECT_EQ(materials().GetItemCount(YinYangShenShi, static_cast<int>(eSuitType::ExDex)), 1);
+
+    // Each opening starts without a pick.
+    Tap({"strengthen", "get_suit", "suit_ExInt", "suit_confirm"});
+    EXPECT_TRUE(can_apply());
+    SuitDlg::Instance()->OnClickClose();
+    Tap({"strengthen", "get_suit"});
+    EXPECT_FALSE(can_apply());
+    Tap({"suit_ExInt", "suit_confirm"});
+    materials().RemoveYinYang(eSuitType::ExInt, 1);
+    Tap({"suit_apply"});
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+    EXPECT_EQ(piece->_data._suit_id, eSuitType::ExDex);
+    Restart();
+    EXPECT_EQ(Pieces().at(0)->_data._suit_id, eSuitType::ExDex);
+}
+
 TEST_F(EquipmentPopup, AnOfferCanBeNeitherLockedNorDismantled) {
     for (const Role role : {Role::Buy, Role::None}) {
         Open(Sword(), role);
@@ -182,6 +232,175 @@ TEST_F(EquipmentPopup, AnOfferIsSoldOnlyWhenPaidAndArrivesAsAnUnlockedCopy) {
     EXPECT_FALSE(Shown("equipment_popup"));
     ASSERT_TRUE(RunUntil([&] { return Pieces().size() == owned + 1; }, 20));
     for (const auto& piece : Pieces()) EXPECT_FALSE(piece == offer || piece->_locked);
+}
+
+TEST_F(EquipmentPopup, AnUncollectedLegendShowsItsMarkInEveryRoleButAsAnOffer) {
+    for (const Role role : {Role::Sell, Role::Change, Role::AddToTuLu, Role::None}) {
+        Open(Sword(), role);
+        EXPECT_TRUE(Shown("uncollected")) << EnumName(role);
+        popup().RefreshShow();
+        EXPECT_TRUE(Shown("uncollected")) << EnumName(role);
+    }
+    Tap({"uncollected"});
+    ExpectTip("tip_not_in_tulu");
+    popup().ShowAsShopItem(eShopCoinType::Gold, {});
+    EXPECT_FALSE(Shown("uncollected"));
+    const auto fine = Sword();
+    fine->_data._quality = 4;
+    Open(fine);
+    EXPECT_FALSE(Shown("uncollected"));
+}
+
+TEST_F(EquipmentPopup, AFullBagBuysNothing) {
+    const double gold = data().GetGold() + 1e6;
+    data().AddGold(1e6);
+    while (!EquipmentBag::Instance()->IsFull()) EquipmentBag::Instance()->AddItem(Sword(), false);
+    Open(Sword(), Role::None);
+    int sold = 0;
+    popup().ShowAsShopItem(eShopCoinType::Gold, [&] { ++sold; });
+    Step();
+    Tap({"equipment_buy"});
+    ExpectTip("tip_max_bag");
+    EXPECT_EQ(data().GetGold(), gold);
+    EXPECT_EQ(sold, 0);
+    EXPECT_TRUE(Shown("equipment_popup"));
+}
+
+TEST_F(EquipmentPopup, TheStrengthenMenuCountsTheCuttersAndTheRerollKnowsAWornPiece) {
+    std::vector<bool> rerolled;
+    popup()._rerolling.Connect(*this, [&](bool worn, const auto&) { rerolled.push_back(worn); });
+    const auto piece = Own(Sword());
+    for (const int cutters : {0, 3}) {
+        if (cutters) materials().AddItem(EquipMatItem::GenerateEquipMatByType(DaKongQi, cutters), false);
+        Tap({"strengthen"});
+        const Object& cut = *Shown("cut_socket");
+        EXPECT_EQ(cut.GetBelow<Label>()->text(), text::Get("ui_equip_dakong") + fmt::format("[00ff00]({})", cutters));
+        EXPECT_EQ(cut.Get<ButtonState>()->available(), cutters > 0);
+        Tap({"reroll"});
+        EXPECT_FALSE(Shown("strengthen_menu"));
+    }
+    popup().Show(piece, Role::Change, EquipmentItemType::Hero, 0, 3);
+    Step();
+    Tap({"strengthen", "reroll"});
+    EXPECT_THAT(rerolled, ElementsAre(false, false, true));
+}
+
+TEST_F(EquipmentPopup, TheGemPanelListsTheBagsGemsRedFirstAndAnEmptySocketTakesOneAtOnce) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    for (const auto& [type, star] : {std::pair{Gem_Red, 0}, std::pair{Gem_Green, 5}, std::pair{Gem_Red, 2}}) {
+        Give(type, star);
+    }
+    materials().AddItem(EquipMatItem::GenerateEquipMatByType(Gem_Green, 4, 2), false);
+    const auto piece = Own(Sword(Gem::kEmptySocket));
+    Tap({"socket"});
+    std::vector<std::string> cells;
+    for (const ChooseGemControl* cell : Shown("gem_panel")->GetAllBelow<ChooseGemControl>()) {
+        cells.push_back(cell->object().name);
+    }
+    EXPECT_THAT(cells, ElementsAre("empty_socket", "gem_103", "gem_101", "gem_206", "gem_203"));
+    sounds.clear();
+    Tap({"gem_203"});
+    EXPECT_FALSE(Shown("gem_replace_question"));
+    EXPECT_EQ(piece->_data._gem_info, 203);
+    EXPECT_EQ(materials().GetItemCount(Gem_Green, 2), 3);
+    EXPECT_FALSE(Shown("gem_panel"));
+    EXPECT_THAT(sounds, ElementsAre("Forge"));
+}
+
+TEST_F(EquipmentPopup, TakingOutAGemCostsATousandGoldTimesTwoToItsStar) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    data().AddGold(1000 - data().GetGold());
+    const auto piece = Own(Sword(kRedGem));
+    Tap({"socket", "socketed_gem"});
+    const Object& question = *Shown("gem_drop_question");
+    const auto cost = [](const Object& dlg) {
+        for (const Label* label : dlg.GetAllBelow<Label>()) {
+            if (label->text() == Utils::GetNumberStr(1000, 2) || label->text() == Utils::GetNumberStr(4000, 2))
+                return label;
+        }
+        return static_cast<const Label*>(nullptr);
+    };
+    ASSERT_TRUE(cost(question));
+    EXPECT_EQ(cost(question)->text(), Utils::GetNumberStr(1000, 2));
+    EXPECT_EQ(cost(question)->color(), Color::Bytes(255, 186, 52));
+    sounds.clear();
+    Tap({"gem_drop_confirm"});
+    EXPECT_EQ(data().GetGold(), 0);
+    EXPECT_EQ(piece->_data._gem_info, Gem::kEmptySocket);
+    EXPECT_EQ(materials().GetItemCount(Gem_Red, 0), 1);
+    EXPECT_FALSE(Shown("gem_panel"));
+    EXPECT_THAT(sounds, testing::Contains("EquipFenJie"));
+
+    // A star-2 gem costs 4,000, and 3,000 is not enough.
+    data().AddGold(3000);
+    Give(Gem_Blue);
+    const auto green = Own(Sword(203));
+    Tap({"socket", "gem_301"});
+    const Object& replace = *Shown("gem_replace_question");
+    ASSERT_TRUE(cost(replace));
+    EXPECT_EQ(cost(replace)->text(), Utils::GetNumberStr(4000, 2));
+    EXPECT_NE(cost(replace)->color(), Color::Bytes(255, 186, 52));
+    Tap({"gem_keep"});
+    ExpectTip("tip_no_gold");
+    EXPECT_EQ(green->_data._gem_info, 203);
+    EXPECT_TRUE(Shown("gem_replace_question"));
+    data().AddGold(2000);
+    Tap({"gem_keep"});
+    EXPECT_EQ(data().GetGold(), 1000);
+    EXPECT_EQ(green->_data._gem_info, 301);
+    EXPECT_EQ(materials().GetItemCount(Gem_Green, 2), 1);
+}
+
+// Night crystals are counted whole on both sides; diamonds are paid whole but an offer is affordable only within the
+// player's diamonds; gold is counted in fractions.
+TEST_F(EquipmentPopup, AnOfferIsAffordableAndPaidAsItsCurrencyCounts) {
+    Ref<Sprite> icon;
+    Ref<Label> value;
+    Ref<ButtonState> buy;
+    Row(Icon({}, 56).Bind(icon), theme::Value().Bind(value),
+        theme::Button("pay", "ui_equipment_buy", [] {}).With<ButtonState>().Bind(buy))
+        .Build(Canvas::Layer(CanvasLayer::Dialogs));
+    const GlobalThings& things = *GlobalThings::Instance();
+    struct Case {
+        eShopCoinType coin;
+        double price, purse;
+        bool affordable, paid;
+        double left;
+        const char* tip;
+    };
+    const Case cases[] = {{eShopCoinType::YeShuiJing, 12.7, 12, true, true, 0, nullptr},
+                          {eShopCoinType::YeShuiJing, 12.7, 11, false, false, 11, "tip_no_yeshuijing"},
+                          {eShopCoinType::Gold, 1500.5, 1500, false, false, 1500, "tip_no_gold"},
+                          {eShopCoinType::Gold, 1500.5, 2000, true, true, 499.5, nullptr},
+                          {eShopCoinType::Diamond, 12.7, 12, false, true, 0, nullptr},
+                          {eShopCoinType::Diamond, 12.7, 11, false, false, 11, "tip_no_diamond"}};
+    const auto purse = [](eShopCoinType coin) {
+        if (coin == eShopCoinType::Gold) return data().GetGold();
+        if (coin == eShopCoinType::Diamond) return 1.0 * data().GetDiamond();
+        return 1.0 * materials().GetItemCount(YeShuiJing);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << EnumName(c.coin) << " " << c.purse);
+        data().SetGold(c.coin == eShopCoinType::Gold ? c.purse : 0);
+        data().SetDiamond(c.coin == eShopCoinType::Diamond ? static_cast<int>(c.purse) : 0);
+        materials().RemoveItem(YeShuiJing, 100);
+        if (c.coin == eShopCoinType::YeShuiJing) {
+            materials().AddItem(EquipMatItem::GenerateEquipMatByType(YeShuiJing, static_cast<int>(c.purse)), false);
+        }
+        shop_purse::ShowPrice(c.coin, c.price, *icon, *value, *buy);
+        EXPECT_EQ(icon->picture(), c.coin == eShopCoinType::Gold      ? things._icon_gold
+                                   : c.coin == eShopCoinType::Diamond ? things._icon_diamond
+                                                                      : things._icon_yeshuijing);
+        EXPECT_EQ(value->text(), Utils::GetNumberStr(c.price, 2));
+        EXPECT_EQ(value->color(), c.affordable ? Color(0.8f, 0.8f, 0.8f) : Color(1, 0, 0));
+        EXPECT_EQ(buy->available(), c.affordable);
+        TakeTips();
+        EXPECT_EQ(shop_purse::Pay(c.coin, c.price), c.paid);
+        EXPECT_EQ(purse(c.coin), c.left);
+        EXPECT_EQ(TakeTips(), std::vector<std::string>(c.tip != nullptr, c.tip ? text::Get(c.tip) : ""));
+    }
 }
 
 }  // namespace

@@ -1,20 +1,28 @@
 #include <gmock/gmock.h>
 
+#include "core/global_things.h"
+#include "core/sound_manager.h"
+#include "core/widgets/button_state.h"
 #include "items/char_type.h"
 #include "items/souls/hun_zhu.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
+#include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/scroll_view.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/game_test.h"
 #include "support/taps.h"
+#include "ui/inventory/souls/choose_hun_zhu_control.h"
 #include "ui/inventory/souls/choose_mo_hun_dlg.h"
+#include "ui/inventory/souls/mo_hun_attr.h"
 #include "ui/inventory/souls/mo_hun_self_choose.h"
 #include "ui/inventory/souls/single_mo_hun_show.h"
 #include "ui/inventory/souls/socket_gems.h"
 #include "ui/inventory/tiles/mo_hun_item_control.h"
 #include "ui/theme/theme.h"
+#include "world/drops/map_drop_item.h"
 
 namespace {
 
@@ -51,6 +59,28 @@ struct SoulScreens : GameTest {
         Step();
     }
     void ExpectTip(const char* key) { EXPECT_THAT(TakeTips(), ElementsAre(text::Get(key))); }
+
+    static MoHunItemControl& Card() {
+        return *View::Of<MoHunItemControl>(MoHunItemControl::Form::Card)
+                    .Build(Canvas::Layer(CanvasLayer::Popups))
+                    .Get<MoHunItemControl>();
+    }
+    // Each bonus row of a card: its text, and the entry of the shared colours that marks it (-1 for another colour).
+    static std::vector<std::pair<std::string, int>> Bonuses(const MoHunItemControl& card) {
+        const auto& colors = GlobalThings::Instance()->_mohun_attr_colors;
+        std::vector<std::pair<std::string, int>> rows;
+        for (const Object* child : card._attr_p->children()) {
+            const auto* row = child->Get<MoHunAttr>();
+            if (!row || !child->active()) continue;
+            const auto found = std::ranges::find(colors, row->_icon->color());
+            rows.emplace_back(row->_desc->text(),
+                              found == colors.end() ? -1 : static_cast<int>(found - colors.begin()));
+        }
+        return rows;
+    }
+    static std::string Bonus(eMoHunType kind, const std::string& figure) {
+        return text::Fill(MoHun::GetDesc(kind), {figure});
+    }
 };
 
 TEST_F(SoulScreens, TheCardsLevelStandsApartFromItsWord) {
@@ -104,6 +134,9 @@ TEST_F(SoulScreens, AFullMaterialBagKeepsASoulThatHoldsAGem) {
     FillMaterialBag();
     const auto holder = Own(BianFu, 5, 60, kGem);
     Open(holder);
+    popup().DropHunZhu(socket_gems::GemOf(kGem));
+    ExpectTip("tip_max_itembag");
+    EXPECT_FALSE(popup()._confirm_drop_dlg->active());
     popup().OnClickConfirmSellMoHun();
     ExpectTip("tip_max_itembag");
     Open(Own(KuLou, 5, 60));
@@ -176,6 +209,163 @@ TEST_F(SoulScreens, TheChooserMergesOnlySoulsWithoutStars) {
     EXPECT_EQ(chooser()._choose_items[2]->_same_count->text(), text::Format("ui_same_count", 3));
 }
 
+TEST_F(SoulScreens, EachLevelTakesTheMoCaoOfItsStarAndAShortBagRefuses) {
+    const std::pair<int, int> per_level[] = {{0, 2}, {1, 4}, {2, 6}, {3, 8}, {4, 10}, {5, 20}, {6, 1}};
+    for (const auto& [star, mocao] : per_level) EXPECT_EQ(MoHun::GetLevelUpNeedCount(star), mocao) << star;
+
+    const auto unborn = Own(KuLou);
+    unborn->_level = 0;
+    popup().Show(unborn, Role::Show, true, false);
+    Step();
+    EXPECT_FALSE(popup()._dlg->active());
+
+    MaterialBag& bag = *MaterialBag::Instance();
+    bag.AddItem(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::Other_MoCao, 1), false);
+    const auto young = Own(KuLou, 0, 5);
+    Open(young);
+    EXPECT_EQ(popup()._lb_feed_btn->text(), text::Get("ui_levelup"));
+    EXPECT_EQ(popup()._lb_mocao_count->text(), "x2");
+    EXPECT_EQ(popup()._lb_mocao_count->color(), Color(1, 0, 0));
+    EXPECT_FALSE(popup()._lb_starup_need->object().parent()->active());
+    EXPECT_FALSE(popup()._feed_btn->available());
+    EXPECT_FALSE(popup()._change_btn->active());
+    popup().OnClickChooseMaterial();
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+    EXPECT_TRUE(chooser()._choose_items.empty());
+    popup().OnClickFeed();
+    ExpectTip("tip_no_material_mocao");
+    EXPECT_EQ(young->_level, 5);
+    EXPECT_EQ(bag.GetItemCount(eEquipMatItemType::Other_MoCao), 1);
+
+    bag.AddItem(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::Other_MoCao, 9), false);
+    const auto grown = Own(KuLou, 2, 25);
+    Open(grown);
+    EXPECT_EQ(popup()._lb_mocao_count->text(), "x6");
+    EXPECT_EQ(popup()._lb_mocao_count->color(), kWhite);
+    EXPECT_TRUE(popup()._feed_btn->available());
+    popup().OnClickFeed();
+    EXPECT_EQ(grown->_level, 26);
+    EXPECT_EQ(bag.GetItemCount(eEquipMatItemType::Other_MoCao), 4);
+    Restart();
+    EXPECT_THAT(Souls(), testing::Contains(testing::Pointee(testing::Field(&MoHun::_level, 26))));
+}
+
+TEST_F(SoulScreens, TheMaterialRowAsksForWhatTheStarNeedsAndNamesThePick) {
+    const auto soul = Own(KuLou, 0, 10), food = Own(BianFu, 2);
+    Open(soul);
+    EXPECT_EQ(popup()._lb_feed_btn->text(), text::Get("ui_next_runelv"));
+    EXPECT_FALSE(popup()._lb_mocao_count->object().parent()->active());
+    EXPECT_EQ(popup()._lb_starup_need->text(), text::Get("ui_starup_need_other"));
+    EXPECT_FALSE(popup()._feed_btn->available());
+    popup().SetMaterial(food);
+    EXPECT_EQ(popup()._lb_starup_need->text(), "2" + text::Get("ui_star") + " " + MoHun::GetName(BianFu, true));
+    EXPECT_TRUE(popup()._feed_btn->available());
+    food->_star = 0;
+    popup().SetMaterial(food);
+    EXPECT_EQ(popup()._lb_starup_need->text(), MoHun::GetName(BianFu, true));
+
+    Open(Own(KuLou, 1, 20));
+    EXPECT_EQ(popup()._lb_starup_need->text(), text::Format("ui_starup_need_same", MoHun::GetName(KuLou, true)));
+}
+
+TEST_F(SoulScreens, AMaterialsGemGoesBackToTheBagBeforeItIsEaten) {
+    const auto soul = Own(KuLou, 0, 10), food = Own(BianFu, 0, 1, 5053);
+    Open(soul);
+    popup().SetMaterial(food);
+    popup().OnClickFeed();
+    EXPECT_EQ(soul->_star, 1);
+    EXPECT_EQ(Gems(5053), 1);
+    EXPECT_EQ(MaterialBag::Instance()->GetItemByType(HunZhu::GetHunZhuMatType(5053))->_star, 3);
+    EXPECT_EQ(Souls().size(), 1u);
+    EXPECT_FALSE(popup()._lb_starup_need->object().parent()->active());
+}
+
+TEST_F(SoulScreens, AGemPlugsIntoAnOpenSocketAtOnceAndComesOutForGold) {
+    const auto soul = Own(KuLou, 5, 60, HunZhu::kEmptySocket);
+    MaterialBag& bag = *MaterialBag::Instance();
+    for (const int code : {5094, 5011, 5122}) {
+        const auto stack = socket_gems::GemOf(code);
+        stack->_count = code == 5094 ? 3 : 1;
+        bag.AddItem(stack, false);
+    }
+    Open(soul);
+    popup().ShowPlugHunZhu();
+    // The most valuable kind first.
+    std::vector<std::pair<std::string, std::string>> cells;
+    for (const auto* cell : popup()._choose_hunzhu_p->GetAllBelow<ChooseHunZhuControl>(true)) {
+        cells.emplace_back(cell->_name->text(), cell->_count_lb->text());
+    }
+    const auto name = [](int code) { return socket_gems::GemOf(code)->_descname; };
+    EXPECT_THAT(cells, ElementsAre(std::pair{name(5122), "1"}, std::pair{name(5094), "3"}, std::pair{name(5011), "1"}));
+    EXPECT_FALSE(popup()._plug_cur_hunzhu->_right_btn_lb->object().parent()->active());
+
+    const double gold = data().GetGold();
+    popup().PlugHunZhu(bag.GetItemByType(HunZhu::GetHunZhuMatType(5094)));
+    EXPECT_EQ(soul->_hunzhu_info, 5094);
+    EXPECT_EQ(Gems(5094), 2);
+    EXPECT_FALSE(popup()._confirm_replace_dlg->active());
+    EXPECT_FALSE(popup()._plug_hunzhu_panel->active());
+    EXPECT_EQ(data().GetGold(), gold);
+
+    // Crushing the old gem is free.
+    popup().PlugHunZhu(bag.GetItemByType(HunZhu::GetHunZhuMatType(5122)));
+    popup().OnClickConfirmReplaceDirect();
+    EXPECT_EQ(soul->_hunzhu_info, 5122);
+    EXPECT_EQ(Gems(5094), 2);
+    EXPECT_EQ(data().GetGold(), gold);
+
+    // A star-2 gem costs 20,000 to take out, and the gold must cover it.
+    const std::pair<double, Color> purses[] = {{19'999, Color(1, 0, 0)}, {20'000, Color::Bytes(255, 186, 52)}};
+    for (const auto& [held, color] : purses) {
+        data().SetGold(held);
+        popup().DropHunZhu(socket_gems::GemOf(soul->_hunzhu_info));
+        Step();
+        EXPECT_TRUE(popup()._confirm_drop_dlg->active());
+        EXPECT_EQ(popup()._lb_drop_cost->color(), color);
+        popup().OnClickConfirmDrop();
+    }
+    EXPECT_EQ(soul->_hunzhu_info, HunZhu::kEmptySocket);
+    EXPECT_EQ(Gems(5122), 1);
+    EXPECT_EQ(data().GetGold(), 0);
+    EXPECT_FALSE(popup()._confirm_drop_dlg->active());
+    const std::pair<int, int> costs[] = {{0, 5'000}, {1, 10'000}, {2, 20'000}, {3, 40'000}};
+    for (const auto& [star, cost] : costs) EXPECT_EQ(HunZhu::GetDropHunZhuCost(star), cost);
+}
+
+TEST_F(SoulScreens, AFullSoulBagBuysNothingAndKeepsThePopUp) {
+    for (int i = 0; !SoulBag::Instance()->IsFull(); ++i) Own(KuLou, 0, 1 + i % 9);
+    data().SetDiamond(1'000'000);
+    popup().Show(MoHun::GenerateMoHunBuType(BianFu), Role::OnlyShow, false, false);
+    popup().ShowAsShopItem(eShopCoinType::Diamond, nullptr);
+    Step();
+    popup().OnClickBuy();
+    ExpectTip("tip_max_bag");
+    EXPECT_EQ(data().GetDiamond(), 1'000'000);
+    EXPECT_TRUE(popup()._dlg->active());
+}
+
+TEST_F(SoulScreens, AtTheTopStarAnySoulOfThatStarOpensTheSocketAndThenAllIsDone) {
+    data()._maxMoHunStar = 4;
+    const auto soul = Own(KuLou, 4, 50), food = Own(BianFu, 4, 1);
+    Open(soul);
+    EXPECT_EQ(popup()._lb_feed_btn->text(), text::Get("ui_get_mohun_slot"));
+    EXPECT_FALSE(popup()._lb_mocao_count->object().parent()->active());
+    EXPECT_EQ(popup()._lb_starup_need->text(), text::Format("ui_starup_need_other", MoHun::GetName(KuLou, true)));
+    EXPECT_FALSE(popup()._feed_btn->available());
+    popup().OnClickChooseMaterial();
+    ASSERT_EQ(chooser()._choose_items.size(), 1u);
+    chooser()._choose_items[0]->OnClickBottomBtn();
+    EXPECT_TRUE(popup()._feed_btn->available());
+    popup().OnClickFeed();
+    EXPECT_EQ(soul->_hunzhu_info, HunZhu::kEmptySocket);
+    EXPECT_EQ(Souls().size(), 1u);
+    EXPECT_EQ(popup()._lb_feed_btn->text(), text::Get("ui_level_max"));
+    EXPECT_FALSE(popup()._lb_mocao_count->object().parent()->active());
+    EXPECT_FALSE(popup()._lb_starup_need->object().parent()->active());
+    EXPECT_FALSE(popup()._feed_btn->available());
+    popup().OnClickFeed();
+    ExpectTip("ui_level_max");
+}
 }  // namespace
 
 namespace {
@@ -225,6 +415,183 @@ TEST_F(SoulScreens, ASelfChosenSoulIsOnlyShownAndItsKindTold) {
     EXPECT_FALSE(cells[0]->_is_sel);
     EXPECT_TRUE(cells[0]->_mask->active());
     EXPECT_TRUE(cells[2]->_selected->active());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SoulScreens, TheBonusRowsShowWhatAStarUpWouldAdd) {
+    MoHunItemControl& card = Card();
+    const auto soul = MoHun::GenerateMoHunBuType(WangHun);
+    soul->_star = 2;
+    soul->_level = 25;
+    soul->_type_subs = {WangHun, ShaChong, ShaMoZhu};
+    card.Setup(soul);
+    const std::pair<std::string, int> main_row{text::Format("equipattr_Attr_Int", 145), 2};
+    EXPECT_THAT(Bonuses(card), ElementsAre(main_row, std::pair(Bonus(WangHun, "[ffff00]600[ffffff]"), 2),
+                                           std::pair(Bonus(ShaChong, "[ffff00]2.5[ffffff]"), 0),
+                                           std::pair(Bonus(ShaMoZhu, "[ffff00]0.5[ffffff]"), 0)));
+
+    card.ShowStarUpPreview(ShaChong);
+    const auto rows = Bonuses(card);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].second, 3);
+    EXPECT_EQ(rows[2], std::pair(Bonus(ShaChong, "[00ff00]5[ffffff]"), 1));
+
+    card.ShowStarUpPreview(KuLouNuBing);
+    ASSERT_EQ(Bonuses(card).size(), 5u);
+    EXPECT_EQ(Bonuses(card)[4], std::pair(text::Fill(MoHun::GetDesc(KuLouNuBing) + "[ffffff]", {"50"}), 0));
+
+    soul->_type_subs.clear();
+    card.Setup(soul);
+    card.ShowStarUpPreview(WangHun);
+    EXPECT_THAT(Bonuses(card),
+                ElementsAre(std::pair(main_row.first, 3), std::pair(Bonus(WangHun, "[00ff00]600[ffffff]"), 2)));
+
+    for (const auto& [kind, key] :
+         {std::pair{KuLou, "equipattr_Attr_Str"}, std::pair{KuLouNuBing, "equipattr_Attr_Dex"},
+          std::pair{HuangManGuLong, "equipattr_Attr_Main"}}) {
+        card.Setup(MoHun::GenerateMoHunBuType(kind));
+        EXPECT_EQ(Bonuses(card)[0].first, text::Format(key, 25));
+    }
+}
+
+TEST_F(SoulScreens, EachRoleHasItsButtonAndOnlyAStarFiveSoulItsSocket) {
+    MoHunItemControl& card = Card();
+    card.Setup(MoHun::GenerateMoHunBuType(KuLou));
+    struct Case {
+        Role role;
+        const char* button;
+        bool sell;
+    };
+    for (const Case& c :
+         {Case{Role::Show, nullptr, true}, Case{Role::Select, "ui_equipment_choose", false},
+          Case{Role::SelfChoose, "ui_equipment_choose", false}, Case{Role::Drop, "ui_equipment_drop", false},
+          Case{Role::AddToDock, "ui_equipment_addtodock", false},
+          Case{Role::GetFromDock, "ui_equipment_getfromdock", false}, Case{Role::Sell, nullptr, false},
+          Case{Role::ShowFromHero, nullptr, false}, Case{Role::OnlyShow, nullptr, false}}) {
+        card.SetAsType(c.role);
+        EXPECT_EQ(card._bottom_btn->active(), c.button != nullptr) << ToInt(c.role);
+        if (c.button) {
+            EXPECT_EQ(card._lb_bottom_btn->text(), text::Get(c.button));
+        }
+        EXPECT_EQ(card._sell_btn->active(), c.sell) << ToInt(c.role);
+    }
+    card.Setup(nullptr);
+    card.SetAsType(Role::Drop);
+    EXPECT_FALSE(card._bottom_btn->active());
+
+    struct Socket {
+        int star, code;
+        std::optional<uint32_t> sign;
+    };
+    for (const Socket& c : {Socket{4, 5033, {}}, Socket{5, 5033, 0xe65afa}, Socket{5, 1, 0xc8c8c8}, Socket{5, 0, {}}}) {
+        const auto soul = MoHun::GenerateMoHunBuType(KuLou);
+        soul->_star = c.star;
+        soul->_hunzhu_info = c.code;
+        card.Setup(soul);
+        EXPECT_EQ(card._hunzhu_sign->object().active(), c.sign.has_value());
+        EXPECT_EQ(card._hunzhu_attr != nullptr, c.sign.has_value());
+        if (c.sign) {
+            EXPECT_EQ(card._hunzhu_sign->color(), Color::Hex(*c.sign));
+        }
+    }
+}
+
+TEST_F(SoulScreens, ASaleReturnsSoulFoodForLevelStarAndShuJing) {
+    Play();
+    const auto dropped_food = [] {
+        int count = 0;
+        for (const Object* child : GlobalThings::Instance()->_map_drop_things_p->children()) {
+            const auto* drop = child->Get<MapDropItem>();
+            if (const auto* food = drop ? dynamic_cast<const EquipMatItem*>(drop->_item.get()) : nullptr) {
+                count += food->_type == eEquipMatItemType::Other_MoCao ? food->_count : 0;
+            }
+        }
+        return count;
+    };
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    MoHunItemControl& card = Card();
+    struct Case {
+        eMoHunType kind;
+        int star, level;
+        std::vector<eMoHunType> subs;
+        bool at_once;
+        int food;
+    };
+    for (const Case& c :
+         {Case{KuLou, 0, 1, {}, true, 4}, Case{KuLouZhangLao, 0, 1, {}, false, 4}, Case{KuLou, 1, 5, {}, false, 16},
+          Case{ShuJing, 2, 10, {ShuJing}, false, 36}, Case{KuLou, 1, 3, {ShuJing}, false, 14}}) {
+        const auto soul = Own(c.kind, c.star, c.level);
+        soul->_type_subs = c.subs;
+        card.Setup(soul);
+        const int before = dropped_food();
+        card.OnClickSell();
+        EXPECT_EQ(SoulBag::Instance()->PosOf(*soul) < 0, c.at_once) << EnumName(c.kind);
+        if (!c.at_once) card.ConfirmSell();
+        EXPECT_EQ(dropped_food() - before, c.food) << EnumName(c.kind);
+        EXPECT_EQ(SoulBag::Instance()->PosOf(*soul), -1);
+    }
+    EXPECT_EQ(std::ranges::count(sounds, "EquipFenJie"), 5);
+}
+
+TEST_F(SoulScreens, TheChooserPutsTheLevelBeforeTheHerosAttribute) {
+    const auto a = Own(KuLou), b = Own(KuLouNuBing), c = Own(ShaChong, 0, 2), d = Own(HuangManGuLong);
+    const auto rows = [&](eCharType attr) {
+        EXPECT_TRUE(chooser().ShowSelectMoHunDlg(nullptr, attr, true));
+        std::vector<std::shared_ptr<MoHun>> souls;
+        for (const auto& row : chooser()._choose_items) souls.push_back(row->GetItem());
+        return souls;
+    };
+    EXPECT_THAT(rows(eCharType::Str), ElementsAre(c, d, a, b));
+    EXPECT_THAT(rows(eCharType::All), ElementsAre(a, b, c, d));
+}
+
+TEST_F(SoulScreens, TakingASoulOffNeedsRoomInTheBag) {
+    const auto worn = MoHun::GenerateMoHunBuType(WangHun);
+    ASSERT_TRUE(chooser().ShowSelectMoHunDlg(worn, eCharType::Int, true));
+    Step();
+    EXPECT_TRUE(chooser()._empty_show->active());
+    EXPECT_EQ(chooser()._cur_item->GetItem(), worn);
+    EXPECT_EQ(chooser()._cur_item->_lb_bottom_btn->text(), text::Get("ui_equipment_drop"));
+    while (!SoulBag::Instance()->IsFull()) Own(KuLou);
+    chooser().DropCurrent();
+    ExpectTip("tip_mohun_bag_full");
+    EXPECT_TRUE(chooser()._dlg->active());
+    EXPECT_EQ(chooser()._cur_item->GetItem(), worn);
+
+    SoulBag::Instance()->RemoveItem(*Souls().back());
+    chooser().DropCurrent();
+    EXPECT_FALSE(chooser()._dlg->active());
+    EXPECT_EQ(chooser()._cur_item->GetItem(), nullptr);
+}
+
+TEST_F(SoulScreens, AGemIsPluggedFreeAndTakenOutForTheCostOfItsStar) {
+    using enum eEquipMatItemType;
+    MaterialBag& bag = *MaterialBag::Instance();
+    data().SetGold(200'000);
+    const auto soul = Own(KuLou, 5, 60, HunZhu::kEmptySocket);
+    bag.AddItem(EquipMatItem::GenerateEquipMatByType(HunZhu20, 3, 5), false);
+    Open(soul);
+    popup().ShowPlugHunZhu();
+    EXPECT_FALSE(popup()._plug_cur_hunzhu->_right_btn_lb->object().parent()->active());
+    EXPECT_EQ(popup()._plug_cur_hunzhu->_name->text(), text::Get("ui_empty_hunzhu_slot"));
+    popup().PlugHunZhu(bag.GetAllHunZhu(0).at(0));
+    EXPECT_EQ(soul->_hunzhu_info, 5205);
+    EXPECT_EQ(bag.GetItemCount(HunZhu20, 5), 2);
+    EXPECT_EQ(data().GetGold(), 200'000);
+
+    popup().ShowPlugHunZhu();
+    ChooseHunZhuControl& held = *popup()._plug_cur_hunzhu;
+    EXPECT_EQ(held._right_btn_lb->text(), text::Get("ui_equipment_drop"));
+    EXPECT_FALSE(held._count_lb->object().active());
+    held.OnClickSelected();
+    popup().OnClickConfirmDrop();
+    EXPECT_EQ(soul->_hunzhu_info, HunZhu::kEmptySocket);
+    EXPECT_EQ(bag.GetItemCount(HunZhu20, 5), 3);
+    EXPECT_EQ(data().GetGold(), 40'000);
 }
 
 }  // namespace

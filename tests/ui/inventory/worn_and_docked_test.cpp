@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "core/sound_manager.h"
+#include "items/char_type.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/equipment/gem.h"
 #include "items/souls/hun_zhu.h"
@@ -96,6 +98,17 @@ TEST_F(WornAndDocked, AGemSetOnAWornPieceIsStoredWithItsSet) {
         EXPECT_EQ(Stored(set)->_data._gem_info, kRedGem) << "set " << set;
         EXPECT_EQ(materials().GetItemCount(Gem_Red), 0);
     }
+}
+
+TEST_F(WornAndDocked, AGemSetOnAWornPieceCountsForTheWearerAtOnce) {
+    materials().AddItem(EquipMatItem::GenerateEquipMatByType(Gem_Green, 1, 0), false);
+    Wear(Weapon(), 0);
+    const float before = hero()._charAttribute._crit_damage;
+    TapWeaponSlot();
+    Tap("socket");
+    Tap("gem_201");
+    ASSERT_EQ(Stored(0)->_data._gem_info, 201);
+    EXPECT_EQ(hero()._charAttribute._crit_damage, before + 40);
 }
 
 // The team screen switches a hero's set while the hero screen still shows the other.
@@ -235,6 +248,21 @@ TEST_F(WornAndDocked, ThePopUpsMoveBetweenTheBagAndTheDock) {
     EXPECT_TRUE(EquipmentBag::Instance()->GetItems().at(0)->_locked);
 }
 
+TEST_F(WornAndDocked, ChangingTheWornSoulLeavesItsPopUpAMomentAfterTheChooserOpens) {
+    hero().SetMoHun(Soul(eMoHunType::BianFu));
+    SoulBag::Instance()->AddItem(Soul(), false);
+    screen().SetupHeroHead();
+    Step();
+    screen()._hero_mohun_slot->OnClickSlot();
+    Step();
+    Tap("soul_change");
+    EXPECT_TRUE(ChooseMoHunDlg::Instance()->_dlg->active());
+    EXPECT_TRUE(SingleMoHunShow::Instance()->_dlg->active());
+    RunFor(0.6f);
+    EXPECT_FALSE(SingleMoHunShow::Instance()->_dlg->active());
+    EXPECT_TRUE(ChooseMoHunDlg::Instance()->_dlg->active());
+}
+
 TEST_F(WornAndDocked, ASoulSoldMeanwhileIsNotWorn) {
     const auto worn = Soul(eMoHunType::BianFu), offered = Soul();
     hero().SetMoHun(worn);
@@ -261,6 +289,40 @@ TEST_F(WornAndDocked, ASoulSoldMeanwhileIsNotWorn) {
     EXPECT_TRUE(sold == reloaded) << Describe(sold, reloaded);
     EXPECT_EQ(SoulBag::Instance()->GetBagItemCount(), 0);
     EXPECT_EQ(hero()._charState.GetMoHun()->_type, eMoHunType::BianFu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WornAndDocked, ChoosingASoulSendsTheWornOneToTheFirstFreeCell) {
+    const auto worn = Soul(eMoHunType::BianFu), chosen = Soul(), other = Soul(eMoHunType::XueTu);
+    hero().SetMoHun(worn);
+    for (const auto& soul : {chosen, other}) SoulBag::Instance()->AddItem(soul, false);
+    screen().SetupHeroHead();
+    Step();
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    ChooseMoHunDlg& chooser = *ChooseMoHunDlg::Instance();
+    ASSERT_TRUE(chooser.ShowSelectMoHunDlg(worn, eCharType::All, true));
+    Step();
+    TakeTips();
+    chooser.OnSelectMoHun(chosen);
+    Step();
+    EXPECT_EQ(hero()._charState.GetMoHun(), chosen);
+    EXPECT_EQ(SoulBag::Instance()->PosOf(*chosen), -1);
+    EXPECT_EQ(SoulBag::Instance()->PosOf(*worn), 0);
+    EXPECT_FALSE(chooser._dlg->active());
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+    EXPECT_THAT(sounds, testing::ElementsAre("EquipMoHun"));
+
+    ASSERT_TRUE(chooser.ShowSelectMoHunDlg(chosen, eCharType::All, true));
+    Step();
+    chooser.OnSelectMoHun(chosen);
+    Step();
+    EXPECT_FALSE(chooser._dlg->active());
+    EXPECT_EQ(hero()._charState.GetMoHun(), chosen);
+    EXPECT_EQ(SoulBag::Instance()->GetBagItemCount(), 2);
 }
 
 }  // namespace

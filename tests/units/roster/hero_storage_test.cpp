@@ -147,6 +147,59 @@ TEST_F(HeroStorageTest, ALoadRepairsWhatIsOutOfRange) {
     EXPECT_EQ(state(4)._level, 1);  // not hired
 }
 
+TEST_F(HeroStorageTest, OnlyAStored1Unlocks) {
+    for (const auto& [text, unlocked] : {std::pair{R"({"unlocked":2})", false}, {R"({"unlocked":1})", true}}) {
+        data().SetHeroStateStr(3, text);
+        Restart();
+        EXPECT_EQ(state(3)._unlocked, unlocked) << text;
+    }
+}
+
+TEST_F(HeroStorageTest, ALoadLeavesWhatTheRecordsLeaveOut) {
+    data().SetHeroStateStr(3, R"({"unlocked":1,"skill1_lv":10,"skill1_r0":1,"skill1_r1":1,"skill1_r2":0})");
+    data().SetHeroLevelStr(3, R"({"level":5,"hp":100})");
+    store::Delete("hero3_mohun");
+    data()._max_Skill_Level = 8;
+    state(3)._anger = 35;
+    state(3)._currentEquipmentsIndex = 1;
+    data().LoadHeroState(3);
+    EXPECT_EQ(std::tuple(state(3)._level, state(3)._hp, state(3)._anger), std::tuple(5, int64_t{100}, 35));
+    EXPECT_EQ(state(3)._skill_states.at(1), (SkillState{10, 1, 1, 0})) << "only a level above ten is repaired";
+    EXPECT_EQ(state(3)._currentEquipmentsIndex, 1);
+    EXPECT_EQ(data().GetHeroEquipIndex(3), 0);
+    ASSERT_TRUE(state(3)._mohun);
+    EXPECT_EQ(state(3)._mohun->_type, eMoHunType::None);
+    state(3)._currentEquipmentsIndex = 0;
+    EXPECT_EQ(state(3).GetMoHun(), nullptr);
+}
+
+TEST_F(HeroStorageTest, SlotWritesAndCloudTextsRaiseNoSaveVersion) {
+    const auto piece = state(0)._equipments0.at(kWeapon);
+    const int version = data().GetSaveVersion();
+    const int marks = state(4)._save_v;
+    for (const int set : {1, 0, 7}) {
+        data().SaveHeroEquipment(4, 2, piece.get(), set);
+        EXPECT_TRUE(store::Has(set == 1 ? "hero4_equip1_2" : "hero4_equip_2")) << set;
+        data().SaveHeroEquipment(4, 2, nullptr, set);
+        EXPECT_FALSE(store::Has("hero4_equip1_2") || store::Has("hero4_equip_2")) << set;
+    }
+    data().SaveHeroMoHun(4, state(0)._mohun.get(), 1);
+    data().SaveHeroMoHun(4, state(0)._mohun.get(), 2);
+    EXPECT_TRUE(store::Has("hero4_mohun1") && store::Has("hero4_mohun"));
+    EXPECT_EQ(state(4)._save_v, marks + 8);
+
+    EXPECT_EQ(data().GetHeroEquipStr(4, "1"), "|||||");
+    data().SaveHeroEquipsIndex(4, 1);
+    EXPECT_EQ(store::Get<int>("hero4_equipsindex"), 1);
+    data().SetHeroLevelStr(4, "");
+    data().SetHeroStateStr(4, "");
+    data().SetHeroMoHunStr(4, "", "1");
+    EXPECT_TRUE(store::Has("hero4_level"));
+    EXPECT_FALSE(store::Has("hero4_state") || store::Has("hero4_mohun1"));
+    EXPECT_EQ(data().GetSaveVersion(), version);
+    EXPECT_EQ(state(4)._save_v, marks + 8);
+}
+
 TEST_F(HeroStorageTest, TheStarterKeepsLevelAndWeaponWhenHisStateRecordIsLost) {
     hero(0).AddExp(100000, false, 0);
     hero(0).SetEquipment(kWeapon,

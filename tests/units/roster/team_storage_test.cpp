@@ -18,6 +18,8 @@ std::string Stored(const char* key) {
 
 TEST_F(TeamStorageTest, EachPresetHasItsOwnTeamAndLeader) {
     EXPECT_THAT(data().GetTeamPositions(), ElementsAre(-1, 0, -1, -1, -1, -1));
+    EXPECT_EQ(std::tuple(data().GetTeamPositionStr(), data().GetTeamLeaderHeroIndex(), data().GetCurTeamSetIndex()),
+              std::tuple("-1|0|-1|-1|-1|-1", 0, 0));
     data().SetTeamPositions({3, 0, -1, -1, 15, -1});
     data().SetTeamLeaderHeroIndex(3);
     data().SetCurTeamSetIndex(1);
@@ -54,6 +56,16 @@ TEST_F(TeamStorageTest, AnyTextReadsAsSixSlotsOfRealHeroes) {
         data().SetTeamPositionStr(stored);
         EXPECT_EQ(data().GetTeamPositions(), team) << stored;
     }
+}
+
+TEST_F(TeamStorageTest, AnEmptyTeamIsStoredEmptyAndReadAsTheFirst) {
+    const int version = data().GetSaveVersion();
+    data().SetTeamPositions({2, 0, -1, -1, 5, -1});
+    data().SetTeamPositions({});
+    EXPECT_TRUE(store::Has("team_pos"));
+    EXPECT_EQ(Stored("team_pos"), "");
+    EXPECT_THAT(data().GetTeamPositions(), ElementsAre(-1, 0, -1, -1, -1, -1));
+    EXPECT_EQ(data().GetSaveVersion(), version);
 }
 
 TEST_F(TeamStorageTest, AFreeSlotIsSoughtInTheHerosOwnRowFirst) {
@@ -101,6 +113,22 @@ TEST_F(RosterTest, TheAverageLevelIsThatOfTheFiveHighestHires) {
     EXPECT_EQ(data().GetHeroMaxLevel(true), 3);
     TestBed::Instance()->_force_avg_lv = 60;
     EXPECT_EQ(data().GetHeroAvgLevel(), 60);
+}
+
+TEST_F(RosterTest, TheHighestLevelOfAnEmptyTeamIs0AndSomeAnswersAreAlways0) {
+    data().UnlockHero(1, 10);
+    data().UnlockHero(2, 20);
+    hero(3)._charState._level = 40;
+    EXPECT_EQ(data().GetHeroMaxLevel(false), 40);
+    data().SetTeamPositions({-1, -1, -1, -1, -1, -1});
+    EXPECT_EQ(data().GetHeroMaxLevel(true), 0);
+    EXPECT_EQ(data().GetUnlockedHeroCount(), 3);
+    EXPECT_EQ(data().GetAllHeroPower(), 0);
+    EXPECT_THAT(data().GetBattleHeroList(), IsEmpty());
+    data()._heroExtraArtifact = -2;
+    EXPECT_EQ(data().GetHeroExtraArtifact(), 0);
+    data()._heroExtraArtifact = 4;
+    EXPECT_EQ(data().GetHeroExtraArtifact(), 4);
 }
 
 TEST_F(RosterTest, OnlyTheTeamAddsToRewards) {

@@ -1,6 +1,7 @@
 #include "core/sound_manager.h"
 #include "items/equipment/equipment.h"
 #include "items/materials/equip_mat_item.h"
+#include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "support/ground.h"
 #include "support/hero_test.h"
@@ -35,6 +36,9 @@ TEST_F(SkillTrainingTest, PointsBuyLevelsThatOpenRunesAndSurviveARestart) {
     EXPECT_EQ(hero()._charState.GetSkillPoint(), 1);
     EXPECT_EQ(last_tip(), text::Get("tip_no_skillpoint"));
     EXPECT_EQ(team_rebuilds, 3);
+    const size_t tips = _tips.size();
+    EXPECT_FALSE(hero().CanUpgradeSkill(skill(0), false));
+    EXPECT_EQ(_tips.size(), tips) << "no tip unless asked";
 
     hero()._charState._level = 20;
     hero().ResetAttribute();
@@ -49,6 +53,51 @@ TEST_F(SkillTrainingTest, PointsBuyLevelsThatOpenRunesAndSurviveARestart) {
     EXPECT_EQ(stored(0), (SkillState{10, 0, 0, 0}));
     EXPECT_EQ(hero().GetPassiveValue(eSkillRuneType::PassiveAddDodge), 6);
     EXPECT_EQ(hero().GetStaticSkill()[0]._level, 1);
+}
+
+TEST_F(SkillTrainingTest, ALevelOpensTheRuneOfThatLevelAndLeavesTheOthers) {
+    for (const auto& [before, after] : {std::pair{SkillState{3, -1, -1, -1}, SkillState{4, 0, -1, -1}},
+                                        {SkillState{6, 2, -1, -1}, SkillState{7, 2, 0, -1}},
+                                        {SkillState{9, 2, 3, -1}, SkillState{10, 2, 3, 0}},
+                                        {SkillState{4, 1, -1, -1}, SkillState{5, 1, -1, -1}}}) {
+        Train(1, before);
+        ASSERT_TRUE(hero().UpgradeSkill(skill(1)));
+        EXPECT_EQ(stored(1), after) << before._level;
+    }
+}
+
+TEST_F(SkillTrainingTest, AnUpgradeIsSavedAndHeardBeforeTheTeamIsRebuilt) {
+    std::vector<std::string> events;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& name) { events.push_back(name); });
+    UnitSurroundings::Instance()->team_skills_changed.Connect([&] { events.push_back("team"); });
+    Train(0, {3, -1, -1, -1});
+    const int version = data().GetSaveVersion();
+    store::Set("hero0_state", "");
+    store::Set("hero0_level", "");
+    ASSERT_TRUE(hero().UpgradeSkill(skill(0)));
+    EXPECT_NE(store::Get<std::string>("hero0_state"), "");
+    EXPECT_NE(store::Get<std::string>("hero0_level"), "");
+    EXPECT_EQ(data().GetSaveVersion(), version + 1);
+    ASSERT_TRUE(hero().UpgradeSkillRuneLv(skill(0), 0));
+    EXPECT_EQ(data().GetSaveVersion(), version + 2);
+    EXPECT_THAT(events, ElementsAre("HeroLvUp", "team", "HeroGetExp", "team"));
+
+    // A hero outside the team leaves the map's team alone.
+    data().UnlockHero(1, 20);
+    events.clear();
+    ASSERT_TRUE(hero(1).UpgradeSkill(*hero(1).GetSkillList().at(0)));
+    EXPECT_THAT(events, ElementsAre("HeroLvUp"));
+}
+
+TEST_F(SkillTrainingTest, ARuneRisesOnceItsSkillHasOpenedIt) {
+    for (const auto& [state, rune, allowed] : {std::tuple{SkillState{6, 2, -1, -1}, 1, false},
+                                               {SkillState{7, 2, 5, -1}, 1, false},
+                                               {SkillState{7, 2, 4, -1}, 1, true},
+                                               {SkillState{10, 2, 2, 2}, 3, false}}) {
+        Train(0, state);
+        EXPECT_EQ(hero().CanUpgradeRuneSkill(&skill(0), rune), allowed) << state._level;
+    }
+    EXPECT_FALSE(hero().CanUpgradeRuneSkill(nullptr, 0));
 }
 
 TEST_F(SkillTrainingTest, OnlyAnOpenRuneRisesAndOnlyToFive) {
@@ -130,6 +179,10 @@ TEST_F(SkillTrainingTest, ATalentNeedsTheHerosLevelAndOneMasteredWayIn) {
     EXPECT_EQ(talent._level, 0);
 
     gifts.at(talent.GetUpGiftIndex().back())._level = GiftData::_MAX_LEVEL;
+    store::Set("hero0_state", "");
+    hero().UpgradeGift(talent);
+    EXPECT_EQ(talent._level, 1);
+    EXPECT_NE(store::Get<std::string>("hero0_state"), "") << "saved with the skills";
     for (int i = 0; i < 12; ++i) hero().UpgradeGift(talent);
     EXPECT_EQ(talent._level, GiftData::_MAX_LEVEL);
 }

@@ -261,3 +261,73 @@ TEST_F(SkillDataTest, PassiveSkillClonesKeepTheLevelAndTheirDescriptionJoinsTheU
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SkillRuneTest, ARuneSaysItsLabelItsNoteAndItsText) {
+    SkillRuneUnit mana = Growing(AddMPPercent, 10);
+    mana._level = 5;
+    const std::string restore = text::Format("rune_AddMPPercent_desc", "10");
+    EXPECT_EQ(mana.GetDesc(true), text::Get("rune_every_attack") + restore);
+    EXPECT_EQ(mana.GetDesc(false), restore);
+    mana._percent = 40;
+    EXPECT_EQ(mana.GetDesc(true), text::Get("rune_every_attack") + text::Format("ui_rune_percent", "40") + restore);
+    SkillRuneUnit damage = Growing(AddDamagePercent, 20);
+    damage._level = 5;
+    EXPECT_EQ(damage.GetDesc(true), text::Format("rune_AddDamagePercent_desc", "20")) << "no note for this kind";
+
+    SkillRuneUnit bleed = Growing(AddStateToTarget, 3, eStateType::LiuXue);
+    bleed._level = 2;
+    EXPECT_EQ(bleed.GetDesc(false),
+              text::Format("rune_AddStateToTarget_desc", "2.1", StateData::GetName(eStateType::LiuXue) + "[888888]"));
+    SkillRuneUnit vit = Growing(AddAttrVit, 10);
+    vit._level = 5;
+    EXPECT_EQ(vit.GetDesc(false), text::Get("rune_passive") + text::Format("rune_AddAttrVit_desc", "10"));
+    SkillRuneUnit shield = Growing(Leader_AddHuDun, 20);
+    shield._level = 5;
+    EXPECT_TRUE(shield.GetDesc(false).starts_with(text::Get("rune_leader")));
+
+    const SkillRune two{{mana, damage}};
+    EXPECT_EQ(two.GetDesc(), mana.GetDesc(false) + "，" + damage.GetDesc(false));
+
+    for (const auto& [index, level] : {std::pair{0, 4}, {1, 7}, {2, 10}, {3, 10}, {-1, 10}})
+        EXPECT_EQ(SkillRune::GetUnlockLv(index), level) << index;
+    EXPECT_EQ(SkillRune::GetLevelUpCost(4), 5);
+    for (const auto& [level, total] : {std::pair{5, 15}, {3, 6}, {0, 0}, {-1, 0}})
+        EXPECT_EQ(SkillRune::GetTotalCost(level), total) << level;
+}
+
+TEST_F(SkillDataTest, AnActionGrowsWithTheLevelAndASkillHasItsColourItsWordAndItsReach) {
+    const SkillActionUnit action{._state_duration = 1, ._state_duration_add = 0.25f, ._value = 50, ._value_add = 5};
+    EXPECT_EQ(action.GetValue(3, 1), 70);
+    EXPECT_EQ(action.GetValueEx(3, 1), 20);
+    EXPECT_EQ(action.GetStateDuration(3, 1), 2);
+
+    EXPECT_EQ(SkillData::GetSkillColor(eSkillMainType::Anger), (Color{1, 0.502f, 0}));
+    EXPECT_EQ(SkillData::GetSkillColor(eSkillMainType::Mana), (Color{0, 0.784f, 1}));
+    EXPECT_EQ(SkillData::GetSkillColor(eSkillMainType::Basic), kWhite);
+    EXPECT_EQ(SkillData::GetSkillColor(eSkillMainType::Derive), kWhite);
+    EXPECT_EQ(SkillData::GetTypeName(eSkillMainType::Mana), text::Get("ui_skilltype_mana"));
+    for (const eSkillMainType kind : {eSkillMainType::Passive, eSkillMainType::Leader, eSkillMainType::Derive})
+        EXPECT_EQ(SkillData::GetTypeName(kind), "") << EnumName(kind);
+    SkillData skill;
+    skill._cast_type = eCastType::TargetFront;
+    EXPECT_TRUE(skill.MeleeOrRange());
+    skill._cast_type = eCastType::Stand;
+    EXPECT_FALSE(skill.MeleeOrRange());
+
+    // A copy stands on its own, but for the effects that it shares.
+    skill = Mastered(Growing(AddDamagePercent, 20));
+    skill._owner = &hero(0);
+    skill._actions.front()._effect = "fire_burst";
+    SkillData copy = skill.Clone();
+    EXPECT_EQ(copy._owner, nullptr);
+    EXPECT_EQ(copy._level, skill._level);
+    copy._actions.front()._value = 1;
+    copy._skill_runes.front()._units.front()._level = 0;
+    EXPECT_EQ(skill._actions.front()._value, 90);
+    EXPECT_EQ(skill._skill_runes.front()._units.front()._level, 5);
+    EXPECT_EQ(copy._actions.front()._effect, skill._actions.front()._effect);
+}
+
+}  // namespace

@@ -40,6 +40,10 @@ TEST(BattleBufferTest, KeysFallIntoTheirSetsAndFindTheirEffects) {
         {B::Immune_Fire, false, false, false, "BufferEffects/Immune_Fire", "BufferEffects/"},
         {B::Immune_Cold, false, false, false, "BufferEffects/", "BufferEffects/"},
         {B::Global_add_all_time, false, false, false, "BufferEffects/debuff_fengbao", "BufferEffects/"},
+        {B::BF_Thorns, false, true, false, "BufferEffects/huodun", "BufferEffects/"},
+        {B::BF_Taunt, false, true, false, "BufferEffects/QuMoShi_MoFaDun", "BufferEffects/"},
+        {B::BF_Cold_Burn, false, false, false, "BufferEffects/", "BufferEffects/"},
+        {B::BF_Heal, false, false, false, "BufferEffects/", "BufferEffects/"},
         {"bf_stun", false, false, false, "BufferEffects/", "BufferEffects/"},
     };
     for (const auto& each : cases) {
@@ -49,6 +53,7 @@ TEST(BattleBufferTest, KeysFallIntoTheirSetsAndFindTheirEffects) {
         EXPECT_EQ(B::GetEffectPath(each.key), each.effect) << each.key;
         EXPECT_EQ(B::GetLightringEffectPath(each.key), each.aura) << each.key;
     }
+    EXPECT_EQ(BattleBuffer()._duration, 5);
 }
 
 TEST_F(BufferStoreTest, BuffsAreStoredReadByTheSheetAndTakenOffByKind) {

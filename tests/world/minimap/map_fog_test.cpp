@@ -128,4 +128,15 @@ TEST_F(MapFogTest, AFileThatCannotBeReadOrWrittenIsMissingUntilASaveGetsThrough)
     EXPECT_EQ(stored.At(9, 9), MapFog::kClear);
 }
 
+// Once a visit has changed the fog, every later save of it writes the file again.
+TEST_F(MapFogTest, OnceChangedTheFogIsWrittenAtEverySave) {
+    ASSERT_TRUE(files::Write(_path, std::string(1024, '\0')));
+    _fog.Load(_path);
+    _fog.Light(CentreOf(3, 7), 0.5f);
+    _fog.Save(_path);
+    files::Delete(_path);
+    _fog.Save(_path);
+    EXPECT_TRUE(files::Exists(_path));
+}
+
 }  // namespace

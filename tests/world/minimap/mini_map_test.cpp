@@ -3,6 +3,9 @@
 #include "combat/battle_control.h"
 #include "platform/render/image.h"
 #include "platform/store/files.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/game_test.h"
 #include "ui/theme/theme.h"
 #include "world/avatar/joy_stick_control.h"
@@ -11,6 +14,7 @@
 #include "world/map/map_thing_define.h"
 #include "world/minimap/map_widget.h"
 #include "world/minimap/transport_dlg.h"
+#include "world/minimap/ui_tab_map.h"
 #include "world/npcs/npc_action_control.h"
 
 namespace {
@@ -282,6 +286,105 @@ TEST_F(MiniMapTest, ABattleCallsOffATeleportDialogThatWasAboutToOpen) {
     BattleControl::Instance()->_entering.Emit();
     RunFor(1.5f);
     EXPECT_FALSE(Named("transport_dlg").active());
+}
+
+// Opened away from home, the area of the map the team is on is folded out and that map chosen; in a dungeon, which
+// has no tab, the first map of its area is.
+TEST_F(MiniMapTest, TheDialogOpensAtTheMapTheTeamIsOnOrTheFirstOfItsArea) {
+    DataControl::SetReachMapIndex("2_3");
+    Enter("1_4");
+    dialog().ShowTransportDlg("p140", 0);
+    Step(2);
+    EXPECT_EQ(OpenTabs(), "0_0 1_0 1_1 1_2 1_3 1_4 1_5 1_6 1_7 1_8 1_9 ");
+    EXPECT_EQ(dialog()._cur_map_id, "1_4");
+    dialog().OnClickClose();
+
+    DataControl::SetReachMapIndex("3_5");
+    Enter("2_10");
+    dialog().ShowTransportDlg("p2100", 0);
+    Step(2);
+    EXPECT_EQ(OpenTabs(), "0_0 2_0 2_1 2_2 2_3 2_4 2_5 2_6 2_7 2_8 2_9 ");
+    EXPECT_EQ(dialog()._cur_map_id, "2_0");
+}
+
+// Sixty tabs, home first, each named as its map; the chosen one gold and larger, the others grey and half shown.
+TEST_F(MiniMapTest, EveryMapHasItsTabAndTheChosenOneStandsOut) {
+    OpenDialog("p000");
+    ASSERT_EQ(dialog()._map_tabs.size(), 60u);
+    EXPECT_EQ(dialog()._map_tabs[0]->_key, "0_0");
+    EXPECT_EQ(dialog()._map_tabs[23]->_key, "2_3");
+    const auto title = [](const Component& tab) { return tab.object().GetAllBelow<Label>().at(0); };
+    EXPECT_EQ(title(*dialog()._map_tabs[23])->text(), MapControl::GetMapName(2, 3));
+    EXPECT_EQ(title(*dialog()._main_map_tabs[2])->text(), text::Get("map_name_2"));
+
+    UITabMap& chosen = *dialog()._map_tabs[3];
+    chosen.OnClickTab();
+    EXPECT_EQ(title(chosen)->color(), Color::Bytes(255, 180, 0));
+    EXPECT_EQ(title(chosen)->object().scale, Vec3(1.1f));
+    for (const int other : {0, 1, 2, 4}) {
+        EXPECT_EQ(title(*dialog()._map_tabs[other])->color(), Color::Bytes(140, 140, 140)) << other;
+        EXPECT_EQ(title(*dialog()._map_tabs[other])->object().scale, Vec3(1)) << other;
+    }
+    // Folded in, an area's title greys.
+    EXPECT_EQ(title(*dialog()._main_map_tabs[0])->color(), kWhite);
+    dialog()._main_map_tabs[0]->OnClickTab();
+    EXPECT_EQ(title(*dialog()._main_map_tabs[0])->color(), Color::Bytes(140, 140, 140));
+    EXPECT_EQ(OpenTabs(), "0_0 ");
+}
+
+// The dialog keeps the fog first and opens after its wait; with a reach it cannot read its tabs stay as they were.
+TEST_F(MiniMapTest, TheDialogKeepsTheFogAndOpensAfterItsWait) {
+    minimap().LightMapMask(Vec3(0), 2);
+    const std::string path = MiniMap::GetMaskFilePath("0_0");
+    files::Delete(path);
+    dialog().ShowTransportDlg("p000", 1);
+    EXPECT_TRUE(files::Exists(path));
+    RunFor(0.9f);
+    EXPECT_FALSE(Named("transport_dlg").active());
+    RunFor(0.6f);
+    EXPECT_TRUE(Named("transport_dlg").active());
+    dialog().OnClickClose();
+    EXPECT_FALSE(JoyStickControl::Instance()->IsStopControl());
+
+    const std::string before = OpenTabs();
+    DataControl::SetReachMapIndex("abc");
+    OpenDialog("p000");
+    EXPECT_EQ(OpenTabs(), before);
+}
+
+// A map's fog is kept in a file of its own name.
+TEST_F(MiniMapTest, EachMapKeepsItsFogInAFileOfItsOwnName) {
+    for (const char* index : {"3_4", "2_10"}) {
+        EXPECT_TRUE(MiniMap::GetMaskFilePath(index).ends_with(std::string("/minimap_") + index + ".mpd")) << index;
+    }
+}
+
+// The skulls count the difficulty in the mode's colour, which the frame takes too; without a mode the frame is red
+// at a difficulty and grey without; the night shows none and its own colour.
+TEST_F(MiniMapTest, TheFrameTakesTheModesColourOrRedAtADifficulty) {
+    const auto frame = [] {
+        std::vector<Color> colours;
+        for (const Sprite* line : map()._map_ui->GetAllBelow<Sprite>(true)) {
+            if (line->picture().path() == "Theme/Outline") colours.push_back(line->color());
+        }
+        return colours;
+    };
+    const auto skulls = [] { return map()._map_ui->Find("skull") ? Small("skull").parent()->children().size() : 0; };
+    const struct {
+        int difficulty;
+        eMapType type;
+        size_t skulls;
+        Color frame;
+    } kCases[] = {{3, eMapType::FireLand, 3, {1, 0.5f, 0}},
+                  {2, eMapType::Normal, 2, {1, 0, 0}},
+                  {0, eMapType::Normal, 0, Color::Bytes(200, 200, 200)},
+                  {4, eMapType::EvenIce, 0, Color::Bytes(100, 0, 200)}};
+    for (const auto& [difficulty, type, count, colour] : kCases) {
+        minimap().RefreshDiffKulou(difficulty, type);
+        EXPECT_EQ(skulls(), count) << difficulty << EnumName(type);
+        EXPECT_THAT(frame(), testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each(colour)))
+            << difficulty << EnumName(type);
+    }
 }
 
 }  // namespace

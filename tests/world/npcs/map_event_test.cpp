@@ -3,6 +3,8 @@
 #include "story/story_test.h"
 #include "support/battle_setup.h"
 #include "world/avatar/player_control.h"
+#include "world/map/map_template.h"
+#include "world/map/map_thing_define.h"
 
 namespace {
 
@@ -64,6 +66,53 @@ TEST_F(MapEventTest, EachStepSaysWhetherThePlayerSteersAndAWaitKeepsToRealTime) 
     }
     RunFor(0.05f);
     EXPECT_TRUE(map().AllowedControl());
+}
+
+// Scenes are numbered from 0; a number the map has no scene for plays nothing.
+TEST_F(MapEventTest, OnlyASceneTheMapHasIsPlayed) {
+    map().MoveToMap("0_0", true);
+    RunFor(1);
+    ASSERT_EQ(map()._map_define->_source._event_list.size(), 3u);
+    for (const int index : {3, -1}) {
+        map().TriggerEvent(index);
+        EXPECT_TRUE(map().AllowedControl()) << index;
+    }
+    map().TriggerEvent(1);
+    EXPECT_FALSE(map().AllowedControl());
+}
+
+// The black comes up over half a second, to full black though the team stands under it; taken away, it stays full
+// for a second and a half, then the scene goes on while it fades over two, and it is switched off half a second after
+// that.
+TEST_F(MapEventTest, TheBlackComesUpInHalfASecondAndFadesAfterTheSceneGoesOn) {
+    map().MoveToMap("0_0", true);
+    UnitAction show, hide, figure;
+    show._type = eUnitActionType::ShowBlack;
+    hide._type = eUnitActionType::HideBlack;
+    // A figure that cannot walk is passed by.
+    figure._type = eUnitActionType::Move;
+    figure._unit = "no_such_figure";
+    timing::SetScale(1);
+    const RoutineHandle scene = map().Start(map().TriggerEventAsyc({{show, hide, figure}}));
+    Object& black = *map()._event_black;
+    black.alpha = 0.5f;
+    RunFor(0.98f);
+    EXPECT_EQ(black.alpha, 0.5f);
+    RunFor(0.04f);
+    EXPECT_TRUE(black.active());
+    EXPECT_LT(black.alpha, 0.1f);
+    RunFor(0.5f);
+    EXPECT_EQ(black.alpha, 1);
+    RunFor(1.4f);
+    EXPECT_TRUE(scene.running());
+    EXPECT_EQ(black.alpha, 1);
+    RunFor(0.2f);
+    EXPECT_FALSE(scene.running());
+    EXPECT_TRUE(map().AllowedControl());
+    RunFor(2.3f);
+    EXPECT_TRUE(black.active());
+    RunFor(0.3f);
+    EXPECT_FALSE(black.active());
 }
 
 }  // namespace

@@ -170,7 +170,6 @@ void HeroInfoControl::OnClickConfirmTuiJian() {
 
     EquipmentBag& bag = *EquipmentBag::Instance();
     const auto score = [&](const Equipment& piece) { return piece.GetSpListValue(criteria, MainAttr(*hero)); };
-    bool changed = false;
     for (const HeroEquipmentSlot* slot : _hero_equip_slots) {
         const Piece better = Improvement(*hero, slot->_slot_index, score);
         if (!better || !bag.RemoveItem(*better)) continue;
@@ -180,10 +179,7 @@ void HeroInfoControl::OnClickConfirmTuiJian() {
         }
         SetHeroEquipment(slot->_slot_index, better);
         SoundManager::Instance()->PlaySound("EquipWeapon");
-        changed = true;
     }
-    // A confirmation that changes nothing says why, rather than closing in silence.
-    if (!changed) Utils::ShowTip(text::Get("tip_nothing_better"));
     OnCloseTuiJianEquipment();
 }
 

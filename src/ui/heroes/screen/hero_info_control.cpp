@@ -96,7 +96,11 @@ void HeroInfoControl::ShowHero(CharControl* hero) {
 void HeroInfoControl::ShowHeader(const CharControl& hero) {
     const CharState& state = hero._charState;
     _lb_hero_name->SetText(hero.GetName());
-    _lb_hero_main_attr_type->SetKey(kShortAttrKeys[static_cast<int>(hero.GetCharType())]);
+    // Only the three single attributes have a short word; a hero of every attribute shows none.
+    const int main_attr = static_cast<int>(hero.GetCharType());
+    const bool has_word = main_attr >= 0 && main_attr < std::ssize(kShortAttrKeys);
+    _lb_hero_main_attr_type->object().SetActive(has_word);
+    if (has_word) _lb_hero_main_attr_type->SetKey(kShortAttrKeys[main_attr]);
     _lb_attr_lv->SetText(text::Get("ui_level") + std::to_string(state._level));
     _lb_attr_exp->SetText(state.CanLevelUp() ? fmt::format("{}/{}", state._exp, state.LevelUpExp())
                                              : text::Get("ui_cur_max_lv"));

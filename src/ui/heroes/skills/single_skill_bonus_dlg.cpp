@@ -81,7 +81,7 @@ void SingleSkillBonusDlg::ShowUp(CharControl* hero, std::shared_ptr<SkillData> s
 
 void SingleSkillBonusDlg::Refresh() {
     if (!_skill) return;
-    _name->SetText(text::Format("ui_rune_named", rune().GetSkillRuneName()));
+    _name->SetText(text::Get("ui_skill_bonus") + "-" + rune().GetSkillRuneName());
     _desc->SetText(rune().GetDesc());
     const bool can_rise = _already_gain && rune().GetLevel() < SkillRune::_max_level;
     _tip_gain_part->SetActive(!can_rise);

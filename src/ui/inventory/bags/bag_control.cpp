@@ -70,7 +70,7 @@ EquipmentBag::Equipments BagControl::GetEquipmentBySlotIndex(int type, int charI
     if (type == kWeaponSlot) {
         std::vector<std::string> names;
         for (const eEquipmentType weapon : types) names.push_back(Equipment::GetPartDesc(weapon));
-        desc = Join(names, text::Get("ui_part_separator"));
+        desc = Join(names, ",");
     } else if (!types.empty()) {
         desc = Equipment::GetPartDesc(types.front());
     }

@@ -16,8 +16,8 @@ void ChoiceChip::OnCreate() {
     theme::Tab("chip", {}, [this] { OnChooseType(); }).Bind(_title).BuildInto(object());
 }
 
-void ChoiceChip::Fill(const std::string& name, int count, std::function<void()> notify) {
-    _title->SetText(fmt::format("{}({})", name, count));
+void ChoiceChip::Fill(std::optional<std::string> name, int count, std::function<void()> notify) {
+    if (name) _title->SetText(fmt::format("{}({})", *name, count));
     _notify = std::move(notify);
 }
 
@@ -51,10 +51,12 @@ void ChooseEquipType::Setup(std::vector<eEquipmentType> equip_types, std::functi
     _equip_types = std::move(equip_types);
     const eEquipmentType first = _equip_types.empty() ? eEquipmentType::None : _equip_types.front();
     object().name = fmt::format("chip_{}", EnumName(first));
-    Fill(first == eEquipmentType::None ? text::Get("equip_All_type") : Equipment::GetPartDesc(first), count,
-         [this, notify] {
-             if (notify) notify(*this);
-         });
+    std::optional<std::string> name;
+    if (!_equip_types.empty())
+        name = first == eEquipmentType::None ? text::Get("equip_All_type") : Equipment::GetPartDesc(first);
+    Fill(std::move(name), count, [this, notify] {
+        if (notify) notify(*this);
+    });
 }
 
 void AutoEquipSelType::OnCreate() {

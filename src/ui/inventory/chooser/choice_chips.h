@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "items/equipment/equipment_type.h"
 #include "platform/scene/object.h"
 
@@ -15,7 +17,8 @@ public:
     Ref<Label> _title;
 
 protected:
-    void Fill(const std::string& name, int count, std::function<void()> notify);
+    // Without a name the title stays as it was.
+    void Fill(std::optional<std::string> name, int count, std::function<void()> notify);
 
 private:
     void OnCreate() override;

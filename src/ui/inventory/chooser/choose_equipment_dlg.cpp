@@ -166,6 +166,10 @@ void ChooseEquipmentDlg::MakeCards(int from, int to) {
 }
 
 void ChooseEquipmentDlg::OnSelectEquipment(std::shared_ptr<Equipment> equipment) {
+    if (equipment) {
+        _cur_equipment->Setup(equipment, equipment->_data._type, Role::Drop, EquipmentItemType::Bag, Hero()._char_index,
+                              _slot_index);
+    }
     if (std::ranges::count(_all_equip_list, equipment) && StillWorn(_slot_index, _orig_equipment) &&
         EquipmentBag::Instance()->RemoveItem(*equipment)) {
         if (!_orig_equipment || PutInBag(_orig_equipment)) {
@@ -179,6 +183,9 @@ void ChooseEquipmentDlg::OnSelectEquipment(std::shared_ptr<Equipment> equipment)
 }
 
 void ChooseEquipmentDlg::DropCurrentEquipment() {
+    const int hero_index = Hero()._char_index;
+    _cur_equipment->Setup(nullptr, Utils::GetEquipmentTypeBySlotIndex(_slot_index, hero_index), Role::None,
+                          EquipmentItemType::Hero, hero_index, _slot_index);
     if (_orig_equipment && StillWorn(_slot_index, _orig_equipment) && PutInBag(_orig_equipment))
         HeroInfoControl::Instance()->SetHeroEquipment(_slot_index, nullptr);
     OnClickCloseDlg();

@@ -52,12 +52,14 @@ void EquipmentGemShow::OnCreate() {
 void EquipmentGemShow::Setup(int gem_info, const Equipment& own_equipment, bool can_edit, int dakongqi_count) {
     _gem_info = gem_info;
     _can_edit = can_edit;
-    _icon->SetPicture(gem_info > Gem::kNoSocket ? SocketPicture(gem_info) : GlobalThings::Instance()->_gem_open);
+    if (gem_info > Gem::kNoSocket) _icon->SetPicture(SocketPicture(gem_info));
     if (const auto attr = Gem::GetGemAttr(gem_info, own_equipment._data._type)) {
         _desc->SetText(GemAttr::GetGemAttrDesc(attr->_type, attr->_value));
     } else if (gem_info > Gem::kNoSocket) {
         _desc->SetText(text::Get("ui_empty_slot"));
     } else if (dakongqi_count > 0) {
+        // Without cutters a piece without a socket keeps the row as it was.
+        _icon->SetPicture(GlobalThings::Instance()->_gem_open);
         _desc->SetText(fmt::format("{} [00ff00]({})[ffffff]", text::Get("ui_open_slot"), dakongqi_count));
     }
     _note->SetText(can_edit && gem_info > Gem::kNoSocket ? ">" : "");

@@ -1,0 +1,870 @@
+#include <map>
+
+#include "battle_test.h"
+#include "combat/display/unit_hud_info_control.h"
+#include "combat/states/battle_state_control.h"
+#include "combat/states/jie_jie_manager.h"
+#include "core/test_bed.h"
+#include "core/utils.h"
+#include "items/equipment/suit.h"
+#include "items/souls/mo_hun.h"
+#include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+#include "story/map_buff_data.h"
+#include "story/map_buff_manager.h"
+#include "support/draws.h"
+
+using enum eStateType;
+
+namespace {
+
+class CastTest : public BattleTest {
+protected:
+    // Everyone blank again, at full life, with nothing of the last row left.
+    void Fresh() {
+        RunFor(1);
+        TestBed::Instance()->_force_crit = false;
+        for (CharControl* unit : battle().AllUnits()) {
+            Blank(*unit);
+            unit->_suit_data.clear();
+            unit->_charState._anger = 0;
+        }
+        _tips.clear();
+    }
+
+    static void Rune(SkillData& skill, eSkillRuneType type, float value) {
+        skill._level = 10;
+        skill._skill_runes.push_back(
+            {._units = {{._type = type, ._level = 5, ._value = value, ._grow_value_or_percent = false}}});
+    }
+
+    // Casts the first skill, and tells whether the foe was stunned at any moment of it.
+    bool CastStuns(CharControl& caster, CharControl& foe) {
+        bool stunned = false;
+        const RoutineHandle cast = caster.Start(caster.CastSkill(0));
+        EXPECT_TRUE(RunUntil([&] {
+            stunned |= foe.HaveState(YunXuan);
+            return !cast.running();
+        }));
+        RunFor(0.5f);
+        return stunned;
+    }
+
+    static StateData& Record(const CharControl& unit, eStateType type) {
+        return unit.GetBattleUnitHud()->FindState(type)->GetState();
+    }
+
+    static bool Shows(const CharControl& unit, const std::string& tip) {
+        const auto labels = unit.GetBattleUnitHud()->object().GetAllBelow<Label>();
+        return std::ranges::any_of(labels, [&](const Label* label) { return label->text() == tip; });
+    }
+};
+
+TEST_F(CastTest, EachHitIsRaisedAndCutInItsOrder) {
+    Begin({0}, 4);
+    struct Row {
+        const char* what;
+        float percent;
+        std::function<void(CharControl& hero, CharControl& foe, SkillData& skill)> set_up;
+        int64_t lost;
+    };
+    const Row rows[] = {
+        {"raw, blocked, then critical", 150,
+         [](CharControl&, CharControl& foe, SkillData&) {
+             foe._charAttribute._block_rate = 100;
+             TestBed::Instance()->_force_crit = true;
+         },
+         1350},
+        {"critical on the chilled", 100,
+         [](CharControl& hero, CharControl& foe, SkillData&) {
+             foe.AddState(BingLeng, 1, 9, 0);
+             hero._charAttribute.CritDamageWhenCold = 50;
+             TestBed::Instance()->_force_crit = true;
+         },
+         2002},
+        {"all or one, critical", 100,
+         [](CharControl& hero, CharControl&, SkillData&) {
+             hero._charAttribute.CritMoreOrOne = true;
+             TestBed::Instance()->_force_crit = true;
+         },
+         6506},
+        {"all or one, not critical", 100,
+         [](CharControl& hero, CharControl&, SkillData&) { hero._charAttribute.CritMoreOrOne = true; }, 1},
+        {"a share of the caster's life", 100,
+         [](CharControl& hero, CharControl&, SkillData& skill) {
+             hero._charAttribute.SetLife(5000);
+             Rune(skill, eSkillRuneType::AddDamagePercentByVit, 10);
+         },
+         1501},
+        {"war cry and focus", 100,
+         [](CharControl& hero, CharControl&, SkillData&) {
+             hero.AddState(ZhanHou, 20, 1, 0);
+             hero.AddState(NingShen, 10, 1, 0);
+         },
+         1321},
+        {"a counter of two uses", 100,
+         [](CharControl& hero, CharControl&, SkillData&) { hero.AddState(FanJi, 1, 2, 0); }, 3003},
+        {"fear", 100, [](CharControl& hero, CharControl&, SkillData&) { hero.AddState(WeiJu, 1, 1, 0); }, 500},
+        {"the foe's bark", 100, [](CharControl&, CharControl& foe, SkillData&) { foe.AddState(YuanGuShuPi, 30, 2, 0); },
+         700},
+        {"tempering adds fire beside", 100,
+         [](CharControl& hero, CharControl&, SkillData&) { hero.AddState(CuiHuo, 30, 1, 0); }, 1001 + 300},
+        {"the general's shield", 100,
+         [](CharControl& hero, CharControl&, SkillData&) {
+             hero._suit_data.emplace_back(eSuitType::DuYanDaJiang, 2);
+             hero.AddState(HuDun, 500, 0, 0);
+         },
+         1501},
+    };
+    for (const Row& row : rows) {
+        Fresh();
+        auto skill = Skill(row.percent);
+        hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1001;
+        row.set_up(hero(), enemy(), *skill);
+        hero()._skills = {skill};
+        Step();
+        CastAndWait(hero());
+        RunFor(0.5f);
+        EXPECT_EQ(Lost(enemy()), row.lost) << row.what;
+    }
+
+    // Loyalty: a share for each buff of the caster's.
+    Fresh();
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1001;
+    hero()._suit_data.emplace_back(eSuitType::ZhongYiWuShuang, 4);
+    const float loyalty = hero().GetSuitValue(eSuitType::ZhongYiWuShuang);
+    ASSERT_GT(loyalty, 0);
+    for (const eStateType buff : {HuDun, DanQi, JiSu}) hero().AddState(buff, 1, 9, 0);
+    Step();
+    ASSERT_EQ(hero().GetStateCount(true), 3);
+    CastAndWait(hero());
+    RunFor(0.5f);
+    EXPECT_EQ(Lost(enemy()), Truncate<int64_t>((1 + 0.01f * (3 * loyalty)) * 1001.f));
+
+    // The far shot: a foe outside the front row takes 1.3 times.
+    Fresh();
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1001;
+    hero()._suit_data.emplace_back(eSuitType::BaiBuChuanYang, 4);
+    ASSERT_GT(hero().GetSuitValue(eSuitType::BaiBuChuanYang), 0);
+    hero()._skills = {Skill(100, eSkillTarget::EnemyBack)};
+    CastAndWait(hero());
+    RunFor(0.5f);
+    EXPECT_EQ(Lost(enemy(3)), 1301);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, WhatALandedHitBringsAndADodgedOneDoesNot) {
+    Begin({0}, 1);
+    Fresh();
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1234;
+    hero()._charAttribute.DrawLife = 10;
+    hero()._charAttribute._stun_chance = 100;
+    hero().SetHp(5000);
+    ASSERT_TRUE(draws::Next({draws::Any(), draws::Float(100, 0, 100)}));  // the damage roll, then the hit roll
+    hero()._charAttribute._hit_rate = 0;
+    EXPECT_FALSE(CastStuns(hero(), enemy()));
+    EXPECT_EQ(Lost(enemy()), 0);
+    EXPECT_EQ(hero().GetHP(), 5000) << "no drain";
+
+    Fresh();
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1234;
+    hero()._charAttribute.DrawLife = 10;
+    hero()._charAttribute._stun_chance = 30;
+    hero()._charAttribute.Add_anger_after_crit = 3.9f;
+    TestBed::Instance()->_force_crit = true;
+    hero()._charAttribute._crit_damage = 100;
+    hero().SetHp(5000);
+    hero()._charAttribute.IgnoreDodge = 100;  // which hits without a draw
+    // The damage roll, the block's draw, then the stun's whole number below its chance.
+    ASSERT_TRUE(draws::Next({draws::Any(), draws::Any(), draws::Int(29, 0, 100)}));
+    EXPECT_TRUE(CastStuns(hero(), enemy()));
+    EXPECT_EQ(Lost(enemy()), 1234);
+    EXPECT_EQ(hero().GetHP(), 5123) << "a tenth of what it dealt";
+    EXPECT_EQ(hero()._charState._anger, 3 + 6) << "three for the critical, six for the basic attack";
+    enemy().RemoveAllState();
+    ASSERT_TRUE(draws::Next({draws::Any(), draws::Any(), draws::Int(30, 0, 100)}));
+    EXPECT_FALSE(CastStuns(hero(), enemy())) << "a draw at the chance does not stun";
+
+    // A block stuns whoever struck it.
+    Fresh();
+    enemy()._charAttribute._block_rate = 100;
+    enemy()._charAttribute.BlockStun = 2;
+    EXPECT_TRUE(CastStuns(hero(), hero())) << "the striker";
+}
+
+TEST_F(CastTest, AnActionClosesWithMoraleRegenerationAngerAndMana) {
+    Begin({0}, 1);
+    Fresh();
+    hero()._charAttribute.SetLife(5000);
+    hero().SetHp(3005);
+    hero()._charAttribute.Life_by_loss_actionover = 10;
+    hero()._charAttribute._mana = 255;
+    hero().SetMp(100);
+    hero()._charAttribute.BasicAttackAddMPPercent = 10;
+    hero()._enemy_shiqi_max = 5;
+    hero()._enemy_shiqi = 4;
+    CastAndWait(hero());
+    EXPECT_EQ(hero().GetHP(), 3005 + 199);
+    EXPECT_EQ(hero()._charState._mp, 125);
+    EXPECT_EQ(hero()._charState._anger, 6);
+    EXPECT_EQ(hero()._enemy_shiqi, 5);
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._enemy_shiqi, 5) << "never past its ceiling";
+
+    hero()._skills[0]->_type = eSkillMainType::Mana;
+    hero()._charState._anger = 0;
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._anger, 5);
+    EXPECT_EQ(hero()._charState._mp, 150) << "mana only after a basic attack";
+    hero()._skills[0]->_type = eSkillMainType::Anger;
+    hero()._charState._anger = kMaxAnger;
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._anger, 0) << "an anger skill spends all and earns none";
+
+    enemy()._enemy_shiqi = 3;
+    Utils::Instance()->Start(enemy().CutEnemyShiQi(5, 0), enemy());
+    Step();
+    EXPECT_EQ(enemy()._enemy_shiqi, 0);
+    EXPECT_TRUE(Shows(enemy(), text::Get("tip_cut_shiqi") + "5"));
+}
+
+TEST_F(CastTest, CursesWeighOnTheHeroesAfterEachActionAndTheBlessingHealsTheEnemies) {
+    using enum eMapBuffType;
+    Begin({0}, 1);
+    MapBuffManager& buffs = *MapBuffManager::Instance();
+    for (const eMapBuffType curse : {RanJing, XiaoMi, ZhuoShang, YuHe}) buffs.AddMapBuff(curse, 1, -1);
+    const float burn = buffs.GetBuffValue(RanJing), drain = buffs.GetBuffValue(XiaoMi),
+                scorch = buffs.GetBuffValue(ZhuoShang), bless = buffs.GetBuffValue(YuHe);
+    ASSERT_TRUE(burn > 0 && drain > 0 && scorch > 0 && bless > 0);
+    Fresh();
+    for (CharControl* unit : {&hero(), &enemy()}) {
+        unit->_charAttribute.SetLife(5000);
+        unit->SetHp(2000);
+        unit->_charAttribute._mana = 255;
+        unit->SetMp(255);
+    }
+    hero()._charState._anger = 50;
+    CastAndWait(hero());
+    const int burnt = Truncate(255 * burn * 0.01f);
+    EXPECT_EQ(hero()._charState._mp, 255 - burnt);
+    EXPECT_TRUE(Shows(hero(), fmt::format("{} [0044ff]MP -{}", text::Get("mapbuff_RanJing_name"), burnt)));
+    EXPECT_EQ(hero()._charState._anger, 50 + 6 - Truncate(drain));
+    EXPECT_TRUE(Shows(hero(), fmt::format("{} [ff4400]{} - {}", text::Get("mapbuff_XiaoMi_name"), text::Get("ui_anger"),
+                                          Truncate(drain))));
+    RunFor(0.2f);
+    EXPECT_EQ(hero().GetHP(), 2000 - Truncate<int64_t>(scorch * 5000 * 0.01f));
+
+    CastAndWait(enemy());
+    RunFor(0.2f);
+    EXPECT_EQ(enemy().GetHP(), 2000 - 100 + Truncate<int64_t>(bless * 5000 * 0.01f)) << "struck once, healed once";
+    EXPECT_EQ(enemy()._charState._mp, 255) << "no curse on the enemies";
+}
+
+TEST_F(CastTest, SuitsActAfterTheWearersAction) {
+    using enum eSuitType;
+    Begin({0, 1}, 1);
+    Fresh();
+    for (const eSuitType suit : {UltraVit, KuangNuDouShi, DuYanDaJiang, WuJinYuanQuan})
+        hero()._suit_data.emplace_back(suit, 4);
+    hero()._charAttribute.SetLife(5000);
+    hero().SetHp(1000);
+    for (CharControl* unit : {&hero(), &hero(1)}) {
+        unit->_charAttribute._mana = 255;
+        unit->SetMp(0);
+    }
+    CastAndWait(hero());
+    RunFor(0.2f);
+    const auto value = [](eSuitType suit) { return hero().GetSuitValue(suit); };
+    EXPECT_EQ(hero().GetHP(), 2000);
+    EXPECT_EQ(hero()._charState._anger, 6 + Truncate(value(KuangNuDouShi)));
+    EXPECT_EQ(hero().GetStateValue(HuDun), Truncate(value(DuYanDaJiang) * 5000 * 0.01f));
+    for (const int index : {0, 1}) EXPECT_EQ(hero(index)._charState._mp, Truncate(value(WuJinYuanQuan))) << index;
+}
+
+TEST_F(CastTest, ACastPaysItsPriceOnceUnlessItIsFree) {
+    Begin({0}, 1);
+    Fresh();
+    auto skill = Skill(100);
+    skill->_type = eSkillMainType::Mana;
+    skill->_mana_cost = 20;
+    hero()._skills = {skill};
+    hero()._charAttribute._mana = hero()._charAttribute._mana = 255;
+    hero()._charAttribute.AddDamageMPCostHP = 10;
+    hero()._charAttribute.SetLife(5000);
+    hero().SetHp(1500);
+    hero().SetMp(50);
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._mp, 30);
+    EXPECT_EQ(hero().GetHP(), 1) << "the blood price leaves one";
+
+    hero()._charAttribute.AddDamageMPCostHP = 0;
+    hero()._charAttribute.AddHPByCostMP = 1;
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._mp, 10);
+    EXPECT_EQ(hero().GetHP(), 2001);
+
+    GiveRune(hero(), eSkillRuneType::ChanceNoCostMP, 25);
+    NextFloatDraw(0, 100, 24.9f);
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._mp, 10) << "a free cast";
+    EXPECT_EQ(hero().GetHP(), 2001) << "with nothing for the spell it did not pay";
+    EXPECT_TRUE(Shows(hero(), text::Get("zhugeliang_passive1_name")));
+    NextFloatDraw(0, 100, DrawAbove(0, 100, 25));
+    hero().SetMp(30);
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._mp, 10) << "a draw at the chance pays";
+
+    // Repeats pay nothing, and a skill without actions is not even paid for.
+    hero()._charAttribute.AddBasicAttackCastTime = 2;
+    hero().SetMp(50);
+    hero()._passive_runes.clear();
+    skill->_type = eSkillMainType::Basic;
+    skill->_mana_cost = 0;
+    const int64_t before = Lost(enemy());
+    CastAndWait(hero());
+    EXPECT_EQ(Lost(enemy()) - before, 300);
+    auto nothing = std::make_shared<SkillData>(*skill);
+    nothing->_actions.clear();
+    nothing->_type = eSkillMainType::Mana;
+    nothing->_mana_cost = 20;
+    hero()._skills = {nothing};
+    hero()._enemy_shiqi = 0;
+    hero()._enemy_shiqi_max = 5;
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._mp, 50);
+    EXPECT_EQ(hero()._enemy_shiqi, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, AHitTakesTheElementOfTheBarrierTheSoulsTheColdFlowAndTheSuitsInTurn) {
+    using enum eSuitType;
+    Begin({0}, 1);
+    // Each element meets a resistance of its own, so that what is lost tells the element of the hit.
+    auto resistant = [this] {
+        CharAttribute& sheet = enemy()._charAttribute;
+        sheet._fire_res = 200;       // a half gets through at level 10
+        sheet._cold_res = 600;       // a quarter
+        sheet._lighting_res = 1800;  // a tenth
+        sheet._shadow_res = 50;      // four fifths
+    };
+    struct Row {
+        const char* what;
+        eDamageType element;
+        std::function<void()> set_up;
+        int64_t lost;
+    };
+    const Row rows[] = {
+        {"physical", eDamageType::Physic, [] {}, 1000},
+        {"the fire barrier makes a hero's blow fire", eDamageType::Physic,
+         [] { JieJieManager::Instance()->AddJieJie(JieJie_LieHuo, 10, 9, nullptr, 0, 0); }, 500},
+        {"cold to dark to fire", eDamageType::Cold,
+         [] {
+             hero()._suit_data = {{ColdToDark, 4}, {DarkToFire, 4}};
+         },
+         500},
+        {"and on to lightning", eDamageType::Cold,
+         [] {
+             hero()._suit_data = {{ColdToDark, 4}, {DarkToFire, 4}, {FireToThunder, 4}};
+         },
+         100},
+        {"all four come round to cold", eDamageType::Cold,
+         [] {
+             hero()._suit_data = {{ColdToDark, 4}, {DarkToFire, 4}, {FireToThunder, 4}, {ThunderToCold, 4}};
+         },
+         250},
+        {"the hell lord's fire", eDamageType::Physic,
+         [] {
+             const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::HellLord);
+             soul->_type_subs = {eMoHunType::YeMoLingZhu};
+             hero()._charState.SetMoHun(soul);
+         },
+         500},
+        {"the cold flow has the last word, and raises the cold", eDamageType::Physic,
+         [] {
+             const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::HellLord);
+             soul->_type_subs = {eMoHunType::YeMoLingZhu};
+             hero()._charState.SetMoHun(soul);
+             hero().AddState(HanLiu, 1, 1, 0);
+         },
+         252},
+    };
+    for (const Row& row : rows) {
+        Fresh();
+        JieJieManager::Instance()->ClearAllJieJie();
+        hero()._charState.SetMoHun(nullptr);
+        resistant();
+        hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1000;
+        auto skill = Skill(100);
+        skill->_actions.front()._damage_type = row.element;
+        hero()._skills = {skill};
+        row.set_up();
+        Step();
+        CastAndWait(hero());
+        RunFor(0.5f);
+        EXPECT_EQ(Lost(enemy()), row.lost) << row.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, SupportActionsHealShieldAndInflictByTheirRules) {
+    Begin({0, 1, 2, 3, 4}, 1);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;  // no state ticks but by the test
+    auto support = [](eSkillType kind, eSkillTarget target, float value, eStateType state = eStateType::None) {
+        auto skill = Skill(value, target);
+        skill->_type = eSkillMainType::Derive;  // no anger and no after-action of a basic attack
+        skill->_actions.front()._type = kind;
+        skill->_actions.front()._add_state_type = state;
+        return skill;
+    };
+    // A heal of the caster's damage times the value.
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1234;
+    hero().SetHp(5000);
+    hero()._skills = {support(eSkillType::Heal, eSkillTarget::Self, 150)};
+    CastAndWait(hero());
+    EXPECT_EQ(hero().GetHP(), 5000 + 1851);
+
+    // A shield is a share of the caster's life; the rune widens it to the back row.
+    hero()._charAttribute.SetLife(8000);
+    auto shield = support(eSkillType::AddState, eSkillTarget::Self, 25, HuDun);
+    Rune(*shield, eSkillRuneType::GetMoreArmorTarget, 1.9f);
+    shield->SetLevel(10, 5, -1, -1, nullptr);
+    hero()._skills = {shield};
+    CastAndWait(hero());
+    RunFor(0.5f);
+    EXPECT_EQ(hero().GetStateValue(HuDun), Truncate(8000 * shield->GetDamagePercent(0, true) / 100));
+    int shielded_behind = 0;
+    for (CharControl* unit : battle()._hero_list) shielded_behind += !unit->IsFront() && unit->HaveState(HuDun);
+    EXPECT_EQ(shielded_behind, 1) << "one more, drawn from the back row";
+
+    // Burning from the first action is a share of the damage; from a later one, of the damage by level.
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1000;
+    auto burn = support(eSkillType::AddState, eSkillTarget::EnemyFront, 40, RanShao);
+    burn->_actions.push_back(burn->_actions.front());
+    burn->_actions.back()._add_state_type = LiuXue;
+    hero()._skills = {burn};
+    hero()._charState._level = 45;
+    CastAndWait(hero());
+    EXPECT_EQ(enemy().GetStateValue(RanShao), 400);
+    EXPECT_EQ(enemy().GetStateValue(LiuXue), Truncate(1000 * 12 * 0.5f)) << "the factor of a level in the forties";
+    EXPECT_EQ(Record(enemy(), RanShao)._duration, 3);
+
+    // A chance of 0.3 applies up to a draw of 0.3 (the generator's nearest below it).
+    enemy().RemoveAllState();
+    auto maybe = support(eSkillType::AddState, eSkillTarget::EnemyFront, 10, PoJia);
+    maybe->_actions.front()._add_state_percent = 0.3f;
+    maybe->_actions.front()._state_duration = 5;
+    hero()._skills = {maybe};
+    for (const auto& [draw, applied] : {std::pair{0.2999999, true}, {0.31, false}}) {
+        enemy().RemoveAllState();
+        Step();
+        // The chance's draw, then the resistance roll of the debuff.
+        ASSERT_TRUE(draws::Next({draws::Float(draw), draws::Float(0.9)}));
+        CastAndWait(hero());
+        EXPECT_EQ(enemy().HaveState(PoJia), applied) << draw;
+    }
+
+    // The old tree's guard shields its wearer after the cast.
+    enemy().RemoveAllState();
+    hero().RemoveAllState();
+    hero()._charAttribute.SetLife(5000);
+    hero()._charState.SetMoHun(MoHun::GenerateMoHunBuType(eMoHunType::GuShuWeiShi));
+    const float guard = hero().GetMoHunValue(eMoHunType::GuShuWeiShi);
+    ASSERT_GT(guard, 0);
+    hero()._skills = {support(eSkillType::Heal, eSkillTarget::Self, 0)};
+    CastAndWait(hero());
+    RunFor(0.5f);
+    EXPECT_EQ(hero().GetStateValue(HuDun), Truncate(guard * 5000 * 0.01f));
+    hero()._charState.SetMoHun(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, RunesActOnEachLandedHitAndAtTheEndOfTheRepetition) {
+    Begin({0}, 1);
+    struct Row {
+        const char* what;
+        eSkillRuneType rune;
+        float value;
+        eStateType state;
+        std::function<void()> set_up;
+        std::function<void()> check;
+    };
+    const Row rows[] = {
+        {"morale cut", eSkillRuneType::CutShiQiToTarget, 300, eStateType::None,
+         [this] {
+             enemy()._enemy_shiqi_max = 5;
+             enemy()._enemy_shiqi = 5;
+         },
+         [this] { EXPECT_EQ(enemy()._enemy_shiqi, 2); }},
+        {"healing from a burning target", eSkillRuneType::AddHPTargetHaveState, 25, RanShao,
+         [this] {
+             enemy().AddState(RanShao, 1, 3, 0);
+             hero().SetHp(5000);
+         },
+         [this] { EXPECT_EQ(hero().GetHP(), 5250); }},
+        {"a shield from the damage dealt", eSkillRuneType::GetArmorByDamage, 10, eStateType::None, [] {},
+         [this] { EXPECT_EQ(hero().GetStateValue(HuDun), 100); }},
+        {"bleeding by the damage of the level", eSkillRuneType::AddStateToTarget, 1, LiuXue,
+         [this] { hero()._charState._level = 25; },
+         [this] { EXPECT_EQ(enemy().GetStateValue(LiuXue), Truncate(1000 * 4 * 0.5f)); }},
+        {"haste for the target", eSkillRuneType::AddSpeedForTarget, 30, eStateType::None, [] {},
+         [this] {
+             EXPECT_EQ(enemy().GetStateValue(JiSu), 30);
+             EXPECT_EQ(Record(enemy(), JiSu)._duration, 2);
+         }},
+        {"shaking off a debuff", eSkillRuneType::RemoveSelfDebuff, 1.9f, eStateType::None,
+         [this] {
+             hero().AddState(PoJia, 1, 9, 0);
+             hero().AddState(ShiMing, 1, 9, 0);
+         },
+         [this] { EXPECT_EQ(hero().GetStateCount(false), 1); }},
+    };
+    for (const Row& row : rows) {
+        Fresh();
+        battle()._waiting_action = battle()._casting_action = true;  // no state ticks but by the test
+        hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1000;
+        auto skill = Skill(100);
+        skill->_level = 10;
+        skill->_skill_runes.push_back({._units = {{._type = row.rune,
+                                                   ._level = 5,
+                                                   ._value = row.value,
+                                                   ._state = row.state,
+                                                   ._percent = 100,
+                                                   ._grow_value_or_percent = false}}});
+        hero()._skills = {skill};
+        row.set_up();
+        Step();
+        CastAndWait(hero());
+        RunFor(0.5f);
+        SCOPED_TRACE(row.what);
+        row.check();
+    }
+
+    // Frenzy: a fifth of the life at the first repetition, never below 1, and a fifth more damage.
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    hero()._charAttribute.AddDamageActionCostHP = true;
+    hero().SetHp(1234);
+    CastAndWait(hero());
+    EXPECT_EQ(hero().GetHP(), 1234 - 246);
+    EXPECT_EQ(Lost(enemy()), 120);
+    hero().SetHp(1);
+    CastAndWait(hero());
+    EXPECT_EQ(hero().GetHP(), 1);
+    hero().SetHp(1000);
+    hero()._skills[0]->_type = eSkillMainType::Derive;
+    CastAndWait(hero());
+    EXPECT_EQ(hero().GetHP(), 1000) << "a derived skill pays no blood";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, TheColdBloodSuitCoolsTheWearerAndTheOneBehindAndTheFallenGoLater) {
+    Begin({0, 1, 2, 3}, 2);
+    Fresh();
+    CharControl* behind = battle().GetBackwardUnit(hero());
+    CharControl* wearer = &hero();
+    if (!behind) {
+        for (CharControl* unit : battle()._hero_list) {
+            if ((behind = battle().GetBackwardUnit(*unit))) {
+                wearer = unit;
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(behind) << "a hero with another behind him";
+    wearer->_suit_data.emplace_back(eSuitType::ReXueHanLiu, 4);
+    const float value = wearer->GetSuitValue(eSuitType::ReXueHanLiu);
+    ASSERT_GT(value, 0);
+    // Whenever the draw cools the wearer, the one behind is cooled with him.
+    int cooled = 0;
+    for (int cast_count = 0; cast_count < 12; ++cast_count) {
+        wearer->RemoveAllState();
+        behind->RemoveAllState();
+        bool both = false, wearer_only = false;
+        const RoutineHandle cast = wearer->Start(wearer->CastSkill(0));
+        ASSERT_TRUE(RunUntil([&] {
+            both |= wearer->HaveState(HanLiu) && behind->HaveState(HanLiu);
+            wearer_only |= wearer->HaveState(HanLiu) && !behind->HaveState(HanLiu);
+            return !cast.running();
+        }));
+        EXPECT_FALSE(wearer_only);
+        cooled += both;
+    }
+    EXPECT_GT(cooled, 0);
+    EXPECT_LT(cooled, 12) << "at " << value << " the draw sometimes fails";
+
+    // A fallen enemy's display fades after half a second and goes with it two seconds later; a hero's stays.
+    const Ref<Object> body = &enemy().object(), display = &enemy().GetBattleUnitHud()->object();
+    timing::SetScale(1);
+    enemy().TakeDamage({.damage = 20'000});
+    hero(1).TakeDamage({.damage = 20'000});
+    Step();
+    RunFor(2.3f);
+    EXPECT_TRUE(body && display);
+    RunFor(0.4f);
+    EXPECT_FALSE(body || display);
+    EXPECT_TRUE(Ref<Object>(&hero(1).object()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, CelestialGemsAreHeldOnlyByTheirHeroAndFireOneRepetitionEach) {
+    Begin({0, 12}, 1);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    CharControl& gems = hero(12);
+    auto volley = Skill(100);
+    volley->_actions.front()._cast_by_tianjing = true;
+    hero()._skills = gems._skills = {volley};
+    _tips.clear();
+    EXPECT_FALSE(hero().CanCastSkill(0, true));
+    EXPECT_EQ(last_tip(), "") << "another hero is refused without a word";
+    EXPECT_FALSE(gems.CanCastSkill(0, true));
+    EXPECT_EQ(last_tip(), text::Get("tip_no_tianjing"));
+    gems.AddTianXinGem(kIceGem, 1);
+    EXPECT_TRUE(gems.CanCastSkill(0, true));
+
+    // The gem action: two of a kind by its element, or by a draw when it has none; nobody else gets any.
+    auto gain = Skill(2, eSkillTarget::Self);
+    gain->_type = eSkillMainType::Derive;
+    gain->_actions.front()._type = eSkillType::AddTianXinGem;
+    const std::tuple<eDamageType, float, int> cases[] = {{eDamageType::None, 0.5f, kIceGem},
+                                                         {eDamageType::None, 0.51f, kDarkGem},
+                                                         {eDamageType::Dark, 0.1f, kDarkGem},
+                                                         {eDamageType::Fire, 0.9f, kIceGem}};
+    for (const auto& [element, draw, gem] : cases) {
+        gems.ClearTianXinGem();
+        gain->_actions.front()._damage_type = element;
+        gems._skills = {gain};
+        ASSERT_TRUE(draws::Next({draws::Float(draw == 0.5f ? 0.4999999 : draw)}));
+        CastAndWait(gems);
+        EXPECT_EQ(gems.GetTianXinGemList(), (std::vector{gem, gem})) << EnumName(element) << " " << draw;
+    }
+    hero()._skills = {gain};
+    CastAndWait(hero());
+    EXPECT_TRUE(hero().GetTianXinGemList().empty());
+
+    // An action fired by the gems repeats once for each, in their order, and spends them all.
+    gems.ClearTianXinGem();
+    for (const int gem : {kIceGem, kDarkGem, kDarkGem}) gems.AddTianXinGem(gem, 1);
+    volley->_actions.front()._cast_time = 5;
+    volley->_actions.front()._cast_by_tianjing = false;
+    gems._skills = {volley};
+    CastAndWait(gems);
+    EXPECT_TRUE(gems.GetTianXinGemList().size() == 3) << "an action that the gems do not fire keeps them";
+    volley->_actions.front()._cast_by_tianjing = true;
+    volley->_actions.front()._damage_type = eDamageType::Physic;
+    enemy()._charAttribute._cold_res = 600;
+    enemy()._charAttribute._shadow_res = 50;
+    enemy().SetHp(10'000);
+    CastAndWait(gems);
+    RunFor(0.5f);
+    EXPECT_TRUE(gems.GetTianXinGemList().empty());
+    EXPECT_EQ(Lost(enemy()), 25 + 80 + 80) << "ice, dark, dark: one each for the three gems";
+}
+
+TEST_F(CastTest, AFullQuiverRaisesEveryHitAndTheDrainedBloodRidesOnEachHitOfTheCast) {
+    Begin({0}, 1);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    GiveRune(hero(), eSkillRuneType::ShenSheShou, 50);
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1001;
+    hero()._arrow_count = 9;
+    CastAndWait(hero());
+    RunFor(0.5f);
+    EXPECT_EQ(Lost(enemy()), 1501);
+    EXPECT_EQ(hero()._arrow_count, 0);
+    const int64_t before = Lost(enemy());
+    hero()._arrow_count = 8;
+    CastAndWait(hero());
+    RunFor(0.5f);
+    EXPECT_EQ(Lost(enemy()) - before, 1001) << "the ninth arrow comes with this hit, for the next action";
+    EXPECT_EQ(hero()._arrow_count, 9);
+
+    hero()._passive_runes.clear();
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 100;
+    hero().AddState(XianXueFuMo, 300, 0, 0);
+    auto three = Skill(100);
+    three->_actions.front()._cast_time = 3;
+    hero()._skills = {three};
+    Step();
+    const int64_t start = Lost(enemy());
+    CastAndWait(hero());
+    RunFor(0.5f);
+    EXPECT_EQ(Lost(enemy()) - start, 3 * (100 + 300)) << "three hits, each with the blood as dark damage";
+    EXPECT_FALSE(hero().HaveState(XianXueFuMo));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, AStrikeThroughHitsTheOneBehindForItsShare) {
+    Begin({0}, 6);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1001;
+    auto skill = Skill(100);
+    Rune(*skill, eSkillRuneType::DamageThrough, 40);
+    hero()._skills = {skill};
+    CastAndWait(hero());
+    RunFor(0.5f);
+    std::map<int, int64_t> lost;
+    for (CharControl* unit : battle()._enemy_list) {
+        if (Lost(*unit) > 0) lost[unit->GetTeamPos()] = Lost(*unit);
+    }
+    ASSERT_EQ(lost.size(), 2u);
+    const auto& [front, struck] = *lost.begin();
+    EXPECT_LT(front, 3);
+    EXPECT_EQ(struck, 1001);
+    EXPECT_EQ(lost[front + 3], 400) << "40 % of 1001, behind";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, AStrikerStandsHalfAUnitBeforeItsTargetAndASoulsCastMeetsNoCurse) {
+    Begin({0}, 1);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    timing::SetScale(1);
+    auto skill = Skill(100);
+    skill->_cast_type = eCastType::TargetFront;
+    skill->_cast_offset_x = 0.2f;
+    hero()._skills = {skill};
+    const Vec3 foe = enemy().GetBattleAction()->object().WorldPosition();
+    const RoutineHandle cast = hero().Start(hero().CastSkill(0));
+    RunFor(0.55f);
+    const Vec3 stand = hero().GetBattleAction()->object().WorldPosition();
+    EXPECT_NEAR(stand.x, foe.x + 0.5f + 0.2f, 0.01f);
+    EXPECT_NEAR(stand.y, 0, 0.01f);
+    EXPECT_NEAR(stand.z, foe.z, 0.01f);
+    ASSERT_TRUE(RunUntil([&] { return !cast.running(); }));
+
+    // The soul's cast at the start of a battle keeps its morale and regeneration but meets no curse.
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::ZhuoShang, 1, -1);
+    ASSERT_GT(MapBuffManager::Instance()->GetBuffValue(eMapBuffType::ZhuoShang), 0);
+    hero()._charAttribute.SetLife(5000);
+    hero().SetHp(3000);
+    hero()._charAttribute.Life_by_loss_actionover = 10;
+    hero()._enemy_shiqi_max = 5;
+    hero()._enemy_shiqi = 0;
+    auto calm = Skill(0, eSkillTarget::Self);
+    calm->_actions.front()._type = eSkillType::Heal;  // of nothing
+    const RoutineHandle soul = hero().Start(hero().CastSkillData(calm, {.from_mohun_or_equipment = true}));
+    ASSERT_TRUE(RunUntil([&] { return !soul.running(); }));
+    RunFor(0.3f);
+    EXPECT_EQ(hero()._enemy_shiqi, 1);
+    EXPECT_EQ(hero().GetHP(), 3000 + 200) << "regenerated, and not scorched";
+}
+
+TEST_F(CastTest, AHitOnTheAlreadyFallenDoesNothingAndALineSkipsTheDead) {
+    Begin({0}, 6);
+    enemy().AddState(HuDun, 500, 0, 0);
+    Step();
+    enemy().TakeDamage({.damage = 300, .duration = 0.5f});
+    enemy()._charState._hp = 0;  // fallen before the hit lands
+    RunFor(1);
+    EXPECT_EQ(enemy().GetStateValue(HuDun), 500) << "no shield spent on the fallen";
+    enemy()._charState._hp = 10'000;
+
+    // With nobody in front, the nearest is in the back row; a line adds the living of that row.
+    for (int i = 0; i < 3; ++i) battle().RemoveUnit(enemy(i));
+    enemy(4)._charState._hp = 0;
+    std::vector<int> slots;
+    for (const CharControl* unit : battle().FindTargets(
+             hero(), {._type = eSkillType::DamageLine, ._target = eSkillTarget::EnemyFront}, SkillData(), false))
+        slots.push_back(unit->GetTeamPos());
+    ASSERT_FALSE(slots.empty());
+    EXPECT_GE(slots.front(), 3);
+    EXPECT_EQ(slots.size(), 2u) << "the fallen one of the row is left out";
+    std::vector<int> front_all;
+    for (const CharControl* unit :
+         battle().FindTargets(hero(), {._target = eSkillTarget::EnemyFrontAll}, SkillData(), false))
+        front_all.push_back(unit->GetTeamPos());
+    EXPECT_EQ(front_all.size(), 3u) << "no front row: the whole side, the fallen included";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, ACastWaitsItsLeadInAndCutsAndItsTailHalvedForRepeatsAndSouls) {
+    Begin({0}, 1);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    timing::SetScale(1);
+    hero()._anim_durations = {0.4f};
+    hero()._anim_over_durations = {0.3f};
+    auto skill = Skill(1);
+    skill->_cast_type = eCastType::Stand;
+    skill->_actions.front()._cast_time = 2;
+    skill->_actions.front()._cast_cut = 0.25f;
+    // the options and how long the cast lasts: the lead-in and two cuts, then the tail
+    const std::pair<CastOptions, double> cases[] = {
+        {{}, 0.4 + 2 * 0.25 + 0.3},
+        {{.no_move_front = true, .no_move_back = true, .no_cost_mana = true}, (0.4 + 2 * 0.25 + 0.3) / 2},
+        {{.no_move_back = true, .from_mohun_or_equipment = true}, (0.4 + 2 * 0.25 + 0.3) / 4},
+    };
+    for (const auto& [options, length] : cases) {
+        const double start = timing::Now();
+        const RoutineHandle cast = hero().Start(hero().CastSkillData(skill, options));
+        ASSERT_TRUE(RunUntil([&] { return !cast.running(); }));
+        EXPECT_NEAR(timing::Now() - start, length, 0.05) << options.no_move_back << options.from_mohun_or_equipment;
+    }
+
+    // A derived ball waits out each target's hit, and brings no flat fire of its own.
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    hero()._charAttribute.Fire_damage = 50;
+    auto ball = Skill(100, eSkillTarget::EnemyAll);
+    ball->_type = eSkillMainType::Derive;
+    hero()._skills = {ball};
+    CastAndWait(hero());
+    RunFor(0.5f);
+    EXPECT_EQ(Lost(enemy()), 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, TheDrainRuneHealsForEachTargetFromTheLastAndEachHealShowsATenthLater) {
+    Begin({0}, 3);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1000;
+    hero().SetHp(5000);
+    auto skill = Skill(100, eSkillTarget::EnemyAll);
+    Rune(*skill, eSkillRuneType::AddHPByDamage, 15);
+    hero()._skills = {skill};
+    std::vector<std::pair<int64_t, float>> heals;
+    hero().hp_gain_shown.Connect(
+        *this, [&](const CharControl::ShownGain& gain) { heals.emplace_back(gain.amount, gain.delay); });
+    CastAndWait(hero());
+    ASSERT_EQ(heals.size(), 3u);
+    for (const auto& [amount, delay] : heals) EXPECT_EQ(amount, 150);
+    EXPECT_NEAR(heals[0].second - heals[2].second, 0.2f, 1e-5f) << "the last target first, 0.2 s later";
+    EXPECT_NEAR(heals[1].second - heals[2].second, 0.1f, 1e-5f);
+    EXPECT_EQ(hero().GetHP(), 5450);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "combat/battle_test.h"
+#include "platform/text/text.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
+#include "ui/heroes/battle_skill_btn_control.h"
+#include "units/skills/skill_data.h"
+
+namespace {
+
+using BattleSkillButton = BattleTest;
+
+// A button shows the skill's kind in its colour and the mana it costs; it dims when the skill cannot be cast, and
+// the cost turns dark red when the mana is short, 30 mana paying for a cost of 30.
+TEST_F(BattleSkillButton, ShowsTheKindTheCostAndWhetherItCanBeCast) {
+    Begin({0}, 1);
+    CharControl& caster = hero(0);
+    auto& button = Canvas::Layer(CanvasLayer::Screen).AddChild().Add<BattleSkillBtnControl>(0);
+    Step();
+    struct Case {
+        eSkillMainType type;
+        int mp;
+        std::string line;
+        bool castable;
+        Color frame;
+    };
+    const Color mana = Color::Bytes(0, 200, 255), anger = Color::Bytes(255, 128, 0);
+    for (const auto& [type, mp, line, castable, frame] : {
+             Case{eSkillMainType::Mana, 30, text::Format("ui_skilltype_mana", 30), true, mana},
+             Case{eSkillMainType::Mana, 29, text::Format("ui_skilltype_mana", 30), false, mana},
+             Case{eSkillMainType::Anger, 30, text::Get("ui_skilltype_anger"), false, anger},
+             Case{eSkillMainType::Basic, 30, text::Get("ui_skilltype_basic"), true, kWhite},
+             Case{eSkillMainType::Passive, 30, "", true, kWhite},
+         }) {
+        const auto skill = Skill(100);
+        skill->_type = type;
+        skill->_mana_cost = 30;
+        caster._skills = {skill};
+        caster.SetMp(mp);
+        button.Setup(*skill, caster);
+        const std::vector<Label*> labels = button.object().GetAllBelow<Label>(true);
+        const Label& cost = *labels.back();
+        EXPECT_EQ(cost.text(), type == eSkillMainType::Mana ? line : "") << line;
+        if (type == eSkillMainType::Mana) {
+            EXPECT_EQ(cost.color(), mp >= 30 ? (Color{0, 0.85f, 1}) : Color::Bytes(180, 0, 0));
+        } else {
+            EXPECT_TRUE(std::ranges::any_of(labels, [&](const Label* label) { return label->text() == line; }));
+        }
+        const Sprite& tile = *button.object().GetBelow<Sprite>();
+        EXPECT_NEAR(tile.color().r, frame.r, 0.005f) << line;
+        EXPECT_NEAR(tile.color().g, frame.g, 0.005f) << line;
+        EXPECT_EQ(tile.object().alpha, castable ? 1 : 0.5f) << line;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+#include <gmock/gmock.h>
+
+#include "items/equipment/equipment_generator.h"
+#include "items/storage/equipment_bag.h"
+#include "platform/text/text.h"
+#include "platform/ui/probe.h"
+#include "platform/ui/widgets/label.h"
+#include "support/game_test.h"
+#include "support/taps.h"
+#include "ui/heroes/screen/hero_info_control.h"
+#include "ui/inventory/bags/bag_control.h"
+#include "ui/inventory/chooser/choice_chips.h"
+#include "ui/inventory/chooser/choose_equipment_dlg.h"
+#include "ui/inventory/equipment/equipment_item_control.h"
+#include "units/char_control.h"
+
+namespace {
+
+using enum eEquipmentType;
+using Attr = eEquipmentAttrType;
+using SP = eEquipmentChooseSP;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+constexpr int kHeadSlot = 0;
+
+struct ChooseEquipment : GameTest {
+    static ChooseEquipmentDlg& chooser() { return *ChooseEquipmentDlg::Instance(); }
+    static EquipmentBag& bag() { return *EquipmentBag::Instance(); }
+    static CharControl& hero(int index) { return *data()._heros.at(index); }
+
+    static std::shared_ptr<Equipment> Head(int level, std::vector<std::pair<Attr, int>> attrs = {}) {
+        auto piece =
+            EquipmentGenerator::GenerateFixedEquipment(level, eEquipmentType::Head, 0, 0, 0, eSuitType::None, 0);
+        piece->_data._attrs.resize(1);
+        for (const auto& [type, roll] : attrs) {
+            piece->_data._attrs.push_back({._type = type, ._value1 = roll, ._level = level, ._quality = 4});
+        }
+        return piece;
+    }
+    void Own(std::initializer_list<std::shared_ptr<Equipment>> pieces) {
+        for (const auto& piece : pieces) ASSERT_TRUE(bag().AddItem(piece, false));
+    }
+    // The hero shown on the hero screen, whose head slot is worn by `worn`.
+    void ShowHero(int index, std::shared_ptr<Equipment> worn = nullptr) {
+        data().UnlockHero(index, 30);
+        hero(index)._charState._level = 30;
+        if (worn) hero(index)._charState.GetCurrentEquipments()[kHeadSlot] = worn;
+        HeroInfoControl::Instance()->SetupHeroHead();
+        HeroInfoControl::Instance()->ShowHero(&hero(index));
+        Step();
+    }
+    bool Open(std::shared_ptr<Equipment> worn, int index = 0) {
+        return chooser().ShowSelectEquipmentDlg(kHeadSlot, std::move(worn), false, hero(index)._charType);
+    }
+    static std::vector<std::string> Chips() {
+        std::vector<std::string> names;
+        for (const auto* chip : Shown("choose_equipment")->GetAllBelow<ChooseEquipAttrType>(true)) {
+            names.push_back(chip->object().name);
+        }
+        return names;
+    }
+    // The pieces of the cards listed, in order.
+    static ChooseEquipmentDlg::Equipments Listed() {
+        ChooseEquipmentDlg::Equipments pieces;
+        for (const auto* card : Shown("choose_equipment")->GetAllBelow<EquipmentItemControl>(true)) {
+            if (card->object().name != "worn") pieces.push_back(card->GetCurEquipment());
+        }
+        return pieces;
+    }
+};
+
+TEST_F(ChooseEquipment, NothingToShowIsATipAndAWornPieceStillOpensTheDialog) {
+    ShowHero(0);
+    Own({EquipmentGenerator::GenerateFixedEquipment(10, Chest, 0, 0, 0, eSuitType::None, 0)});
+    std::string slot_name;
+    BagControl::GetEquipmentBySlotIndex(kHeadSlot, 0, slot_name);
+    EXPECT_FALSE(Open(nullptr));
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Format("tip_no_equip", slot_name)));
+    EXPECT_FALSE(Shown("choose_equipment"));
+
+    const auto worn = Head(10);
+    ShowHero(0, worn);
+    ASSERT_TRUE(Open(worn));
+    Step();
+    EXPECT_TRUE(Chips().empty());
+    EXPECT_THAT(probe::VisibleTexts(), testing::Contains(text::Format("tip_no_equip", slot_name)));
+    EXPECT_EQ(Shown("worn")->Get<EquipmentItemControl>()->GetCurEquipment(), worn);
+}
+
+TEST_F(ChooseEquipment, ChipsFollowTheTableForWhatTheCandidatesHaveAndListTheirBestFirst) {
+    ShowHero(0);
+    const auto a = Head(30, {{Attr::Attr_Str, 120}}), b = Head(40, {{Attr::Attr_Str, 100}, {Attr::CritRate, 100}});
+    const auto c = Head(20, {{Attr::CritRate, 120}, {Attr::DodgeRate, 100}});
+    Own({b, a, c});
+    ASSERT_TRUE(Open(nullptr));
+    Step();
+    EXPECT_THAT(Chips(),
+                ElementsAre("chip_All", "chip_CritRate", "chip_MainAttr", "chip_Vit", "chip_Defense", "chip_Dodge"));
+    ChooseEquipmentDlg::Equipments best = {a, b, c};
+    std::ranges::sort(best, std::greater(), [](const auto& piece) { return piece->Gs(eCharType::Str); });
+    EXPECT_THAT(Listed(), ElementsAreArray(best));
+
+    // The chosen chip does nothing more.
+    const auto cards = Shown("choose_equipment")->GetAllBelow<EquipmentItemControl>(true);
+    ASSERT_TRUE(Click("chip_All"));
+    EXPECT_EQ(Shown("choose_equipment")->GetAllBelow<EquipmentItemControl>(true), cards);
+
+    ASSERT_TRUE(Click("chip_CritRate"));
+    Step();
+    ChooseEquipmentDlg::Equipments critical = {b, c};
+    std::ranges::sort(critical, std::greater(),
+                      [](const auto& piece) { return piece->GetSPValue(SP::CritRate, Attr::Attr_Str); });
+    EXPECT_THAT(Listed(), ElementsAreArray(critical));
+    EXPECT_THAT(chooser().GetEquipmentBySP(SP::CritRate), ElementsAreArray(critical));
+}
+
+TEST_F(ChooseEquipment, ElementalChipsAreOfferedOnlyToTheHeroesWhoDealThem) {
+    const auto piece = Head(20, {{Attr::AddPhysicDamagePercent, 100},
+                                 {Attr::FireDamage_Percent, 100},
+                                 {Attr::ColdDamage_Percent, 100},
+                                 {Attr::ShadowDamage_Percent, 100},
+                                 {Attr::LightingDamage_Percent, 100}});
+    Own({piece});
+    const auto elemental = [] {
+        std::vector<std::string> found;
+        for (const std::string& chip : Chips()) {
+            if (chip.find("Damage") != std::string::npos) found.push_back(chip);
+        }
+        return found;
+    };
+    ShowHero(0);
+    ASSERT_TRUE(Open(nullptr, 0));
+    EXPECT_THAT(elemental(), ElementsAre("chip_AddPhysicDamage"));
+    for (const auto& [index, chips] : std::vector<std::pair<int, std::vector<std::string>>>{
+             {8, {"chip_AddFireDamage", "chip_AddDarkDamage"}}, {12, {"chip_AddColdDamage", "chip_AddDarkDamage"}}}) {
+        ShowHero(index);
+        ASSERT_TRUE(Open(nullptr, index));
+        std::vector<std::string> expected = chips;
+        if (hero(index)._charType != eCharType::Int) expected.insert(expected.begin(), "chip_AddPhysicDamage");
+        EXPECT_THAT(elemental(), ElementsAreArray(expected)) << index;
+    }
+}
+
+TEST_F(ChooseEquipment, ASwapPutsTheOldPieceBackLockedAndATakeOffLeavesAnEmptySlot) {
+    const auto worn = Head(20), chosen = Head(25);
+    worn->_data._quality = 4;
+    chosen->_data._quality = 3;
+    ShowHero(0, worn);
+    Own({chosen});
+    ASSERT_TRUE(Open(worn));
+    Step();
+    chooser().NotifySelect(chosen);
+    EXPECT_EQ(hero(0)._charState.GetCurrentEquipments().at(kHeadSlot), chosen);
+    EXPECT_EQ(bag().PosOf(*chosen), -1);
+    EXPECT_NE(bag().PosOf(*worn), -1);
+    EXPECT_TRUE(worn->_locked);
+    EXPECT_FALSE(Shown("choose_equipment"));
+
+    chosen->_locked = false;
+    ASSERT_TRUE(Open(chosen));
+    Step();
+    chooser().DropCurrentEquipment();
+    EXPECT_FALSE(hero(0)._charState.GetCurrentEquipments().contains(kHeadSlot));
+    EXPECT_NE(bag().PosOf(*chosen), -1);
+    EXPECT_FALSE(chosen->_locked);
+    const EquipmentItemControl& card = *scene::Root().Find("worn")->Get<EquipmentItemControl>();
+    EXPECT_EQ(card.GetCurEquipment(), nullptr);
+    EXPECT_EQ(card.GetFromType(), EquipmentItemType::Hero);
+    EXPECT_EQ(card.object().GetBelow<Label>(true)->text(), text::Get("ui_unequip"));
+}
+
+TEST_F(ChooseEquipment, AFullBagStillSwapsButTakesNothingOff) {
+    const auto worn = Head(20), chosen = Head(25);
+    ShowHero(0, worn);
+    Own({chosen});
+    while (!bag().IsFull()) ASSERT_TRUE(bag().AddItem(Head(1), false));
+    ASSERT_TRUE(Open(worn));
+    Step();
+    chooser().NotifySelect(chosen);
+    EXPECT_EQ(hero(0)._charState.GetCurrentEquipments().at(kHeadSlot), chosen);
+    EXPECT_NE(bag().PosOf(*worn), -1);
+
+    ASSERT_TRUE(Open(chosen));
+    Step();
+    ASSERT_TRUE(Click("card_button", *Shown("worn")));
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_max_equipbag")));
+    EXPECT_EQ(hero(0)._charState.GetCurrentEquipments().at(kHeadSlot), chosen);
+    bag().RemoveItem(*worn);
+    ASSERT_TRUE(Click("card_button", *Shown("worn")));
+    EXPECT_FALSE(hero(0)._charState.GetCurrentEquipments().contains(kHeadSlot));
+}
+
+TEST_F(ChooseEquipment, AHeroOfEveryAttributeIsJudgedByTheLastOneSingleAndListedByIntelligence) {
+    ShowHero(0);
+    const auto agile = Head(20, {{Attr::Attr_Dex, 120}}), wise = Head(20, {{Attr::Attr_Int, 100}});
+    Own({agile, wise});
+    const auto offers_main_attr = [] { return testing::Matches(testing::Contains("chip_MainAttr"))(Chips()); };
+    CharControl& all_round = hero(0);
+    const eCharType own = all_round._charType;
+    all_round._charType = eCharType::All;
+    ASSERT_TRUE(Open(nullptr));
+    EXPECT_FALSE(offers_main_attr());
+    EXPECT_THAT(Listed(), ElementsAre(wise, agile));
+    all_round._charType = eCharType::Dex;
+    ASSERT_TRUE(Open(nullptr));
+    EXPECT_TRUE(offers_main_attr());
+    all_round._charType = eCharType::All;
+    ASSERT_TRUE(Open(nullptr));
+    EXPECT_TRUE(offers_main_attr());
+    EXPECT_THAT(Listed(), ElementsAre(wise, agile));
+    all_round._charType = own;
+}
+
+TEST_F(ChooseEquipment, ChipsNameTheirCriterionOrTypeAndCount) {
+    EXPECT_EQ(ChooseEquipAttrType::GetEquipmentSPName(SP::None), "");
+    EXPECT_EQ(ChooseEquipAttrType::GetEquipmentSPName(static_cast<SP>(99)), "");
+    EXPECT_EQ(ChooseEquipAttrType::GetEquipmentSPName(SP::CritRate), text::Get("EquipSP_CritRate"));
+
+    auto& chip = Canvas::Layer(CanvasLayer::Dialogs).AddChild().Add<ChooseEquipType>();
+    const auto title = [&] { return chip.object().GetBelow<Label>(true)->text(); };
+    chip.Setup({eEquipmentType::None, Head_Dex, Head_Int}, {}, 7);
+    EXPECT_EQ(title(), text::Get("equip_All_type") + "(7)");
+    chip.Setup({Chest, Chest_Dex, Chest_Int}, {}, 2);
+    EXPECT_EQ(title(), Equipment::GetPartDesc(Chest) + "(2)");
+    chip.Setup({}, {}, 5);
+    EXPECT_EQ(title(), Equipment::GetPartDesc(Chest) + "(2)");
+}
+
+}  // namespace
