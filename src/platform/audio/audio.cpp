@@ -129,6 +129,7 @@ void Open(bool use_device) {
     if (!state.device) return LogWarning("playing without sound: {}", SDL_GetError());
     Mix_AllocateChannels(kChannels);
     ApplyMusicVolume();
+    if (!state.music.empty()) PlayMusic(std::string(state.music));
 }
 
 void Close() {

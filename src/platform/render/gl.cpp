@@ -242,13 +242,17 @@ Texture::Texture(Image image, Filter filter) : _image(std::move(image)), _filter
 void Texture::Replace(Image image) {
     _image = std::move(image);
     _name.Release();
+    _written_to = 0;
 }
 
 void Texture::Write(int x, int y, const Image& patch) {
     _image.Paste(x, y, patch);
+    // With the rows above and below, which smooth sampling at the patch's edges reads.
+    const int from = y - 1, to = y + patch.height + 1;
     const bool fresh = _stale_from >= _stale_to;
-    _stale_from = std::max(fresh ? y : std::min(_stale_from, y), 0);
-    _stale_to = std::min(std::max(fresh ? 0 : _stale_to, y + patch.height), _image.height);
+    _stale_from = std::max(fresh ? from : std::min(_stale_from, from), 0);
+    _stale_to = std::min(std::max(fresh ? 0 : _stale_to, to), _image.height);
+    _written_to = std::min(std::max(_written_to, to), _image.height);
 }
 
 void Texture::Bind(int unit) {
@@ -258,6 +262,12 @@ void Texture::Bind(int unit) {
         if (_stale_from >= _stale_to) return;
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, _stale_from, _image.width, _stale_to - _stale_from, GL_RGBA,
                         GL_UNSIGNED_BYTE, _image.bytes.data() + static_cast<size_t>(_stale_from) * _image.width * 4);
+    } else if (_written_to > 0 && _filter != Filter::Mipmapped) {
+        // A texture that is written into piece by piece, such as a page of glyphs, is mostly empty at first: only
+        // the rows that were ever written are sent, and the rest, which nothing shows, is left as it comes.
+        AllocateTexture(_name, _image.width, _image.height, _filter, nullptr);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _image.width, _written_to, GL_RGBA, GL_UNSIGNED_BYTE,
+                        _image.bytes.data());
     } else {
         AllocateTexture(_name, _image.width, _image.height, _filter, _image.bytes.data());
     }

@@ -108,6 +108,7 @@ private:
     Filter _filter;
     Name _name{Name::Kind::Texture};
     int _stale_from = 0, _stale_to = 0;
+    int _written_to = 0;  // Write has touched no row from this one on
 };
 
 struct Attribute {

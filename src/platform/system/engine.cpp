@@ -1,5 +1,6 @@
 #include "platform/system/engine.h"
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -55,35 +56,45 @@ struct Engine::State {
 Engine::Engine(const EngineOptions& options, Template build_scene) : _state(std::make_unique<State>()) {
     _state->mode = options.mode;
     application::Begin(options.mode == Mode::Window);
-    store::Open(options.data_folder);
-    _state->store.emplace(store::Close);
-    files::SetDataFolder(options.data_folder);
-
     input::Reset();
     input::SetScreenSize({options.width, options.height});
-    // Sound opens first: the window may be opening on a thread of its own meanwhile, and both start the system's
-    // events.
-    audio::Open(options.mode == Mode::Window);
-    _state->audio.emplace(audio::Close);
     {
-        // A window takes a good while to open, and the scene is built without it, in the meantime.
+        // A window takes a good while to open, longer than all else before the first frame: it opens on a thread
+        // of its own from the start, and the save, the sound and the scene come up in the meantime.
         std::exception_ptr failed;
+        std::atomic_flag video_up;
         std::jthread opening;
         if (options.mode == Mode::Window) {
             opening = std::jthread([&] {
+                const auto up = [&video_up] {
+                    video_up.test_and_set();
+                    video_up.notify_all();
+                };
                 try {
-                    _state->window.emplace(options);
+                    _state->window.emplace(options, up);
                     _state->window->LetGo();
                 } catch (...) {
                     failed = std::current_exception();
                 }
+                up();
             });
         } else if (options.mode != Mode::NoRender) {
             _state->window.emplace(options);
         }
+        // Should any of this throw, the thread is joined on the way out, before the state goes.
+        store::Open(options.data_folder);
+        _state->store.emplace(store::Close);
+        files::SetDataFolder(options.data_folder);
         store::BeginFrame();
         _state->scene.Build(std::move(build_scene));
         store::CommitFrame();
+        // Sound and the window's video both start the system's events, which must not start twice at once. A tune
+        // asked for before the sound is up starts with it.
+        if (opening.joinable()) video_up.wait(false);
+        audio::Open(options.mode == Mode::Window);
+        _state->audio.emplace(audio::Close);
+        // The scene's first frame, in which it starts, is thought out while the window is still opening.
+        if (opening.joinable()) Think(0, false);
         if (opening.joinable()) opening.join();
         if (failed) std::rethrow_exception(failed);
     }
@@ -114,8 +125,16 @@ void Engine::Run() {
 }
 
 void Engine::Step(float real_seconds, bool draw) {
+    Think(real_seconds, _state->mode == Mode::Window);
+    if (!draw || !_state->window) return;
+    DrawFrame();
+    renderer::Present();
+    _state->window->Present();
+}
+
+void Engine::Think(float real_seconds, bool poll) {
     store::BeginFrame();
-    if (_state->mode == Mode::Window) _state->window->Poll(*this);
+    if (poll) _state->window->Poll(*this);
     input::BeginFrame();
     RunGuarded(background::Pump);
     RunGuarded(http::Pump);
@@ -123,11 +142,6 @@ void Engine::Step(float real_seconds, bool draw) {
     _state->scene.RunFrame(real_seconds);
     Canvas::LayOut();
     store::CommitFrame();
-
-    if (!draw || !_state->window) return;
-    DrawFrame();
-    renderer::Present();
-    _state->window->Present();
 }
 
 Image Engine::Screenshot() {

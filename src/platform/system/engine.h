@@ -36,6 +36,9 @@ public:
     void SetPaused(bool paused);
 
 private:
+    // A frame's logic, and with `poll` what the window has to say first.
+    void Think(float real_seconds, bool poll);
+
     struct State;
     std::unique_ptr<State> _state;
 };

@@ -67,10 +67,11 @@ GameWindow::Video::~Video() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-GameWindow::GameWindow(const EngineOptions& options)
+GameWindow::GameWindow(const EngineOptions& options, const std::function<void()>& video_up)
     : _video(options.mode == EngineOptions::Mode::Offscreen),
       _window(nullptr, SDL_DestroyWindow),
       _context(nullptr, SDL_GL_DeleteContext) {
+    if (video_up) video_up();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/system/engine.h"
@@ -10,7 +11,8 @@ struct SDL_Window;
 class GameWindow {
 public:
     // It may be opened on a thread of its own, which then lets go of the context for `Take` on the thread that draws.
-    explicit GameWindow(const EngineOptions& options);
+    // `video_up` is called once the system's video has started, before the window itself opens.
+    explicit GameWindow(const EngineOptions& options, const std::function<void()>& video_up = {});
     void LetGo();
     // Makes the context current on this thread and measures the screen.
     void Take();

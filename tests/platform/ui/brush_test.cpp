@@ -83,6 +83,21 @@ TEST_F(BrushTest, AWholeScreenCoverHidesWhatIsBehindItWhileSomethingShowsInFront
     EXPECT_FALSE(Canvas::PrepareRender());
 }
 
+// The atlas is sent to the graphics driver only as far down as it has been written, so what the first frame wrote on
+// lower shelves must still show, and so must what is written after.
+TEST_F(BrushTest, WhatTheAtlasHoldsShowsOnEveryShelfBeforeAndAfterItsFirstUpload) {
+    const auto halves = [](Color top, Color bottom, int bottom_height) {
+        return Stack(Icon(Picture("Theme/Rounded"), 400).Size(400, 200).Tint(top).Offset(0, 100),
+                     Icon(Picture("Theme/Rounded"), 400).Size(400, bottom_height).Tint(bottom).Offset(0, -100))
+            .Size(400, 400);
+    };
+    Object& first = Show(halves(kRed, kBlue, 190));
+    EXPECT_EQ(Quarters(), "rbbr");
+    DestroyNow(first);
+    Show(halves(kBlue, kRed, 170));
+    EXPECT_EQ(Quarters(), "brrb");
+}
+
 TEST_F(BrushTest, EveryPictureExistsAndPaintersAnswerForTheirPaths) {
     for (const std::string& path : Picture::Paths()) EXPECT_TRUE(Picture(path).Exists()) << path;
 
