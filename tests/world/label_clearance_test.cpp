@@ -395,12 +395,14 @@ TEST_F(LabelClearanceTest, AFigureUnderABoxOfTheInterfaceFadesItAndItStillAnswer
             RunFor(HudFade::kFadeTime + 0.1f);
             EXPECT_EQ(SeenAlpha(box), 1) << what;
         }
-        // The map's name is read at a glance: it stays whole over him.
-        Object& title = *Ref(canvas.Find("map_title"));
-        stand_at(BoxOf(title).centre());
-        RunFor(HudFade::kFadeTime + 0.1f);
-        EXPECT_EQ(SeenAlpha(title), 1) << shape << ", under the map's name";
-        person.SetWorldPosition(home);
+        // The map's name and the purse are read at a glance: they stay whole over him.
+        for (const char* glance : {"map_title", "counters"}) {
+            Object& box = *Ref(canvas.Find(glance));
+            stand_at(BoxOf(box).centre());
+            RunFor(HudFade::kFadeTime + 0.1f);
+            EXPECT_EQ(SeenAlpha(box), 1) << shape << ", under " << glance;
+            person.SetWorldPosition(home);
+        }
     }
     // An alpha that the button's owner gives it, before and while he stands there, is kept under the fade.
     Object& button = *Ref(canvas.Find("open_potions"));
