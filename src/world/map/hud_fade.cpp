@@ -53,10 +53,7 @@ void HudFade::FindBoxes() {
         for (Object* child : holder->children()) {
             const bool holds =
                 std::ranges::any_of(holders, [&](const Object* other) { return other->IsWithin(*child); });
-            // The map's name and the purse stay whole: they are read at a glance, and the folk at home stand
-            // behind them.
-            const bool read_at_a_glance = child->Find("map_title") || child->name == "counters";
-            if (!holds && !read_at_a_glance) _boxes.emplace_back(child);
+            if (!holds && child->tag != kStaysWhole) _boxes.emplace_back(child);
         }
     }
 }

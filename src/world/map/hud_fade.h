@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -14,6 +15,9 @@ class Model;
 // multiplied. It sits on the map screen.
 class HudFade : public Component {
 public:
+    // What is read at a glance, such as the map's name and the purse, is tagged so by its builder and stays whole,
+    // since the folk at home stand behind it.
+    static constexpr std::string_view kStaysWhole = "StaysWhole";
     static constexpr float kFaded = 0.4f;
     static constexpr float kFadeTime = 0.2f;  // from whole to faded
     // How much of the middle of a figure (half its width and half its height), of what shows of it, must be under a

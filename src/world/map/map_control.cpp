@@ -31,11 +31,16 @@ void MapControl::OnCreate() {
     eye.rotation.x = 43;
     _camera = &eye.Add<Camera>();
     _camera->field_of_view = 40;
-    _map_ui =
-        &Stack(theme::Plate().Add(theme::Heading().Name("map_title").Bind(_map_title)).Anchor(kTopLeft).Offset(32, -28))
-             .Name("map_screen")
-             .Cover()
-             .Build(Canvas::Layer(CanvasLayer::Screen));
+    Ref<Object> title_plate;
+    _map_ui = &Stack(theme::Plate()
+                         .Add(theme::Heading().Name("map_title").Bind(_map_title))
+                         .Anchor(kTopLeft)
+                         .Offset(32, -28)
+                         .Bind(title_plate))
+                   .Name("map_screen")
+                   .Cover()
+                   .Build(Canvas::Layer(CanvasLayer::Screen));
+    title_plate->tag = HudFade::kStaysWhole;
     _event_black = &Icon(Picture::Solid()).Tint(kBlack).Alpha(0).Cover().Depth(100).Build(*_map_ui);
     _touch_calm = &Stack().Name("touch_calm").Cover().BlockTouches().Depth(101).Hidden().Build(*_map_ui);
     _map_ui->Add<HudFade>();

@@ -10,6 +10,7 @@
 #include "ui/inventory/tiles/bag_item_control.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
+#include "world/map/hud_fade.h"
 #include "world/map/map_control.h"
 
 namespace {
@@ -36,6 +37,7 @@ void BagControl::OnCreate() {
 
     Object& map_screen = *MapControl::Instance()->_map_ui;
     Object& counters = Counters().Name("counters").Anchor(kTop).Offset(0, -36).Build(map_screen);
+    counters.tag = HudFade::kStaysWhole;
     Utils::Instance()->_top_coin = counters.children().front();
     theme::RoundButton(
         "open_bag", Picture("Bags/Bag"), [] { DlgAll::Instance()->OnClickOpenDlg(kTab); }, "ui_bag")
