@@ -99,12 +99,14 @@ void TitleControl::BuildDialogs() {
         &Reading("notice", "ui_title_notice", theme::Paragraph("ui_notice_none").Bind(_gonggao_text), [this] {
              OnClickCloseGongGao();
          }).Build(layer);
+    // Above the bind dialog, which asks the player to accept them.
+    Object& popups = Canvas::Layer(CanvasLayer::Popups);
     _yinsi_dlg = &Reading("privacy", "ui_title_privacy", theme::Paragraph("ui_privacy_text"), [this] {
                       OnClickCloseYinSi();
-                  }).Build(layer);
+                  }).Build(popups);
     _yonghuxieyi_dlg = &Reading("agreement", "ui_title_agreement", theme::Paragraph("ui_agreement_text"), [this] {
                             OnClickCloseYongHuXieYi();
-                        }).Build(layer);
+                        }).Build(popups);
     _tip_unagree_yinsi = &Reading("consent", "ui_title_privacy", theme::Message("ui_consent_missing"), [this] {
                               OnClickCloseUnAgreeTip();
                           }).Build(layer);
