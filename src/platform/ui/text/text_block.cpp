@@ -126,7 +126,14 @@ void TextBlock::KeepLastLineFull(size_t k, float width) {
     const bool ends_paragraph = last.end == letters.size() || letters[last.end].character == U'\n';
     const auto newline = [&](const Letter& letter) { return letter.character == U'\n'; };
     const bool wrapped = std::ranges::none_of(letters.begin() + before.end, letters.begin() + last.begin, newline);
-    if (!ends_paragraph || !wrapped || width < kRoomy * font_size || count(last.begin, last.end) >= kFewest) return;
+    // A lone word of a spaced language is as short as a few letters of Chinese.
+    const auto ideographic_or_space = [](const Letter& letter) {
+        return letter.character == U' ' || IsIdeographic(letter.character);
+    };
+    const bool lone_word =
+        std::ranges::none_of(letters.begin() + last.begin, letters.begin() + last.end, ideographic_or_space);
+    const bool short_line = count(last.begin, last.end) < kFewest || lone_word;
+    if (!ends_paragraph || !wrapped || width < kRoomy * font_size || !short_line) return;
     for (size_t at = before.end - 1; at > before.begin + 1; --at) {
         if (!MayBreakBetween(letters[at - 1].character, letters[at].character)) continue;
         size_t end = at;
