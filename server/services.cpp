@@ -4,20 +4,52 @@
 
 namespace {
 
+// The game asks for the notice and the questions without saying its language, so each text carries both. The
+// game shows a question's texts with their escapes as they come, so they hold no line breaks.
 constexpr const char* kWelcome =
+    "欢迎来到桃源村！白骨谷的死人又爬起来了，疯王伊斯正在谷底点兵。\n"
+    "· 每月签到：每天领一份奖励，累计签到3、7、14、21天另有重礼。\n"
+    "· 村里的医女随时为你疗伤，路上见到传送石记得摸一摸，随时能回村。\n"
+    "· 绑定账号后存档会上传到云端，换了设备也能登录取回。\n\n"
+    "Welcome to Peach Village! The dead of Bone Valley are walking again, and Yisi the Mad King musters them at "
+    "the bottom of the valley.\n"
+    "· The sign-in calendar gives a reward each day, and more on the 3rd, 7th, 14th and 21st day signed in a month.\n"
+    "· The village healer mends the team whenever you come home; touch every waystone you pass, and it is a "
+    "short road back.\n"
+    "· Bind an account and your save goes up to the cloud, to be logged into on any device.";
+
+// Texts that earlier versions of this server seeded: a store that still holds one of them takes the new one.
+const std::vector<std::string> kEarlierWelcomes = {
     "欢迎来到 Vellmoor！本地服务器已连接，云存档与账号可以使用。\n"
-    "Welcome to Vellmoor! The local server is connected: accounts and cloud saves are ready.";
+    "Welcome to Vellmoor! The local server is connected: accounts and cloud saves are ready.",
+};
+const std::vector<std::string> kEarlierFirstQuestions = {"如何保存我的进度？ How is my progress kept?"};
 
 const std::vector<std::pair<std::string, std::string>> kQuestions = {
-    {"如何保存我的进度？ How is my progress kept?",
-     "游戏随时自动保存；绑定账号后，进度会定时上传到云端。 The game saves as you play; once an account is bound, it "
-     "is uploaded to the cloud from time to time."},
-    {"换了设备怎么找回存档？ How do I get my save on another device?",
-     "在新设备的标题界面用同一邮箱和密码登录即可下载。 Log in on the new device's title screen with the same e-mail "
-     "and password, and the save comes down."},
+    {"怎样保存进度？ How is my progress kept?",
+     "游戏随时自动保存在本机。绑定账号后，每隔一段时间换地图时会上传到云端；设置里的“上传存档”可立即上传。 "
+     "The game saves on this device as you play. Once an account is bound, the save goes up to the cloud from time to "
+     "time as you change maps, and Upload save in the options sends it at once."},
+    {"换了设备怎么找回存档？ How do I get my save onto another device?",
+     "在新设备的绑定窗口填入原来的邮箱，提示邮箱已注册时选“去登录”，再输入密码，云端存档就会下载到本机。 "
+     "On the new device, enter the same e-mail in the bind dialog; when it says the e-mail is registered, choose Log "
+     "in and give the password, and the cloud save comes down onto it."},
+    {"队伍受伤了怎么办？ My team is worn out. How do I heal?",
+     "回桃源村找医女，分文不取就能恢复全部生命与法力。传送石可以随时送你回村，背包里的药水也能在战斗中使用。 "
+     "Go home to Peach Village: the healer restores all life and mana, free. Any waystone you have touched takes "
+     "you home, and the potions in the bag work in battle too."},
+    {"怎样得到新的英雄？ How do I get more heroes?",
+     "刘备和徐庶在白骨谷的路上加入；其余的英雄随故事前来，故事走到那一步后，也可以在村里的召唤祭坛招募。 "
+     "Liu Bei and Xu Shu join on the road through Bone Valley; the others come as the story goes on, and once it "
+     "gets that far the summoning altar in the village hires more."},
+    {"仙人掌刺有什么用？ What are cactus thorns for?",
+     "家园的仙人掌田每小时长出一株，收获得到仙人掌刺。碰到普通敌人时会自动用刺直接取胜，不必开战。 "
+     "The cactus fields at home grow a cactus an hour; harvest them for thorns. Touching an ordinary foe then spends "
+     "thorns to win outright, without a fight."},
     {"忘记了密码怎么办？ I forgot my password.",
-     "在登录窗口选择找回密码，并输入身份证号码的后八位。 Choose password recovery in the login dialog and give the "
-     "last eight characters of your ID number."},
+     "在登录窗口选“忘记密码”，输入账号邮箱、实名登记的身份证号后8位和新密码。 "
+     "Choose Forgot password in the login dialog, and give the account's e-mail, the last 8 characters of the "
+     "registered ID number and a new password."},
 };
 
 void Seed(Store& store) {
@@ -29,6 +61,16 @@ void Seed(Store& store) {
     for (const char* platform : {"android", "ios"}) {
         store.Execute("INSERT OR IGNORE INTO notices (platform, text) VALUES (?, ?)",
                       {std::string(platform), std::string(kWelcome)});
+        for (const std::string& earlier : kEarlierWelcomes) {
+            store.Execute("UPDATE notices SET text = ? WHERE platform = ? AND text = ?",
+                          {std::string(kWelcome), std::string(platform), earlier});
+        }
+    }
+    // Questions of an operator's own stay; the ones an earlier version seeded give way to these.
+    for (const std::string& earlier : kEarlierFirstQuestions) {
+        if (!store.Query("SELECT 1 FROM faq WHERE position = 1 AND question = ?", {earlier}).empty()) {
+            store.Execute("DELETE FROM faq");
+        }
     }
     if (store.Query("SELECT 1 FROM faq LIMIT 1").empty()) {
         int64_t position = 1;

@@ -19,9 +19,9 @@ struct Shown {
     T type;
     int count;
 };
-// The daily reward in its order: the two bags are paid as diamonds and gold, the rest are stacks.
-constexpr Shown kReward[] = {{T::Other_DiamondBag, YueKaManager::kRewardDiamonds},
-                             {T::Other_MoneyBag, YueKaManager::kRewardGold},
+// The daily reward in its order: diamonds and gold go to the purse, the rest are stacks.
+constexpr Shown kReward[] = {{T::RewardDiamond, YueKaManager::kRewardDiamonds},
+                             {T::RewardGold, YueKaManager::kRewardGold},
                              {T::MoHuaZhiHe, 1},
                              {T::YeShuiJing, 200},
                              {T::YiShiYunTie, 1}};

@@ -81,12 +81,14 @@ void TitleControl::BlowSand(bool blowing) {
 
 void TitleControl::OpenOverTitle(Object& dlg) {
     BlowSand(false);
+    // The policy and the terms open from the bind dialog and the options too: over whatever asked for them.
+    dlg.SetSiblingIndex(dlg.parent()->children().size() - 1);
     Utils::PopupDialog(dlg);
 }
 
 void TitleControl::CloseOverTitle(Object& dlg) {
     dlg.SetActive(false);
-    BlowSand(true);
+    if (_showing_title) BlowSand(true);
 }
 
 void TitleControl::OnClickTitle() {

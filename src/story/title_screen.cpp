@@ -65,16 +65,19 @@ void TitleControl::BuildStage() {
 }
 
 void TitleControl::BuildScreen() {
-    const View buttons = theme::Lines(
-        theme::QuietButton("title_notice", "ui_title_notice", [this] { OnClickGongGao(); }).Bind(_gonggao_btn),
-        theme::QuietButton("title_privacy", "ui_title_privacy", [this] { OnClickOpenYinSi(); }),
-        theme::QuietButton("title_agreement", "ui_title_agreement", [this] { OnClickOpenYongHuXieYi(); }));
+    // The policy and the terms also open from the bind dialog and the options, in either language.
+    const View buttons =
+        theme::Lines(theme::QuietButton("title_privacy", "ui_title_privacy", [this] { OnClickOpenYinSi(); }),
+                     theme::QuietButton("title_agreement", "ui_title_agreement", [this] { OnClickOpenYongHuXieYi(); }));
     const View more = theme::QuietButton("title_more", "ui_title_more", [this] { OnClickMoreGame(); });
+    // In either language, under the more-games and the questions buttons.
+    const View notice =
+        theme::QuietButton("title_notice", "ui_title_notice", [this] { OnClickGongGao(); }).Bind(_gonggao_btn);
     const auto small_print = [](Words words) { return theme::WorldText(words).FontSize(theme::kCaptionSize); };
     Stack(Banner("title_cn", "ui_title_name", 270).Bind(_cn_title),
           Banner("title_en", "ui_title_name", 270).Bind(_en_title), Invitation(),
           buttons.Anchor(kTopRight).Offset(-40, -40).Hidden().Bind(_top_btns),
-          more.Anchor(kTopLeft).Offset(40, -40).Hidden().Bind(_moregame_btn),
+          more.Anchor(kTopLeft).Offset(40, -40).Hidden().Bind(_moregame_btn), notice.Anchor(kTopLeft).Offset(40, -260),
           small_print("ui_title_age").Anchor(kBottom).Offset(0, 36).Hidden().Bind(_cn_bottom_lb),
           small_print({}).Anchor(kBottomRight).Offset(-40, 36).Bind(_lb_version))
         .Name("title")
@@ -99,12 +102,14 @@ void TitleControl::BuildDialogs() {
         &Reading("notice", "ui_title_notice", theme::Paragraph("ui_notice_none").Bind(_gonggao_text), [this] {
              OnClickCloseGongGao();
          }).Build(layer);
+    // Above the bind dialog, which asks the player to accept them.
+    Object& popups = Canvas::Layer(CanvasLayer::Popups);
     _yinsi_dlg = &Reading("privacy", "ui_title_privacy", theme::Paragraph("ui_privacy_text"), [this] {
                       OnClickCloseYinSi();
-                  }).Build(layer);
+                  }).Build(popups);
     _yonghuxieyi_dlg = &Reading("agreement", "ui_title_agreement", theme::Paragraph("ui_agreement_text"), [this] {
                             OnClickCloseYongHuXieYi();
-                        }).Build(layer);
+                        }).Build(popups);
     _tip_unagree_yinsi = &Reading("consent", "ui_title_privacy", theme::Message("ui_consent_missing"), [this] {
                               OnClickCloseUnAgreeTip();
                           }).Build(layer);

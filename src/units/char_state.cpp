@@ -9,6 +9,7 @@
 #include "items/equipment/equipment.h"
 #include "items/souls/mo_hun.h"
 #include "platform/base/numbers.h"
+#include "units/skills/skill_base.h"
 
 namespace {
 
@@ -55,6 +56,13 @@ int CharState::GetSkillPoint() const {
     int points = _level - 1;
     for (const SkillState& skill : _skill_states) points -= PointsSpentOn(skill);
     return points;
+}
+
+bool CharState::CanRaiseASkill(int max_level) const {
+    const int points = GetSkillPoint();
+    return std::ranges::any_of(_skill_states, [&](const SkillState& skill) {
+        return skill._level < max_level && points >= SkillBase::PointsToRaise(skill._level);
+    });
 }
 
 const EquipmentData* CharState::GetCurrentWeapon() const {

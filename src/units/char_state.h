@@ -52,6 +52,8 @@ struct CharState {
     void LevelUp(int level);
     // Unspent points; negative when the stored skills cost more than the level provides.
     int GetSkillPoint() const;
+    // Some skill below `max_level` can be raised with the points that wait.
+    bool CanRaiseASkill(int max_level) const;
 
     EquipmentSet& GetCurrentEquipments() { return second_set() ? _equipments1 : _equipments0; }
     const EquipmentSet& GetCurrentEquipments() const { return second_set() ? _equipments1 : _equipments0; }

@@ -173,6 +173,14 @@ TEST_F(Options, AManualUploadNeedsACountAndNeverLeavesTheWaitingDialogUp) {
     EXPECT_EQ(options()._manul_count, 2);
     EXPECT_TRUE(options()._manual_save_btn->available());
 
+    // Offline the time is unknown, and the upload cannot start: the tip says why.
+    options().OnClickManualUploadSave();
+    EXPECT_FALSE(waiting.active());
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_network_invalid")));
+    OfflineManager::Instance()->SetCurTime("2024-03-05 07:08:09");
+    RunFor(0.1f);
+    ASSERT_TRUE(OfflineManager::Instance()->ServerValid());
+    options()._start_manual_upload = [] { return false; };
     options().OnClickManualUploadSave();
     EXPECT_FALSE(waiting.active());
     EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_unknown_error")));

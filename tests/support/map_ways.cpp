@@ -6,6 +6,7 @@
 
 #include "platform/physics/collider.h"
 #include "world/map/map_control.h"
+#include "world/npcs/npc_action_control.h"
 #include "world/things/map_fixtures.h"
 
 namespace {
@@ -18,6 +19,9 @@ bool IsInTheWay(const Collider& collider, bool barriers_open) {
     // The barrier of fire goes out for the frost essence, as a gate opens for its guard's fall.
     if (obstacle || object.Get<GateControl>() || object.Get<HuoYanJieJie>())
         return !barriers_open && collider.enabled() && !(obstacle && obstacle->IsBroken());
+    // So does one who stands in the way until he is spoken to, and then goes.
+    if (const auto* npc = object.Get<NPCActionControl>(); npc && npc->_destroy_npc)
+        return !barriers_open && collider.enabled();
     const bool solid = collider.kind == Collider::Kind::Solid || collider.kind == Collider::Kind::Trigger;
     return solid && collider.enabled() && object.tag != "Enemy";
 }

@@ -115,6 +115,10 @@ void AccountManager::BuildDialogs() {
              password_input("regist_password2", "ui_input_password_again").Bind(_input_regist_password2),
              theme::Toggle("regist_yinsi", "ui_regist_yinsi", false, [this](bool) { OnClickCheckYinSi(); })
                  .Bind(_yinsi_check),
+             theme::Buttons(theme::QuietButton("regist_read_privacy", "ui_title_privacy",
+                                               [] { TitleControl::Instance()->OnClickOpenYinSi(); }),
+                            theme::QuietButton("regist_read_agreement", "ui_title_agreement",
+                                               [] { TitleControl::Instance()->OnClickOpenYongHuXieYi(); })),
              theme::Buttons(
                  theme::QuietButton("regist_cancel", "ui_cancel", [this] { CancelBind(); }).Bind(_regist_cancel_btn),
                  theme::QuietButton("regist_quickgame", "ui_regist_quickgame", [this] { CancelBind(); })

@@ -245,7 +245,9 @@ void CloudSync::OnUserInfoReply(const ServerReply& reply, Run* run) {
             if (reply.Has("save_count") && options)
                 options->SetManualUploadCount(Truncate<int>(reply.Number("save_count")));
         } else {
-            EndManual(save_type, text::Get("tip_unknown_error"));
+            // No answer at all: the player is told that the server is out of reach, not that something went wrong.
+            const bool unheard = !reply.ok() && reply.status == 0;
+            EndManual(save_type, text::Get(unheard ? "ui_link_failed" : "tip_unknown_error"));
         }
         return;
     }

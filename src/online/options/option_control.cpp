@@ -1,6 +1,7 @@
 #include "online/options/option_control.h"
 
 #include "core/data_control.h"
+#include "core/offline_manager.h"
 #include "core/sound_manager.h"
 #include "core/test_bed.h"
 #include "core/utils.h"
@@ -199,7 +200,10 @@ void OptionControl::OnClickManualUploadSave() {
     if (_manul_count <= 0) return Utils::ShowTip(text::Get("tip_manual_count_over"));
     Utils::ShowWaiting(true);
     // With no upload under way the waiting dialog must not stay.
-    if (!_start_manual_upload()) ManualUploadSaveOver(text::Get("tip_unknown_error"));
+    if (_start_manual_upload()) return;
+    // Offline, the time is not known and nothing may go up: the player is told so.
+    ManualUploadSaveOver(
+        text::Get(OfflineManager::Instance()->ServerValid() ? "tip_unknown_error" : "tip_network_invalid"));
 }
 
 void OptionControl::ManualUploadSaveOver(const std::string& save_result) {

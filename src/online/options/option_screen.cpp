@@ -1,5 +1,6 @@
 #include "core/widgets/button_state.h"
 #include "online/options/option_control.h"
+#include "story/title_control.h"
 #include "ui/theme/theme.h"
 #include "world/map/map_control.h"
 
@@ -82,7 +83,12 @@ void OptionControl::BuildScreen() {
                 theme::Buttons(
                     theme::QuietButton("real_name", "ui_real_name", [this] { _real_name_asked.Emit(); }).Bind(_sfz_btn),
                     theme::QuietButton("edit_info", "ui_edit_info", [this] { _edit_info_asked.Emit(); })
-                        .Bind(_editinfo_btn)))
+                        .Bind(_editinfo_btn)),
+                theme::Divider(),
+                theme::Buttons(theme::QuietButton("options_privacy", "ui_title_privacy",
+                                                  [] { TitleControl::Instance()->OnClickOpenYinSi(); }),
+                               theme::QuietButton("options_agreement", "ui_title_agreement",
+                                                  [] { TitleControl::Instance()->OnClickOpenYongHuXieYi(); })))
             .Width(820);
 
     const View actions = theme::Buttons(

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <numeric>
 
 #include "core/data_control.h"
 #include "core/global_things.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr float kCell = 150, kCellIcon = 80;
 constexpr int kColumns = 7, kSoulColumns = 8;
+// A month of 31 days fills five rows.
+constexpr int kRows = 5;
 constexpr Color kButtonGrey{200 / 255.f, 200 / 255.f, 200 / 255.f}, kButtonLit{0.5f, 1, 0.5f};
 constexpr int kMilestoneGold = 100'000, kMilestoneZhiRe = 800, kMilestoneDaKongQi = 2;
 
@@ -280,11 +283,17 @@ void DailyQianDao::OnCreate() {
 }
 
 void DailyQianDao::BuildDialog() {
+    // The well keeps the size of a long month while the time is awaited, so that the dialog does not jump.
     const View days = Stack(Grid(kColumns).Gap(theme::kSmallGap).Name("qiandao_days").Bind(_qiandao_p),
                             theme::Message("ui_qiandao_waiting").Bind(_empty_tips))
-                          .MinSize(kColumns * (kCell + theme::kSmallGap), 0);
+                          .MinSize(kColumns * (kCell + theme::kSmallGap), kRows * (kCell + theme::kSmallGap));
+    // The rows stand in the order of the days they need; the list keeps each row at its index, where the claims
+    // are read.
+    std::vector<int> order(kMilestones);
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, {}, [this](int i) { return _milestone_needs.at(i); });
     std::vector<View> rows;
-    for (int i = 0; i < kMilestones; ++i) {
+    for (int i : order) {
         rows.push_back(Stack().With<QianDaoTotalItem>(i, _milestone_needs.at(i)).Bind(_qiandao_totals));
     }
     const View milestones =
@@ -297,6 +306,7 @@ void DailyQianDao::BuildDialog() {
         theme::Line(theme::Well().Add(days), milestones).AlignItems(Align::Start).Gap(2 * theme::kGap))
         .Bind(_dlg)
         .Build(Canvas::Layer(CanvasLayer::Dialogs));
+    std::ranges::sort(_qiandao_totals, {}, [](const Ref<QianDaoTotalItem>& row) { return row->_index; });
     _qiandao_total_info->SetText(text::Format("ui_qiandao_total_info", 0));
 
     const View price = Row(theme::Body("ui_qiandao_buqian_do").OneLine().Tint(theme::kPaper),

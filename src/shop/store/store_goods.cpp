@@ -71,7 +71,8 @@ std::vector<std::shared_ptr<ItemBase>> ShownGoods(eGrant grant, int diamonds) {
         shown.push_back(BuyDiamondDlg::MakeFirst6Weapon());
         Random::Shared().Restore(before);
     }
-    shown.push_back(Stack(T::Other_DiamondBag, goods.diamonds > 0 ? goods.diamonds : diamonds));
+    // Diamonds are paid into the purse, and drawn as it draws them.
+    shown.push_back(Stack(T::RewardDiamond, goods.diamonds > 0 ? goods.diamonds : diamonds));
     switch (grant) {
         case eGrant::First68:
             shown.push_back(Stack(T::XianRenZhangZhongZi, 1));

@@ -24,10 +24,6 @@ std::string SkillBase::GetName() const {
     return text::Get(_name + "_name");
 }
 
-int SkillBase::LevelUpNeedSkillPoint() const {
-    return _level < 4 ? 1 : _level < 7 ? 2 : 3;
-}
-
 int SkillBase::UpgradeNeedLv() const {
     return TestBed::Instance()->_debug_test_all_skill ? 0 : _level + 1;
 }

@@ -31,7 +31,9 @@ public:
     std::string GetName() const;
     Picture GetIcon() const { return Picture("Skill/" + _name); }
     int GetLevel() const { return _level; }
-    int LevelUpNeedSkillPoint() const;
+    int LevelUpNeedSkillPoint() const { return PointsToRaise(_level); }
+    // What raising a skill from `level` costs.
+    static int PointsToRaise(int level) { return level < 4 ? 1 : level < 7 ? 2 : 3; }
     int UpgradeNeedLv() const;
     eSkillUpgradeNeedRune GetNeedRuneType(int rune_lv) const;
     static int GetUpgradeNeedRuneCount(int rune_level);

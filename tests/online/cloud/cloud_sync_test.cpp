@@ -406,7 +406,9 @@ TEST_F(CloudSyncTest, AnUploadCutAtAnyPieceNeverClaimsSuccessAndTheNextOneRepair
                 EXPECT_EQ(tips.size(), 1u);
                 continue;
             }
-            EXPECT_THAT(tips, testing::ElementsAre(failure));
+            // A user record that gets no answer at all says that the server is out of reach.
+            const bool unheard = at == 0 && fault == eFault::Hang;
+            EXPECT_THAT(tips, testing::ElementsAre(unheard ? text::Get("ui_link_failed") : failure));
             EXPECT_EQ(line.count(), at == 0 ? 1 : pieces) << "only an accepted user record lets the rest go up";
         }
     }

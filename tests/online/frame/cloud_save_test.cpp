@@ -237,7 +237,9 @@ TEST_F(CloudFrame, TheLocalServerAnswersThePlainRequestsAsTheGameReadsThem) {
     EXPECT_FALSE(faq.Text("q1").empty());
     EXPECT_THAT(faq.text, Not(HasSubstr("\\u")));
     const ServerReply notice = Exchange(cloud().Post(cloud().AccountUrl("GetNoticeIOS"), {}, eSigning::Unsigned));
-    EXPECT_THAT(notice.text, HasSubstr("Vellmoor"));
+    // In both languages, since the request names none.
+    EXPECT_THAT(notice.text, HasSubstr("桃源村"));
+    EXPECT_THAT(notice.text, HasSubstr("Peach Village"));
     EXPECT_EQ(Exchange(cloud().Post(cloud().ServiceUrl("receipt/GetSvrValid"), {}, eSigning::Unsigned)).text,
               R"({"s":1})");
 }

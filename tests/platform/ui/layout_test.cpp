@@ -83,7 +83,7 @@ TEST_F(LayoutTest, TextIsMeasuredWhileInactiveAndFollowsTheLanguage) {
     Show(Text("test_critical").MaxWidth(400).Bind(label).Hidden());
     text::SetLanguage(Language::Chinese);
     EXPECT_EQ(label->PrintedSize(), Vec2(120, 50));
-    label->SetText("[ff0000]一二三四五六七八九十一");
+    label->SetText("[ff0000]一二三四五六七八九十一二三四");
     text::SetLanguage(Language::English);
     EXPECT_EQ(label->PrintedSize(), Vec2(400, 100));
 }

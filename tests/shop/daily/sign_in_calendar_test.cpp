@@ -206,6 +206,26 @@ TEST_F(SignInCalendarTest, MilestonesOpenAtTheirCountsPayOnceAndTheFullBagHoldsT
     EXPECT_TRUE(calendar()._qiandao_totals[1]->CanGetReward());
 }
 
+TEST_F(SignInCalendarTest, TheMilestonesReadDownwardsByTheDaysTheyNeedAndEachKeepsItsIndex) {
+    Play();
+    Trust("2024-03-02 10:00:00");
+    calendar().OnClickOpenDlg();
+    RunFor(0.6f);
+    const auto& rows = calendar()._qiandao_totals;
+    // Claims are read by place in the list: the list stays in index order whatever the screen shows.
+    for (int i = 0; i < std::ssize(rows); ++i) EXPECT_EQ(rows[i]->_index, i);
+    std::vector<QianDaoTotalItem*> shown;
+    for (const auto& row : rows) shown.push_back(row.get());
+    // From the top of the screen down.
+    std::ranges::sort(shown, std::greater{},
+                      [](QianDaoTotalItem* row) { return probe::ScreenRect(row->object()).centre().y; });
+    std::vector<int> needs;
+    for (const QianDaoTotalItem* row : shown) needs.push_back(row->_need_qiandao_count);
+    // The gold at 21 days, the boss soul at 3, the molten cores at 7 and the drills at 14 (content/daily).
+    EXPECT_THAT(needs, ElementsAre(3, 7, 14, 21));
+    EXPECT_EQ(shown.front()->_index, DailyQianDao::kSoulMilestone);
+}
+
 TEST_F(SignInCalendarTest, AnUnfinishedMilestoneSaysSo) {
     Trust("2024-03-02 10:00:00");
     TakeTips();

@@ -289,6 +289,51 @@ TEST_F(HeroScreen, TheHeaderFollowsTheHerosLevelExperienceAngerAndPoints) {
     }
 }
 
+TEST_F(HeroScreen, AMarkOnTheButtonAndTheSkillsTabTellsOfPointsThatCanRaiseASkill) {
+    const auto& badges = screen()._skill_points_badges;
+    ASSERT_EQ(badges.size(), 2u) << "the heroes button and the skills tab";
+    const auto shown = [this, &badges] {
+        Step(HeroInfoControl::kBadgeFrames + 1);
+        return std::ranges::all_of(badges, [](const Ref<Object>& badge) { return badge->active(); });
+    };
+    const auto hidden = [&badges] {
+        return std::ranges::none_of(badges, [](const Ref<Object>& badge) { return badge->active(); });
+    };
+    for (const auto& hero : data()._heros) {
+        for (SkillState& skill : hero->_charState._skill_states) skill._level = 1;
+    }
+    // At level 1 no hero has a point.
+    EXPECT_FALSE(shown());
+    EXPECT_TRUE(hidden());
+
+    CharState& leader = data()._heros[0]->_charState;
+    const int max = data()._max_Skill_Level;
+    // Levels 2 to 4 cost a point each, 5 to 7 two, the rest three.
+    const auto spent_on = [](int level) {
+        return level <= 4 ? level - 1 : level <= 7 ? 2 * level - 5 : 3 * level - 12;
+    };
+    struct Case {
+        int skill_level, points;
+        bool marked;
+    };
+    for (const auto& [skill_level, points, marked] :
+         {Case{1, 0, false}, Case{1, 1, true}, Case{4, 1, false}, Case{4, 2, true}, Case{7, 2, false}, Case{7, 3, true},
+          Case{max, 5, false}}) {
+        for (SkillState& skill : leader._skill_states) skill._level = skill_level;
+        leader._level = 1 + points + static_cast<int>(leader._skill_states.size()) * spent_on(skill_level);
+        ASSERT_EQ(leader.GetSkillPoint(), points);
+        EXPECT_EQ(shown(), marked) << skill_level << " " << points;
+        if (!marked) {
+            EXPECT_TRUE(hidden());
+        }
+    }
+    // A locked hero's points do not count.
+    CharState& locked = data()._heros[3]->_charState;
+    ASSERT_FALSE(locked._unlocked);
+    locked._level = 20;
+    EXPECT_FALSE(shown());
+}
+
 TEST_F(HeroScreen, ASlotShowsTheForgeLevelOrThePartItWaitsFor) {
     CharControl& hero = *screen().GetCurrentHero();
     hero._charState._level = 40;

@@ -103,7 +103,49 @@ void TextBlock::Break(float new_font_size, float width) {
         }
     }
     lines.push_back(line);
+    for (size_t k = 1; k < lines.size(); ++k) KeepLastLineFull(k, width);
     size = {std::ranges::max(lines, {}, &Line::width).width, lines.size() * font::kLineHeight * font_size};
+}
+
+float TextBlock::Width(size_t begin, size_t end) const {
+    float pen = 0;
+    for (size_t at = begin; at < end; ++at) pen += font::Advance(letters[at].character) * font_size;
+    return pen;
+}
+
+void TextBlock::KeepLastLineFull(size_t k, float width) {
+    // Only where a box is wide enough to give a paragraph's last line a few more letters.
+    // Then it takes at least four letters and a quarter of the box.
+    constexpr std::ptrdiff_t kFewest = 4;
+    constexpr float kRoomy = 10, kShare = 0.25f;
+    const auto count = [&](size_t begin, size_t end) {
+        return std::count_if(letters.begin() + begin, letters.begin() + end,
+                             [](const Letter& letter) { return letter.character != U' '; });
+    };
+    Line &before = lines[k - 1], &last = lines[k];
+    const bool ends_paragraph = last.end == letters.size() || letters[last.end].character == U'\n';
+    const auto newline = [&](const Letter& letter) { return letter.character == U'\n'; };
+    const bool wrapped = std::ranges::none_of(letters.begin() + before.end, letters.begin() + last.begin, newline);
+    // A lone word of a spaced language is as short as a few letters of Chinese.
+    const auto ideographic_or_space = [](const Letter& letter) {
+        return letter.character == U' ' || IsIdeographic(letter.character);
+    };
+    const bool lone_word =
+        std::ranges::none_of(letters.begin() + last.begin, letters.begin() + last.end, ideographic_or_space);
+    const bool short_line = count(last.begin, last.end) < kFewest || lone_word;
+    if (!ends_paragraph || !wrapped || width < kRoomy * font_size || !short_line) return;
+    for (size_t at = before.end - 1; at > before.begin + 1; --at) {
+        if (!MayBreakBetween(letters[at - 1].character, letters[at].character)) continue;
+        size_t end = at;
+        while (end > before.begin && letters[end - 1].character == U' ') --end;
+        const float moved = Width(at, last.end), kept = Width(before.begin, end);
+        if (moved > width + kSlack || kept < moved) return;
+        if (count(at, last.end) >= kFewest && moved >= width * kShare) {
+            before = {before.begin, end, kept};
+            last = {at, last.end, moved};
+            return;
+        }
+    }
 }
 
 bool TextBlock::Fits(Vec2 room) const {

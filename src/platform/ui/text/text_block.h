@@ -31,6 +31,11 @@ struct TextBlock {
     bool splits_word = false;
 
     // Breaks at spaces and hyphens and between Chinese characters, never before a closing mark or after an opening one.
+    // A paragraph's last line of a word or two and its stop takes a few letters down from the line before it.
     void Break(float new_font_size, float width);
     bool Fits(Vec2 room) const;
+
+private:
+    float Width(size_t begin, size_t end) const;
+    void KeepLastLineFull(size_t k, float width);
 };

@@ -231,7 +231,20 @@ void HeroInfoControl::OnPressHero3D() {
     _press_pre_pos = _showcase_touch->touch_point();
 }
 
+void HeroInfoControl::RefreshSkillPointsBadge() {
+    const DataControl& data = *DataControl::Instance();
+    const bool waiting = std::ranges::any_of(data._heros, [&data](const Ref<CharControl>& hero) {
+        return hero && hero->_charState._unlocked && hero->_charState.CanRaiseASkill(data._max_Skill_Level);
+    });
+    for (Object* badge : _skill_points_badges) badge->SetActive(waiting);
+}
+
 void HeroInfoControl::OnLateFrame() {
+    // Points come with levels, after a fight or from a book; a few looks a second are soon enough.
+    if (++_frames_since_badge >= kBadgeFrames) {
+        _frames_since_badge = 0;
+        RefreshSkillPointsBadge();
+    }
     _press_hero_3d = _press_hero_3d && _showcase_touch->held();
     if (!_press_hero_3d) return;
     const Vec2 point = _showcase_touch->touch_point();

@@ -72,12 +72,18 @@ public:
     std::vector<Ref<HeroEquipmentSlot>> _hero_equip_slots;
     Ref<HeroMoHunSlot> _hero_mohun_slot;
     std::vector<Ref<AutoEquipSelType>> _tuijian_equip_sps;
+    // On the heroes button and the skills tab while some hero has points to spend on a skill; looked at every so
+    // many frames.
+    std::vector<Ref<Object>> _skill_points_badges;
+    static constexpr int kBadgeFrames = 20;
 
 private:
     using Labels = std::vector<Ref<Label>>;
+    int _frames_since_badge = kBadgeFrames;
 
     void OnStart() override;
     void OnLateFrame() override;
+    void RefreshSkillPointsBadge();
     void ClickHead(int index);
     void SetHeroEquipSet(int index);
     void ShowModel(const CharControl& hero);
