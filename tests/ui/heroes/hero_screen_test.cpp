@@ -290,23 +290,24 @@ TEST_F(HeroScreen, TheHeaderFollowsTheHerosLevelExperienceAngerAndPoints) {
 }
 
 TEST_F(HeroScreen, AMarkOnTheButtonAndTheSkillsTabTellsOfPointsThatCanRaiseASkill) {
-    const auto& badges = screen()._skill_points_badges;
-    ASSERT_EQ(badges.size(), 2u) << "the heroes button and the skills tab";
-    const auto shown = [this, &badges] {
+    Object* button = screen()._skill_points_button_badge;
+    Object* tab = screen()._skill_points_tab_badge;
+    ASSERT_TRUE(button && tab) << "the heroes button and the skills tab";
+    // What the heroes button and the skills tab show after the next look.
+    const auto marks = [&] {
         Step(HeroInfoControl::kBadgeFrames + 1);
-        return std::ranges::all_of(badges, [](const Ref<Object>& badge) { return badge->active(); });
+        return std::pair{button->active(), tab->active()};
     };
-    const auto hidden = [&badges] {
-        return std::ranges::none_of(badges, [](const Ref<Object>& badge) { return badge->active(); });
-    };
+    using Marks = std::pair<bool, bool>;
     for (const auto& hero : data()._heros) {
         for (SkillState& skill : hero->_charState._skill_states) skill._level = 1;
     }
     // At level 1 no hero has a point.
-    EXPECT_FALSE(shown());
-    EXPECT_TRUE(hidden());
+    EXPECT_EQ(marks(), (Marks{false, false}));
 
-    CharState& leader = data()._heros[0]->_charState;
+    CharControl* shown = screen().GetCurrentHero();
+    ASSERT_TRUE(shown);
+    CharState& state = shown->_charState;
     const int max = data()._max_Skill_Level;
     // Levels 2 to 4 cost a point each, 5 to 7 two, the rest three.
     const auto spent_on = [](int level) {
@@ -319,19 +320,28 @@ TEST_F(HeroScreen, AMarkOnTheButtonAndTheSkillsTabTellsOfPointsThatCanRaiseASkil
     for (const auto& [skill_level, points, marked] :
          {Case{1, 0, false}, Case{1, 1, true}, Case{4, 1, false}, Case{4, 2, true}, Case{7, 2, false}, Case{7, 3, true},
           Case{max, 5, false}}) {
-        for (SkillState& skill : leader._skill_states) skill._level = skill_level;
-        leader._level = 1 + points + static_cast<int>(leader._skill_states.size()) * spent_on(skill_level);
-        ASSERT_EQ(leader.GetSkillPoint(), points);
-        EXPECT_EQ(shown(), marked) << skill_level << " " << points;
-        if (!marked) {
-            EXPECT_TRUE(hidden());
-        }
+        for (SkillState& skill : state._skill_states) skill._level = skill_level;
+        state._level = 1 + points + static_cast<int>(state._skill_states.size()) * spent_on(skill_level);
+        ASSERT_EQ(state.GetSkillPoint(), points);
+        EXPECT_EQ(marks(), (Marks{marked, marked})) << skill_level << " " << points;
     }
+    state._level = 1;
+    for (SkillState& skill : state._skill_states) skill._level = 1;
+
+    // Another hero of the team with a point marks the heroes button, but not the skills tab of the hero shown.
+    const auto other = std::ranges::find_if(
+        data()._heros, [&](const Ref<CharControl>& hero) { return hero.get() != shown && hero->_charState._unlocked; });
+    ASSERT_NE(other, data()._heros.end());
+    (*other)->_charState._level = 2;
+    EXPECT_EQ(marks(), (Marks{true, false}));
+    (*other)->_charState._level = 1;
+
     // A locked hero's points do not count.
-    CharState& locked = data()._heros[3]->_charState;
-    ASSERT_FALSE(locked._unlocked);
-    locked._level = 20;
-    EXPECT_FALSE(shown());
+    const auto locked =
+        std::ranges::find_if(data()._heros, [](const Ref<CharControl>& hero) { return !hero->_charState._unlocked; });
+    ASSERT_NE(locked, data()._heros.end());
+    (*locked)->_charState._level = 20;
+    EXPECT_EQ(marks(), (Marks{false, false}));
 }
 
 TEST_F(HeroScreen, ASlotShowsTheForgeLevelOrThePartItWaitsFor) {

@@ -233,10 +233,14 @@ void HeroInfoControl::OnPressHero3D() {
 
 void HeroInfoControl::RefreshSkillPointsBadge() {
     const DataControl& data = *DataControl::Instance();
-    const bool waiting = std::ranges::any_of(data._heros, [&data](const Ref<CharControl>& hero) {
+    const auto waits = [&data](const CharControl* hero) {
         return hero && hero->_charState._unlocked && hero->_charState.CanRaiseASkill(data._max_Skill_Level);
-    });
-    for (Object* badge : _skill_points_badges) badge->SetActive(waiting);
+    };
+    if (_skill_points_button_badge) {
+        _skill_points_button_badge->SetActive(
+            std::ranges::any_of(data._heros, [&](const Ref<CharControl>& hero) { return waits(hero.get()); }));
+    }
+    if (_skill_points_tab_badge) _skill_points_tab_badge->SetActive(waits(GetCurrentHero()));
 }
 
 void HeroInfoControl::OnLateFrame() {

@@ -72,9 +72,9 @@ public:
     std::vector<Ref<HeroEquipmentSlot>> _hero_equip_slots;
     Ref<HeroMoHunSlot> _hero_mohun_slot;
     std::vector<Ref<AutoEquipSelType>> _tuijian_equip_sps;
-    // On the heroes button and the skills tab while some hero has points to spend on a skill; looked at every so
-    // many frames.
-    std::vector<Ref<Object>> _skill_points_badges;
+    // On the heroes button while some hero has points to spend on a skill, and on the skills tab while the hero
+    // shown has; looked at every so many frames.
+    Ref<Object> _skill_points_button_badge, _skill_points_tab_badge;
     static constexpr int kBadgeFrames = 20;
 
 private:

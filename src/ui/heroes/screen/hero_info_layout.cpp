@@ -50,7 +50,7 @@ void HeroInfoControl::OnCreate() {
         .Build(page);
     _hero_3d_p = &_showcase->stage();
     if (Object* skills_tab = page.Find("hero_skills")) {
-        _skill_points_badges.push_back(&theme::Badge().Hidden().Build(*skills_tab));
+        _skill_points_tab_badge = &theme::Badge().Hidden().Build(*skills_tab);
     }
     BuildPanels();
 
@@ -61,7 +61,7 @@ void HeroInfoControl::OnCreate() {
     page.Add<theme::WhenShown>([this] { RefreshShow(); });
     theme::RoundButton(
         "open_heroes", Picture("HeroScreen/Heroes"), [] { DlgAll::Instance()->OnClickOpenDlg(kTab); }, "ui_heroes")
-        .Add(theme::Badge().Name("skill_points_badge").Hidden().Bind(_skill_points_badges))
+        .Add(theme::Badge().Name("skill_points_badge").Hidden().Bind(_skill_points_button_badge))
         .Anchor(kBottom)
         .Offset(0, 264)
         .Build(*TalkManager::Instance()->_bottom_right_p);
