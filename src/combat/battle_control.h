@@ -126,6 +126,7 @@ public:
     // The battle world.
     Ref<Object> _battle_scene, _hero_p, _enemy_p, _item_parent;
     Ref<Object> _enemy_front, _enemy_front_far, _enemy_center, _enemy_center_top, _hero_center, _enemy_back;
+    Ref<Object> _turn_ring;  // at the feet of the hero whose choice is open
 
     // The battle screen fills these in.
     Ref<Object> _battle_ui, _hero_action_dlg, _lose_btn, _escape_btn, _change_spd_btn, _battle_skill_damage_p;

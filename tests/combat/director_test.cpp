@@ -671,6 +671,34 @@ TEST_F(DirectorTest, AfterACastTheTurnClosesAndTheActorShrinksBack) {
     EXPECT_LE(hero()._reset_damage_show_pos_cd, 0.2f) << "the pause starts again from 0.2 s";
 }
 
+// Whose turn it is shows on the field: a ring stands at the feet of the hero whose choice is open, and nowhere at an
+// enemy's turn, at an automatic choice or once the hero has chosen.
+TEST_F(DirectorTest, TheHeroWhoseChoiceIsOpenStandsInARing) {
+    Begin({0, 1}, 1);
+    Object& ring = *battle()._turn_ring;
+    auto feet = [](const CharControl& unit) { return unit.GetBattleAction()->object().WorldPosition(); };
+
+    gauge(hero(1)) = 100;
+    Step(2);
+    ASSERT_EQ(battle()._cur_action_hero, &hero(1));
+    ASSERT_TRUE(ring.active_in_scene());
+    EXPECT_NEAR(ring.WorldPosition().x, feet(hero(1)).x, 1e-4f);
+    EXPECT_NEAR(ring.WorldPosition().z, feet(hero(1)).z, 1e-4f);
+    battle().OnChooseHeroSkill(0, true);
+    Step();
+    EXPECT_FALSE(ring.active_in_scene()) << "the hero has chosen";
+    ASSERT_TRUE(RunUntil([] { return !battle()._casting_action; }, 10));
+
+    gauge(enemy()) = 100;
+    for (int frame = 0; frame < 10; ++frame, Step()) EXPECT_FALSE(ring.active_in_scene()) << "an enemy's turn";
+    ASSERT_TRUE(RunUntil([] { return !battle()._casting_action; }, 10));
+
+    battle()._auto_battle->OnClickSwithAutoBattle();
+    gauge(hero(0)) = 100;
+    for (int frame = 0; frame < 10; ++frame, Step()) EXPECT_FALSE(ring.active_in_scene()) << "an automatic choice";
+    battle()._auto_battle->OnClickSwithAutoBattle();
+}
+
 TEST_F(DirectorTest, TheAutomaticBattlesModeIsStoredOnlyWhenItChanges) {
     AutoBattleControl& automatic = *battle()._auto_battle;
     automatic.SetAutoTypeFullPower();
