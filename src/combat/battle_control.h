@@ -173,7 +173,11 @@ private:
     Routine UnitAction(int index);
     void EndAction();
 
+    // The clock counts only while the gauges fill; its words are dimmed while it stands.
+    void ShowClockRunning(bool running);
+
     std::map<std::string, Ref<Object>, std::less<>> _backdrops;  // by name, each built when first shown
+    bool _clock_running = false;
     Ref<Camera> _battle_cam;
     Ref<FixedFollow> _battle_cam_follow;
     std::array<Vec3, kFormationSlots> _battle_focus_point;

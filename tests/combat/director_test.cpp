@@ -461,6 +461,37 @@ TEST_F(DirectorTest, TheClockShowsTwoDecimalsAndTheLastKillIsSlowedForAMoment) {
     ASSERT_TRUE(RunUntil([] { return timing::Scale() == 1; }, 1));
 }
 
+// The clock counts the time in which the gauges fill: it stands, dimmed, while a hero's choice is open and while a
+// skill is cast, and runs on, lit, with the gauges.
+TEST_F(DirectorTest, TheClockStandsDimmedWhileAChoiceIsOpenOrASkillIsCast) {
+    Begin({0}, 1);
+    const Object& clock = battle()._battle_time_lb->object();
+    gauge(hero()) = 80;
+    RunFor(0.3f);
+    EXPECT_GT(battle()._battle_time, 0);
+    EXPECT_FLOAT_EQ(clock.alpha, 1) << "running";
+
+    gauge(hero()) = 100;
+    Step();
+    ASSERT_EQ(battle()._cur_action_hero, &hero());
+    const float at_the_choice = battle()._battle_time;
+    const std::string shown = battle()._battle_time_lb->text();
+    RunFor(1);
+    EXPECT_EQ(battle()._battle_time, at_the_choice);
+    EXPECT_EQ(battle()._battle_time_lb->text(), shown);
+    EXPECT_LT(clock.alpha, 0.5f) << "standing while the player chooses";
+
+    battle().OnChooseHeroSkill(0, true);
+    RunFor(0.2f);
+    EXPECT_TRUE(battle()._casting_action);
+    EXPECT_EQ(battle()._battle_time, at_the_choice);
+    EXPECT_LT(clock.alpha, 0.5f) << "standing while the skill is cast";
+    ASSERT_TRUE(RunUntil([] { return !battle()._casting_action; }, 10));
+    RunFor(0.3f);
+    EXPECT_GT(battle()._battle_time, at_the_choice);
+    EXPECT_FLOAT_EQ(clock.alpha, 1) << "running again";
+}
+
 TEST_F(DirectorTest, EachModeAndChainChoosesItsSkill) {
     using enum AutoBattleControl::Mode;
     Begin({0}, 2, eEnemyGroupType::Boss);
