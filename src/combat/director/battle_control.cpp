@@ -12,6 +12,7 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/widgets/label.h"
 #include "world/map/map_control.h"
+#include "world/map/map_setting.h"
 #include "world/map/map_template.h"
 
 namespace {
@@ -128,7 +129,7 @@ void BattleControl::ShowWorld(bool battle_or_map) {
 void BattleControl::ShowBackdrop() {
     const MapControl& map = *MapControl::Instance();
     const MapTemplate* shown = MapTemplate::Find(map._cur_map_index);
-    const std::string name = BattlefieldFor(map.GetMapType(), map.MapMain(), shown ? shown->_look : "");
+    const std::string name = BattlefieldFor(map.GetMapType(), map.MapMain(), shown ? MapSetting::NameFor(*shown) : "");
     for (const auto& [each, backdrop] : _backdrops) backdrop->SetActive(each == name);
 }
 
