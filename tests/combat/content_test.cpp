@@ -90,7 +90,7 @@ TEST_F(BattleContentTest, EnemiesOfDifferentModelsGoByDifferentNames) {
 }
 
 // A map fights on its ground kit's battlefield where it has one, on its area's elsewhere, and a mode on its own: the
-// valley's orchards, groves and graves each on their own, and a dungeon in its halls.
+// valley's orchards, groves and graves each on their own, the desert's canyons and oasis, and a dungeon in its halls.
 TEST_F(BattleContentTest, EachMapFightsOnTheBattlefieldOfItsLook) {
     struct Case {
         eMapType type;
@@ -104,6 +104,11 @@ TEST_F(BattleContentTest, EachMapFightsOnTheBattlefieldOfItsLook) {
         {eMapType::Normal, "5_7", "stormpeak"}, {eMapType::Normal, "5_0", "area5"},
         {eMapType::Mine, "60_0", "mine"},       {eMapType::Normal, "1_8", "rootwood"},
         {eMapType::Normal, "5_5", "boneland"},  {eMapType::Normal, "5_8", "rime"},
+        {eMapType::Normal, "1_4", "canyon"},    {eMapType::Normal, "1_6", "oasis"},
+        {eMapType::Normal, "1_0", "area1"},     {eMapType::Normal, "2_2", "bog"},
+        {eMapType::Normal, "2_3", "sepulchre"}, {eMapType::Normal, "3_9", "glacier"},
+        {eMapType::Normal, "4_9", "caldera"},   {eMapType::Normal, "4_10", "dungeon4"},
+        {eMapType::Normal, "5_4", "nest"},
     };
     for (const Case& one : cases) {
         const MapTemplate* map = MapTemplate::Find(one.map);
