@@ -26,7 +26,8 @@ void BattleScreen::OnCreate() {
               .Hidden()
               .Anchor(kTop)
               .Offset(0, -24),
-          Stack().Bind(battle._battle_skill_damage_p).Anchor(kTop).Offset(0, -190),
+          // Between the clock and the highest that a unit's display may stand, so that it lies over none.
+          Stack().Bind(battle._battle_skill_damage_p).Anchor(kTop).Offset(0, -116),
           Row(View::Of<AutoBattleControl>().Bind(battle._auto_battle),
               theme::RoundButton(
                   "battle_speed", Picture("Battle/Speed"), [&battle] { battle.ChangeSpeed(); }, "ui_speed_normal")

@@ -31,6 +31,11 @@ std::vector<std::string> Overlaps() {
         Rect box;
     };
     std::vector<Text> texts;
+    // The total of the last cast floats over the field too.
+    for (const Label* label : BattleControl::Instance()->_battle_skill_damage_p->GetAllBelow<Label>()) {
+        if (!label->text().empty() && probe::IsVisible(label->object()))
+            texts.push_back({label->text(), &label->object(), probe::ScreenRect(label->object())});
+    }
     Object& layer = *GlobalThings::Instance()->_battle_hud_p;
     for (const Label* label : layer.GetAllBelow<Label>()) {
         if (!label->text().empty() && probe::IsVisible(label->object()))
@@ -50,9 +55,9 @@ std::vector<std::string> Overlaps() {
     return overlaps;
 }
 
-// Every unit takes states, and with them tips, while numbers fly from it, some of them large, some late, some crits:
-// at no frame, on any shape of screen and in either language, does a text of the battle (a level, a name, a bar, a
-// state's count, a number or a tip) lie over another.
+// Every unit takes states, and with them tips, while numbers fly from it, some of them large, some late, some crits,
+// and a cast's total floats over the field: at no frame, on any shape of screen and in either language, does a text of
+// the battle (a level, a name, a bar, a state's count, a number, a tip or the total) lie over another.
 TEST_F(BattleTexts, NoTextOfABattleLiesOverAnother) {
     const Language before = text::CurrentLanguage();
     for (const Vec2 screen : {Vec2(1280, 960), Vec2(1280, 720), Vec2(1680, 720)}) {
@@ -76,6 +81,8 @@ TEST_F(BattleTexts, NoTextOfABattleLiesOverAnother) {
                     unit->HeroShowDamage(0)->Setup(-1'250'000, "", "", 0.3f, mirrored, round == 2, "");
                     if (round < 3 || at < 2) unit->AddState(states[round].first, 800, states[round].second, 0.05f);
                 }
+                battle()._skill_total_damage = 1'250'000;
+                battle().ShowSkillTotalDamage(hero().GetName());
                 for (int frame = 0; frame < 75; ++frame) {
                     Step();
                     ASSERT_THAT(Overlaps(), testing::IsEmpty()) << where << ", round " << round << ", frame " << frame;
