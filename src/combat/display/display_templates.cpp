@@ -61,7 +61,7 @@ public:
     explicit BattleDisplayPlace(Hud& hud) : _hud(&hud) {}
 
 private:
-    // The battle's time and a cast's total stand in the middle of the top edge, its buttons in the corners.
+    // The battle's time stands in the middle of the top edge, its buttons in the corners.
     static constexpr float kTopEdge = 150, kTopButtons = 230, kCornerButtons = 280;
 
     void OnLateFrame() override {

@@ -26,8 +26,7 @@ void BattleScreen::OnCreate() {
               .Hidden()
               .Anchor(kTop)
               .Offset(0, -24),
-          // Between the clock and the highest that a unit's display may stand, so that it lies over none.
-          Stack().Bind(battle._battle_skill_damage_p).Anchor(kTop).Offset(0, -116),
+          Stack().Bind(battle._battle_skill_damage_p).Anchor(kTop).Offset(0, -190),
           Row(View::Of<AutoBattleControl>().Bind(battle._auto_battle),
               theme::RoundButton(
                   "battle_speed", Picture("Battle/Speed"), [&battle] { battle.ChangeSpeed(); }, "ui_speed_normal")

@@ -29,13 +29,20 @@ std::vector<std::string> Overlaps() {
         std::string what;
         const Object* owner;
         Rect box;
+        bool total = false;
     };
     std::vector<Text> texts;
-    // The total of the last cast floats over the field too.
+    // The total of the last cast floats over the field too; the numbers and the tips keep clear of it (a display,
+    // which follows its unit, may still pass under it).
     for (const Label* label : BattleControl::Instance()->_battle_skill_damage_p->GetAllBelow<Label>()) {
         if (!label->text().empty() && probe::IsVisible(label->object()))
-            texts.push_back({label->text(), &label->object(), probe::ScreenRect(label->object())});
+            texts.push_back({label->text(), &label->object(), probe::ScreenRect(label->object()), true});
     }
+    const auto of_a_display = [](const Text& text) {
+        const Object* owner = text.owner;
+        return owner && owner->parent() && owner->parent()->Get<UnitHudInfoControl>() && owner->name != "unit_tip" &&
+               !owner->Get<DamageShow>();
+    };
     Object& layer = *GlobalThings::Instance()->_battle_hud_p;
     for (const Label* label : layer.GetAllBelow<Label>()) {
         if (!label->text().empty() && probe::IsVisible(label->object()))
@@ -49,6 +56,7 @@ std::vector<std::string> Overlaps() {
     for (size_t i = 0; i < texts.size(); ++i) {
         for (size_t j = i + 1; j < texts.size(); ++j) {
             if (texts[i].owner == texts[j].owner || texts[i].box.Intersection(texts[j].box).empty()) continue;
+            if ((texts[i].total && of_a_display(texts[j])) || (texts[j].total && of_a_display(texts[i]))) continue;
             overlaps.push_back(texts[i].what + " over " + texts[j].what);
         }
     }
