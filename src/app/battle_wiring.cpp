@@ -1,9 +1,11 @@
 #include "app/battle_wiring.h"
 
 #include "combat/battle_control.h"
+#include "combat/display/battle_text_clearance.h"
 #include "combat/display/display_templates.h"
 #include "combat/effects/effect_templates.h"
 #include "core/data_control.h"
+#include "core/global_things.h"
 #include "shop/yue_ka_manager.h"
 #include "story/map_buff_manager.h"
 #include "units/unit_surroundings.h"
@@ -12,6 +14,8 @@
 void ConnectBattle() {
     RegisterEffectTemplates();
     RegisterDisplayTemplates();
+    GlobalThings::Instance()->_battle_hud_p->Get<BattleTextClearance>()->_overhead =
+        BattleControl::Instance()->_battle_skill_damage_p;
     DataControl& data = *DataControl::Instance();
     data._yueka_valid = YueKaManager::YueKaValid;
     for (CharControl* hero : data._heros) hero->ConnectDisplays();

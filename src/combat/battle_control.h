@@ -126,6 +126,7 @@ public:
     // The battle world.
     Ref<Object> _battle_scene, _hero_p, _enemy_p, _item_parent;
     Ref<Object> _enemy_front, _enemy_front_far, _enemy_center, _enemy_center_top, _hero_center, _enemy_back;
+    Ref<Object> _turn_ring;  // at the feet of the hero whose choice is open
 
     // The battle screen fills these in.
     Ref<Object> _battle_ui, _hero_action_dlg, _lose_btn, _escape_btn, _change_spd_btn, _battle_skill_damage_p;
@@ -172,7 +173,11 @@ private:
     Routine UnitAction(int index);
     void EndAction();
 
+    // The clock counts only while the gauges fill; its words are dimmed while it stands.
+    void ShowClockRunning(bool running);
+
     std::map<std::string, Ref<Object>, std::less<>> _backdrops;  // by name, each built when first shown
+    bool _clock_running = false;
     Ref<Camera> _battle_cam;
     Ref<FixedFollow> _battle_cam_follow;
     std::array<Vec3, kFormationSlots> _battle_focus_point;

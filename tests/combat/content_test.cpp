@@ -15,6 +15,7 @@
 #include "units/skills/skill_define.h"
 #include "units/skills/state_data.h"
 #include "world/enemies/enemy_templates.h"
+#include "world/map/map_setting.h"
 #include "world/map/map_template.h"
 
 using BattleContentTest = BattleTest;
@@ -88,28 +89,36 @@ TEST_F(BattleContentTest, EnemiesOfDifferentModelsGoByDifferentNames) {
     text::SetLanguage(before);
 }
 
-// A map fights on its look's battlefield where it has one, on its area's elsewhere, and a mode on its own.
+// A map fights on its ground kit's battlefield where it has one, on its area's elsewhere, and a mode on its own: the
+// valley's orchards, groves and graves each on their own, the desert's canyons and oasis, and a dungeon in its halls.
 TEST_F(BattleContentTest, EachMapFightsOnTheBattlefieldOfItsLook) {
     struct Case {
         eMapType type;
         const char* map;
         std::string field;
     } cases[] = {
-        {eMapType::Normal, "5_6", "stormpeak"}, {eMapType::Normal, "5_7", "stormpeak"},
-        {eMapType::Normal, "5_0", "area5"},     {eMapType::Normal, "4_10", "area4"},
-        {eMapType::Normal, "2_3", "area2"},     {eMapType::Mine, "60_0", "mine"},
-        {eMapType::Normal, "1_8", "rootwood"},  {eMapType::Normal, "5_5", "boneland"},
-        {eMapType::Normal, "5_8", "rime"},
+        {eMapType::Normal, "0_0", "orchard"},   {eMapType::Normal, "0_1", "orchard"},
+        {eMapType::Normal, "0_2", "area0"},     {eMapType::Normal, "0_3", "bamboo"},
+        {eMapType::Normal, "0_5", "autumn"},    {eMapType::Normal, "0_9", "dusk"},
+        {eMapType::Normal, "0_10", "dungeon0"}, {eMapType::Normal, "5_6", "stormpeak"},
+        {eMapType::Normal, "5_7", "stormpeak"}, {eMapType::Normal, "5_0", "area5"},
+        {eMapType::Mine, "60_0", "mine"},       {eMapType::Normal, "1_8", "rootwood"},
+        {eMapType::Normal, "5_5", "boneland"},  {eMapType::Normal, "5_8", "rime"},
+        {eMapType::Normal, "1_4", "canyon"},    {eMapType::Normal, "1_6", "oasis"},
+        {eMapType::Normal, "1_0", "area1"},     {eMapType::Normal, "2_2", "bog"},
+        {eMapType::Normal, "2_3", "sepulchre"}, {eMapType::Normal, "3_9", "glacier"},
+        {eMapType::Normal, "4_9", "caldera"},   {eMapType::Normal, "4_10", "dungeon4"},
+        {eMapType::Normal, "5_4", "nest"},
     };
     for (const Case& one : cases) {
         const MapTemplate* map = MapTemplate::Find(one.map);
         ASSERT_TRUE(map) << one.map;
-        EXPECT_EQ(BattlefieldFor(one.type, std::stoi(one.map), map->_look), one.field) << one.map;
+        EXPECT_EQ(BattlefieldFor(one.type, std::stoi(one.map), MapSetting::NameFor(*map)), one.field) << one.map;
     }
     const std::vector<std::string> fields = Backdrop::Names();
     for (const std::string& index : MapTemplate::Indexes()) {
         const MapTemplate& map = *MapTemplate::Find(index);
-        const std::string field = BattlefieldFor(map._map_type, std::stoi(index), map._look);
+        const std::string field = BattlefieldFor(map._map_type, std::stoi(index), MapSetting::NameFor(map));
         EXPECT_TRUE(std::ranges::find(fields, field) != fields.end()) << index << ": " << field;
     }
     EXPECT_EQ(BattlefieldFor(eMapType::Normal, -1, ""), "area0");

@@ -461,6 +461,37 @@ TEST_F(DirectorTest, TheClockShowsTwoDecimalsAndTheLastKillIsSlowedForAMoment) {
     ASSERT_TRUE(RunUntil([] { return timing::Scale() == 1; }, 1));
 }
 
+// The clock counts the time in which the gauges fill: it stands, dimmed, while a hero's choice is open and while a
+// skill is cast, and runs on, lit, with the gauges.
+TEST_F(DirectorTest, TheClockStandsDimmedWhileAChoiceIsOpenOrASkillIsCast) {
+    Begin({0}, 1);
+    const Object& clock = battle()._battle_time_lb->object();
+    gauge(hero()) = 80;
+    RunFor(0.3f);
+    EXPECT_GT(battle()._battle_time, 0);
+    EXPECT_FLOAT_EQ(clock.alpha, 1) << "running";
+
+    gauge(hero()) = 100;
+    Step();
+    ASSERT_EQ(battle()._cur_action_hero, &hero());
+    const float at_the_choice = battle()._battle_time;
+    const std::string shown = battle()._battle_time_lb->text();
+    RunFor(1);
+    EXPECT_EQ(battle()._battle_time, at_the_choice);
+    EXPECT_EQ(battle()._battle_time_lb->text(), shown);
+    EXPECT_LT(clock.alpha, 0.5f) << "standing while the player chooses";
+
+    battle().OnChooseHeroSkill(0, true);
+    RunFor(0.2f);
+    EXPECT_TRUE(battle()._casting_action);
+    EXPECT_EQ(battle()._battle_time, at_the_choice);
+    EXPECT_LT(clock.alpha, 0.5f) << "standing while the skill is cast";
+    ASSERT_TRUE(RunUntil([] { return !battle()._casting_action; }, 10));
+    RunFor(0.3f);
+    EXPECT_GT(battle()._battle_time, at_the_choice);
+    EXPECT_FLOAT_EQ(clock.alpha, 1) << "running again";
+}
+
 TEST_F(DirectorTest, EachModeAndChainChoosesItsSkill) {
     using enum AutoBattleControl::Mode;
     Begin({0}, 2, eEnemyGroupType::Boss);
@@ -669,6 +700,34 @@ TEST_F(DirectorTest, AfterACastTheTurnClosesAndTheActorShrinksBack) {
     EXPECT_EQ(hero()._damage_show_pos_index, 0);
     EXPECT_GT(hero()._reset_damage_show_pos_cd, 0.1f);
     EXPECT_LE(hero()._reset_damage_show_pos_cd, 0.2f) << "the pause starts again from 0.2 s";
+}
+
+// Whose turn it is shows on the field: a ring stands at the feet of the hero whose choice is open, and nowhere at an
+// enemy's turn, at an automatic choice or once the hero has chosen.
+TEST_F(DirectorTest, TheHeroWhoseChoiceIsOpenStandsInARing) {
+    Begin({0, 1}, 1);
+    Object& ring = *battle()._turn_ring;
+    auto feet = [](const CharControl& unit) { return unit.GetBattleAction()->object().WorldPosition(); };
+
+    gauge(hero(1)) = 100;
+    Step(2);
+    ASSERT_EQ(battle()._cur_action_hero, &hero(1));
+    ASSERT_TRUE(ring.active_in_scene());
+    EXPECT_NEAR(ring.WorldPosition().x, feet(hero(1)).x, 1e-4f);
+    EXPECT_NEAR(ring.WorldPosition().z, feet(hero(1)).z, 1e-4f);
+    battle().OnChooseHeroSkill(0, true);
+    Step();
+    EXPECT_FALSE(ring.active_in_scene()) << "the hero has chosen";
+    ASSERT_TRUE(RunUntil([] { return !battle()._casting_action; }, 10));
+
+    gauge(enemy()) = 100;
+    for (int frame = 0; frame < 10; ++frame, Step()) EXPECT_FALSE(ring.active_in_scene()) << "an enemy's turn";
+    ASSERT_TRUE(RunUntil([] { return !battle()._casting_action; }, 10));
+
+    battle()._auto_battle->OnClickSwithAutoBattle();
+    gauge(hero(0)) = 100;
+    for (int frame = 0; frame < 10; ++frame, Step()) EXPECT_FALSE(ring.active_in_scene()) << "an automatic choice";
+    battle()._auto_battle->OnClickSwithAutoBattle();
 }
 
 TEST_F(DirectorTest, TheAutomaticBattlesModeIsStoredOnlyWhenItChanges) {

@@ -9,6 +9,7 @@
 #include "items/equipment/equipment.h"
 #include "platform/base/random.h"
 #include "platform/physics/collider.h"
+#include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/model.h"
 #include "platform/scene/timing.h"
@@ -567,8 +568,8 @@ TEST_F(MapTest, AFallenGroupBringsOutItsChestMonstersHiddenChestsAndTradersByThe
     map()._map_define->_map_type = eMapType::Normal;
 }
 
-// The plate names the shown member and counts the group; it fades and goes with the group a quarter second after
-// the wait.
+// The plate names the shown member and counts the group. Beaten, the member falls and the plate's bar is empty at
+// once; the plate fades and goes with the group a quarter second after the wait.
 TEST_F(MapTest, APlateCountsTheGroupAndGoesWithItAfterTheDeathShow) {
     map().MoveToMap("0_1", false);
     EnemyGroupDefine& group = NewGroup("e342", eEnemyGroupType::Rare, 3);
@@ -578,9 +579,13 @@ TEST_F(MapTest, APlateCountsTheGroupAndGoesWithItAfterTheDeathShow) {
     EXPECT_EQ(group.GetHud()->_name->text(), name + "[dddddd][3][ffffff]");
 
     const Ref<Object> plate = &group.GetHud()->object(), whole = &group.object();
+    EXPECT_EQ(group.GetHud()->_hp_progress->value(), 1);
     group.ShowMapDead(0.5f);
     EXPECT_TRUE(group._is_dead);
-    RunFor(0.7f);
+    EXPECT_EQ(group.GetHud()->_hp_progress->value(), 0);
+    RunFor(0.1f);
+    EXPECT_EQ(group.GetSubModel()->_model->animator()->clip_name(), "Dead");
+    RunFor(0.6f);
     ASSERT_TRUE(whole);
     EXPECT_LT(plate->alpha, 1);
     RunFor(0.1f);

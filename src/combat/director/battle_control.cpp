@@ -7,10 +7,12 @@
 #include "core/test_bed.h"
 #include "core/utils.h"
 #include "platform/render/camera.h"
+#include "platform/render/model.h"
 #include "platform/text/text.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/widgets/label.h"
 #include "world/map/map_control.h"
+#include "world/map/map_setting.h"
 #include "world/map/map_template.h"
 
 namespace {
@@ -31,6 +33,28 @@ private:
     }
 
     Ref<Object> _rig;
+};
+
+// While the player chooses for a hero, a ring glows at his feet, so that the field says whose turn it is.
+class TurnRing : public Component {
+public:
+    explicit TurnRing(BattleControl& battle) : _battle(&battle) {}
+
+private:
+    void OnLateFrame() override {
+        const CharControl* actor = _battle->_cur_action_hero;
+        const bool choosing = actor && actor->isPlayer() && _battle->_hero_action_dlg &&
+                              _battle->_hero_action_dlg->active() && actor->GetBattleAction();
+        Object& ring = *_battle->_turn_ring;
+        ring.SetActive(choosing);
+        if (!choosing) return;
+        const Object& body = actor->GetBattleAction()->object();
+        ring.SetWorldPosition(body.WorldPosition() + Vec3(0, 0.01f, 0));
+        const float pulse = 1 + 0.06f * std::sin(static_cast<float>(timing::RealNow()) * 5);
+        ring.scale = Vec3(body.scale.x * pulse);
+    }
+
+    Ref<BattleControl> _battle;
 };
 
 Routine FadeOutTotal(Object& total) {
@@ -75,6 +99,11 @@ void BattleControl::BuildWorld() {
         _backdrops.emplace(name, made);
     }
 
+    _battle_scene->AddChild("turn_marker").Add<TurnRing>(*this);
+    _turn_ring = &_battle_scene->AddChild("turn_ring");
+    _turn_ring->Add<Model>("village/turn_ring").casts_shadow = false;
+    _turn_ring->SetActive(false);
+
     Object& rig = *point("battle_rig", kCameraRest);
     _battle_cam_follow = &rig.Add<FixedFollow>();
     Object& eye = *point("battle_camera", kCameraRest);
@@ -100,7 +129,7 @@ void BattleControl::ShowWorld(bool battle_or_map) {
 void BattleControl::ShowBackdrop() {
     const MapControl& map = *MapControl::Instance();
     const MapTemplate* shown = MapTemplate::Find(map._cur_map_index);
-    const std::string name = BattlefieldFor(map.GetMapType(), map.MapMain(), shown ? shown->_look : "");
+    const std::string name = BattlefieldFor(map.GetMapType(), map.MapMain(), shown ? MapSetting::NameFor(*shown) : "");
     for (const auto& [each, backdrop] : _backdrops) backdrop->SetActive(each == name);
 }
 

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr float kEndCheckPeriod = 3;
+constexpr float kStoppedClockAlpha = 0.45f;
 
 void Enlarge(const CharControl& unit, float scale) {
     if (auto* body = unit.GetBattleAction()) tween::ScaleTo(body->object(), Vec3(scale), 0.5f);
@@ -22,6 +23,7 @@ void Enlarge(const CharControl& unit, float scale) {
 void BattleControl::OnFixedStep() {
     if (_state != eBattleState::InBattle) return;
     if (!_waiting_action && !_casting_action) return Tick(timing::Delta());
+    ShowClockRunning(false);
 
     // A late hit may empty a side while the player is still choosing.
     const bool choosing = _choice_refused || !_casting_action;
@@ -34,6 +36,7 @@ void BattleControl::Tick(float delta_time) {
     _battle_time += delta_time;
     _battle_time_lb->SetText(text::Format("ui_battle_time", FixedText(_battle_time, 2)));
     _battle_time_lb->object().parent()->SetActive(true);
+    ShowClockRunning(true);
     JieJieManager::Instance()->PassTime(delta_time);
     for (const Units* side : {&_hero_list, &_enemy_list}) {
         // One unit's death can take others with it.
@@ -48,6 +51,12 @@ void BattleControl::Tick(float delta_time) {
         ShowReadyAction(*actor);
     }
     CheckBattleEnd();
+}
+
+void BattleControl::ShowClockRunning(bool running) {
+    if (std::exchange(_clock_running, running) == running) return;
+    // The words fade, not their plate, which keeps them readable over any backdrop.
+    tween::FadeTo(_battle_time_lb->object(), running ? 1 : kStoppedClockAlpha, running ? 0.15f : 0.3f);
 }
 
 CharControl* BattleControl::ChooseActor() const {

@@ -122,6 +122,12 @@ void BattleTextClearance::Update() {
         if (!crosses) taken.push_back(display.box);
     }
     _rises = std::move(rises);
+    if (_overhead && _overhead->active_in_scene()) {
+        for (const Object* text : _overhead->children()) {
+            const Rect box = text->active() ? LabelClearance::Extent(*text) : Rect();
+            if (!box.empty()) taken.push_back(box);
+        }
+    }
 
     for (const Display& shown : displays) {
         Object* display = shown.display;

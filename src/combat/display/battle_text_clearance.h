@@ -17,13 +17,18 @@ public:
 };
 
 // Keeps the texts over a battle from lying over one another: the displays (names, levels, bars and states), the
-// floating numbers and the tips. A number springs from just above its display, on the side it drifts to, and keeps
-// its flight; wherever it would cross a display or a newer number it is hidden until it is clear. A tip starts above
-// its display on the other side and steps aside from the displays, the numbers and the tips newer than itself, a
-// little at most; one that cannot fades out until it can. It sits on the layer that holds the battle displays.
+// floating numbers, the tips and what floats over the field from the battle screen. A number springs from just above
+// its display, on the side it drifts to, and keeps its flight; wherever it would cross a display or a newer number it
+// is hidden until it is clear. A tip starts above its display on the other side and steps aside from the displays, the
+// numbers and the tips newer than itself, a little at most; one that cannot fades out until it can. It sits on the
+// layer that holds the battle displays.
 class BattleTextClearance : public Component {
 public:
     static constexpr float kGap = 6;  // between two texts, on the canvas
+
+    // Texts of the battle screen that float over the field, as a cast's total does: the numbers and the tips keep
+    // clear of the words under it.
+    Ref<Object> _overhead;
 
     // Where a number springs from, in its own units, for a number of that size and scale, over a display whose top
     // stands `top` canvas units over the point it follows, drifting that way.

@@ -7,8 +7,9 @@
 #include "platform/scene/component.h"
 
 // The ground, scenery and light of a battlefield, from content/backdrops.yaml: "area0" to "area6", "evenice", "mine",
-// "fireland", "heaven", "lianhunjj" and those of some maps' looks. It is built when first shown, and lights the main
-// camera while it is. The fight takes place around its origin, within 2.4 along x and 1.1 along z, and is seen from -z.
+// "fireland", "heaven", "lianhunjj" and those of the maps' ground kits. It is built when first shown, and lights the
+// main camera while it is. The fight takes place around its origin, within 2.4 along x and 1.1 along z, and is seen
+// from -z.
 class Backdrop : public Component {
 public:
     explicit Backdrop(std::string name) : _name(std::move(name)) {}
@@ -22,6 +23,6 @@ private:
     std::string _name;
 };
 
-// The battlefield of a fight: a special mode's own, else that of the map's look where it has one (the storm peaks'
-// slate under their violet sky), else the area's. Empty where there is none.
+// The battlefield of a fight: a special mode's own, else that of the map's ground kit where it has one (the storm
+// peaks' slate under their violet sky, a dungeon's halls), else the area's. Empty where there is none.
 std::string BattlefieldFor(eMapType type, int area, std::string_view look);

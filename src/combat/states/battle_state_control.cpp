@@ -42,7 +42,8 @@ bool BattleStateControl::IsPool(eStateType type) {
 
 void BattleStateControl::OnCreate() {
     Stack(Stack(Icon({}, 46).Alpha(0.35f).Bind(_icon_bg), Icon({}, 46).Bind(_icon),
-                theme::WorldText().FontSize(30).Bind(_value).Anchor(kBottom).Offset(8, -12))
+                // Within the badge, so that a count never reaches the level and the bars under the row of states.
+                theme::WorldText().FontSize(28).Bind(_value).Anchor(kBottom).Offset(0, -2))
               .Size(56)
               .Background(Picture("Theme/Rounded"), theme::kInk.WithAlpha(0.8f))
               .Bind(_badge))

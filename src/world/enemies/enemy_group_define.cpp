@@ -287,6 +287,9 @@ void EnemyGroupDefine::ShowMapDead(float delay) {
             _sub_model->object().Get<EnemyActionControl>()->HideRangeShow();
         }
         SetDead(true);
+        // Beaten, it falls where it stands and its bar runs out while it waits for the death show.
+        if (_sub_model) _sub_model->SetAnimState(ePlayerAnimState::Dead);
+        if (_hud) _hud->SetHPMPProgress(0, 1, 0, 1, 0);
         Utils::Instance()->Start(ShowMapDeadAsyc(delay), *this);
     }
     GameProgressManager::Instance()->Notify(_notify_game_progress);

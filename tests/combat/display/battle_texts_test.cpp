@@ -1,7 +1,9 @@
 #include "combat/battle_test.h"
 #include "combat/display/damage_show.h"
 #include "combat/display/unit_hud_info_control.h"
+#include "combat/states/battle_state_control.h"
 #include "core/global_things.h"
+#include "platform/input/input.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
@@ -12,10 +14,10 @@ namespace {
 
 using BattleTexts = BattleTest;
 
-// What a text over the battle belongs to: a display's parts, a floating number or a tip.
+// What a text over the battle belongs to: a display's parts, one of its states, a floating number or a tip.
 const Object* OwnerOf(const Object& text) {
     for (const Object* at = &text; at; at = at->parent()) {
-        if (at->name == "unit_tip" || at->Get<DamageShow>()) return at;
+        if (at->name == "unit_tip" || at->Get<DamageShow>() || at->Get<BattleStateControl>()) return at;
         if (const Object* display = at->parent(); display && display->Get<UnitHudInfoControl>()) return at;
     }
     return nullptr;
@@ -27,8 +29,20 @@ std::vector<std::string> Overlaps() {
         std::string what;
         const Object* owner;
         Rect box;
+        bool total = false;
     };
     std::vector<Text> texts;
+    // The total of the last cast floats over the field too; the numbers and the tips keep clear of it (a display,
+    // which follows its unit, may still pass under it).
+    for (const Label* label : BattleControl::Instance()->_battle_skill_damage_p->GetAllBelow<Label>()) {
+        if (!label->text().empty() && probe::IsVisible(label->object()))
+            texts.push_back({label->text(), &label->object(), probe::ScreenRect(label->object()), true});
+    }
+    const auto of_a_display = [](const Text& text) {
+        const Object* owner = text.owner;
+        return owner && owner->parent() && owner->parent()->Get<UnitHudInfoControl>() && owner->name != "unit_tip" &&
+               !owner->Get<DamageShow>();
+    };
     Object& layer = *GlobalThings::Instance()->_battle_hud_p;
     for (const Label* label : layer.GetAllBelow<Label>()) {
         if (!label->text().empty() && probe::IsVisible(label->object()))
@@ -42,30 +56,51 @@ std::vector<std::string> Overlaps() {
     for (size_t i = 0; i < texts.size(); ++i) {
         for (size_t j = i + 1; j < texts.size(); ++j) {
             if (texts[i].owner == texts[j].owner || texts[i].box.Intersection(texts[j].box).empty()) continue;
+            if ((texts[i].total && of_a_display(texts[j])) || (texts[j].total && of_a_display(texts[i]))) continue;
             overlaps.push_back(texts[i].what + " over " + texts[j].what);
         }
     }
     return overlaps;
 }
 
-// Every unit takes a state, and with it a tip, while numbers fly from it, some of them large, some late, some crits:
-// at no frame does a text of the battle (a level, a name, a bar, a number or a tip) lie over another.
+// Every unit takes states, and with them tips, while numbers fly from it, some of them large, some late, some crits,
+// and a cast's total floats over the field: at no frame, on any shape of screen and in either language, does a text of
+// the battle (a level, a name, a bar, a state's count, a number, a tip or the total) lie over another.
 TEST_F(BattleTexts, NoTextOfABattleLiesOverAnother) {
-    Begin({0, 1, 2}, 4);
-    const eStateType states[] = {eStateType::HuDun, eStateType::RuoHuo, eStateType::JiLi};
-    for (int round = 0; round < 3; ++round) {
-        for (CharControl* unit : battle().AllUnits()) {
-            const bool mirrored = !unit->isPlayer();
-            unit->HeroShowDamage(0)->Setup(-1234, "", "", 0, mirrored, round == 1, "");
-            unit->HeroShowDamage(0)->Setup(-88, "", "", 0.1f, mirrored, false, "");
-            unit->HeroShowDamage(0)->Setup(-1'250'000, "", "", 0.3f, mirrored, round == 2, "");
-            unit->AddState(states[round], 800, 2, 0.05f);
-        }
-        for (int frame = 0; frame < 75; ++frame) {
-            Step();
-            ASSERT_THAT(Overlaps(), testing::IsEmpty()) << "round " << round << ", frame " << frame;
+    const Language before = text::CurrentLanguage();
+    for (const Vec2 screen : {Vec2(1280, 960), Vec2(1280, 720), Vec2(1680, 720)}) {
+        for (const Language language : {Language::English, Language::Chinese}) {
+            input::SetScreenSize(screen);
+            text::SetLanguage(language);
+            const std::string where =
+                fmt::format("{}x{} {}", screen.x, screen.y, language == Language::English ? "en" : "zh");
+            Begin({0, 1, 2}, 4);
+            // A shield's amount, counts of uses and a timed state: on the first two units a second row of them.
+            using enum eStateType;
+            const std::pair<eStateType, float> states[] = {
+                {HuDun, 2}, {JiLi, 2}, {RuoHuo, 5}, {NingShen, 3}, {YingYan, 4}};
+            for (int round = 0; round < 5; ++round) {
+                const Units units = battle().AllUnits();
+                for (size_t at = 0; at < units.size(); ++at) {
+                    CharControl* unit = units[at];
+                    const bool mirrored = !unit->isPlayer();
+                    unit->HeroShowDamage(0)->Setup(-1234, "", "", 0, mirrored, round == 1, "");
+                    unit->HeroShowDamage(0)->Setup(-88, "", "", 0.1f, mirrored, false, "");
+                    unit->HeroShowDamage(0)->Setup(-1'250'000, "", "", 0.3f, mirrored, round == 2, "");
+                    if (round < 3 || at < 2) unit->AddState(states[round].first, 800, states[round].second, 0.05f);
+                }
+                battle()._skill_total_damage = 1'250'000;
+                battle().ShowSkillTotalDamage(hero().GetName());
+                for (int frame = 0; frame < 75; ++frame) {
+                    Step();
+                    ASSERT_THAT(Overlaps(), testing::IsEmpty()) << where << ", round " << round << ", frame " << frame;
+                }
+            }
+            battle().Retreat();
+            ASSERT_TRUE(RunUntil([] { return !battle().InBattle(); }, 5));
         }
     }
+    text::SetLanguage(before);
 }
 
 // Three tips come to every unit on one frame, so that the battle's texts first meet many tips at once: each stands
