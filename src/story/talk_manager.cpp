@@ -17,6 +17,9 @@ constexpr float kSlideSeconds = 0.25f;
 // The panel's middle, above the foot of the screen.
 constexpr float kPanelUp = 150, kPanelDown = -200;
 constexpr float kRightBlockRest = 1170;
+// After a talk, the map screen takes no touch for a moment: a hasty tap that meant to read on, or its finger still
+// coming down where the panel was, must not reach a button that the panel stood over.
+constexpr float kCalmAfterTalk = 0.45f;
 
 const ChatList& ChooseLines(const NPCActionControl& npc, bool is_after) {
     const QuestInfo& quest = npc._quest;
@@ -177,6 +180,7 @@ void TalkManager::OnChatEnd() {
     // Another talk has begun while the panel slid away, and will end in its own time.
     if (_showing_talk) return;
     _tap_catcher->SetActive(false);
+    MapControl::Instance()->CalmTouches(kCalmAfterTalk);
     if (!BattleControl::Instance()->InBattle()) MapControl::Instance()->AbortMapProcess(false);
     FollowUp();
 }
