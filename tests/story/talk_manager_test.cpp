@@ -53,7 +53,7 @@ TEST_F(TalkTest, ATapOnThePanelReadsOnAsATapBesideItDoes) {
 }
 
 // The panel's arrow stands over the team presets button on some screens. The tap that ends a talk, and a hasty one
-// right after it while the panel slides away, open nothing beneath; a tap a moment later does.
+// right after it while the panel slides away, open nothing beneath; a tap a moment later does. The stick is free.
 TEST_F(TalkTest, TheTapsThatEndATalkReachNoButtonThatItHid) {
     Play();
     ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }, 5));
@@ -78,6 +78,9 @@ TEST_F(TalkTest, TheTapsThatEndATalkReachNoButtonThatItHid) {
         tap();
         ASSERT_FALSE(talk().IsTalking()) << hasty;
         RunFor(hasty);
+        // The stick, on the other side, is not held back.
+        const Object* stick = probe::HitTest(probe::ScreenRect(*scene::Root().Find("joystick")).centre());
+        EXPECT_TRUE(!stick || stick->name != "touch_calm") << hasty;
         tap();
         RunFor(0.3f);
         EXPECT_FALSE(presets.active()) << "a tap " << hasty << " s after the last line";

@@ -18,7 +18,7 @@ int skill_taps = 0;
 
 bool CanWalk() {
     return IsScreenClear() && !TalkManager::Instance()->IsTalking() && Map().AllowedControl() &&
-           !Map().IsAbortMapProcess() && !Map().AreTouchesCalmed() && !JoyStickControl::Instance()->IsStopControl();
+           !Map().IsAbortMapProcess() && !JoyStickControl::Instance()->IsStopControl();
 }
 
 // The review prompt after a late boss, which a player puts off; it waits for a popped-in dialog to settle, and for

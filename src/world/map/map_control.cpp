@@ -63,9 +63,8 @@ void MapControl::OnFixedStep() {
 }
 
 void MapControl::CalmTouches(float real_seconds) {
-    // A calm that runs already is not cut short.
-    _touch_calm_left = std::max(_touch_calm_left, real_seconds);
-    _touch_calm->SetActive(_touch_calm_left > 0);
+    _touch_calm_left = real_seconds;
+    _touch_calm->SetActive(real_seconds > 0);
 }
 
 void MapControl::Show(bool shown) {

@@ -129,8 +129,7 @@ public:
     void SetForbidBattle(float time);
     bool IsForbidBattle() const { return _forbid_battle > 0; }
     // For a moment the map screen takes no touch, so that a tap meant for the battle's buttons as the fight ends
-    // does not land on the minimap or a button under them, nor one that ends a talk on a button that it hid. A calm
-    // that runs already is not cut short.
+    // does not land on the minimap or a button under them.
     void CalmTouches(float real_seconds);
     bool AreTouchesCalmed() const { return _touch_calm_left > 0; }
     // Does nothing.
