@@ -103,6 +103,36 @@ bool IsEvenIce(const std::string& index) {
     return MapIndex::Parse(index)->main == MapIndex::kEvenIce;
 }
 
+// At home the keepers of the stores and the mist trader are walked to from the square, and from one to another, as a
+// tap walks: straight there. No such walk brushes a third, who would talk as soon as he was touched.
+TEST_F(MapTest, TheWalksBetweenTheKeepersAtHomeTouchNoOtherKeeper) {
+    map().MoveToMap(MapIndex::kHome, false);
+    RunFor(1);
+    const char* const folk[] = {"dock0", "dock1", "dock2", "dock3", "mist_trader"};
+    constexpr float kTouch = 0.14f + 0.13f;  // a person's reach and the hero's, from one middle to the other
+    const auto ground = [](Vec3 point) { return Vec2(point.x, point.z); };
+    const auto apart = [](Vec2 point, Vec2 from, Vec2 to) {
+        const Vec2 way = to - from;
+        const float along = std::clamp(glm::dot(point - from, way) / glm::dot(way, way), 0.f, 1.f);
+        return glm::distance(point, from + way * along);
+    };
+    std::vector<std::pair<std::string, Vec2>> starts = {{"the square", ground(Thing("p000").position)}};
+    for (const char* name : folk) starts.emplace_back(name, ground(Thing(name).position));
+    for (const auto& [from, start] : starts) {
+        for (const char* to : folk) {
+            if (from == to) continue;
+            const Vec2 there = ground(Thing(to).position), way = glm::normalize(there - start);
+            // From where the hero stood when he touched the one before, to where he touches this one.
+            const Vec2 set_off = from == "the square" ? start : start + way * kTouch, touch = there - way * kTouch;
+            for (const char* other : folk) {
+                if (other == to || other == from) continue;
+                EXPECT_GT(apart(ground(Thing(other).position), set_off, touch), kTouch)
+                    << "from " << from << " to " << to << ", past " << other;
+            }
+        }
+    }
+}
+
 // The eternal night is entered by the gate at home, and draws its own maps: it is walked below. The other special
 // maps are travelled to by their keepers at home, and walked from their way in.
 TEST_F(MapTest, EverythingOnEveryMapCanBeWalkedToAndEveryMapReachedFromHome) {
