@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/common.hpp>
+#include <limits>
 
 #include "combat/battle_control.h"
 #include "combat/display/unit_hud_info_control.h"
@@ -56,7 +57,7 @@ std::vector<Rect> NoticeClearance::TeamBoxes(const Object& team) {
 }
 
 std::optional<Vec2> NoticeClearance::ClearShift(const Rect& box, std::span<const Rect> obstacles, const Rect& bounds,
-                                                float gap, float rise_cost) {
+                                                float gap, float rise_cost, std::span<const Rect> rather_not) {
     if (box.empty()) return Vec2(0);
     // The least moves are found among those that bring an edge of the box against an edge of an obstacle or of the
     // bounds, across and up, or that leave it where it is.
@@ -79,16 +80,29 @@ std::optional<Vec2> NoticeClearance::ClearShift(const Rect& box, std::span<const
     }
     std::ranges::sort(moves, {}, &Move::cost);
     constexpr float kSlack = 0.5f;  // what an edge set against another may cross by, in rounding
+    std::optional<Vec2> best;
+    float least_covered = std::numeric_limits<float>::max();
     for (const auto& [cost, shift] : moves) {
         const Rect moved = NoticeMoved(box, shift);
         if (moved.min.x < bounds.min.x - kSlack || moved.max.x > bounds.max.x + kSlack ||
             moved.min.y < bounds.min.y - kSlack || moved.max.y > bounds.max.y + kSlack)
             continue;
         const Rect kept = NoticeGrown(moved, gap - kSlack);
-        if (std::ranges::none_of(obstacles, [&](const Rect& obstacle) { return NoticeCrosses(kept, obstacle); }))
-            return shift;
+        if (std::ranges::any_of(obstacles, [&](const Rect& obstacle) { return NoticeCrosses(kept, obstacle); }))
+            continue;
+        if (rather_not.empty()) return shift;
+        // Of those, the one that covers the least of what it would rather not, the nearest among equals.
+        float covered = 0;
+        for (const Rect& other : rather_not) {
+            const Rect under = kept.Intersection(other);
+            if (!under.empty()) covered += under.size().x * under.size().y;
+        }
+        if (covered < least_covered) {
+            least_covered = covered;
+            best = shift;
+        }
     }
-    return std::nullopt;
+    return best;
 }
 
 bool NoticeClearance::OnTheMap() const {
@@ -105,7 +119,8 @@ void NoticeClearance::OnLateFrame() {
     if (OnTheMap() && !(toast_column.empty() && tip_column.empty())) {
         const Rect bounds = NoticeGrown(Canvas::Bounds(), -kGap);
         const std::vector<Rect> team_boxes = TeamBoxes(*team);
-        std::vector<Rect> all = LabelClearance::Obstacles(*screen);
+        const std::vector<Rect> screen_boxes = LabelClearance::Obstacles(*screen);
+        std::vector<Rect> all = screen_boxes;
         all.insert(all.end(), team_boxes.begin(), team_boxes.end());
         // Clear of everything if it can be, else clear of the team at least; where neither can be, it stays put. A
         // column that stands clear stays where it is as long as it is clear there, though one of it goes or comes.
@@ -114,11 +129,11 @@ void NoticeClearance::OnLateFrame() {
             std::vector<Rect> every(all), only_team(team_boxes);
             every.insert(every.end(), also.begin(), also.end());
             only_team.insert(only_team.end(), also.begin(), also.end());
-            for (const std::vector<Rect>* clear_of : {&every, &only_team}) {
-                if (ClearShift(NoticeMoved(column, now), *clear_of, bounds, kGap, rise_cost) == Vec2(0)) return now;
-                if (const auto shift = ClearShift(column, *clear_of, bounds, kGap, rise_cost)) return *shift;
-            }
-            return Vec2(0);
+            if (ClearShift(NoticeMoved(column, now), every, bounds, kGap, rise_cost) == Vec2(0)) return now;
+            if (const auto shift = ClearShift(column, every, bounds, kGap, rise_cost)) return *shift;
+            // Off the team, covering as little of the map screen as it can.
+            if (ClearShift(NoticeMoved(column, now), only_team, bounds, kGap, rise_cost) == Vec2(0)) return now;
+            return ClearShift(column, only_team, bounds, kGap, rise_cost, screen_boxes).value_or(Vec2(0));
         };
         // The toasts would rather stand aside than come down over the middle; a tip goes either way.
         _toasts = place(toast_column, _toasts, {}, 2);

@@ -24,9 +24,10 @@ public:
     // The boxes of the team's figures with their plates, on the canvas.
     static std::vector<Rect> TeamBoxes(const Object& team);
     // The least move of `box`, across and up, that puts it inside `bounds` and `gap` clear of every one of the
-    // `obstacles`; a move up or down costs `rise_cost` times a move across. None when there is no such place.
+    // `obstacles`; a move up or down costs `rise_cost` times a move across. None when there is no such place. Given
+    // boxes that it would `rather_not` cover, the move among those that covers the least of them.
     static std::optional<Vec2> ClearShift(const Rect& box, std::span<const Rect> obstacles, const Rect& bounds,
-                                          float gap = kGap, float rise_cost = 1);
+                                          float gap = kGap, float rise_cost = 1, std::span<const Rect> rather_not = {});
 
 private:
     void OnLateFrame() override;

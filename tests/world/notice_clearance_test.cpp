@@ -34,6 +34,7 @@ TEST(NoticePlacement, MovesTheLeastThatClearsEverythingAndStaysInside) {
         std::vector<Rect> obstacles;
         float rise_cost;
         std::optional<Vec2> shift;
+        std::vector<Rect> rather_not = {};
     };
     const Case cases[] = {
         {"nothing in the way", At(0, 0, 200, 100), {At(300, 0, 100, 100)}, 1, Vec2(0)},
@@ -52,9 +53,15 @@ TEST(NoticePlacement, MovesTheLeastThatClearsEverythingAndStaysInside) {
          30,
          Vec2(20, 0)},
         {"no room at all", At(0, 0, 900, 500), {At(0, 0, 10, 10)}, 1, std::nullopt},
+        {"of the two nearest, the side that covers nothing it would rather not",
+         At(0, 0, 100, 40),
+         {At(0, 0, 40, 40)},
+         1,
+         Vec2(80, 0),
+         {At(-150, 0, 200, 200)}},
     };
-    for (const auto& [what, box, obstacles, rise_cost, shift] : cases) {
-        const auto found = NoticeClearance::ClearShift(box, obstacles, room, 10, rise_cost);
+    for (const auto& [what, box, obstacles, rise_cost, shift, rather_not] : cases) {
+        const auto found = NoticeClearance::ClearShift(box, obstacles, room, 10, rise_cost, rather_not);
         ASSERT_EQ(found.has_value(), shift.has_value()) << what;
         if (shift) {
             EXPECT_NEAR(found->x, shift->x, 0.01f) << what;
