@@ -17,6 +17,10 @@ constexpr float kSlideSeconds = 0.25f;
 // The panel's middle, above the foot of the screen.
 constexpr float kPanelUp = 150, kPanelDown = -200;
 constexpr float kRightBlockRest = 1170;
+// After a talk, the buttons at the foot of the screen take no touch for a moment: a hasty tap that meant to read on
+// must not reach a button that the panel stood over. The stick's side, and the ground above, answer at once.
+constexpr float kCalmAfterTalk = 0.45f;
+constexpr Vec2 kCalmBand{1800, 420};
 
 const ChatList& ChooseLines(const NPCActionControl& npc, bool is_after) {
     const QuestInfo& quest = npc._quest;
@@ -74,6 +78,16 @@ void TalkManager::OnCreate() {
     Stack(Stack().Bind(_bottom_left_p), Stack().Bind(_bottom_right_p))
         .Anchor(kBottom)
         .Build(*MapControl::Instance()->_map_ui);
+    for (const bool right : {true, false}) {
+        _button_calm[right] = &Stack()
+                                   .Name("touch_calm")
+                                   .Size(kCalmBand.x, kCalmBand.y)
+                                   .Anchor(right ? kBottomRight : kBottomLeft)
+                                   .BlockTouches()
+                                   .Depth(101)
+                                   .Hidden()
+                                   .Build(*MapControl::Instance()->_map_ui);
+    }
     // Their buttons come later, and `OnStart` turns them to the joystick's side.
     _bottom_left_p->position.x = -Handedness() * EdgeShift();
     _bottom_right_p->position.x = Handedness() * (kRightBlockRest + EdgeShift());
@@ -92,6 +106,15 @@ void TalkManager::PlaceBottomBlocks() {
 
 void TalkManager::OnFixedStep() {
     if (_click_cd > 0) _click_cd -= timing::RealDelta();
+    if (_button_calm_left > 0 && (_button_calm_left -= timing::RealDelta()) <= 0) {
+        for (Object* calm : _button_calm) calm->SetActive(false);
+    }
+}
+
+void TalkManager::CalmTheButtons() {
+    // The buttons stand on the side away from the stick.
+    _button_calm[Handedness() > 0]->SetActive(true);
+    _button_calm_left = kCalmAfterTalk;
 }
 
 void TalkManager::ShowNpcTalk(NPCActionControl& npc, bool is_after) {
@@ -177,6 +200,7 @@ void TalkManager::OnChatEnd() {
     // Another talk has begun while the panel slid away, and will end in its own time.
     if (_showing_talk) return;
     _tap_catcher->SetActive(false);
+    CalmTheButtons();
     if (!BattleControl::Instance()->InBattle()) MapControl::Instance()->AbortMapProcess(false);
     FollowUp();
 }

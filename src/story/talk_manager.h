@@ -143,6 +143,7 @@ private:
     void ShowTalk(int index);
     void CloseTalk();
     void SlideBottomBlocks(bool away);
+    void CalmTheButtons();
     void LeanCamera(float from, float to, float seconds);
     void OnCameraUpdate(float value);
     void OnChatEnd();
@@ -160,6 +161,8 @@ private:
     Ref<HuoYanJieJie> _fire;
 
     Ref<Object> _talk_dlg, _tap_catcher;
+    Ref<Object> _button_calm[2];  // over the foot of the screen to the left and to the right, for a moment after a talk
+    float _button_calm_left = 0;
     Ref<Sprite> _icon;
     Ref<Label> _name, _talk;
     ChatList _cur_chats;

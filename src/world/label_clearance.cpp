@@ -42,6 +42,12 @@ bool Crowds(const Rect& a, const Rect& b) {
            b.min.y < a.max.y + LabelClearance::kGap;
 }
 
+// Whether two labels of one row stand so near that they read as a stack, one plate on the other, rather than apart.
+bool Stacked(const Rect& a, const Rect& b) {
+    const float reach = std::max(LabelClearance::kGap, std::min(a.size().y, b.size().y));
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y + reach && b.min.y < a.max.y + reach;
+}
+
 }  // namespace
 
 struct LabelClearance::Walk {
@@ -235,7 +241,7 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         for (size_t k = 0; spots[i].row >= 0 && k < unit.members.size(); ++k) {
             for (size_t j = i + 1; j < spots.size(); ++j) {
                 if (grouped[j] || spots[j].row != spots[i].row || spots[j].box.empty() ||
-                    !Crowds(spots[unit.members[k]].box, spots[j].box))
+                    !Stacked(spots[unit.members[k]].box, spots[j].box))
                     continue;
                 grouped[j] = true;
                 unit.members.push_back(j);

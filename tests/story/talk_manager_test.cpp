@@ -9,6 +9,7 @@
 #include "platform/render/model.h"
 #include "story/story_test.h"
 #include "support/battle_setup.h"
+#include "support/taps.h"
 
 namespace {
 
@@ -49,6 +50,48 @@ TEST_F(TalkTest, ATapOnThePanelReadsOnAsATapBesideItDoes) {
     tap(probe::ScreenRect(*scene::Root().Find("talk")).centre());
     RunFor(0.6f);
     EXPECT_FALSE(talk().IsTalking());
+}
+
+// The panel's arrow stands over the team presets button on some screens. The tap that ends a talk, and a hasty one
+// right after it while the panel slides away, open nothing beneath; a tap a moment later does. The stick is free.
+TEST_F(TalkTest, TheTapsThatEndATalkReachNoButtonThatItHid) {
+    Play();
+    ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }, 5));
+    ReadTalk();
+    RunFor(1);
+    Object& button = *scene::Root().Find("open_team_presets");
+    Object& presets = *scene::Root().Find("team_quickset");
+    ASSERT_TRUE(probe::IsVisible(button));
+    const Vec2 at = probe::ScreenRect(button).centre();
+    const auto tap = [&] {
+        input::Post({input::Event::Kind::Down, at});
+        Step();
+        input::Post({input::Event::Kind::Up, at});
+        Step();
+    };
+    for (const float hasty : {0.f, 0.1f, 0.3f}) {
+        CloseEverything();
+        talk().Start(talk().ShowTalkList(_lines, 0));
+        RunFor(0.6f);
+        tap();
+        RunFor(0.6f);
+        tap();
+        ASSERT_FALSE(talk().IsTalking()) << hasty;
+        RunFor(hasty);
+        // The stick, on the other side, is not held back.
+        const Object* stick = probe::HitTest(probe::ScreenRect(*scene::Root().Find("joystick")).centre());
+        EXPECT_TRUE(!stick || stick->name != "touch_calm") << hasty;
+        tap();
+        RunFor(0.3f);
+        EXPECT_FALSE(presets.active()) << "a tap " << hasty << " s after the last line";
+        RunFor(0.5f);
+        EXPECT_FALSE(presets.active()) << hasty;
+        tap();
+        RunFor(0.3f);
+        EXPECT_TRUE(presets.active()) << "a tap once the map is calm again, " << hasty << " s after the last line";
+        presets.SetActive(false);
+        RunFor(0.6f);
+    }
 }
 
 TEST_F(TalkTest, TheBlocksKeepToTheEdgesOfAWideScreen) {

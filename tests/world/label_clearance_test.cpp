@@ -23,6 +23,7 @@
 #include "world/drops/ui_drop_item.h"
 #include "world/map/hud_fade.h"
 #include "world/map/map_control.h"
+#include "world/map/map_thing_define.h"
 #include "world/npcs/npc_action_control.h"
 
 namespace {
@@ -418,6 +419,36 @@ TEST_F(LabelClearanceTest, AFigureUnderABoxOfTheInterfaceFadesItAndItStillAnswer
     EXPECT_FLOAT_EQ(SeenAlpha(button), 0.8f);
 }
 
+// A waystone that stands under a button, as the home stone does under the right-hand buttons at 4:3, fades the
+// button as a person would, and the button is whole again once the stone is clear of it.
+TEST_F(LabelClearanceTest, AWaystoneUnderAButtonFadesIt) {
+    Play();
+    ReadTheOpening();
+    MapControl& map = *MapControl::Instance();
+    Object& stone = *Ref(map._map_define->object().Find("p000"));
+    const Vec3 home = stone.WorldPosition();
+    Object& button = *Ref(Canvas::Get().object().Find("open_potions"));
+    for (const auto& [size, language] : kShapes) {
+        input::SetScreenSize(size);
+        text::SetLanguage(language);
+        RunFor(0.2f);
+        const std::string shape = fmt::format("{}x{} {}", size.x, size.y, language == Language::English ? "en" : "zh");
+        Vec2 aim = BoxOf(button).centre();
+        for (int tries = 0; tries < 3; ++tries) {
+            const auto ground = Camera::Main()->ScreenToGround(Canvas::ToScreen(aim));
+            ASSERT_TRUE(ground) << shape;
+            stone.SetWorldPosition(*ground);
+            Step();
+            aim += BoxOf(button).centre() - LabelClearance::FigureBox(stone).centre();
+        }
+        RunFor(HudFade::kFadeTime + 0.1f);
+        EXPECT_NEAR(SeenAlpha(button), HudFade::kFaded, 0.01f) << shape;
+        stone.SetWorldPosition(home);
+        RunFor(HudFade::kFadeTime + 0.1f);
+        EXPECT_EQ(SeenAlpha(button), 1) << shape;
+    }
+}
+
 // Labels are placed nearest first; a later one that would cross one placed rises just clear of it, and one that
 // would have to rise too far is hidden.
 TEST(LabelArrangement, RisesClearOfNearerLabelsOrHides) {
@@ -498,6 +529,16 @@ TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
          {},
          everywhere,
          {{-50 - -50, -10 - -20}, {-50 + 100 + gap - -40, -10 - -15}, {-150 - gap - -60, 0}}},
+        {"one of a row just over another, not touching it, stands in the row all the same",
+         {{box(0, 0), 5, 0}, {box(0, 70), 6, 0}},
+         {},
+         everywhere,
+         {{-50 - gap / 2, 70}, {50 + gap / 2, 0}}},
+        {"one of a row more than its height over another stands alone",
+         {{box(0, 0), 5, 0}, {box(0, 100), 6, 0}},
+         {},
+         everywhere,
+         {{0, 0}, {0, 0}}},
         {"one of a row that stands apart stands alone",
          {{box(0, 0), 5, 0}, {box(300, 0), 6, 0}},
          {},

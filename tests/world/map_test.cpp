@@ -32,6 +32,7 @@
 #include "world/drops/map_drop_item.h"
 #include "world/enemies/enemy_action_control.h"
 #include "world/enemies/enemy_templates.h"
+#include "world/label_clearance.h"
 #include "world/map/map_control.h"
 #include "world/map/map_run_generater.h"
 #include "world/map/map_template.h"
@@ -101,6 +102,36 @@ std::vector<std::string> ExpectAllWithinReach(std::set<std::string>& ids) {
 
 bool IsEvenIce(const std::string& index) {
     return MapIndex::Parse(index)->main == MapIndex::kEvenIce;
+}
+
+// At home the keepers of the stores and the mist trader are walked to from the square, and from one to another, as a
+// tap walks: straight there. No such walk brushes a third, who would talk as soon as he was touched.
+TEST_F(MapTest, TheWalksBetweenTheKeepersAtHomeTouchNoOtherKeeper) {
+    map().MoveToMap(MapIndex::kHome, false);
+    RunFor(1);
+    const char* const folk[] = {"dock0", "dock1", "dock2", "dock3", "mist_trader"};
+    constexpr float kTouch = 0.14f + 0.13f;  // a person's reach and the hero's, from one middle to the other
+    const auto ground = [](Vec3 point) { return Vec2(point.x, point.z); };
+    const auto apart = [](Vec2 point, Vec2 from, Vec2 to) {
+        const Vec2 way = to - from;
+        const float along = std::clamp(glm::dot(point - from, way) / glm::dot(way, way), 0.f, 1.f);
+        return glm::distance(point, from + way * along);
+    };
+    std::vector<std::pair<std::string, Vec2>> starts = {{"the square", ground(Thing("p000").position)}};
+    for (const char* name : folk) starts.emplace_back(name, ground(Thing(name).position));
+    for (const auto& [from, start] : starts) {
+        for (const char* to : folk) {
+            if (from == to) continue;
+            const Vec2 there = ground(Thing(to).position), way = glm::normalize(there - start);
+            // From where the hero stood when he touched the one before, to where he touches this one.
+            const Vec2 set_off = from == "the square" ? start : start + way * kTouch, touch = there - way * kTouch;
+            for (const char* other : folk) {
+                if (other == to || other == from) continue;
+                EXPECT_GT(apart(ground(Thing(other).position), set_off, touch), kTouch)
+                    << "from " << from << " to " << to << ", past " << other;
+            }
+        }
+    }
 }
 
 // The eternal night is entered by the gate at home, and draws its own maps: it is walked below. The other special
@@ -1063,7 +1094,8 @@ TEST_F(MapTest, TheDifficultyOfAMapIsTheOneStoredForItsDungeonOrMode) {
 }
 
 // The leader walks first, the others in the order of their slots, each a fifth of a unit further behind and
-// following the one before; heroes who left the team leave the map, and one who stays keeps his avatar.
+// following the one before; heroes who left the team leave the map, and one who stays keeps his avatar. A leader who
+// turns his back on the camera, as a team just placed does, has them behind him up the screen, not in front of him.
 TEST_F(MapTest, TheLeaderWalksFirstAndTheOthersInSlotOrder) {
     SetTeam({5, 2, 7, 3}, 10);
     DataControl::SetTeamPositions({5, -1, 2, 7, -1, 3});
@@ -1076,8 +1108,22 @@ TEST_F(MapTest, TheLeaderWalksFirstAndTheOthersInSlotOrder) {
     EXPECT_EQ(map()._main_hero.get(), hero_of(7)->GetMapHero());
     const Vec3 anchor = map()._cur_pos->WorldPosition();
     const Vec3 facing = hero_of(7)->GetMapHero()->_model->object().Forward();
-    EXPECT_LT(glm::distance(hero_of(2)->GetMapHero()->object().WorldPosition(), anchor - 0.4f * facing), 1e-3f);
-    EXPECT_LT(glm::distance(hero_of(3)->GetMapHero()->object().WorldPosition(), anchor - 0.6f * facing), 1e-3f);
+    ASSERT_GT(facing.z, 0.9f);
+    const Vec3 behind(-facing.x, 0, facing.z);
+    EXPECT_LT(glm::distance(hero_of(2)->GetMapHero()->object().WorldPosition(), anchor + 0.4f * behind), 1e-3f);
+    EXPECT_LT(glm::distance(hero_of(3)->GetMapHero()->object().WorldPosition(), anchor + 0.6f * behind), 1e-3f);
+    // Their plates, just placed, stand clear of one another.
+    RunFor(0.3f);
+    for (size_t i = 0; i < team.size(); ++i) {
+        const Rect plate = LabelClearance::Extent(team[i]->GetMapHud()->object());
+        ASSERT_FALSE(plate.empty()) << i;
+        for (size_t j = i + 1; j < team.size(); ++j)
+            EXPECT_TRUE(plate.Intersection(LabelClearance::Extent(team[j]->GetMapHud()->object())).empty()) << i << j;
+    }
+    // A leader who faces the camera has them behind him as he is.
+    hero_of(7)->ResetMapPosition(0, anchor - Vec3(0, 0, 1));
+    hero_of(5)->ResetMapPosition(1, anchor);
+    EXPECT_LT(glm::distance(hero_of(5)->GetMapHero()->object().WorldPosition(), anchor + Vec3(0, 0, 0.2f)), 1e-3f);
     EXPECT_EQ(map().GetMapHeroByIndex(3), hero_of(3));
     EXPECT_EQ(map().GetMapHeroByIndex(4), nullptr);
     EXPECT_EQ(map().GetMapHeroByIndex(-1), nullptr);

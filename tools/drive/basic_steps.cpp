@@ -83,6 +83,12 @@ void WalkTo(Driver& driver, Arguments& arguments) {
         const Vec3 from = driver.Get("hero").WorldPosition();
         const float distance = glm::distance(from, goal);
         const Vec2 point = Camera::Main()->WorldToScreen(from + Normalised(goal - from) * std::min(distance, 0.8f));
+        // Like a player, wait out a moment in which the map screen holds touches back.
+        const auto calmed = [&] {
+            const Object* hit = probe::HitTest(point);
+            return hit && hit->name == "touch_calm";
+        };
+        if (calmed()) driver.WaitUntil([&] { return !calmed(); }, "the map screen to take touches", 3);
         if (probe::HitTest(point)) throw DriveFailure("the interface is in the way");
         driver.Tap(point);
         driver.Wait(0.3f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/tween/tween.h"
 #include "ui/theme/theme.h"
@@ -31,18 +32,35 @@ Routine TipControl::ShowTipEffect() {
     Destroy(object());
 }
 
+Rect TipStack::Extent() {
+    const auto& tips = object().children();
+    if (tips.empty()) return Rect();
+    Canvas::LayOut();  // a tip made in this frame has no size yet
+    const Vec2 middle(object().WorldPosition());
+    float width = 0, height = -theme::kSmallGap;
+    for (Object* tip : tips) {
+        width = std::max(width, Widget::Of(*tip).size().x);
+        height += Widget::Of(*tip).size().y + theme::kSmallGap;
+    }
+    const float bottom = middle.y - Widget::Of(*tips.back()).size().y / 2;
+    return {{middle.x - width / 2, bottom}, {middle.x + width / 2, bottom + height}};
+}
+
 void TipStack::OnLateFrame() {
     const auto& tips = object().children();
     if (tips.empty()) return;
     Canvas::LayOut();  // a tip made in this frame has no size yet
 
-    const float headroom = Canvas::Bounds().max.y - object().WorldPosition().y;
+    const float headroom = Canvas::Bounds().max.y - object().WorldPosition().y - shift.y;
+    const bool fresh = std::exchange(_newest, tips.back()) != tips.back();
     const float pace = std::min(1.f, 20 * timing::RealDelta());
     float bottom = -Widget::Of(*tips.back()).size().y / 2;
     for (auto next = tips.rbegin(); next != tips.rend(); ++next) {
         Object& tip = **next;
         const float height = Widget::Of(tip).size().y;
-        tip.position.y = std::lerp(tip.position.y, bottom + height / 2, pace);
+        const float step = fresh && &tip == tips.back() ? 1 : pace;
+        tip.position.x = std::lerp(tip.position.x, shift.x, step);
+        tip.position.y = std::lerp(tip.position.y, shift.y + bottom + height / 2, step);
         if (bottom + height > headroom && &tip != tips.back()) Destroy(tip);
         bottom += height + theme::kSmallGap;
     }

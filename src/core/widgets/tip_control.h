@@ -27,8 +27,16 @@ private:
     bool _with_icon;
 };
 
-// On the tips' parent: older tips slide up to make room, so that each can be read.
+// On the tips' parent: older tips slide up to make room, so that each can be read. The newest stands in the middle
+// of the parent, unless `shift` moves the whole stack aside (the map keeps it off the team).
 class TipStack : public Component {
+public:
+    Vec2 shift{0};
+    // Where the stack stands once its tips have slid into place, on the canvas, without the shift; empty without tips.
+    Rect Extent();
+
 private:
     void OnLateFrame() override;
+
+    Ref<Object> _newest;  // which comes straight to its place, where the others slide
 };

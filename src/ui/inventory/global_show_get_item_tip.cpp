@@ -10,8 +10,11 @@
 
 void GlobalShowGetItemTip::OnCreate() {
     _show_getitem_tip_obj = View::Of<ShowGetTip>().Name("obtained");
-    // A long run of toasts goes on past the foot of the screen.
-    Stack(Stack().Size(ShowGetTip::kSize.x, ShowGetTip::kSize.y).Anchor(kTop).Offset(0, -130).Bind(_show_getitem_tip_p))
+    // A long run of toasts goes on past the foot of the screen. The column has a place of its own under the purse,
+    // and the map may move it aside from there (`Extent`).
+    const Vec2 size = ShowGetTip::kSize;
+    Stack(
+        Stack(Stack().Size(size.x, size.y).Bind(_show_getitem_tip_p)).Size(size.x, size.y).Anchor(kTop).Offset(0, -130))
         .Cover()
         .Clip()
         .Build(Canvas::Layer(CanvasLayer::Tips))
@@ -39,6 +42,17 @@ ShowGetTip& GlobalShowGetItemTip::Place(bool top_or_center) {
     _reset_pos_cd = 1.5f;
     _pos_y -= 150;
     return *toast.Get<ShowGetTip>();
+}
+
+Rect GlobalShowGetItemTip::Extent() const {
+    const Object& home = *_show_getitem_tip_p->parent();
+    const Vec2 at(home.WorldPosition());
+    Rect column;
+    for (const Object* toast : _show_getitem_tip_p->children()) {
+        const Rect box = Rect::Around(at + Vec2(toast->position), ShowGetTip::kSize);
+        column = column.empty() ? box : Rect{glm::min(column.min, box.min), glm::max(column.max, box.max)};
+    }
+    return column;
 }
 
 void GlobalShowGetItemTip::OnFixedStep() {

@@ -13,6 +13,11 @@ public:
     void ShowGetItemTip(const ItemBase& item, bool top_or_center, bool auto_fenjie);
     void ShowGetItemTip(const MoHun& item, bool top_or_center);
 
+    // Where the toasts of top placement stand in their own place, on the canvas, however far the column is moved
+    // from there; empty without toasts.
+    Rect Extent() const;
+
+    // The column of toasts in top placement. Its position is its shift from its own place.
     Ref<Object> _show_getitem_tip_p;
 
 private:

@@ -80,6 +80,9 @@ void HudFade::FindFigures() {
         const Object& things = *map._map_thing_p;
         for (auto* foe : things.GetAllBelow<EnemyGroupDefine>(true)) figures.push_back(&foe->object());
         for (auto* chest : things.GetAllBelow<ChestControl>(true)) figures.push_back(&chest->object());
+        // A waystone and an altar are sought out too.
+        for (auto* stone : things.GetAllBelow<TransportControl>(true)) figures.push_back(&stone->object());
+        for (auto* altar : things.GetAllBelow<JiTanControl>(true)) figures.push_back(&altar->object());
         // Of those that talk or act, the persons: not an altar, a stall or a sign.
         for (auto* person : things.GetAllBelow<NPCActionControl>(true))
             if (person->_is_figure) figures.push_back(&person->object());

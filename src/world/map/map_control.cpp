@@ -17,6 +17,7 @@
 #include "world/label_clearance.h"
 #include "world/map/hud_fade.h"
 #include "world/map/map_thing_define.h"
+#include "world/notice_clearance.h"
 
 void MapControl::OnCreate() {
     _map_p = &object().AddChild("map_world");
@@ -45,6 +46,7 @@ void MapControl::OnCreate() {
     _touch_calm = &Stack().Name("touch_calm").Cover().BlockTouches().Depth(101).Hidden().Build(*_map_ui);
     _map_ui->Add<HudFade>();
     GlobalThings::Instance()->_hud_p->Add<LabelClearance>(_map_ui, &Canvas::Layer(CanvasLayer::Tips), _hero_p);
+    Canvas::Layer(CanvasLayer::Tips).Add<NoticeClearance>(_map_ui, _hero_p);
     LoadMapState();
 }
 

@@ -1,0 +1,152 @@
+#include "world/notice_clearance.h"
+
+#include <algorithm>
+#include <glm/common.hpp>
+#include <limits>
+
+#include "combat/battle_control.h"
+#include "combat/display/unit_hud_info_control.h"
+#include "core/utils.h"
+#include "core/widgets/tip_control.h"
+#include "platform/scene/timing.h"
+#include "platform/ui/canvas.h"
+#include "story/talk_manager.h"
+#include "ui/inventory/global_show_get_item_tip.h"
+#include "units/char_control.h"
+#include "world/avatar/player_control.h"
+#include "world/label_clearance.h"
+#include "world/map/map_control.h"
+
+namespace {
+
+Rect NoticeJoined(const Rect& a, const Rect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
+}
+
+Rect NoticeMoved(const Rect& box, Vec2 shift) {
+    return {box.min + shift, box.max + shift};
+}
+
+Rect NoticeGrown(const Rect& box, float by) {
+    return {box.min - Vec2(by), box.max + Vec2(by)};
+}
+
+bool NoticeCrosses(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+}  // namespace
+
+std::vector<Rect> NoticeClearance::TeamBoxes(const Object& team) {
+    std::vector<Rect> boxes;
+    for (const Object* figure : team.children()) {
+        if (!figure->active_in_scene()) continue;
+        Rect box = LabelClearance::FigureBox(*figure);
+        if (box.empty()) continue;
+        for (const CharControl* hero : MapControl::Instance()->_map_heros) {
+            const PlayerControl* avatar = hero ? hero->GetMapHero() : nullptr;
+            const UnitHudInfoControl* plate = hero ? hero->GetMapHud() : nullptr;
+            if (avatar && plate && &avatar->object() == figure)
+                box = NoticeJoined(box, LabelClearance::Extent(plate->object()));
+        }
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+std::optional<Vec2> NoticeClearance::ClearShift(const Rect& box, std::span<const Rect> obstacles, const Rect& bounds,
+                                                float gap, float rise_cost, std::span<const Rect> rather_not) {
+    if (box.empty()) return Vec2(0);
+    // The least moves are found among those that bring an edge of the box against an edge of an obstacle or of the
+    // bounds, across and up, or that leave it where it is.
+    std::vector<float> across{0, bounds.min.x - box.min.x, bounds.max.x - box.max.x};
+    std::vector<float> up{0, bounds.min.y - box.min.y, bounds.max.y - box.max.y};
+    for (const Rect& obstacle : obstacles) {
+        across.push_back(obstacle.min.x - gap - box.max.x);
+        across.push_back(obstacle.max.x + gap - box.min.x);
+        up.push_back(obstacle.min.y - gap - box.max.y);
+        up.push_back(obstacle.max.y + gap - box.min.y);
+    }
+    struct Move {
+        float cost;
+        Vec2 shift;
+    };
+    std::vector<Move> moves;
+    moves.reserve(across.size() * up.size());
+    for (const float x : across) {
+        for (const float y : up) moves.push_back({std::abs(x) + rise_cost * std::abs(y), {x, y}});
+    }
+    std::ranges::sort(moves, {}, &Move::cost);
+    constexpr float kSlack = 0.5f;  // what an edge set against another may cross by, in rounding
+    std::optional<Vec2> best;
+    float least_covered = std::numeric_limits<float>::max();
+    for (const auto& [cost, shift] : moves) {
+        const Rect moved = NoticeMoved(box, shift);
+        if (moved.min.x < bounds.min.x - kSlack || moved.max.x > bounds.max.x + kSlack ||
+            moved.min.y < bounds.min.y - kSlack || moved.max.y > bounds.max.y + kSlack)
+            continue;
+        const Rect kept = NoticeGrown(moved, gap - kSlack);
+        if (std::ranges::any_of(obstacles, [&](const Rect& obstacle) { return NoticeCrosses(kept, obstacle); }))
+            continue;
+        if (rather_not.empty()) return shift;
+        // Of those, the one that covers the least of what it would rather not, the nearest among equals.
+        float covered = 0;
+        for (const Rect& other : rather_not) {
+            const Rect under = kept.Intersection(other);
+            if (!under.empty()) covered += under.size().x * under.size().y;
+        }
+        if (covered < least_covered) {
+            least_covered = covered;
+            best = shift;
+        }
+    }
+    return best;
+}
+
+bool NoticeClearance::OnTheMap() const {
+    return screen && screen->active_in_scene() && team && team->active_in_scene() &&
+           !TalkManager::Instance()->IsShowingUI() && !BattleControl::Instance()->InBattle();
+}
+
+void NoticeClearance::OnLateFrame() {
+    TipStack* tips = Utils::Instance()->_tip_dlg ? Utils::Instance()->_tip_dlg->Get<TipStack>() : nullptr;
+    GlobalShowGetItemTip* toasts = GlobalShowGetItemTip::Instance();
+    if (!tips || !toasts || !toasts->_show_getitem_tip_p) return;
+    const Rect toast_column = toasts->Extent(), tip_column = tips->Extent();
+    // A column that has only just begun goes straight to its place; one that moves slides there.
+    if (OnTheMap() && !(toast_column.empty() && tip_column.empty())) {
+        const Rect bounds = NoticeGrown(Canvas::Bounds(), -kGap);
+        const std::vector<Rect> team_boxes = TeamBoxes(*team);
+        const std::vector<Rect> screen_boxes = LabelClearance::Obstacles(*screen);
+        std::vector<Rect> all = screen_boxes;
+        all.insert(all.end(), team_boxes.begin(), team_boxes.end());
+        // Clear of everything if it can be, else clear of the team at least; where neither can be, it stays put. A
+        // column that stands clear stays where it is as long as it is clear there, though one of it goes or comes.
+        const auto place = [&](const Rect& column, Vec2 now, std::span<const Rect> also, float rise_cost) {
+            if (column.empty()) return Vec2(0);
+            std::vector<Rect> every(all), only_team(team_boxes);
+            every.insert(every.end(), also.begin(), also.end());
+            only_team.insert(only_team.end(), also.begin(), also.end());
+            if (ClearShift(NoticeMoved(column, now), every, bounds, kGap, rise_cost) == Vec2(0)) return now;
+            if (const auto shift = ClearShift(column, every, bounds, kGap, rise_cost)) return *shift;
+            // Off the team, covering as little of the map screen as it can.
+            if (ClearShift(NoticeMoved(column, now), only_team, bounds, kGap, rise_cost) == Vec2(0)) return now;
+            return ClearShift(column, only_team, bounds, kGap, rise_cost, screen_boxes).value_or(Vec2(0));
+        };
+        // The toasts would rather stand aside than come down over the middle; a tip goes either way.
+        _toasts = place(toast_column, _toasts, {}, 2);
+        const Rect toasts_placed = NoticeMoved(toast_column, _toasts);
+        _tips =
+            place(tip_column, _tips, toast_column.empty() ? std::span<const Rect>() : std::span(&toasts_placed, 1), 1);
+    } else {
+        _toasts = _tips = Vec2(0);
+    }
+    Object& column = *toasts->_show_getitem_tip_p;
+    const float pace = std::min(1.f, kPace * timing::RealDelta());
+    const bool toasts_fresh = column.children().size() == 1 && column.children().front()->alpha < 0.05f;
+    const Vec2 toast_at = toasts_fresh ? _toasts : glm::mix(Vec2(column.position), _toasts, pace);
+    column.position = {toast_at.x, toast_at.y, column.position.z};
+    tips->shift = _tips;  // the tips slide there by themselves
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/base/math.h"
+#include "platform/scene/object.h"
+
+// Keeps what comes and goes over the map (the toasts of what was obtained and the floating tips) off the team and off
+// the boxes of the map screen: each column of them moves the least that puts it clear, the toasts first and the tips
+// clear of them too. Where nothing is clear of all, the team at least stays seen. Off the map (in a fight, behind a
+// full-screen dialog) both stand in their own places. It sits on the layer of the tips.
+class NoticeClearance : public Component {
+public:
+    explicit NoticeClearance(Ref<Object> screen = nullptr, Ref<Object> team = nullptr) : screen(screen), team(team) {}
+
+    Ref<Object> screen;  // the map screen, whose boxes the notices keep clear of
+    Ref<Object> team;    // whose figures, its children, and their plates, they keep clear of
+
+    static constexpr float kGap = 16;   // between a notice and what it keeps clear of, on the canvas
+    static constexpr float kPace = 14;  // how fast a column goes to its place, a share of the way each second
+
+    // The boxes of the team's figures with their plates, on the canvas.
+    static std::vector<Rect> TeamBoxes(const Object& team);
+    // The least move of `box`, across and up, that puts it inside `bounds` and `gap` clear of every one of the
+    // `obstacles`; a move up or down costs `rise_cost` times a move across. None when there is no such place. Given
+    // boxes that it would `rather_not` cover, the move among those that covers the least of them.
+    static std::optional<Vec2> ClearShift(const Rect& box, std::span<const Rect> obstacles, const Rect& bounds,
+                                          float gap = kGap, float rise_cost = 1, std::span<const Rect> rather_not = {});
+
+private:
+    void OnLateFrame() override;
+    bool OnTheMap() const;
+
+    Vec2 _toasts{0}, _tips{0};  // where each column is going, from its own place
+};

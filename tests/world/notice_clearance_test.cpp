@@ -1,0 +1,186 @@
+#include "world/notice_clearance.h"
+
+#include <gmock/gmock.h>
+
+#include "combat/display/unit_hud_info_control.h"
+#include "core/utils.h"
+#include "items/materials/equip_mat_item.h"
+#include "items/storage/material_bag.h"
+#include "platform/input/input.h"
+#include "platform/text/text.h"
+#include "platform/ui/canvas.h"
+#include "story/talk_manager.h"
+#include "support/battle_setup.h"
+#include "support/game_test.h"
+#include "support/taps.h"
+#include "ui/inventory/global_show_get_item_tip.h"
+#include "units/char_control.h"
+#include "world/avatar/player_control.h"
+#include "world/label_clearance.h"
+#include "world/map/map_control.h"
+
+namespace {
+
+Rect At(float x, float y, float width, float height) {
+    return Rect::Around({x, y}, {width, height});
+}
+
+// A box, what stands in its way and the room it has: the least move, or none.
+TEST(NoticePlacement, MovesTheLeastThatClearsEverythingAndStaysInside) {
+    const Rect room = At(0, 0, 1000, 600);
+    struct Case {
+        const char* what;
+        Rect box;
+        std::vector<Rect> obstacles;
+        float rise_cost;
+        std::optional<Vec2> shift;
+        std::vector<Rect> rather_not = {};
+    };
+    const Case cases[] = {
+        {"nothing in the way", At(0, 0, 200, 100), {At(300, 0, 100, 100)}, 1, Vec2(0)},
+        {"a figure under its right edge: aside, just clear", At(0, 0, 200, 100), {At(90, 0, 40, 40)}, 1, Vec2(-40, 0)},
+        {"a tall figure: round it, not over it", At(0, 0, 200, 40), {At(10, 0, 40, 300)}, 1, Vec2(-120, 0)},
+        {"a wide figure: over it", At(0, 0, 100, 40), {At(0, -10, 600, 40)}, 1, Vec2(0, 40)},
+        {"the same, where rising costs more", At(0, 0, 100, 40), {At(20, -10, 600, 40)}, 20, Vec2(-340, 0)},
+        {"not past the edge of the room, though that is nearer",
+         At(400, 0, 200, 100),
+         {At(300, 0, 20, 20)},
+         5,
+         Vec2(-220, 0)},
+        {"between two, where it just fits",
+         At(0, 0, 100, 40),
+         {At(-60, 0, 40, 40), At(100, 0, 40, 40)},
+         30,
+         Vec2(20, 0)},
+        {"no room at all", At(0, 0, 900, 500), {At(0, 0, 10, 10)}, 1, std::nullopt},
+        {"of the two nearest, the side that covers nothing it would rather not",
+         At(0, 0, 100, 40),
+         {At(0, 0, 40, 40)},
+         1,
+         Vec2(80, 0),
+         {At(-150, 0, 200, 200)}},
+    };
+    for (const auto& [what, box, obstacles, rise_cost, shift, rather_not] : cases) {
+        const auto found = NoticeClearance::ClearShift(box, obstacles, room, 10, rise_cost, rather_not);
+        ASSERT_EQ(found.has_value(), shift.has_value()) << what;
+        if (shift) {
+            EXPECT_NEAR(found->x, shift->x, 0.01f) << what;
+            EXPECT_NEAR(found->y, shift->y, 0.01f) << what;
+        }
+    }
+}
+
+class NoticeClearanceTest : public GameTest {
+protected:
+    void ReadTheOpening() {
+        TalkManager& talk = *TalkManager::Instance();
+        ASSERT_TRUE(RunUntil([&] { return talk.IsTalking(); }, 5));
+        for (int lines = 0; talk.IsTalking() && lines < 20; ++lines) {
+            talk.OnClickNext();
+            RunFor(0.6f);
+        }
+        RunFor(8);
+        CloseEverything();
+    }
+
+    // The figure and the plate of each of the team, as the camera shows them.
+    static std::vector<std::pair<std::string, Rect>> TeamParts() {
+        std::vector<std::pair<std::string, Rect>> parts;
+        for (const CharControl* hero : MapControl::Instance()->_map_heros) {
+            parts.emplace_back(hero->GetName(), LabelClearance::FigureBox(hero->GetMapHero()->object()));
+            parts.emplace_back(hero->GetName() + "'s plate", LabelClearance::Extent(hero->GetMapHud()->object()));
+        }
+        return parts;
+    }
+
+    // The toasts and the tips that show, with where they stand.
+    static std::vector<std::pair<std::string, Rect>> Notices() {
+        std::vector<std::pair<std::string, Rect>> notices;
+        for (Object* toast : GlobalShowGetItemTip::Instance()->_show_getitem_tip_p->children())
+            notices.emplace_back("a toast", LabelClearance::Extent(*toast));
+        for (Object* tip : Utils::Instance()->_tip_dlg->children())
+            notices.emplace_back("a tip", LabelClearance::Extent(*tip));
+        return notices;
+    }
+};
+
+// The shapes of screen and the languages that the map screen is tried at.
+struct Shape {
+    Vec2 size;
+    Language language;
+};
+constexpr Shape kShapes[] = {
+    {{1280, 960}, Language::English},  {{1280, 960}, Language::Chinese},  {{1920, 1080}, Language::English},
+    {{1920, 1080}, Language::Chinese}, {{2520, 1080}, Language::English}, {{2520, 1080}, Language::Chinese},
+};
+
+// Five things obtained at once and three tips, while the team of five stands at rest, in a file up or down the
+// screen or across it: on every shape of screen and in both languages, no toast nor tip stands over one of the team
+// or his plate, nor over a box of the map screen, nor over another, and all stay on the screen.
+TEST_F(NoticeClearanceTest, ToastsAndTipsStandClearOfTheTeamAndTheMapScreen) {
+    Play();
+    ReadTheOpening();
+    SetTeam({0, 1, 2, 3, 4}, 5);
+    MapControl& map = *MapControl::Instance();
+    map.SetupMapHero();
+    RunFor(1);
+    const Vec3 leader = map._main_hero->object().WorldPosition();
+    struct Formation {
+        const char* name;
+        Vec3 step;  // from one of the team to the next, in the world
+    };
+    const Formation formations[] = {{"at rest", Vec3(0)},
+                                    {"in a file up the screen", {0, 0, 0.5f}},
+                                    {"in a file down the screen", {0, 0, -0.5f}},
+                                    {"in a file across", {0.45f, 0, 0}}};
+    for (const auto& [size, language] : kShapes) {
+        input::SetScreenSize(size);
+        text::SetLanguage(language);
+        for (const auto& [formation, step] : formations) {
+            const std::string what = fmt::format("{}x{} {}, the team {}", size.x, size.y,
+                                                 language == Language::English ? "en" : "zh", formation);
+            for (int place = 1; place < std::ssize(map._map_heros); ++place) {
+                PlayerControl& figure = *map._map_heros[place]->GetMapHero();
+                if (glm::length(step) == 0) continue;
+                figure.ResetFollowRelation();
+                figure.StopWalk(false);
+                figure.object().SetWorldPosition(leader + step * static_cast<float>(place));
+            }
+            RunFor(0.3f);
+            // A few at a time have room beside the team, clear of the map screen too; many at once stay off the
+            // team at least, wherever else they must stand.
+            for (const size_t many : {0, 1}) {
+                ASSERT_TRUE(RunUntil([] { return Notices().empty(); }, 5)) << what;
+                const auto kinds = {eEquipMatItemType::ShouGu, eEquipMatItemType::YuanMu,
+                                    eEquipMatItemType::TieKuangShi, eEquipMatItemType::Other_FaLiYaoShui,
+                                    eEquipMatItemType::Other_ShengMingYaoShui};
+                const auto tips = {"Liu Bei has joined you", "Diamonds +800", "Material obtained"};
+                for (const auto type : std::span(kinds.begin(), many ? 5 : 2))
+                    MaterialBag::Instance()->AddItem(EquipMatItem::GenerateEquipMatByType(type, 2));
+                for (const char* tip : std::span(tips.begin(), many ? 3 : 1)) Utils::ShowTip(tip, 0.f);
+                // Fully shown, and still there.
+                RunFor(0.8f);
+                const auto notices = Notices();
+                const std::string shown = what + (many ? ", many at once" : ", a few");
+                ASSERT_EQ(notices.size(), many ? 8u : 3u) << shown;
+                const auto hud = LabelClearance::Obstacles(*map._map_ui);
+                const Rect screen = Canvas::Bounds();
+                for (size_t i = 0; i < notices.size(); ++i) {
+                    const auto& [kind, box] = notices[i];
+                    ASSERT_FALSE(box.empty()) << shown << ": " << kind;
+                    EXPECT_TRUE(box.Intersection(screen) == box) << shown << ": " << kind << " off the screen";
+                    for (const auto& [name, part] : TeamParts())
+                        EXPECT_TRUE(box.Intersection(part).empty()) << shown << ": " << kind << " over " << name;
+                    for (const Rect& other : many ? std::vector<Rect>() : hud) {
+                        EXPECT_TRUE(box.Intersection(other).empty()) << shown << ": " << kind << " over the map screen";
+                    }
+                    for (size_t j = i + 1; j < notices.size(); ++j)
+                        EXPECT_TRUE(box.Intersection(notices[j].second).empty())
+                            << shown << ": " << kind << " over " << notices[j].first;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
