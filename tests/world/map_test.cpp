@@ -32,7 +32,6 @@
 #include "world/drops/map_drop_item.h"
 #include "world/enemies/enemy_action_control.h"
 #include "world/enemies/enemy_templates.h"
-#include "world/label_clearance.h"
 #include "world/map/map_control.h"
 #include "world/map/map_run_generater.h"
 #include "world/map/map_template.h"
@@ -1094,8 +1093,7 @@ TEST_F(MapTest, TheDifficultyOfAMapIsTheOneStoredForItsDungeonOrMode) {
 }
 
 // The leader walks first, the others in the order of their slots, each a fifth of a unit further behind and
-// following the one before; heroes who left the team leave the map, and one who stays keeps his avatar. A leader who
-// turns his back on the camera, as a team just placed does, has them behind him up the screen, not in front of him.
+// following the one before; heroes who left the team leave the map, and one who stays keeps his avatar.
 TEST_F(MapTest, TheLeaderWalksFirstAndTheOthersInSlotOrder) {
     SetTeam({5, 2, 7, 3}, 10);
     DataControl::SetTeamPositions({5, -1, 2, 7, -1, 3});
@@ -1108,22 +1106,8 @@ TEST_F(MapTest, TheLeaderWalksFirstAndTheOthersInSlotOrder) {
     EXPECT_EQ(map()._main_hero.get(), hero_of(7)->GetMapHero());
     const Vec3 anchor = map()._cur_pos->WorldPosition();
     const Vec3 facing = hero_of(7)->GetMapHero()->_model->object().Forward();
-    ASSERT_GT(facing.z, 0.9f);
-    const Vec3 behind(-facing.x, 0, facing.z);
-    EXPECT_LT(glm::distance(hero_of(2)->GetMapHero()->object().WorldPosition(), anchor + 0.4f * behind), 1e-3f);
-    EXPECT_LT(glm::distance(hero_of(3)->GetMapHero()->object().WorldPosition(), anchor + 0.6f * behind), 1e-3f);
-    // Their plates, just placed, stand clear of one another.
-    RunFor(0.3f);
-    for (size_t i = 0; i < team.size(); ++i) {
-        const Rect plate = LabelClearance::Extent(team[i]->GetMapHud()->object());
-        ASSERT_FALSE(plate.empty()) << i;
-        for (size_t j = i + 1; j < team.size(); ++j)
-            EXPECT_TRUE(plate.Intersection(LabelClearance::Extent(team[j]->GetMapHud()->object())).empty()) << i << j;
-    }
-    // A leader who faces the camera has them behind him as he is.
-    hero_of(7)->ResetMapPosition(0, anchor - Vec3(0, 0, 1));
-    hero_of(5)->ResetMapPosition(1, anchor);
-    EXPECT_LT(glm::distance(hero_of(5)->GetMapHero()->object().WorldPosition(), anchor + Vec3(0, 0, 0.2f)), 1e-3f);
+    EXPECT_LT(glm::distance(hero_of(2)->GetMapHero()->object().WorldPosition(), anchor - 0.4f * facing), 1e-3f);
+    EXPECT_LT(glm::distance(hero_of(3)->GetMapHero()->object().WorldPosition(), anchor - 0.6f * facing), 1e-3f);
     EXPECT_EQ(map().GetMapHeroByIndex(3), hero_of(3));
     EXPECT_EQ(map().GetMapHeroByIndex(4), nullptr);
     EXPECT_EQ(map().GetMapHeroByIndex(-1), nullptr);

@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "combat/display/unit_hud_info_control.h"
 #include "core/global_things.h"
 #include "core/utils.h"
@@ -38,11 +36,7 @@ void CharControl::ResetMapPosition(int index, Vec3 to_pos) {
     }
     Object& model = _map_hero->_model->object();
     model.rotation = map._main_hero->_model->object().rotation;
-    // In file behind the leader; but where his back is turned to the camera, that would stand them in front of him,
-    // over his figure and his plate, so they stand as far up the screen instead.
-    Vec3 behind = -model.Forward();
-    behind.z = std::abs(behind.z);
-    avatar.position += behind * (0.2f * index);
+    avatar.position -= model.Forward() * (0.2f * index);
     if (const CharControl* ahead = map.GetMapHeroByIndex(index - 1)) _map_hero->FollowTarget(ahead->GetMapHero(), 0.5f);
 }
 
