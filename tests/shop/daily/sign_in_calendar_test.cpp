@@ -221,9 +221,10 @@ TEST_F(SignInCalendarTest, TheMilestonesReadDownwardsByTheDaysTheyNeedAndEachKee
                       [](QianDaoTotalItem* row) { return probe::ScreenRect(row->object()).centre().y; });
     std::vector<int> needs;
     for (const QianDaoTotalItem* row : shown) needs.push_back(row->_need_qiandao_count);
-    // The gold at 21 days, the boss soul at 3, the molten cores at 7 and the drills at 14 (content/daily).
+    // The gold at 14 days, the boss soul at 21, the molten cores at 7 and the drills at 3 (content/daily): the soul
+    // comes last.
     EXPECT_THAT(needs, ElementsAre(3, 7, 14, 21));
-    EXPECT_EQ(shown.front()->_index, DailyQianDao::kSoulMilestone);
+    EXPECT_EQ(shown.back()->_index, DailyQianDao::kSoulMilestone);
 }
 
 TEST_F(SignInCalendarTest, AnUnfinishedMilestoneSaysSo) {
