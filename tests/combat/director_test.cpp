@@ -16,6 +16,7 @@
 #include "items/souls/mo_hun.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
+#include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
 #include "shop/yue_ka_manager.h"
 #include "story/map_buff_manager.h"
@@ -445,6 +446,30 @@ TEST_F(DirectorTest, GuardsShareTheirCoverAndASkillsTotalFloatsOnlyWhenItHurt) {
     EXPECT_EQ(total.GetBelow<Label>()->text(),
               text::Format("ui_battle_skilldamage", "Guan Yu", Utils::GetBattleNumberStr(1500)));
     EXPECT_EQ(total.scale, Vec3(0.5f, 0.5f, 1));
+}
+
+TEST_F(DirectorTest, AutoStaysUnderTheFingerWhenTheSpeedButtonGoesAtTheLastKill) {
+    std::map<bool, float> auto_x;
+    for (const bool card : {false, true}) {
+        data()._yueka_valid = [card](bool) { return card; };
+        Begin({0}, 1);
+        Object* automatic = battle()._battle_ui->Find("auto_battle");
+        ASSERT_TRUE(automatic);
+        battle()._auto_battle->OnClickSwithAutoBattle();  // its modes show beside it
+        Step();
+        const Rect before = probe::ScreenRect(*automatic);
+        auto_x[card] = before.centre().x;
+        battle().ShowBattleSlow(&enemy().object());
+        Step();
+        EXPECT_FALSE(battle()._change_spd_btn->active());
+        EXPECT_EQ(probe::ScreenRect(*automatic), before) << "card " << card;
+        battle()._auto_battle->OnClickSwithAutoBattle();
+        enemy().TakeDamage({.damage = 20'000});
+        ASSERT_TRUE(Ends());
+        Restart();
+    }
+    // Without the card there is no speed button, and Auto stands in the corner where it would have been.
+    EXPECT_GT(auto_x[false], auto_x[true]);
 }
 
 TEST_F(DirectorTest, TheClockShowsTwoDecimalsAndTheLastKillIsSlowedForAMoment) {

@@ -191,6 +191,8 @@ void BattleControl::SwapIn(const EnemyGroupDefine& group) {
     }
     _escape_lb->SetText(caption);
     _change_spd_btn->SetActive(data._yueka_valid(true));
+    // Its place in the row of buttons is kept for the whole battle only where it is shown.
+    _change_spd_btn->parent()->SetActive(_change_spd_btn->active());
     _hero_list.clear();
 }
 

@@ -27,10 +27,14 @@ void BattleScreen::OnCreate() {
               .Anchor(kTop)
               .Offset(0, -24),
           Stack().Bind(battle._battle_skill_damage_p).Anchor(kTop).Offset(0, -190),
+          // The speed button goes as the last foe falls; its place stays, so that Auto and its modes do not slide
+          // under a finger on its way to them.
           Row(View::Of<AutoBattleControl>().Bind(battle._auto_battle),
-              theme::RoundButton(
-                  "battle_speed", Picture("Battle/Speed"), [&battle] { battle.ChangeSpeed(); }, "ui_speed_normal")
-                  .Bind(battle._change_spd_btn))
+              Stack(theme::RoundButton(
+                        "battle_speed", Picture("Battle/Speed"), [&battle] { battle.ChangeSpeed(); }, "ui_speed_normal")
+                        .Bind(battle._change_spd_btn))
+                  .Name("battle_speed_place")
+                  .Size(140, 140))
               .Gap(2 * theme::kGap)
               .Anchor(kTopRight)
               .Offset(-60, -40),
