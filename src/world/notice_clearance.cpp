@@ -105,6 +105,64 @@ std::optional<Vec2> NoticeClearance::ClearShift(const Rect& box, std::span<const
     return best;
 }
 
+std::vector<Rect> NoticeClearance::DialogBoxes() {
+    std::vector<Rect> boxes;
+    for (const CanvasLayer layer : {CanvasLayer::Dialogs, CanvasLayer::Popups}) {
+        for (const Object* dialog : Canvas::Layer(layer).children()) {
+            if (!dialog->active_in_scene()) continue;
+            Rect box;
+            for (const Rect& part : LabelClearance::Obstacles(*dialog)) box = NoticeJoined(box, part);
+            if (!box.empty()) boxes.push_back(box);
+        }
+    }
+    return boxes;
+}
+
+std::vector<Rect> NoticeClearance::DialogParts() {
+    const Object* front = nullptr;
+    for (const CanvasLayer layer : {CanvasLayer::Dialogs, CanvasLayer::Popups}) {
+        for (const Object* dialog : Canvas::Layer(layer).children()) {
+            if (dialog->active_in_scene() && !LabelClearance::Obstacles(*dialog).empty()) front = dialog;
+        }
+    }
+    if (!front) return {};
+    const std::vector<Rect> boxes = LabelClearance::Obstacles(*front);
+    std::vector<Rect> parts;
+    for (const Rect& box : boxes) {
+        const auto holds = [&](const Rect& other) {
+            return &other != &box && box.Intersection(other) == other && !(other == box);
+        };
+        if (std::ranges::none_of(boxes, holds)) parts.push_back(box);
+    }
+    return parts;
+}
+
+bool NoticeClearance::PlaceByDialogs(std::span<const Rect> dialogs, const Rect& toast_column, const Rect& tip_column) {
+    const Rect bounds = NoticeGrown(Canvas::Bounds(), -kGap);
+    const std::span<const Rect> front = dialogs.last(1);
+    const std::vector<Rect> parts = DialogParts();
+    // Where it stands now if that is clear, else the least move that clears it: of every dialog, else of the front.
+    const auto place = [&](const Rect& column, Vec2 now, std::span<const Rect> also,
+                           float rise_cost) -> std::optional<Vec2> {
+        if (column.empty()) return Vec2(0);
+        for (const std::span<const Rect> kept_clear : {dialogs, front, std::span<const Rect>(parts)}) {
+            std::vector<Rect> every(kept_clear.begin(), kept_clear.end());
+            every.insert(every.end(), also.begin(), also.end());
+            if (ClearShift(NoticeMoved(column, now), every, bounds, kGap, rise_cost) == Vec2(0)) return now;
+            if (const auto shift = ClearShift(column, every, bounds, kGap, rise_cost)) return shift;
+        }
+        return std::nullopt;
+    };
+    const auto toasts = place(toast_column, _toasts, {}, 2);
+    _toasts = toasts.value_or(Vec2(0));
+    const Rect toasts_placed = NoticeMoved(toast_column, _toasts);
+    const bool toasts_shown = toasts && !toast_column.empty();
+    const std::span<const Rect> after_toasts = toasts_shown ? std::span(&toasts_placed, 1) : std::span<const Rect>();
+    const auto tips = place(tip_column, _tips, after_toasts, 1);
+    _tips = tips ? *tips : ClearShift(tip_column, after_toasts, bounds, kGap, 1, parts).value_or(Vec2(0));
+    return toasts.has_value();
+}
+
 bool NoticeClearance::OnTheMap() const {
     return screen && screen->active_in_scene() && team && team->active_in_scene() &&
            !TalkManager::Instance()->IsShowingUI() && !BattleControl::Instance()->InBattle();
@@ -116,7 +174,12 @@ void NoticeClearance::OnLateFrame() {
     if (!tips || !toasts || !toasts->_show_getitem_tip_p) return;
     const Rect toast_column = toasts->Extent(), tip_column = tips->Extent();
     // A column that has only just begun goes straight to its place; one that moves slides there.
-    if (OnTheMap() && !(toast_column.empty() && tip_column.empty())) {
+    const bool notices = !(toast_column.empty() && tip_column.empty());
+    const std::vector<Rect> dialogs = notices ? DialogBoxes() : std::vector<Rect>();
+    bool toasts_seen = true;
+    if (!dialogs.empty()) {
+        toasts_seen = PlaceByDialogs(dialogs, toast_column, tip_column);
+    } else if (OnTheMap() && notices) {
         const Rect bounds = NoticeGrown(Canvas::Bounds(), -kGap);
         const std::vector<Rect> team_boxes = TeamBoxes(*team);
         const std::vector<Rect> screen_boxes = LabelClearance::Obstacles(*screen);
@@ -148,5 +211,6 @@ void NoticeClearance::OnLateFrame() {
     const bool toasts_fresh = column.children().size() == 1 && column.children().front()->alpha < 0.05f;
     const Vec2 toast_at = toasts_fresh ? _toasts : glm::mix(Vec2(column.position), _toasts, pace);
     column.position = {toast_at.x, toast_at.y, column.position.z};
+    column.alpha = toasts_seen ? 1.f : 0.f;
     tips->shift = _tips;  // the tips slide there by themselves
 }
