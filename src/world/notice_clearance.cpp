@@ -127,12 +127,16 @@ std::vector<Rect> NoticeClearance::DialogParts() {
     }
     if (!front) return {};
     const std::vector<Rect> boxes = LabelClearance::Obstacles(*front);
+    Rect whole;
+    for (const Rect& box : boxes) whole = NoticeJoined(whole, box);
+    // A panel holds others and is large; a small box that holds its words, as a title's ribbon does, is kept.
+    const float panel = whole.size().x * whole.size().y / 8;
     std::vector<Rect> parts;
     for (const Rect& box : boxes) {
         const auto holds = [&](const Rect& other) {
             return &other != &box && box.Intersection(other) == other && !(other == box);
         };
-        if (std::ranges::none_of(boxes, holds)) parts.push_back(box);
+        if (box.size().x * box.size().y <= panel || std::ranges::none_of(boxes, holds)) parts.push_back(box);
     }
     return parts;
 }
