@@ -105,28 +105,33 @@ std::optional<Vec2> NoticeClearance::ClearShift(const Rect& box, std::span<const
     return best;
 }
 
-std::vector<Rect> NoticeClearance::DialogBoxes() {
-    std::vector<Rect> boxes;
+namespace {
+
+// The dialogs that stand and show something, the one in front last.
+std::vector<const Object*> StandingDialogs() {
+    std::vector<const Object*> dialogs;
     for (const CanvasLayer layer : {CanvasLayer::Dialogs, CanvasLayer::Popups}) {
         for (const Object* dialog : Canvas::Layer(layer).children()) {
-            if (!dialog->active_in_scene()) continue;
-            Rect box;
-            for (const Rect& part : LabelClearance::Obstacles(*dialog)) box = NoticeJoined(box, part);
-            if (!box.empty()) boxes.push_back(box);
+            if (dialog->active_in_scene()) dialogs.push_back(dialog);
         }
+    }
+    return dialogs;
+}
+
+}  // namespace
+
+std::vector<Rect> NoticeClearance::DialogBoxes() {
+    std::vector<Rect> boxes;
+    for (const Object* dialog : StandingDialogs()) {
+        Rect box;
+        for (const Rect& part : LabelClearance::Obstacles(*dialog)) box = NoticeJoined(box, part);
+        if (!box.empty()) boxes.push_back(box);
     }
     return boxes;
 }
 
-std::vector<Rect> NoticeClearance::DialogParts() {
-    const Object* front = nullptr;
-    for (const CanvasLayer layer : {CanvasLayer::Dialogs, CanvasLayer::Popups}) {
-        for (const Object* dialog : Canvas::Layer(layer).children()) {
-            if (dialog->active_in_scene() && !LabelClearance::Obstacles(*dialog).empty()) front = dialog;
-        }
-    }
-    if (!front) return {};
-    const std::vector<Rect> boxes = LabelClearance::Obstacles(*front);
+std::vector<Rect> NoticeClearance::DialogParts(const Object& dialog) {
+    const std::vector<Rect> boxes = LabelClearance::Obstacles(dialog);
     Rect whole;
     for (const Rect& box : boxes) whole = NoticeJoined(whole, box);
     // A panel holds others and is large; a small box that holds its words, as a title's ribbon does, is kept.
@@ -143,17 +148,38 @@ std::vector<Rect> NoticeClearance::DialogParts() {
 
 bool NoticeClearance::PlaceByDialogs(std::span<const Rect> dialogs, const Rect& toast_column, const Rect& tip_column) {
     const Rect bounds = NoticeGrown(Canvas::Bounds(), -kGap);
-    const std::span<const Rect> front = dialogs.last(1);
-    const std::vector<Rect> parts = DialogParts();
-    // Where it stands now if that is clear, else the least move that clears it: of every dialog, else of the front.
+    // What the dialog in front shows, and what those behind it show.
+    std::vector<Rect> parts, behind;
+    std::vector<const Object*> standing = StandingDialogs();
+    std::erase_if(standing, [](const Object* dialog) { return LabelClearance::Obstacles(*dialog).empty(); });
+    for (const Object* dialog : standing) {
+        std::vector<Rect> shown = DialogParts(*dialog);
+        if (dialog == standing.back())
+            parts = std::move(shown);
+        else
+            behind.insert(behind.end(), shown.begin(), shown.end());
+    }
+    std::vector<Rect> front(dialogs.last(1).begin(), dialogs.last(1).end()), front_and_behind(front),
+        parts_and_behind(parts);
+    front_and_behind.insert(front_and_behind.end(), behind.begin(), behind.end());
+    parts_and_behind.insert(parts_and_behind.end(), behind.begin(), behind.end());
+    // Where it stands now if that is clear, else the least move that clears it: of every dialog, else of the front
+    // and of what those behind it show, else of the front alone, else of what the front shows.
     const auto place = [&](const Rect& column, Vec2 now, std::span<const Rect> also,
                            float rise_cost) -> std::optional<Vec2> {
         if (column.empty()) return Vec2(0);
-        for (const std::span<const Rect> kept_clear : {dialogs, front, std::span<const Rect>(parts)}) {
+        for (const std::span<const Rect> kept_clear :
+             {dialogs, std::span<const Rect>(front_and_behind), std::span<const Rect>(front),
+              std::span<const Rect>(parts_and_behind), std::span<const Rect>(parts)}) {
             std::vector<Rect> every(kept_clear.begin(), kept_clear.end());
             every.insert(every.end(), also.begin(), also.end());
-            if (ClearShift(NoticeMoved(column, now), every, bounds, kGap, rise_cost) == Vec2(0)) return now;
-            if (const auto shift = ClearShift(column, every, bounds, kGap, rise_cost)) return shift;
+            // Clear of the front alone, it covers as little as it can of what those behind show.
+            const bool front_alone = kept_clear.data() == front.data();
+            if (!front_alone && ClearShift(NoticeMoved(column, now), every, bounds, kGap, rise_cost) == Vec2(0))
+                return now;
+            if (const auto shift = ClearShift(column, every, bounds, kGap, rise_cost,
+                                              front_alone ? std::span<const Rect>(behind) : std::span<const Rect>()))
+                return shift;
         }
         return std::nullopt;
     };
