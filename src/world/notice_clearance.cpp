@@ -105,6 +105,94 @@ std::optional<Vec2> NoticeClearance::ClearShift(const Rect& box, std::span<const
     return best;
 }
 
+namespace {
+
+// The dialogs that stand and show something, the one in front last.
+std::vector<const Object*> StandingDialogs() {
+    std::vector<const Object*> dialogs;
+    for (const CanvasLayer layer : {CanvasLayer::Dialogs, CanvasLayer::Popups}) {
+        for (const Object* dialog : Canvas::Layer(layer).children()) {
+            if (dialog->active_in_scene()) dialogs.push_back(dialog);
+        }
+    }
+    return dialogs;
+}
+
+}  // namespace
+
+std::vector<Rect> NoticeClearance::DialogBoxes() {
+    std::vector<Rect> boxes;
+    for (const Object* dialog : StandingDialogs()) {
+        Rect box;
+        for (const Rect& part : LabelClearance::Obstacles(*dialog)) box = NoticeJoined(box, part);
+        if (!box.empty()) boxes.push_back(box);
+    }
+    return boxes;
+}
+
+std::vector<Rect> NoticeClearance::DialogParts(const Object& dialog) {
+    const std::vector<Rect> boxes = LabelClearance::Obstacles(dialog);
+    Rect whole;
+    for (const Rect& box : boxes) whole = NoticeJoined(whole, box);
+    // A panel holds others and is large; a small box that holds its words, as a title's ribbon does, is kept.
+    const float panel = whole.size().x * whole.size().y / 8;
+    std::vector<Rect> parts;
+    for (const Rect& box : boxes) {
+        const auto holds = [&](const Rect& other) {
+            return &other != &box && box.Intersection(other) == other && !(other == box);
+        };
+        if (box.size().x * box.size().y <= panel || std::ranges::none_of(boxes, holds)) parts.push_back(box);
+    }
+    return parts;
+}
+
+bool NoticeClearance::PlaceByDialogs(std::span<const Rect> dialogs, const Rect& toast_column, const Rect& tip_column) {
+    const Rect bounds = NoticeGrown(Canvas::Bounds(), -kGap);
+    // What the dialog in front shows, and what those behind it show.
+    std::vector<Rect> parts, behind;
+    std::vector<const Object*> standing = StandingDialogs();
+    std::erase_if(standing, [](const Object* dialog) { return LabelClearance::Obstacles(*dialog).empty(); });
+    for (const Object* dialog : standing) {
+        std::vector<Rect> shown = DialogParts(*dialog);
+        if (dialog == standing.back())
+            parts = std::move(shown);
+        else
+            behind.insert(behind.end(), shown.begin(), shown.end());
+    }
+    std::vector<Rect> front(dialogs.last(1).begin(), dialogs.last(1).end()), front_and_behind(front),
+        parts_and_behind(parts);
+    front_and_behind.insert(front_and_behind.end(), behind.begin(), behind.end());
+    parts_and_behind.insert(parts_and_behind.end(), behind.begin(), behind.end());
+    // Where it stands now if that is clear, else the least move that clears it: of every dialog, else of the front
+    // and of what those behind it show, else of the front alone, else of what the front shows.
+    const auto place = [&](const Rect& column, Vec2 now, std::span<const Rect> also,
+                           float rise_cost) -> std::optional<Vec2> {
+        if (column.empty()) return Vec2(0);
+        for (const std::span<const Rect> kept_clear :
+             {dialogs, std::span<const Rect>(front_and_behind), std::span<const Rect>(front),
+              std::span<const Rect>(parts_and_behind), std::span<const Rect>(parts)}) {
+            std::vector<Rect> every(kept_clear.begin(), kept_clear.end());
+            every.insert(every.end(), also.begin(), also.end());
+            // Clear of the front alone, it covers as little as it can of what those behind show.
+            const bool front_alone = kept_clear.data() == front.data();
+            if (!front_alone && ClearShift(NoticeMoved(column, now), every, bounds, kGap, rise_cost) == Vec2(0))
+                return now;
+            if (const auto shift = ClearShift(column, every, bounds, kGap, rise_cost,
+                                              front_alone ? std::span<const Rect>(behind) : std::span<const Rect>()))
+                return shift;
+        }
+        return std::nullopt;
+    };
+    const auto toasts = place(toast_column, _toasts, {}, 2);
+    _toasts = toasts.value_or(Vec2(0));
+    const Rect toasts_placed = NoticeMoved(toast_column, _toasts);
+    const bool toasts_shown = toasts && !toast_column.empty();
+    const std::span<const Rect> after_toasts = toasts_shown ? std::span(&toasts_placed, 1) : std::span<const Rect>();
+    const auto tips = place(tip_column, _tips, after_toasts, 1);
+    _tips = tips ? *tips : ClearShift(tip_column, after_toasts, bounds, kGap, 1, parts).value_or(Vec2(0));
+    return toasts.has_value();
+}
+
 bool NoticeClearance::OnTheMap() const {
     return screen && screen->active_in_scene() && team && team->active_in_scene() &&
            !TalkManager::Instance()->IsShowingUI() && !BattleControl::Instance()->InBattle();
@@ -116,7 +204,12 @@ void NoticeClearance::OnLateFrame() {
     if (!tips || !toasts || !toasts->_show_getitem_tip_p) return;
     const Rect toast_column = toasts->Extent(), tip_column = tips->Extent();
     // A column that has only just begun goes straight to its place; one that moves slides there.
-    if (OnTheMap() && !(toast_column.empty() && tip_column.empty())) {
+    const bool notices = !(toast_column.empty() && tip_column.empty());
+    const std::vector<Rect> dialogs = notices ? DialogBoxes() : std::vector<Rect>();
+    bool toasts_seen = true;
+    if (!dialogs.empty()) {
+        toasts_seen = PlaceByDialogs(dialogs, toast_column, tip_column);
+    } else if (OnTheMap() && notices) {
         const Rect bounds = NoticeGrown(Canvas::Bounds(), -kGap);
         const std::vector<Rect> team_boxes = TeamBoxes(*team);
         const std::vector<Rect> screen_boxes = LabelClearance::Obstacles(*screen);
@@ -148,5 +241,6 @@ void NoticeClearance::OnLateFrame() {
     const bool toasts_fresh = column.children().size() == 1 && column.children().front()->alpha < 0.05f;
     const Vec2 toast_at = toasts_fresh ? _toasts : glm::mix(Vec2(column.position), _toasts, pace);
     column.position = {toast_at.x, toast_at.y, column.position.z};
+    column.alpha = toasts_seen ? 1.f : 0.f;
     tips->shift = _tips;  // the tips slide there by themselves
 }

@@ -10,7 +10,11 @@
 // Keeps what comes and goes over the map (the toasts of what was obtained and the floating tips) off the team and off
 // the boxes of the map screen: each column of them moves the least that puts it clear, the toasts first and the tips
 // clear of them too. Where nothing is clear of all, the team at least stays seen. Off the map (in a fight, behind a
-// full-screen dialog) both stand in their own places. It sits on the layer of the tips.
+// full-screen dialog) both stand in their own places. While a dialog stands, they keep clear of it instead: of every
+// dialog that stands if they can, else of the one in front (and of what those behind it show, if they can), else of
+// what that one shows (its words, pictures, buttons and fields, though not its large panels). Toasts that find no room
+// so wait unseen until it goes (what they tell is in the dialog's own words then); a tip with no room stands where it
+// covers the least of what it shows. It sits on the layer of the tips.
 class NoticeClearance : public Component {
 public:
     explicit NoticeClearance(Ref<Object> screen = nullptr, Ref<Object> team = nullptr) : screen(screen), team(team) {}
@@ -23,6 +27,12 @@ public:
 
     // The boxes of the team's figures with their plates, on the canvas.
     static std::vector<Rect> TeamBoxes(const Object& team);
+    // The dialogs that stand, the one in front last: the box of what each shows, on the canvas, without a shade
+    // over the whole screen behind it.
+    static std::vector<Rect> DialogBoxes();
+    // What a dialog shows, without the panels behind it: the boxes of its parts that hold no other, and of those
+    // small beside the whole dialog (a title's ribbon, the frame of a picture).
+    static std::vector<Rect> DialogParts(const Object& dialog);
     // The least move of `box`, across and up, that puts it inside `bounds` and `gap` clear of every one of the
     // `obstacles`; a move up or down costs `rise_cost` times a move across. None when there is no such place. Given
     // boxes that it would `rather_not` cover, the move among those that covers the least of them.
@@ -32,6 +42,9 @@ public:
 private:
     void OnLateFrame() override;
     bool OnTheMap() const;
+
+    // Where the columns go while a dialog stands; false when the toasts find no room clear of it.
+    bool PlaceByDialogs(std::span<const Rect> dialogs, const Rect& toast_column, const Rect& tip_column);
 
     Vec2 _toasts{0}, _tips{0};  // where each column is going, from its own place
 };

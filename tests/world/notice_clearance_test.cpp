@@ -9,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
+#include "shop/daily/daily_qian_dao.h"
 #include "story/talk_manager.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
@@ -178,6 +179,66 @@ TEST_F(NoticeClearanceTest, ToastsAndTipsStandClearOfTheTeamAndTheMapScreen) {
                         EXPECT_TRUE(box.Intersection(notices[j].second).empty())
                             << shown << ": " << kind << " over " << notices[j].first;
                 }
+            }
+        }
+    }
+}
+
+// The sign-in calendar stands over the map while things are obtained and tips come, on every shape of screen and in
+// both languages: no toast nor tip stands over the dialog's title, words, pictures or buttons (over its panel they
+// may, where there is no room beside it); toasts that find no room wait unseen, and all that show stay on the screen.
+TEST_F(NoticeClearanceTest, ToastsAndTipsStandClearOfADialog) {
+    Play();
+    ReadTheOpening();
+    DailyQianDao::Instance()->OnClickOpenDlg();
+    RunFor(0.6f);
+    const auto dialog = [] {
+        Object* front = nullptr;
+        for (const CanvasLayer layer : {CanvasLayer::Dialogs, CanvasLayer::Popups}) {
+            for (Object* shown : Canvas::Layer(layer).children()) {
+                if (shown->active_in_scene()) front = shown;
+            }
+        }
+        return front;
+    };
+    ASSERT_NE(dialog(), nullptr);
+    for (const auto& [size, language] : kShapes) {
+        input::SetScreenSize(size);
+        text::SetLanguage(language);
+        for (const int many : {1, 3}) {
+            const std::string what =
+                fmt::format("{}x{} {}, {} at once", size.x, size.y, language == Language::English ? "en" : "zh", many);
+            ASSERT_TRUE(RunUntil([] { return Notices().empty(); }, 5)) << what;
+            const auto kinds = {eEquipMatItemType::ShouGu, eEquipMatItemType::YuanMu, eEquipMatItemType::TieKuangShi};
+            for (const auto type : std::span(kinds.begin(), many))
+                MaterialBag::Instance()->AddItem(EquipMatItem::GenerateEquipMatByType(type, 2));
+            const auto tips = {"Diamonds +300", "Diamonds +50"};
+            for (const char* tip : std::span(tips.begin(), many > 1 ? 2 : 1)) Utils::ShowTip(tip, 0.f);
+            RunFor(0.8f);
+            ASSERT_EQ(dialog()->name, DailyQianDao::Instance()->_dlg->name) << what;
+            // What the dialog shows, without the panels that hold it.
+            const auto boxes = LabelClearance::Obstacles(*dialog());
+            std::vector<Rect> parts;
+            for (const Rect& box : boxes) {
+                if (std::ranges::none_of(boxes,
+                                         [&](const Rect& in) { return in != box && box.Intersection(in) == in; }))
+                    parts.push_back(box);
+            }
+            ASSERT_GT(parts.size(), 20u) << what;
+            const bool toasts_seen = GlobalShowGetItemTip::Instance()->_show_getitem_tip_p->alpha > 0.5f;
+            const Rect screen = Canvas::Bounds();
+            int seen = 0;
+            for (const auto& [kind, box] : Notices()) {
+                if (kind == "a toast" && !toasts_seen) continue;
+                ++seen;
+                ASSERT_FALSE(box.empty()) << what << ": " << kind;
+                EXPECT_TRUE(box.Intersection(screen) == box) << what << ": " << kind << " off the screen";
+                for (const Rect& part : parts)
+                    EXPECT_TRUE(box.Intersection(part).empty()) << what << ": " << kind << " over the dialog";
+            }
+            // One toast and one tip always find room above or below the calendar.
+            if (many == 1) {
+                EXPECT_EQ(seen, 2) << what;
             }
         }
     }

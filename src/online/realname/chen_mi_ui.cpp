@@ -11,6 +11,9 @@
 
 namespace {
 
+// Both fields as wide as each other, whatever their hints say, so that they line up under one another.
+constexpr float kFieldWidth = 600;
+
 void Tip(std::string_view words) {
     Utils::ShowTip(std::string(words));
 }
@@ -18,12 +21,12 @@ void Tip(std::string_view words) {
 }  // namespace
 
 void ChenMiUI::OnCreate() {
-    const View form =
-        theme::Lines(theme::Paragraph("ui_realname_help"),
-                     theme::StatRow({}, "ui_realname_name",
-                                    theme::Input("realname_name", "ui_realname_name_hint", 20).Bind(_realname)),
-                     theme::StatRow({}, "ui_realname_id",
-                                    theme::Input("realname_id", "ui_realname_id_hint", 18).Bind(_shenfenzheng)));
+    const View form = theme::Lines(
+        theme::Paragraph("ui_realname_help"),
+        theme::StatRow({}, "ui_realname_name",
+                       theme::Input("realname_name", "ui_realname_name_hint", 20).Width(kFieldWidth).Bind(_realname)),
+        theme::StatRow({}, "ui_realname_id",
+                       theme::Input("realname_id", "ui_realname_id_hint", 18).Width(kFieldWidth).Bind(_shenfenzheng)));
     const View buttons = theme::Buttons(
         theme::QuietButton("realname_outside", "ui_realname_outside", [this] { OnClickNotMainLandInfo(); }),
         theme::Button("realname_confirm", "ui_realname_confirm", [this] { OnClickConfirmEditInfo(); }));

@@ -5,11 +5,19 @@
 #include "platform/base/strings.h"
 #include "ui/theme/theme.h"
 
+namespace {
+
+// Both fields as wide as each other, whatever their hints say, so that they line up under one another.
+constexpr float kFieldWidth = 600;
+
+}  // namespace
+
 void Shiming::OnCreate() {
     const View form = theme::Lines(
         theme::StatRow({}, "ui_realname_name",
-                       theme::Input("shiming_name", "ui_realname_name_hint", 5).Bind(_name_input)),
-        theme::StatRow({}, "ui_realname_id", theme::Input("shiming_id", "ui_realname_id_hint", 18).Bind(_code_input)));
+                       theme::Input("shiming_name", "ui_realname_name_hint", 5).Width(kFieldWidth).Bind(_name_input)),
+        theme::StatRow({}, "ui_realname_id",
+                       theme::Input("shiming_id", "ui_realname_id_hint", 18).Width(kFieldWidth).Bind(_code_input)));
     _panel =
         &theme::Dialog(
              "shiming", "ui_realname_title", [this] { Hide(); }, form,

@@ -27,6 +27,8 @@ using enum eQianDaoState;
 namespace {
 
 constexpr float kCell = 150, kCellIcon = 80;
+// A day that can be made up shows its picture smaller and to the left, and the mark to the right of it.
+constexpr float kMarkWidth = 70, kMadeUpIcon = 62;
 constexpr int kColumns = 7, kSoulColumns = 8;
 // A month of 31 days fills five rows.
 constexpr int kRows = 5;
@@ -94,12 +96,14 @@ void QianDaoItemControl::OnCreate() {
               .Bind(_day_info),
           theme::WorldText().FontSize(32).Anchor(kBottomRight).Offset(-10, 6).Bind(_count),
           Icon(Picture("Theme/Rounded")).Tint(kBlack.WithAlpha(0.55f)).Cover().Hidden().Bind(_passed_sign),
-          // Over the dimmed picture, clear of the day's name and of the count, which the player still wants to see.
-          Stack(theme::Caption("ui_qiandao_buqian_mark").OneLine().Tint(theme::kPaper))
+          // Beside the picture, which steps aside for it, clear of the day's name and of the count: the player
+          // still wants to see what the day would give.
+          Stack(theme::Caption("ui_qiandao_buqian_mark").FontSize(21).TextAlign(Align::Centre).Tint(theme::kPaper))
               .Background(Picture("Theme/Lacquer"))
-              .Padding(6, 0)
-              .Anchor(kCentre)
-              .Offset(0, -6)
+              .Padding(4, 0)
+              .Width(kMarkWidth)
+              .Anchor(kRight)
+              .Offset(-8, 0)
               .Hidden()
               .Bind(_buqian_sign),
           Icon(Picture("Theme/Tick"), 72).Tint(theme::kGood).Anchor(kCentre).Hidden().Bind(_got_sign))
@@ -124,6 +128,10 @@ void QianDaoItemControl::Refresh() {
     _bg->SetColor(_item->GetFrameColor());
     _count->SetText("x" + Utils::GetNumberStr(_item->_count, 2));
     for (Object* mark : {&*_passed_sign, &*_current_sign, &*_buqian_sign, &*_got_sign}) mark->SetActive(false);
+    const bool made_up = _cur_state == PassNotGotBu;
+    _icon->SetSize(Vec2(made_up ? kMadeUpIcon : kCellIcon));
+    _icon->object().position.x = made_up ? -kCell / 2 + 8 + kMadeUpIcon / 2 : 0;
+    _icon->object().position.y = made_up ? 0 : -6;
     switch (_cur_state) {
         case PassGot:
         case CurrentGot:

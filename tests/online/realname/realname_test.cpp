@@ -13,6 +13,7 @@
 #include "platform/system/application.h"
 #include "platform/system/settings.h"
 #include "platform/text/text.h"
+#include "platform/ui/probe.h"
 #include "platform/ui/widgets/input_field.h"
 #include "story/title_control.h"
 #include "support/game_test.h"
@@ -254,6 +255,28 @@ TEST_F(RealNameTest, ASuccessfulRegistrationStartsTheWaitingTitleAndClosesTheNot
     Register("990000198001010012");
     EXPECT_FALSE(title.WaitingRealPlayGame()) << "play has begun";
     EXPECT_FALSE(watchdog().showing());
+}
+
+// The name and the number are asked for in fields of one width, one under the other, whatever their hints say, in
+// both dialogs that ask for them and in both languages.
+TEST_F(RealNameTest, TheTwoFieldsLineUp) {
+    Shiming& older = *Shiming::Instance();
+    for (const Language language : {Language::English, Language::Chinese}) {
+        text::SetLanguage(language);
+        entry().ShowEditInfo();
+        older.Show();
+        RunFor(0.5f);
+        const std::pair<Object*, Object*> forms[] = {{&entry()._realname->object(), &entry()._shenfenzheng->object()},
+                                                     {&older._name_input->object(), &older._code_input->object()}};
+        for (const auto& [name, number] : forms) {
+            SCOPED_TRACE(name->name);
+            const Rect upper = probe::ScreenRect(*name), lower = probe::ScreenRect(*number);
+            EXPECT_NEAR(upper.size().x, lower.size().x, 0.5f);
+            EXPECT_NEAR(upper.min.x, lower.min.x, 0.5f);
+        }
+        older.Hide();
+        entry().CloseEditInfo();
+    }
 }
 
 TEST_F(RealNameTest, NotFromTheMainlandRegistersTheSettingsAdultOffline) {

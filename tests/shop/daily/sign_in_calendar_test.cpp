@@ -6,6 +6,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "shop/daily/daily_qian_dao.h"
 #include "shop/daily/daily_test.h"
 #include "ui/inventory/souls/mo_hun_self_choose.h"
@@ -60,7 +61,7 @@ TEST_F(SignInCalendarTest, TheMonthOfTheFirstTrustedTimeGetsADayEachWithTheState
     }
 }
 
-TEST_F(SignInCalendarTest, ALateDaysMarkLeavesItsNameAndCountInView) {
+TEST_F(SignInCalendarTest, ALateDaysMarkLeavesItsNameCountAndRewardInView) {
     Play();
     Trust("2024-03-05 07:08:09");
     calendar().OnClickOpenDlg();
@@ -69,12 +70,16 @@ TEST_F(SignInCalendarTest, ALateDaysMarkLeavesItsNameAndCountInView) {
     ASSERT_EQ(late.GetCurState(), PassNotGotBu);
     ASSERT_TRUE(late._buqian_sign->active_in_scene());
     const Rect mark = probe::ScreenRect(*late._buqian_sign);
-    for (Object* shown : {&late._count->object(), &late._day_info->object()}) {
-        SCOPED_TRACE(shown->name);
-        EXPECT_TRUE(mark.Intersection(probe::ScreenRect(*shown)).empty());
-    }
     const Rect day = probe::ScreenRect(late.object());
+    for (Object* shown : {&late._count->object(), &late._day_info->object(), &late._icon->object()}) {
+        SCOPED_TRACE(shown->name);
+        const Rect box = probe::ScreenRect(*shown);
+        EXPECT_TRUE(mark.Intersection(box).empty());
+        EXPECT_TRUE(day.Contains(box.min) && day.Contains(box.max)) << "it stays within its day";
+    }
     EXPECT_TRUE(day.Contains(mark.min) && day.Contains(mark.max)) << "the mark stays within its day";
+    // The reward of a day that cannot be made up keeps its full size where it was.
+    EXPECT_GT(probe::ScreenRect(Day(1)._icon->object()).size().x, probe::ScreenRect(late._icon->object()).size().x);
 }
 
 TEST_F(SignInCalendarTest, NoTrustedTimeBuildsNothingAndLeavesThePlaceholderUp) {
