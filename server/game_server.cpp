@@ -1,5 +1,6 @@
 #include "game_server.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -98,6 +99,15 @@ std::string GameServer::Verify(std::string_view body) const {
     return crypto::ToBase64(crypto::DesEncrypt(crypto::Md5Hex(body), _sign_key));
 }
 
+std::string Form::LanguageOf(std::string_view accept_language) {
+    const size_t start = accept_language.find_first_not_of(" \t");
+    if (start == accept_language.npos) return "";
+    const std::string_view first = accept_language.substr(start);
+    std::string primary(first.substr(0, first.find_first_of("-_,; \t")));
+    for (char& letter : primary) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    return primary == "zh" || primary == "en" ? primary : "";
+}
+
 void GameServer::Route(const std::string& name, Handler handler, bool is_signed) {
     std::vector<std::string> paths;
     if (name.find('/') != std::string::npos) {
@@ -128,7 +138,9 @@ void GameServer::Route(const std::string& name, Handler handler, bool is_signed)
                 response.set_content(R"({"code":403,"info":"bad signature"})", "application/json; charset=utf-8");
                 return;
             }
-            const Answer answer = (*shared)(Form::Parse(body));
+            Form form = Form::Parse(body);
+            form.language = Form::LanguageOf(request.get_header_value("Accept-Language"));
+            const Answer answer = (*shared)(form);
             response.status = answer.status;
             response.set_content(answer.body, answer.content_type);
         });

@@ -16,6 +16,10 @@
 // A url-encoded form as the game sends it, its fields in order.
 struct Form {
     std::vector<std::pair<std::string, std::string>> fields;
+    // "zh" or "en", the first language an Accept-Language header names; "" when it names neither first.
+    std::string language;
+
+    static std::string LanguageOf(std::string_view accept_language);
 
     static Form Parse(std::string_view body);
     bool Has(std::string_view name) const;

@@ -4,8 +4,10 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/base/numbers.h"
+#include "platform/text/text.h"
 
 namespace http {
 namespace {
@@ -108,7 +110,18 @@ private:
 
 std::vector<std::unique_ptr<Transfer>> transfers;
 
+// Every request names the game's language, so that a server with texts in several can answer in it.
+void AddLanguage(Headers& headers) {
+    const auto named = [](const auto& header) {
+        return std::ranges::equal(header.first, std::string_view("accept-language"),
+                                  [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    };
+    if (std::ranges::any_of(headers, named)) return;
+    headers.emplace_back("Accept-Language", text::CurrentLanguage() == Language::Chinese ? "zh-CN" : "en");
+}
+
 void Queue(Request request, Done done) {
+    AddLanguage(request.headers);
     transfers.push_back(std::make_unique<Transfer>(std::move(request), std::move(done)));
 }
 

@@ -5,6 +5,9 @@
 #include <atomic>
 #include <set>
 
+#include <httplib.h>
+#include <sqlite3.h>
+
 #include "core/offline_manager.h"
 #include "core/test_bed.h"
 #include "online/account/account_manager.h"
@@ -14,11 +17,13 @@
 #include "platform/crypto/crypto.h"
 #include "platform/scene/timing.h"
 #include "platform/system/settings.h"
+#include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "story/title_control.h"
 #include "support/game_test.h"
 #include "support/local_server.h"
 #include "support/loopback.h"
+#include "support/sandbox.h"
 
 namespace {
 
@@ -232,16 +237,67 @@ TEST_F(CloudFrame, TheLocalServerAnswersThePlainRequestsAsTheGameReadsThem) {
     const ServerReply sh = Exchange(cloud().Post(cloud().AccountUrl("GetSH"), {}, eSigning::Unsigned));
     EXPECT_EQ(sh.Number("sh", -1), 0);
     EXPECT_TRUE(Utils::IsValidTimeString(sh.Text("cur_time")));
-    const ServerReply faq = Exchange(cloud().Post(cloud().ServiceUrl("getstatic/GetFAQ"), {}, eSigning::Unsigned));
-    EXPECT_GE(faq.Number("count"), 1);
-    EXPECT_FALSE(faq.Text("q1").empty());
-    EXPECT_THAT(faq.text, Not(HasSubstr("\\u")));
-    const ServerReply notice = Exchange(cloud().Post(cloud().AccountUrl("GetNoticeIOS"), {}, eSigning::Unsigned));
-    // In both languages, since the request names none.
-    EXPECT_THAT(notice.text, HasSubstr("桃源村"));
-    EXPECT_THAT(notice.text, HasSubstr("Peach Village"));
+    // The notice and the questions come in the game's language only.
+    const Language was = text::CurrentLanguage();
+    for (const auto& [language, own, other] : {std::tuple{Language::Chinese, "桃源村", "Peach Village"},
+                                               std::tuple{Language::English, "Peach Village", "桃源村"}}) {
+        text::SetLanguage(language);
+        const ServerReply faq = Exchange(cloud().Post(cloud().ServiceUrl("getstatic/GetFAQ"), {}, eSigning::Unsigned));
+        EXPECT_EQ(faq.Number("count"), 6);
+        EXPECT_THAT(faq.Text("a3"), HasSubstr(own));
+        EXPECT_THAT(faq.text, Not(HasSubstr(other)));
+        EXPECT_THAT(faq.text, Not(HasSubstr("\\u")));
+        const ServerReply notice = Exchange(cloud().Post(cloud().AccountUrl("GetNoticeIOS"), {}, eSigning::Unsigned));
+        EXPECT_THAT(notice.text, HasSubstr(own));
+        EXPECT_THAT(notice.text, Not(HasSubstr(other)));
+    }
+    text::SetLanguage(was);
     EXPECT_EQ(Exchange(cloud().Post(cloud().ServiceUrl("receipt/GetSvrValid"), {}, eSigning::Unsigned)).text,
               R"({"s":1})");
+}
+
+// Other clients name a language as they please, or none; a store the earlier server made, which holds each text in
+// both languages, answers both ways too.
+TEST(LocalServerTexts, AnswerInTheLanguageAskedAndInBothWhenNoneIs) {
+    const TempFolder folder;
+    std::filesystem::create_directories(folder.path() + "/server");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.path() + "/server/server.db").c_str(), &db), SQLITE_OK);
+    const char* earlier =
+        "CREATE TABLE notices (platform TEXT PRIMARY KEY, text TEXT NOT NULL);"
+        "CREATE TABLE faq (position INTEGER PRIMARY KEY, question TEXT NOT NULL, answer TEXT NOT NULL);"
+        "INSERT INTO notices VALUES ('ios', '欢迎来到 Vellmoor！本地服务器已连接，云存档与账号可以使用。\n"
+        "Welcome to Vellmoor! The local server is connected: accounts and cloud saves are ready.'),"
+        "('android', '停服维护 Down for upkeep');"
+        "INSERT INTO faq VALUES (1, '如何保存我的进度？ How is my progress kept?', '自动 By itself');";
+    ASSERT_EQ(sqlite3_exec(db, earlier, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const ServerProcess server(folder.path());
+    ASSERT_GT(server.port(), 0);
+    httplib::Client client("127.0.0.1", server.port());
+    const struct {
+        const char* accept_language;
+        bool chinese, english;
+    } cases[] = {
+        {nullptr, true, true},           {"", true, true},       {"fr-FR, en;q=0.8", true, true}, {"en", false, true},
+        {"EN-gb,zh;q=0.5", false, true}, {"zh-CN", true, false}, {" zh_Hans", true, false},
+    };
+    for (const auto& [accept_language, chinese, english] : cases) {
+        httplib::Headers headers;
+        if (accept_language) headers.emplace("Accept-Language", accept_language);
+        for (const char* path : {"usergameinfo/GetNoticeIOS", "getstatic/GetFAQ"}) {
+            const auto reply = client.Post("/rpgServer/public/index.php/index/" + std::string(path), headers, "",
+                                           "application/x-www-form-urlencoded");
+            ASSERT_TRUE(reply) << path;
+            EXPECT_EQ(reply->body.find("桃源村") != std::string::npos, chinese) << path << " " << reply->body;
+            EXPECT_EQ(reply->body.find("Peach Village") != std::string::npos, english) << path << " " << reply->body;
+        }
+        // A notice of the operator's own stays as it is, whatever the language.
+        const auto own = client.Post("/rpgServer/public/index.php/index/usergameinfo/GetNoticeAndroid", headers, "",
+                                     "application/x-www-form-urlencoded");
+        ASSERT_TRUE(own);
+        EXPECT_EQ(own->body, "停服维护 Down for upkeep");
+    }
 }
 
 TEST_F(CloudFrame, TheServerTakesASignedPostAndRefusesABadSignature) {

@@ -39,20 +39,29 @@ TEST(TextBlock, BreaksWhereEachLanguageAllows) {
         {"[ff0000]常山[-]赵", "一二三", "常山赵"},
         {"", "a", ""},
         {"赵云", "", "赵|云"},
-        // In a box of ten letters or more, a paragraph does not end on a word or two and its stop: its last line takes
-        // four letters or more and a quarter of the box, and more than a lone word.
+        // In a box of ten letters or more, a Chinese paragraph does not end on a word or two and its stop: its last
+        // line takes four letters or more and a quarter of the box, and more than a lone word.
         {"春夏秋冬东南西北上下材料。", "春夏秋冬东南西北上下", "春夏秋冬东南西北上|下材料。"},
         {"春夏秋冬东南西北上下材料。\n春", "春夏秋冬东南西北上下", "春夏秋冬东南西北上|下材料。|春"},
         {"春夏秋冬东南西北上下\n材料。", "春夏秋冬东南西北上下", "春夏秋冬东南西北上下|材料。"},
         {"春夏秋冬东南西北上下，材料", "春夏秋冬东南西北上下", "春夏秋冬东南西北上|下，材料"},
+        {"春夏秋冬东南西北上下 HP", "春夏秋冬东南西北上下", "春夏秋冬东南西北上|下 HP"},
+        // An English paragraph only keeps a lone word of fewer than four letters from standing alone, by one word.
         {"the road runs on to the ford and over it.", "the road runs on to the ford and over",
-         "the road runs on to the ford|and over it."},
+         "the road runs on to the ford and|over it."},
         {"the road runs on to the ford and over it so.", "the road runs on to the ford and over it",
-         "the road runs on to the ford and|over it so."},
+         "the road runs on to the ford and over|it so."},
+        {"the road runs on to the ford and over the \"it\"", "the road runs on to the ford and over the",
+         "the road runs on to the ford and over|the \"it\""},
+        {"the road runs on to the ford and over the road.", "the road runs on to the ford and over the",
+         "the road runs on to the ford and over the|road."},
         {"the road runs on to the ford and the marshes.", "the road runs on to the ford and the",
-         "the road runs on to the ford and|the marshes."},
+         "the road runs on to the ford and the|marshes."},
         {"the road runs on to the ford and then the marshes.", "the road runs on to the ford and the",
          "the road runs on to the ford and|then the marshes."},
+        {"the road runs on to the ford and its bridge.", "the road runs on to the ford and its",
+         "the road runs on to the ford and its|bridge."},
+        {"one two it.", "one two", "one two|it."},
     };
     for (const auto& [text, as_wide_as, expected] : cases) {
         const TextBlock block = Broken(text, Broken(as_wide_as, 1e6f).size.x);

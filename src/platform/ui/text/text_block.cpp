@@ -115,7 +115,6 @@ float TextBlock::Width(size_t begin, size_t end) const {
 
 void TextBlock::KeepLastLineFull(size_t k, float width) {
     // Only where a box is wide enough to give a paragraph's last line a few more letters.
-    // Then it takes at least four letters and a quarter of the box.
     constexpr std::ptrdiff_t kFewest = 4;
     constexpr float kRoomy = 10, kShare = 0.25f;
     const auto count = [&](size_t begin, size_t end) {
@@ -126,14 +125,39 @@ void TextBlock::KeepLastLineFull(size_t k, float width) {
     const bool ends_paragraph = last.end == letters.size() || letters[last.end].character == U'\n';
     const auto newline = [&](const Letter& letter) { return letter.character == U'\n'; };
     const bool wrapped = std::ranges::none_of(letters.begin() + before.end, letters.begin() + last.begin, newline);
-    // A lone word of a spaced language is as short as a few letters of Chinese.
+    if (!ends_paragraph || !wrapped || last.begin == last.end || width < kRoomy * font_size) return;
+    const auto ideographic = [](const Letter& letter) { return IsIdeographic(letter.character); };
+    const bool spaced = letters[last.begin - 1].character == U' ' &&
+                        std::ranges::none_of(letters.begin() + last.begin, letters.begin() + last.end, ideographic);
+    if (spaced) {
+        // In a spaced language only a lone short word is kept from standing alone: the word before joins it.
+        const auto is_space = [](const Letter& letter) { return letter.character == U' '; };
+        const bool lone_word = std::ranges::none_of(letters.begin() + last.begin, letters.begin() + last.end, is_space);
+        const auto word_letters =
+            std::count_if(letters.begin() + last.begin, letters.begin() + last.end, [](const Letter& letter) {
+                return !IsAmong(kNeverFirst, letter.character) && !IsAmong(kNeverLast, letter.character) &&
+                       letter.character != U'"' && letter.character != U'\'';
+            });
+        if (!lone_word || word_letters >= kFewest) return;
+        for (size_t at = before.end - 1; at > before.begin; --at) {
+            if (!MayBreakBetween(letters[at - 1].character, letters[at].character)) continue;
+            size_t end = at;
+            while (end > before.begin && letters[end - 1].character == U' ') --end;
+            const float moved = Width(at, last.end);
+            if (end == before.begin || moved > width + kSlack) return;
+            before = {before.begin, end, Width(before.begin, end)};
+            last = {at, last.end, moved};
+            return;
+        }
+        return;
+    }
+    // Otherwise the last line takes at least four letters and a quarter of the box; a lone word counts as short.
     const auto ideographic_or_space = [](const Letter& letter) {
         return letter.character == U' ' || IsIdeographic(letter.character);
     };
     const bool lone_word =
         std::ranges::none_of(letters.begin() + last.begin, letters.begin() + last.end, ideographic_or_space);
-    const bool short_line = count(last.begin, last.end) < kFewest || lone_word;
-    if (!ends_paragraph || !wrapped || width < kRoomy * font_size || !short_line) return;
+    if (count(last.begin, last.end) >= kFewest && !lone_word) return;
     for (size_t at = before.end - 1; at > before.begin + 1; --at) {
         if (!MayBreakBetween(letters[at - 1].character, letters[at].character)) continue;
         size_t end = at;
