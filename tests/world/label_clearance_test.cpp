@@ -15,6 +15,7 @@
 #include "platform/ui/widgets/label.h"
 #include "story/talk_manager.h"
 #include "support/game_test.h"
+#include "support/screen_shapes.h"
 #include "support/taps.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
@@ -259,16 +260,6 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
     }
 }
 
-// The shapes of screen and the languages that every layout of the map screen is tried at.
-struct Shape {
-    Vec2 size;
-    Language language;
-};
-constexpr Shape kShapes[] = {
-    {{1280, 960}, Language::English},  {{1280, 960}, Language::Chinese},  {{1920, 1080}, Language::English},
-    {{1920, 1080}, Language::Chinese}, {{2520, 1080}, Language::English}, {{2520, 1080}, Language::Chinese},
-};
-
 // The alpha that an object is drawn with, with all that holds it.
 float SeenAlpha(const Object& object) {
     float alpha = 1;
@@ -289,11 +280,10 @@ TEST_F(LabelClearanceTest, DropsNamesAtTheHerosFeetStandClearOfHisFigureAndPlate
     MapControl& map = *MapControl::Instance();
     Object& layer = *GlobalThings::Instance()->_hud_p;
     const CharControl& leader = *map._map_heros.front();
-    for (const auto& [size, language] : kShapes) {
-        input::SetScreenSize(size);
-        text::SetLanguage(language);
+    for (const ScreenShape& screen_shape : kScreenShapes) {
+        screen_shape.Take();
         RunFor(0.2f);
-        const std::string shape = fmt::format("{}x{} {}", size.x, size.y, language == Language::English ? "en" : "zh");
+        const std::string shape = screen_shape.Name();
         const Vec3 feet = map._main_hero->object().WorldPosition();
         for (const auto type : {eEquipMatItemType::Other_FaLiYaoShui, eEquipMatItemType::Other_ShengMingYaoShui})
             map.DropItem(EquipMatItem::GenerateEquipMatByType(type, 3), feet, 0, true);
@@ -350,11 +340,10 @@ TEST_F(LabelClearanceTest, AFigureUnderABoxOfTheInterfaceFadesItAndItStillAnswer
         }
     };
     const JoyStickControl& stick = *JoyStickControl::Instance();
-    for (const auto& [size, language] : kShapes) {
-        input::SetScreenSize(size);
-        text::SetLanguage(language);
+    for (const ScreenShape& screen_shape : kScreenShapes) {
+        screen_shape.Take();
         RunFor(0.2f);
-        const std::string shape = fmt::format("{}x{} {}", size.x, size.y, language == Language::English ? "en" : "zh");
+        const std::string shape = screen_shape.Name();
         const char* const names[] = {"joystick", "open_potions", "minimap"};
         for (const char* name : names) {
             Object& box = *Ref(canvas.Find(name));
@@ -428,11 +417,10 @@ TEST_F(LabelClearanceTest, AWaystoneUnderAButtonFadesIt) {
     Object& stone = *Ref(map._map_define->object().Find("p000"));
     const Vec3 home = stone.WorldPosition();
     Object& button = *Ref(Canvas::Get().object().Find("open_potions"));
-    for (const auto& [size, language] : kShapes) {
-        input::SetScreenSize(size);
-        text::SetLanguage(language);
+    for (const ScreenShape& screen_shape : kScreenShapes) {
+        screen_shape.Take();
         RunFor(0.2f);
-        const std::string shape = fmt::format("{}x{} {}", size.x, size.y, language == Language::English ? "en" : "zh");
+        const std::string shape = screen_shape.Name();
         Vec2 aim = BoxOf(button).centre();
         for (int tries = 0; tries < 3; ++tries) {
             const auto ground = Camera::Main()->ScreenToGround(Canvas::ToScreen(aim));

@@ -13,6 +13,7 @@
 #include "story/talk_manager.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
+#include "support/screen_shapes.h"
 #include "support/taps.h"
 #include "ui/inventory/global_show_get_item_tip.h"
 #include "units/char_control.h"
@@ -105,16 +106,6 @@ protected:
     }
 };
 
-// The shapes of screen and the languages that the map screen is tried at.
-struct Shape {
-    Vec2 size;
-    Language language;
-};
-constexpr Shape kShapes[] = {
-    {{1280, 960}, Language::English},  {{1280, 960}, Language::Chinese},  {{1920, 1080}, Language::English},
-    {{1920, 1080}, Language::Chinese}, {{2520, 1080}, Language::English}, {{2520, 1080}, Language::Chinese},
-};
-
 // Five things obtained at once and three tips, while the team of five stands at rest, in a file up or down the
 // screen or across it: on every shape of screen and in both languages, no toast nor tip stands over one of the team
 // or his plate, nor over a box of the map screen, nor over another, and all stay on the screen.
@@ -134,12 +125,10 @@ TEST_F(NoticeClearanceTest, ToastsAndTipsStandClearOfTheTeamAndTheMapScreen) {
                                     {"in a file up the screen", {0, 0, 0.5f}},
                                     {"in a file down the screen", {0, 0, -0.5f}},
                                     {"in a file across", {0.45f, 0, 0}}};
-    for (const auto& [size, language] : kShapes) {
-        input::SetScreenSize(size);
-        text::SetLanguage(language);
+    for (const ScreenShape& screen_shape : kScreenShapes) {
+        screen_shape.Take();
         for (const auto& [formation, step] : formations) {
-            const std::string what = fmt::format("{}x{} {}, the team {}", size.x, size.y,
-                                                 language == Language::English ? "en" : "zh", formation);
+            const std::string what = fmt::format("{}, the team {}", screen_shape.Name(), formation);
             for (int place = 1; place < std::ssize(map._map_heros); ++place) {
                 PlayerControl& figure = *map._map_heros[place]->GetMapHero();
                 if (glm::length(step) == 0) continue;
@@ -202,12 +191,10 @@ TEST_F(NoticeClearanceTest, ToastsAndTipsStandClearOfADialog) {
         return front;
     };
     ASSERT_NE(dialog(), nullptr);
-    for (const auto& [size, language] : kShapes) {
-        input::SetScreenSize(size);
-        text::SetLanguage(language);
+    for (const ScreenShape& screen_shape : kScreenShapes) {
+        screen_shape.Take();
         for (const int many : {1, 3}) {
-            const std::string what =
-                fmt::format("{}x{} {}, {} at once", size.x, size.y, language == Language::English ? "en" : "zh", many);
+            const std::string what = fmt::format("{}, {} at once", screen_shape.Name(), many);
             ASSERT_TRUE(RunUntil([] { return Notices().empty(); }, 5)) << what;
             const auto kinds = {eEquipMatItemType::ShouGu, eEquipMatItemType::YuanMu, eEquipMatItemType::TieKuangShi};
             for (const auto type : std::span(kinds.begin(), many))
