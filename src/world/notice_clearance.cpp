@@ -118,22 +118,31 @@ std::vector<const Object*> StandingDialogs() {
     return dialogs;
 }
 
-}  // namespace
-
-std::vector<Rect> NoticeClearance::DialogBoxes() {
-    std::vector<Rect> boxes;
+// What each standing dialog shows, walked once: the one in front last, those that show nothing left out.
+std::vector<std::vector<Rect>> ShowingDialogs() {
+    std::vector<std::vector<Rect>> shown;
     for (const Object* dialog : StandingDialogs()) {
-        Rect box;
-        for (const Rect& part : LabelClearance::Obstacles(*dialog)) box = NoticeJoined(box, part);
-        if (!box.empty()) boxes.push_back(box);
+        std::vector<Rect> boxes = LabelClearance::Obstacles(*dialog);
+        if (!boxes.empty()) shown.push_back(std::move(boxes));
     }
+    return shown;
+}
+
+Rect JoinedBoxes(std::span<const Rect> boxes) {
+    Rect whole;
+    for (const Rect& box : boxes) whole = NoticeJoined(whole, box);
+    return whole;
+}
+
+std::vector<Rect> WholeDialogs(std::span<const std::vector<Rect>> shown) {
+    std::vector<Rect> boxes;
+    for (const std::vector<Rect>& dialog : shown) boxes.push_back(JoinedBoxes(dialog));
     return boxes;
 }
 
-std::vector<Rect> NoticeClearance::DialogParts(const Object& dialog) {
-    const std::vector<Rect> boxes = LabelClearance::Obstacles(dialog);
-    Rect whole;
-    for (const Rect& box : boxes) whole = NoticeJoined(whole, box);
+// The parts of a dialog's boxes that hold no other, and those small beside the whole.
+std::vector<Rect> PartsOf(std::span<const Rect> boxes) {
+    const Rect whole = JoinedBoxes(boxes);
     // A panel holds others and is large; a small box that holds its words, as a title's ribbon does, is kept.
     const float panel = whole.size().x * whole.size().y / 8;
     std::vector<Rect> parts;
@@ -146,21 +155,30 @@ std::vector<Rect> NoticeClearance::DialogParts(const Object& dialog) {
     return parts;
 }
 
-bool NoticeClearance::PlaceByDialogs(std::span<const Rect> dialogs, const Rect& toast_column, const Rect& tip_column) {
+}  // namespace
+
+std::vector<Rect> NoticeClearance::DialogBoxes() {
+    return WholeDialogs(ShowingDialogs());
+}
+
+std::vector<Rect> NoticeClearance::DialogParts(const Object& dialog) {
+    return PartsOf(LabelClearance::Obstacles(dialog));
+}
+
+bool NoticeClearance::PlaceByDialogs(std::span<const std::vector<Rect>> shown, const Rect& toast_column,
+                                     const Rect& tip_column) {
     const Rect bounds = NoticeGrown(Canvas::Bounds(), -kGap);
+    const std::vector<Rect> dialogs = WholeDialogs(shown);
     // What the dialog in front shows, and what those behind it show.
     std::vector<Rect> parts, behind;
-    std::vector<const Object*> standing = StandingDialogs();
-    std::erase_if(standing, [](const Object* dialog) { return LabelClearance::Obstacles(*dialog).empty(); });
-    for (const Object* dialog : standing) {
-        std::vector<Rect> shown = DialogParts(*dialog);
-        if (dialog == standing.back())
-            parts = std::move(shown);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        std::vector<Rect> dialog_parts = PartsOf(shown[i]);
+        if (i + 1 == shown.size())
+            parts = std::move(dialog_parts);
         else
-            behind.insert(behind.end(), shown.begin(), shown.end());
+            behind.insert(behind.end(), dialog_parts.begin(), dialog_parts.end());
     }
-    std::vector<Rect> front(dialogs.last(1).begin(), dialogs.last(1).end()), front_and_behind(front),
-        parts_and_behind(parts);
+    std::vector<Rect> front(dialogs.end() - 1, dialogs.end()), front_and_behind(front), parts_and_behind(parts);
     front_and_behind.insert(front_and_behind.end(), behind.begin(), behind.end());
     parts_and_behind.insert(parts_and_behind.end(), behind.begin(), behind.end());
     // Where it stands now if that is clear, else the least move that clears it: of every dialog, else of the front
@@ -169,7 +187,7 @@ bool NoticeClearance::PlaceByDialogs(std::span<const Rect> dialogs, const Rect& 
                            float rise_cost) -> std::optional<Vec2> {
         if (column.empty()) return Vec2(0);
         for (const std::span<const Rect> kept_clear :
-             {dialogs, std::span<const Rect>(front_and_behind), std::span<const Rect>(front),
+             {std::span<const Rect>(dialogs), std::span<const Rect>(front_and_behind), std::span<const Rect>(front),
               std::span<const Rect>(parts_and_behind), std::span<const Rect>(parts)}) {
             std::vector<Rect> every(kept_clear.begin(), kept_clear.end());
             every.insert(every.end(), also.begin(), also.end());
@@ -205,7 +223,7 @@ void NoticeClearance::OnLateFrame() {
     const Rect toast_column = toasts->Extent(), tip_column = tips->Extent();
     // A column that has only just begun goes straight to its place; one that moves slides there.
     const bool notices = !(toast_column.empty() && tip_column.empty());
-    const std::vector<Rect> dialogs = notices ? DialogBoxes() : std::vector<Rect>();
+    const std::vector<std::vector<Rect>> dialogs = notices ? ShowingDialogs() : std::vector<std::vector<Rect>>();
     bool toasts_seen = true;
     if (!dialogs.empty()) {
         toasts_seen = PlaceByDialogs(dialogs, toast_column, tip_column);

@@ -43,8 +43,9 @@ private:
     void OnLateFrame() override;
     bool OnTheMap() const;
 
-    // Where the columns go while a dialog stands; false when the toasts find no room clear of it.
-    bool PlaceByDialogs(std::span<const Rect> dialogs, const Rect& toast_column, const Rect& tip_column);
+    // Where the columns go while a dialog stands, given the boxes that each standing dialog shows (the one in front
+    // last); false when the toasts find no room clear of it.
+    bool PlaceByDialogs(std::span<const std::vector<Rect>> shown, const Rect& toast_column, const Rect& tip_column);
 
     Vec2 _toasts{0}, _tips{0};  // where each column is going, from its own place
 };
