@@ -90,15 +90,15 @@ TEST_F(BattleContentTest, EnemiesOfDifferentModelsGoByDifferentNames) {
 }
 
 // A map fights on the battlefield it names, else on its ground kit's where it has one, on its area's elsewhere, and a
-// mode on its own: the valley's orchards, pond, camp, groves, pass and graves each on their own, the desert's canyons
-// and oasis, and a dungeon in its halls.
+// mode on its own: the valley's village, orchard, pond, camp, groves, pass and graves each on their own, the desert's
+// canyons and oasis, and a dungeon in its halls.
 TEST_F(BattleContentTest, EachMapFightsOnTheBattlefieldOfItsLook) {
     struct Case {
         eMapType type;
         const char* map;
         std::string field;
     } cases[] = {
-        {eMapType::Normal, "0_0", "orchard"},   {eMapType::Normal, "0_1", "orchard"},
+        {eMapType::Normal, "0_0", "village"},   {eMapType::Normal, "0_1", "orchard"},
         {eMapType::Normal, "0_2", "pond"},      {eMapType::Normal, "0_3", "bamboo"},
         {eMapType::Normal, "0_4", "camp"},      {eMapType::Normal, "0_7", "pass"},
         {eMapType::Normal, "0_5", "autumn"},    {eMapType::Normal, "0_9", "dusk"},
