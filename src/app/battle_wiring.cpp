@@ -14,8 +14,12 @@
 void ConnectBattle() {
     RegisterEffectTemplates();
     RegisterDisplayTemplates();
-    GlobalThings::Instance()->_battle_hud_p->Get<BattleTextClearance>()->_overhead =
-        BattleControl::Instance()->_battle_skill_damage_p;
+    BattleTextClearance& texts = *GlobalThings::Instance()->_battle_hud_p->Get<BattleTextClearance>();
+    texts._overhead = BattleControl::Instance()->_battle_skill_damage_p;
+    for (const char* name :
+         {"retreat", "battle_time", "auto_basic", "auto_full", "auto_no_anger", "auto_battle", "battle_speed"}) {
+        if (Object* control = BattleControl::Instance()->_battle_ui->Find(name)) texts._controls.emplace_back(control);
+    }
     DataControl& data = *DataControl::Instance();
     data._yueka_valid = YueKaManager::YueKaValid;
     for (CharControl* hero : data._heros) hero->ConnectDisplays();

@@ -40,19 +40,26 @@ float EdgeShift() {
     return std::max(0.f, (Canvas::Bounds().size().x - Canvas::kSize.x) / 2);
 }
 
+// The mark that asks for a tap stands in the panel's bottom right corner and nods to the right; the words keep clear
+// of where it rests by a gap of a few spaces, whatever their last line.
+constexpr float kMarkSide = 48, kMarkInset = 56, kMarkGap = 28;
+constexpr float kWordsRightPadding = kMarkInset + kMarkSide + kMarkGap;
+
 View NextMark() {
-    return Stack(Icon(Picture("Theme/Right"), 48).Tint(theme::kGold).Then([](Object& mark) {
+    return Stack(Icon(Picture("Theme/Right"), kMarkSide).Tint(theme::kGold).Then([](Object& mark) {
                tween::MoveBy(mark, {14, 0, 0}, 0.5f, Ease::InOutSine).PingPong();
            }))
+        .Name("talk_next")
         .Anchor(kBottomRight)
-        .Offset(-56, 32);
+        .Offset(-kMarkInset, 32);
 }
 
 }  // namespace
 
 void TalkManager::OnCreate() {
     const View line = theme::Body().FontSize(theme::kHeadingSize).TextAlign(Align::Start, Align::Start);
-    const View words = Column(theme::Heading().Bind(_name), line.Grow().Bind(_talk)).Padding(Insets{0, 0, 72, 0});
+    const View words =
+        Column(theme::Heading().Bind(_name), line.Grow().Bind(_talk)).Padding(Insets{0, 0, kWordsRightPadding, 0});
     const View panel = theme::Frame()
                            .Name("talk_panel")
                            .Flowing(Flow::Row)

@@ -135,16 +135,18 @@ TEST_F(BattleContentTest, AnAngerSkillDealsInAllAtLeastWhatTheBestManaSkillDoes)
     }
 }
 
-// A map fights on its ground kit's battlefield where it has one, on its area's elsewhere, and a mode on its own: the
-// valley's orchards, groves and graves each on their own, the desert's canyons and oasis, and a dungeon in its halls.
+// A map fights on the battlefield it names, else on its ground kit's where it has one, on its area's elsewhere, and a
+// mode on its own: the valley's village, orchard, pond, camp, groves, pass and graves each on their own, the desert's
+// canyons and oasis, and a dungeon in its halls.
 TEST_F(BattleContentTest, EachMapFightsOnTheBattlefieldOfItsLook) {
     struct Case {
         eMapType type;
         const char* map;
         std::string field;
     } cases[] = {
-        {eMapType::Normal, "0_0", "orchard"},   {eMapType::Normal, "0_1", "orchard"},
-        {eMapType::Normal, "0_2", "area0"},     {eMapType::Normal, "0_3", "bamboo"},
+        {eMapType::Normal, "0_0", "village"},   {eMapType::Normal, "0_1", "orchard"},
+        {eMapType::Normal, "0_2", "pond"},      {eMapType::Normal, "0_3", "bamboo"},
+        {eMapType::Normal, "0_4", "camp"},      {eMapType::Normal, "0_7", "pass"},
         {eMapType::Normal, "0_5", "autumn"},    {eMapType::Normal, "0_9", "dusk"},
         {eMapType::Normal, "0_10", "dungeon0"}, {eMapType::Normal, "5_6", "stormpeak"},
         {eMapType::Normal, "5_7", "stormpeak"}, {eMapType::Normal, "5_0", "area5"},
@@ -159,12 +161,12 @@ TEST_F(BattleContentTest, EachMapFightsOnTheBattlefieldOfItsLook) {
     for (const Case& one : cases) {
         const MapTemplate* map = MapTemplate::Find(one.map);
         ASSERT_TRUE(map) << one.map;
-        EXPECT_EQ(BattlefieldFor(one.type, std::stoi(one.map), MapSetting::NameFor(*map)), one.field) << one.map;
+        EXPECT_EQ(BattlefieldFor(*map, one.type), one.field) << one.map;
     }
     const std::vector<std::string> fields = Backdrop::Names();
     for (const std::string& index : MapTemplate::Indexes()) {
         const MapTemplate& map = *MapTemplate::Find(index);
-        const std::string field = BattlefieldFor(map._map_type, std::stoi(index), MapSetting::NameFor(map));
+        const std::string field = BattlefieldFor(map, map._map_type);
         EXPECT_TRUE(std::ranges::find(fields, field) != fields.end()) << index << ": " << field;
     }
     EXPECT_EQ(BattlefieldFor(eMapType::Normal, -1, ""), "area0");

@@ -9,6 +9,7 @@
 #include "platform/render/model.h"
 #include "story/story_test.h"
 #include "support/battle_setup.h"
+#include "support/screen_shapes.h"
 #include "support/taps.h"
 
 namespace {
@@ -91,6 +92,39 @@ TEST_F(TalkTest, TheTapsThatEndATalkReachNoButtonThatItHid) {
         EXPECT_TRUE(presets.active()) << "a tap once the map is calm again, " << hasty << " s after the last line";
         presets.SetActive(false);
         RunFor(0.6f);
+    }
+}
+
+// The mark that asks for a tap rests in the panel's corner: a line long enough to reach it, in either language and on
+// every shape of screen, keeps a gap of a few spaces from it while the mark rests and while it nods.
+TEST_F(TalkTest, TheWordsKeepAGapFromTheMarkThatAsksForATap) {
+    const ChatList lines = {
+        {{},
+         {"elder", "elder"},
+         {"",
+          "The old folk say it wakes only when the dead are abroad. Fight your way down "
+          "Bone Valley to the graveyard where they are raised, and it will light of itself."}},
+        {{},
+         {"elder", "elder"},
+         {"老辈人说，亡者作乱时它才会醒。顺着白骨谷一路杀到那片起尸的乱坟岗，它自己就亮了。"
+          "顺着白骨谷一路杀到那片起尸的乱坟岗，它自己就亮了。",
+          ""}},
+    };
+    constexpr float kGap = 24;
+    for (const ScreenShape& shape : kScreenShapes) {
+        shape.Take();
+        talk().Start(talk().ShowTalkList({lines[shape.language == Language::English ? 0 : 1]}, 0));
+        RunFor(0.6f);
+        Object& panel = *scene::Root().Find("talk_panel");
+        Label& words = *panel.GetAllBelow<Label>()[1];
+        ASSERT_FALSE(words.text().empty()) << shape.Name();
+        const float units = Canvas::PixelsPerUnit();
+        for (const float nod : {0.f, 0.25f, 0.25f}) {
+            RunFor(nod);
+            const Rect mark = probe::ScreenRect(*panel.Find("talk_next"));
+            EXPECT_LE(probe::ScreenRect(words.object()).max.x + kGap * units, mark.min.x) << shape.Name() << " " << nod;
+        }
+        ReadTalk();
     }
 }
 

@@ -13,6 +13,8 @@
 #include "support/battle_setup.h"
 #include "support/game_test.h"
 #include "support/ground.h"
+#include "ui/inventory/global_show_get_item_tip.h"
+#include "ui/inventory/show_get_tip.h"
 #include "world/avatar/player_control.h"
 #include "world/drops/map_drop_item.h"
 #include "world/drops/map_drops.h"
@@ -201,6 +203,50 @@ TEST_F(DropsTest, ANameShowsTheQualityByColourAndStandsByRank) {
     EXPECT_THAT(
         std::vector<int>({depths[1] - depths[0], depths[2] - depths[0], depths[3] - depths[0], depths[4] - depths[0]}),
         ElementsAre(2, 3, 3, 8));
+}
+
+// How far apart two colours stand for the eye, from 1 for the same light to 21 for black on white.
+float Contrast(Color a, Color b) {
+    const auto luminance = [](Color c) {
+        const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    const float la = luminance(a) + 0.05f, lb = luminance(b) + 0.05f;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
+// A plate of that colour and opacity, over a ground of another.
+Color Over(Color plate, Color ground) {
+    return Mix(ground, plate.WithAlpha(1), plate.a);
+}
+
+// The name of a piece of any quality, in the colour the rules give it, stands out from its plate on the ground and
+// on its toast, over the brightest ground (snow) and the darkest: either the letters or their outline do.
+TEST_F(DropsTest, EveryQualitysNameReadsOnItsPlateOverAnyGround) {
+    const Color qualities[] = {Color::Bytes(190, 190, 190), Color::Bytes(180, 230, 0), Color::Bytes(34, 130, 240),
+                               Color::Bytes(230, 90, 250),  {0.9f, 0.5f, 0.12f},       {1, 0.1f, 0.1f}};
+    const Color toast_plate = Color::Hex(0x1d1719).WithAlpha(0.84f);
+    constexpr float kReadable = 4.5f;
+    const Object& toasts = *GlobalShowGetItemTip::Instance()->_show_getitem_tip_p;
+    for (int quality = 0; quality < 6; ++quality) {
+        const auto piece = Piece(quality);
+        ASSERT_EQ(piece->_data._quality, quality);
+        map().DropItem(piece, Far(), 0, false);
+        Step();
+        const UIDropItem& label = *GroundDrops().back()->_hud;
+        GlobalShowGetItemTip::Instance()->ShowGetItemTip(*piece, true, false);
+        const ShowGetTip& toast = *toasts.children().back()->Get<ShowGetTip>();
+        const Color name = qualities[quality];
+        EXPECT_NEAR(label._name->color().r, name.r, 0.01f) << quality;
+        EXPECT_NEAR(label._name->color().b, name.b, 0.01f) << quality;
+        for (const Color ground : {kWhite, kBlack}) {
+            const Color on_ground = Over(label._bg->color(), ground), on_toast = Over(toast_plate, ground);
+            EXPECT_GE(std::max(Contrast(name, on_ground), Contrast(label._name->outline(), on_ground)), kReadable)
+                << "quality " << quality << " on the ground, over " << ground.ToHex();
+            EXPECT_GE(std::max(Contrast(name, on_toast), Contrast(toast._name->outline(), on_toast)), kReadable)
+                << "quality " << quality << " on a toast, over " << ground.ToHex();
+        }
+    }
 }
 
 // A drop taken hides at once, and is gone a second later.

@@ -5,6 +5,8 @@
 #include "items/storage/soul_bag.h"
 #include "support/full_save.h"
 #include "tour.h"
+#include "world/avatar/player_control.h"
+#include "world/map/map_control.h"
 
 namespace {
 
@@ -13,6 +15,19 @@ void GiveEquipment(Driver&, Arguments& arguments) {
     const int level = arguments.Int();
     const int quality = arguments.Int();
     EquipmentBag::Instance()->AddItem(EquipmentGenerator::GenerateEquipment(level, 0, 0, type, -1, quality, 0, 0, 0));
+}
+
+// A piece of that quality falls beside the hero, to the right of the last one, and lies there with its name.
+void DropEquipment(Driver&, Arguments& arguments) {
+    static int dropped = 0;
+    const auto type = arguments.Enum<eEquipmentType>();
+    const int level = arguments.Int();
+    const int quality = arguments.Int();
+    MapControl& map = *MapControl::Instance();
+    const Vec3 at =
+        map._main_hero->object().WorldPosition() + Vec3(0.5f + 0.05f * (dropped % 2), 0, 0.3f * (dropped % 6) - 0.8f);
+    ++dropped;
+    map.DropItem(EquipmentGenerator::GenerateEquipment(level, 0, 0, type, -1, quality, 0, 0, 0), at, 0, false);
 }
 
 void GiveLegendary(Driver&, Arguments& arguments) {
@@ -43,11 +58,9 @@ void GiveSoul(Driver&, Arguments& arguments) {
 }
 
 const TourSteps kSteps = {
-    {"give-equipment", GiveEquipment},
-    {"give-legendary", GiveLegendary},
-    {"give-material", GiveMaterial},
-    {"give-soul", GiveSoul},
-    {"full-save", [](Driver&, Arguments&) { MakeFullSave(); }},
+    {"give-equipment", GiveEquipment}, {"give-legendary", GiveLegendary},
+    {"drop-equipment", DropEquipment}, {"give-material", GiveMaterial},
+    {"give-soul", GiveSoul},           {"full-save", [](Driver&, Arguments&) { MakeFullSave(); }},
 };
 
 }  // namespace

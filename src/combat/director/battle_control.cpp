@@ -129,7 +129,8 @@ void BattleControl::ShowWorld(bool battle_or_map) {
 void BattleControl::ShowBackdrop() {
     const MapControl& map = *MapControl::Instance();
     const MapTemplate* shown = MapTemplate::Find(map._cur_map_index);
-    const std::string name = BattlefieldFor(map.GetMapType(), map.MapMain(), shown ? MapSetting::NameFor(*shown) : "");
+    const std::string name =
+        shown ? BattlefieldFor(*shown, map.GetMapType()) : BattlefieldFor(map.GetMapType(), map.MapMain(), "");
     for (const auto& [each, backdrop] : _backdrops) backdrop->SetActive(each == name);
 }
 

@@ -128,6 +128,10 @@ void BattleTextClearance::Update() {
             if (!box.empty()) taken.push_back(box);
         }
     }
+    for (const Ref<Object>& control : _controls) {
+        const Rect box = control && control->active_in_scene() ? LabelClearance::Extent(*control) : Rect();
+        if (!box.empty()) taken.push_back(box);
+    }
 
     for (const Display& shown : displays) {
         Object* display = shown.display;

@@ -29,6 +29,8 @@ public:
     // Texts of the battle screen that float over the field, as a cast's total does: the numbers and the tips keep
     // clear of the words under it.
     Ref<Object> _overhead;
+    // The battle screen's buttons and clock: the numbers and the tips keep clear of them too.
+    std::vector<Ref<Object>> _controls;
 
     // Where a number springs from, in its own units, for a number of that size and scale, over a display whose top
     // stands `top` canvas units over the point it follows, drifting that way.

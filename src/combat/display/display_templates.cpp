@@ -61,8 +61,8 @@ public:
     explicit BattleDisplayPlace(Hud& hud) : _hud(&hud) {}
 
 private:
-    // The battle's time stands in the middle of the top edge, its buttons in the corners.
-    static constexpr float kTopEdge = 150, kTopButtons = 230, kCornerButtons = 280;
+    // The battle's buttons stand in the top corners, the clock beside Retreat in the left one.
+    static constexpr float kTopEdge = 150, kTopButtons = 230, kCornerButtons = 280, kClockCorner = 700;
 
     void OnLateFrame() override {
         auto* widget = object().Get<Widget>();
@@ -71,7 +71,8 @@ private:
         if (!widget || !room || !_hud || !_hud->_sub_all) return;
         if (const auto* parts = _hud->_sub_all->Get<Widget>()) {
             const Vec2 half = room->size() * 0.5f, size = parts->size() * Vec2(_hud->_sub_all->scale);
-            const bool in_corner = std::abs(object().position.x) + size.x * 0.5f > half.x - kCornerButtons;
+            const float x = object().position.x, corner = x < 0 ? kClockCorner : kCornerButtons;
+            const bool in_corner = std::abs(x) + size.x * 0.5f > half.x - corner;
             const float highest = half.y - (in_corner ? kTopButtons : kTopEdge) - size.y;
             object().position.y = std::min(object().position.y, highest);
         }

@@ -9,6 +9,9 @@
 #include "platform/render/noise.h"
 #include "platform/render/scenery.h"
 #include "platform/scene/object.h"
+#include "world/map/map_index.h"
+#include "world/map/map_setting.h"
+#include "world/map/map_template.h"
 
 namespace {
 
@@ -142,4 +145,10 @@ std::string BattlefieldFor(eMapType type, int area, std::string_view look) {
     const std::vector<std::string> names = Backdrop::Names();
     if (!look.empty() && look != "title" && std::ranges::find(names, look) != names.end()) return std::string(look);
     return fmt::format("area{}", std::clamp(area, 0, kLastArea));
+}
+
+std::string BattlefieldFor(const MapTemplate& map, eMapType type) {
+    const auto index = MapIndex::Parse(map._map_index);
+    return BattlefieldFor(type, index ? index->main : -1,
+                          map._battlefield.empty() ? MapSetting::NameFor(map) : map._battlefield);
 }

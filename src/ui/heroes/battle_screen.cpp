@@ -13,45 +13,44 @@ void BattleScreen::OnCreate() {
     for (int slot = 0; slot < 4; ++slot)
         skills.push_back(View::Of<BattleSkillBtnControl>(slot).Bind(_battle_skill_btns));
 
-    Stack(theme::RoundButton(
-              "retreat", Picture("Battle/Retreat"), [&battle] { battle.Retreat(); }, "ui_retreat")
-              .Bind(battle._escape_btn)
-              .Bind(battle._escape_lb)
-              .Anchor(kTopLeft)
-              .Offset(60, -40),
-          // On a plate of its own, so that the digits read over any backdrop's lanterns and roofs.
-          theme::Plate()
-              .Add(theme::WorldText().Bind(battle._battle_time_lb).Width(360))
-              .Name("battle_time")
-              .Hidden()
-              .Anchor(kTop)
-              .Offset(0, -24),
-          Stack().Bind(battle._battle_skill_damage_p).Anchor(kTop).Offset(0, -190),
-          // The speed button goes as the last foe falls; its place stays, so that Auto and its modes do not slide
-          // under a finger on its way to them.
-          Row(View::Of<AutoBattleControl>().Bind(battle._auto_battle),
-              Stack(theme::RoundButton(
-                        "battle_speed", Picture("Battle/Speed"), [&battle] { battle.ChangeSpeed(); }, "ui_speed_normal")
-                        .Bind(battle._change_spd_btn))
-                  .Name("battle_speed_place")
-                  .Size(140, 140))
-              .Gap(2 * theme::kGap)
-              .Anchor(kTopRight)
-              .Offset(-60, -40),
-          Row(skills)
-              .Name("skill_bar")
-              .Gap(theme::kSmallGap)
-              .Padding(20, 16)
-              .Background(Picture("Theme/Plate"))
-              .Hidden()
-              .Bind(battle._hero_action_dlg)
-              .Anchor(kBottom)
-              .Offset(0, 16),
-          theme::QuietButton("give_up", "ui_give_up", [&battle] { battle.Lose(false); })
-              .Hidden()
-              .Bind(battle._lose_btn)
-              .Anchor(kBottomLeft)
-              .Offset(50, 40))
+    // The clock stands beside Retreat, in the corner that Auto's modes never reach, whatever their language.
+    Stack(
+        Row(theme::RoundButton(
+                "retreat", Picture("Battle/Retreat"), [&battle] { battle.Retreat(); }, "ui_retreat")
+                .Bind(battle._escape_btn)
+                .Bind(battle._escape_lb),
+            // On a plate of its own, so that the digits read over any backdrop's lanterns and roofs.
+            theme::Plate().Add(theme::WorldText().Bind(battle._battle_time_lb).Width(360)).Name("battle_time").Hidden())
+            .Gap(2 * theme::kGap)
+            .AlignItems(Align::Centre)
+            .Anchor(kTopLeft)
+            .Offset(60, -40),
+        Stack().Bind(battle._battle_skill_damage_p).Anchor(kTop).Offset(0, -190),
+        // The speed button goes as the last foe falls; its place stays, so that Auto and its modes do not slide
+        // under a finger on its way to them.
+        Row(View::Of<AutoBattleControl>().Bind(battle._auto_battle),
+            Stack(theme::RoundButton(
+                      "battle_speed", Picture("Battle/Speed"), [&battle] { battle.ChangeSpeed(); }, "ui_speed_normal")
+                      .Bind(battle._change_spd_btn))
+                .Name("battle_speed_place")
+                .Size(140, 140))
+            .Gap(2 * theme::kGap)
+            .Anchor(kTopRight)
+            .Offset(-60, -40),
+        Row(skills)
+            .Name("skill_bar")
+            .Gap(theme::kSmallGap)
+            .Padding(20, 16)
+            .Background(Picture("Theme/Plate"))
+            .Hidden()
+            .Bind(battle._hero_action_dlg)
+            .Anchor(kBottom)
+            .Offset(0, 16),
+        theme::QuietButton("give_up", "ui_give_up", [&battle] { battle.Lose(false); })
+            .Hidden()
+            .Bind(battle._lose_btn)
+            .Anchor(kBottomLeft)
+            .Offset(50, 40))
         .Name("battle_screen")
         .Cover()
         .Hidden()

@@ -8,6 +8,7 @@
 #include "items/materials/equip_mat_item.h"
 #include "platform/tween/tween.h"
 #include "ui/inventory/tiles/mo_hun_item_control.h"
+#include "ui/theme/name_outline.h"
 #include "ui/theme/theme.h"
 
 namespace {
@@ -55,6 +56,7 @@ void ShowGetTip::ShowEquipment(const Equipment& equip, bool auto_fenjie) {
     const std::string forged = data._forge_level > 0 ? fmt::format("[22eeee](+{})[ffffff]", data._forge_level) : "";
     _name->SetText(
         fmt::format("{}{} Lv{}{}", Equipment::GetColorStr(data._quality), equip._descname, data._level, forged));
+    _name->SetOutline(theme::NameOutline(Equipment::GetColor(data._quality)));
     if (auto_fenjie) {
         SetKind("ui_showget_autofenjie", {0.9f, 0, 0});
     } else {
@@ -67,6 +69,7 @@ void ShowGetTip::ShowMaterial(const EquipMatItem& stack) {
     _draw->SetPicture(stack.GetIconTexture());
     _bg->SetColor(stack.GetFrameColor());
     _name->SetColor(stack.GetNameColor());
+    _name->SetOutline(theme::NameOutline(stack.GetNameColor()));
     _name->SetText(fmt::format("{} x{}", stack._descname, stack._count));
     SetKind("ui_showget_material", {0.8f, 0.8f, 0.8f});
     if (IsGem(stack._type)) {

@@ -62,6 +62,11 @@ constexpr eSkillRuneType kEveryAttackKinds[] = {
 
 constexpr eSkillRuneType kKindsWithState[] = {AddStateToTarget, AddDamagePercentTargetHaveState, AddHPTargetHaveState};
 
+// The kinds that count whole targets, debuffs or casts: a growing value between two whole numbers only counts the
+// lower one, and their descriptions say so in their second placeholder while the value has a fraction.
+constexpr eSkillRuneType kCountedKinds[] = {GetMoreArmorTarget, AttackMoreTarget, RemoveSelfDebuff,
+                                            RemoveDebuffForTarget, AddAttackCount};
+
 float Grown(float full, int level, int level_offset) {
     const int steps = level + level_offset;
     if (level < 1 || steps == -1 || steps == 0) return 0.5f * full;
@@ -109,7 +114,11 @@ std::string SkillRuneUnit::GetDesc(bool every_attack_tip) const {
         desc += text::Format("ui_rune_percent", Utils::ToString1(percent));
 
     const std::string key = "rune_" + GetNameBase(_type) + "_desc";
-    if (_state == eStateType::None) return desc + text::Format(key, Utils::ToString1(GetValue()));
+    if (_state == eStateType::None) {
+        const std::string value = Utils::ToString1(GetValue());
+        const bool cut = std::ranges::count(kCountedKinds, _type) && value.find('.') != std::string::npos;
+        return desc + text::Format(key, value, cut ? text::Get("rune_rounded_down") : "");
+    }
     return desc + text::Format(key, skill_text::Number(GetValue()), StateData::GetName(_state) + skill_text::kPlain);
 }
 

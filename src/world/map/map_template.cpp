@@ -308,6 +308,7 @@ MapTemplate Load(std::string_view map_index) {
         root.Optional("type", map._map_type);
         root.Optional("instanced", map._is_fuben);
         root.Optional("look", map._look);
+        root.Optional("battlefield", map._battlefield);
         root.Optional("scenes", map._event_list);
         root.Optional("talk", map._chat_infos);
         map._chat_over_do = root.Get("then", StoryAction()).name;

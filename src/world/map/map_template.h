@@ -32,6 +32,7 @@ struct MapTemplate {
     bool _is_fuben = false;
     MapLayout _layout;
     std::string _look;               // a ground kit in place of its area's
+    std::string _battlefield;        // where it fights, in place of its look's battlefield
     std::vector<glm::ivec2> _roads;  // the cells beyond its exits
     std::vector<Thing> _things;
     std::vector<Prop> _props;

@@ -1,3 +1,4 @@
+#include "combat/auto_battle_control.h"
 #include "combat/battle_test.h"
 #include "combat/display/damage_show.h"
 #include "combat/display/unit_hud_info_control.h"
@@ -43,6 +44,17 @@ std::vector<std::string> Overlaps() {
         return owner && owner->parent() && owner->parent()->Get<UnitHudInfoControl>() && owner->name != "unit_tip" &&
                !owner->Get<DamageShow>();
     };
+    // The battle screen's buttons and its clock: no text of the field goes under them.
+    for (const char* name :
+         {"retreat", "battle_time", "auto_basic", "auto_full", "auto_no_anger", "auto_battle", "battle_speed"}) {
+        Object* control = BattleControl::Instance()->_battle_ui->Find(name);
+        if (!control || !probe::IsVisible(*control)) continue;
+        texts.push_back({name, control, probe::ScreenRect(*control)});
+        for (const Label* caption : control->GetAllBelow<Label>()) {
+            if (!caption->text().empty() && probe::IsVisible(caption->object()))
+                texts.push_back({name, control, probe::ScreenRect(caption->object())});
+        }
+    }
     Object& layer = *GlobalThings::Instance()->_battle_hud_p;
     for (const Label* label : layer.GetAllBelow<Label>()) {
         if (!label->text().empty() && probe::IsVisible(label->object()))
@@ -65,7 +77,8 @@ std::vector<std::string> Overlaps() {
 
 // Every unit takes states, and with them tips, while numbers fly from it, some of them large, some late, some crits,
 // and a cast's total floats over the field: at no frame, on any shape of screen and in either language, does a text of
-// the battle (a level, a name, a bar, a state's count, a number, a tip or the total) lie over another.
+// the battle (a level, a name, a bar, a state's count, a number, a tip or the total) lie over another, nor under the
+// battle screen's buttons or its clock.
 TEST_F(BattleTexts, NoTextOfABattleLiesOverAnother) {
     const Language before = text::CurrentLanguage();
     for (const Vec2 screen : {Vec2(1280, 960), Vec2(1280, 720), Vec2(1680, 720)}) {
@@ -75,6 +88,8 @@ TEST_F(BattleTexts, NoTextOfABattleLiesOverAnother) {
             const std::string where =
                 fmt::format("{}x{} {}", screen.x, screen.y, language == Language::English ? "en" : "zh");
             Begin({0, 1, 2}, 4);
+            // Auto's modes stand beside it.
+            if (!battle()._auto_battle->IsAutoBattle()) battle()._auto_battle->OnClickSwithAutoBattle();
             // A shield's amount, counts of uses and a timed state: on the first two units a second row of them.
             using enum eStateType;
             const std::pair<eStateType, float> states[] = {
@@ -96,6 +111,7 @@ TEST_F(BattleTexts, NoTextOfABattleLiesOverAnother) {
                     ASSERT_THAT(Overlaps(), testing::IsEmpty()) << where << ", round " << round << ", frame " << frame;
                 }
             }
+            battle()._auto_battle->OnClickSwithAutoBattle();
             battle().Retreat();
             ASSERT_TRUE(RunUntil([] { return !battle().InBattle(); }, 5));
         }

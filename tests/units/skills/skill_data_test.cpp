@@ -297,6 +297,36 @@ TEST(SkillRuneTest, ARuneSaysItsLabelItsNoteAndItsText) {
         EXPECT_EQ(SkillRune::GetTotalCost(level), total) << level;
 }
 
+// A rune that counts whole targets or debuffs owns up to the rounding only while its value has a fraction.
+TEST(SkillRuneTest, ACountedRuneSaysRoundedDownOnlyOverAFraction) {
+    const struct {
+        eSkillRuneType kind;
+        int level;
+        Language language;
+        const char* desc;
+    } cases[] = {
+        {AttackMoreTarget, 0, Language::English, "Targets +1"},
+        {AttackMoreTarget, 2, Language::English, "Targets +1.4 (rounded down)"},
+        {AttackMoreTarget, 5, Language::English, "Targets +2"},
+        {RemoveDebuffForTarget, 0, Language::English, "Lifts debuffs from each target: 1"},
+        {RemoveDebuffForTarget, 3, Language::English, "Lifts debuffs from each target: 1.6 (rounded down)"},
+        {RemoveSelfDebuff, 4, Language::English, "Lifts own debuffs: 1.8 (rounded down)"},
+        {GetMoreArmorTarget, 5, Language::English, "Also shields 2 in the back row"},
+        {AddDamagePercent, 2, Language::English, "This skill deals 1.4% more damage"},
+        {AttackMoreTarget, 0, Language::Chinese, "目标增加1个"},
+        {AttackMoreTarget, 1, Language::Chinese, "目标增加1.2个（向下取整）"},
+        {RemoveDebuffForTarget, 5, Language::Chinese, "解除目标2个减益"},
+        {AddDamagePercent, 1, Language::Chinese, "本技能伤害提高1.2%"},
+    };
+    for (const auto& [kind, level, language, desc] : cases) {
+        text::SetLanguage(language);
+        SkillRuneUnit unit = Growing(kind, 2);
+        unit._level = level;
+        EXPECT_EQ(unit.GetDesc(false), desc) << EnumName(kind) << " at level " << level;
+    }
+    text::SetLanguage(Language::English);
+}
+
 TEST_F(SkillDataTest, AnActionGrowsWithTheLevelAndASkillHasItsColourItsWordAndItsReach) {
     const SkillActionUnit action{._state_duration = 1, ._state_duration_add = 0.25f, ._value = 50, ._value_add = 5};
     EXPECT_EQ(action.GetValue(3, 1), 70);
