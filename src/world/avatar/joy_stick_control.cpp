@@ -9,6 +9,7 @@
 #include "story/talk_manager.h"
 #include "ui/theme/theme.h"
 #include "world/avatar/player_control.h"
+#include "world/avatar/walk_route.h"
 #include "world/map/map_control.h"
 
 namespace {
@@ -36,10 +37,16 @@ void JoyStickControl::OnCreate() {
     HideMoveSign();
 }
 
-void JoyStickControl::SetMoveTarget(Vec3 target) {
+void JoyStickControl::SetMoveTarget(Vec3 target, const Object* thing) {
     _move_sign->position = target;
     _move_sign->SetActive(true);
-    if (PlayerControl* hero = MapControl::Instance()->_main_hero) hero->MoveToTarget(target);
+    const MapControl& map = *MapControl::Instance();
+    PlayerControl* hero = map._main_hero;
+    if (!hero) return;
+    if (!map._map_p) return hero->MoveToTarget(target);
+    // Round what stands in the way; into the thing itself, when one was tapped.
+    const WalkRoute route(*map._map_p, thing);
+    hero->WalkThrough(route.Find(hero->object().WorldPosition(), thing ? thing->WorldPosition() : target));
 }
 
 void JoyStickControl::HideMoveSign() {
@@ -71,9 +78,20 @@ void JoyStickControl::Steer() {
     if (_joystick_pressed || set == kJoystickOnly || touch.position.y <= kDeadBottomPixels) return;
 
     _move_input_cd = kSampleInterval;
+    // A person, a chest or a foe that the finger is on is walked up to and touched, though the ground under the
+    // finger lies behind it.
+    const Object* touched = nullptr;
     for (const physics::Hit& hit : physics::RayCast(map._camera->ScreenToRay(touch.position))) {
-        if (hit.collider->object().tag == "Ground") return SetMoveTarget(hit.point);
+        const Object& thing = hit.collider->object();
+        if (thing.tag == "Ground") return SetMoveTarget(hit.point, touched);
+        if (!touched && hit.collider->kind == Collider::Kind::Solid && IsSoughtOut(thing)) touched = &thing;
     }
+}
+
+bool JoyStickControl::IsSoughtOut(const Object& thing) {
+    for (const std::string_view tag : {"NPC", "MapItem", "Enemy", "CollectTimeReward", "FuBenReset"})
+        if (thing.tag == tag) return true;
+    return false;
 }
 
 bool JoyStickControl::CheckJoyStick(Vec2 pointer, bool just_clicked) {

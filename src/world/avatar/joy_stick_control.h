@@ -13,7 +13,9 @@ public:
 
     void StopControl(bool stop) { _stop_control = stop; }
     bool IsStopControl() const { return _stop_control; }
-    void SetMoveTarget(Vec3 target);
+    // Sends the hero there round whatever stands in the way, or to the `thing` that was tapped there, until he touches
+    // it.
+    void SetMoveTarget(Vec3 target, const Object* thing = nullptr);
     void HideMoveSign();
 
     // The options choose it.
@@ -27,6 +29,8 @@ private:
     // True when it sent the hero somewhere.
     bool CheckJoyStick(Vec2 pointer, bool just_clicked);
     void JoystickBack();
+    // What a tap walks the hero up to: one he talks to, a chest or an altar, a foe.
+    static bool IsSoughtOut(const Object& thing);
 
     Ref<Object> _joystick;  // the knob
     Ref<Object> _move_sign;
