@@ -132,4 +132,32 @@ TEST_F(WalkRouteTest, NoWayIsFoundOutOfAPlaceWalledInAllRound) {
     EXPECT_EQ(corners[1], Vec3(3, 0, 0));
 }
 
+// A foe stands in a lane walled in all round; the lane is wide enough to pass him, or not.
+TEST_F(WalkRouteTest, AFoeIsWalkedRoundWhileThereIsAWayPastHim) {
+    for (const float lane : {1.4f, 0.5f}) {
+        SCOPED_TRACE(lane);
+        Object& map = Build({{{0, lane / 2 + 0.5f}, {7, 1}},
+                             {{0, -lane / 2 - 0.5f}, {7, 1}},
+                             {{-3.2f, 0}, {0.4f, lane + 2}},
+                             {{3.2f, 0}, {0.4f, lane + 2}}});
+        Object& foe = map.AddChild("foe");
+        foe.tag = "Enemy";
+        foe.position = Flat({0, -lane / 2 + 0.15f});
+        foe.Add<Collider>(Kind::Solid, Collider::Circle(0.15f));
+        Step();
+        bool reached = false;
+        const std::vector<Vec3> corners =
+            WalkRoute(map, nullptr, true).Find(Flat({-2.5f, 0}), Flat({2.5f, 0}), &reached);
+        EXPECT_EQ(reached, lane > 1);
+        // Without foes in the way there is always a way, straight along the lane.
+        const std::vector<Vec3> through = WalkRoute(map).Find(Flat({-2.5f, 0}), Flat({2.5f, 0}), &reached);
+        EXPECT_TRUE(reached);
+        EXPECT_EQ(through.size(), 1u);
+        if (lane > 1) {
+            for (const Vec3 corner : corners) EXPECT_GT(corner.z, -lane / 2 + 0.3f + WalkRoute::kClearance - 0.01f);
+        }
+        DestroyNow(map);
+    }
+}
+
 }  // namespace

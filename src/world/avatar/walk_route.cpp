@@ -26,10 +26,11 @@ Vec3 WalkRoute::PointOf(int index) {
     return Vec3(index % kCells - kCells / 2, 0, index / kCells - kCells / 2) * kStep;
 }
 
-WalkRoute::WalkRoute(const Object& map, const Object* goal) : _blocked(kCells * kCells) {
+WalkRoute::WalkRoute(const Object& map, const Object* goal, bool foes_in_the_way) : _blocked(kCells * kCells) {
     for (const Collider* collider : map.GetAllBelow<Collider>(true)) {
         const Object& object = collider->object();
-        if (!collider->running() || object.tag == "Enemy" || (goal && object.IsWithin(*goal))) continue;
+        if (!collider->running() || (object.tag == "Enemy" && !foes_in_the_way) || (goal && object.IsWithin(*goal)))
+            continue;
         // A trigger is kept off as well: an exit or a waystone on the way would take the team elsewhere.
         if (collider->kind == Collider::Kind::Solid || collider->kind == Collider::Kind::Trigger) Block(*collider);
     }
@@ -73,7 +74,7 @@ bool WalkRoute::InSight(Vec3 from, Vec3 to) const {
     return true;
 }
 
-std::vector<Vec3> WalkRoute::Find(Vec3 from, Vec3 to) const {
+std::vector<Vec3> WalkRoute::Find(Vec3 from, Vec3 to, bool* reached) const {
     from.y = to.y = 0;
     const int start = IndexOf(from), goal = IndexOf(to);
     std::vector<int> came_from(_blocked.size(), -1);
@@ -101,6 +102,7 @@ std::vector<Vec3> WalkRoute::Find(Vec3 from, Vec3 to) const {
             open.push_back(next);
         }
     }
+    if (reached) *reached = best == goal;
     if (best < 0) return {};
 
     std::vector<Vec3> cells;

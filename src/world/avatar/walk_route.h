@@ -8,8 +8,8 @@
 class Collider;
 
 // The way the hero walks to a point that was tapped: round whatever is solid on the map (rocks, walls, poles, roofs,
-// people), over the open ground, cutting the corners that nothing stands in. Foes do not count, as they walk about.
-// A thing that is the goal itself does not count either, so that the walk ends against it and touches it.
+// people), over the open ground, cutting the corners that nothing stands in; round foes too, if they are said to be in
+// the way. A thing that is the goal itself does not count, so that the walk ends against it and touches it.
 class WalkRoute {
 public:
     // Cells this wide, over a square this wide around the world's origin, which holds the largest map.
@@ -19,12 +19,12 @@ public:
     static constexpr float kClearance = 0.18f;
 
     // What is solid below `map` now, leaving out `goal` (and whatever it holds).
-    explicit WalkRoute(const Object& map, const Object* goal = nullptr);
+    explicit WalkRoute(const Object& map, const Object* goal = nullptr, bool foes_in_the_way = false);
 
     // The corners to walk through to `to`, the last one `to` itself when it can be stood on, or else the open point
     // nearest to it that can be walked to and then `to` itself, so that the walk ends leaning on what is there.
-    // Empty when no open point can be walked to at all.
-    std::vector<Vec3> Find(Vec3 from, Vec3 to) const;
+    // Empty when no open point can be walked to at all. `reached` tells whether `to` itself is reached.
+    std::vector<Vec3> Find(Vec3 from, Vec3 to, bool* reached = nullptr) const;
 
     bool IsOpen(Vec3 point) const;
 
