@@ -43,13 +43,16 @@ Vec3 ClearOf(const TransportControl& stone) {
     return stone._to_point;
 }
 
-// Whether a tap on the screen over that point of the ground would land on a foe other than the goal.
-bool IsOverAFoe(Vec3 ground, const Object* goal) {
+// Whether a tap on the screen over that point of the ground would land on something that a tap walks up to, other
+// than the goal.
+bool IsOverAThing(Vec3 ground, const Object* goal) {
     const Vec2 pixel = Camera::Main()->WorldToScreen(ground);
     for (const physics::Hit& hit : physics::RayCast(Camera::Main()->ScreenToRay(pixel))) {
         const Object& thing = hit.collider->object();
         if (thing.tag == "Ground") return false;
-        if (thing.tag == "Enemy" && !(goal && thing.IsWithin(*goal))) return true;
+        if (hit.collider->kind == Collider::Kind::Solid && JoyStickControl::IsSoughtOut(thing) &&
+            !(goal && thing.IsWithin(*goal)))
+            return true;
     }
     return false;
 }
@@ -135,9 +138,9 @@ void GoTo(Driver& driver, std::string_view name, bool may_be_gone) {
             driver.Wait(1.5f);
             continue;
         }
-        // A tap on a foe on the way would walk up to him: the ground is touched nearer, clear of him.
+        // A tap on a foe or a person on the way would walk up to him: the ground is touched nearer, clear of him.
         size_t ahead = std::min<size_t>(way.size() - 1, 4);
-        while (ahead > 1 && IsOverAFoe(way[ahead], goal.get())) --ahead;
+        while (ahead > 1 && IsOverAThing(way[ahead], goal.get())) --ahead;
         const Vec2 point = Camera::Main()->WorldToScreen(way.size() <= 2 ? there : way[ahead]);
         if (!probe::HitTest(point)) driver.Tap(point);  // a talk may be sliding in or out
         driver.Wait(0.2f);

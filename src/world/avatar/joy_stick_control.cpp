@@ -11,6 +11,7 @@
 #include "world/avatar/player_control.h"
 #include "world/avatar/walk_route.h"
 #include "world/map/map_control.h"
+#include "world/things/map_objects.h"
 
 namespace {
 
@@ -93,6 +94,9 @@ void JoyStickControl::Steer() {
 }
 
 bool JoyStickControl::IsSoughtOut(const Object& thing) {
+    // An open chest or altar is only in the way.
+    if (const auto* chest = thing.Get<ChestControl>()) return !chest->IsOpened();
+    if (const auto* altar = thing.Get<JiTanControl>()) return !altar->IsOpened();
     for (const std::string_view tag : {"NPC", "MapItem", "Enemy", "CollectTimeReward", "FuBenReset"})
         if (thing.tag == tag) return true;
     return false;

@@ -17,6 +17,8 @@ public:
     // it.
     void SetMoveTarget(Vec3 target, const Object* thing = nullptr);
     void HideMoveSign();
+    // What a tap walks the hero up to: one he talks to, a chest or an altar, a foe.
+    static bool IsSoughtOut(const Object& thing);
 
     // The options choose it.
     std::function<int()> _control_set = [] { return kBoth; };
@@ -29,8 +31,6 @@ private:
     // True when it sent the hero somewhere.
     bool CheckJoyStick(Vec2 pointer, bool just_clicked);
     void JoystickBack();
-    // What a tap walks the hero up to: one he talks to, a chest or an altar, a foe.
-    static bool IsSoughtOut(const Object& thing);
 
     Ref<Object> _joystick;  // the knob
     Ref<Object> _move_sign;
