@@ -17,6 +17,8 @@ namespace {
 
 constexpr float kSampleInterval = 0.1f;
 constexpr float kDeadBottomPixels = 100;
+// How far behind the feet of someone the ground under a finger on him lies, at most.
+constexpr float kBehindTheFeet = 0.16f;
 
 }  // namespace
 
@@ -88,7 +90,13 @@ void JoyStickControl::Steer() {
     const Object* touched = nullptr;
     for (const physics::Hit& hit : physics::RayCast(map._camera->ScreenToRay(touch.position))) {
         const Object& thing = hit.collider->object();
-        if (thing.tag == "Ground") return SetMoveTarget(hit.point, touched);
+        if (thing.tag == "Ground") {
+            // The finger is on him when the ground under it lies just behind his feet, not further off.
+            const bool on_him =
+                touched && glm::distance(touched->WorldPosition() * Vec3(1, 0, 1), hit.point * Vec3(1, 0, 1)) <=
+                               touched->Get<Collider>()->shape.size.x / 2 + kBehindTheFeet;
+            return SetMoveTarget(hit.point, on_him ? touched : nullptr);
+        }
         if (!touched && hit.collider->kind == Collider::Kind::Solid && IsSoughtOut(thing)) touched = &thing;
     }
 }

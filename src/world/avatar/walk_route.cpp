@@ -26,10 +26,15 @@ Vec3 WalkRoute::PointOf(int index) {
     return Vec3(index % kCells - kCells / 2, 0, index / kCells - kCells / 2) * kStep;
 }
 
-WalkRoute::WalkRoute(const Object& map, const Object* goal, bool foes_in_the_way) : _blocked(kCells * kCells) {
+WalkRoute::WalkRoute(const Object& map, const Object* goal, bool foes_in_the_way, std::optional<Vec3> walked_to)
+    : _blocked(kCells * kCells) {
+    const auto spared = [&](const Object& foe) {
+        return !foes_in_the_way || (walked_to && glm::distance(foe.WorldPosition() * Vec3(1, 0, 1),
+                                                               *walked_to * Vec3(1, 0, 1)) < kFoeSpared);
+    };
     for (const Collider* collider : map.GetAllBelow<Collider>(true)) {
         const Object& object = collider->object();
-        if (!collider->running() || (object.tag == "Enemy" && !foes_in_the_way) || (goal && object.IsWithin(*goal)))
+        if (!collider->running() || (object.tag == "Enemy" && spared(object)) || (goal && object.IsWithin(*goal)))
             continue;
         // A trigger is kept off as well: an exit or a waystone on the way would take the team elsewhere.
         if (collider->kind == Collider::Kind::Solid || collider->kind == Collider::Kind::Trigger) Block(*collider);
@@ -77,6 +82,11 @@ bool WalkRoute::InSight(Vec3 from, Vec3 to) const {
 std::vector<Vec3> WalkRoute::Find(Vec3 from, Vec3 to, bool* reached) const {
     from.y = to.y = 0;
     const int start = IndexOf(from), goal = IndexOf(to);
+    // Nothing in the way: straight there, whatever way round the cells would go.
+    if (!_blocked[goal] && InSight(from, to)) {
+        if (reached) *reached = true;
+        return {to};
+    }
     std::vector<int> came_from(_blocked.size(), -1);
     std::vector<signed char> leaving(_blocked.size(), 0);
     came_from[start] = start;

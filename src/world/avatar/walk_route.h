@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -19,7 +20,10 @@ public:
     static constexpr float kClearance = 0.18f;
 
     // What is solid below `map` now, leaving out `goal` (and whatever it holds).
-    explicit WalkRoute(const Object& map, const Object* goal = nullptr, bool foes_in_the_way = false);
+    // A foe this near the point walked to is not walked round: the walk is up to him.
+    static constexpr float kFoeSpared = 0.5f;
+    explicit WalkRoute(const Object& map, const Object* goal = nullptr, bool foes_in_the_way = false,
+                       std::optional<Vec3> walked_to = std::nullopt);
 
     // The corners to walk through to `to`, the last one `to` itself when it can be stood on, or else the open point
     // nearest to it that can be walked to and then `to` itself, so that the walk ends leaning on what is there.
