@@ -47,12 +47,9 @@ void JoyStickControl::SetMoveTarget(Vec3 target, const Object* thing) {
     PlayerControl* hero = map._main_hero;
     if (!hero) return;
     if (!map._map_p) return hero->MoveToTarget(target);
-    // Round what stands in the way, and round the foes while there is a way past them; into the thing itself, when
-    // one was tapped.
+    // Round what stands in the way; into the thing itself, when one was tapped. A foe walks about, and is met.
     const Vec3 from = hero->object().WorldPosition(), to = thing ? thing->WorldPosition() : target;
-    bool past_the_foes = false;
-    std::vector<Vec3> corners = WalkRoute(*map._map_p, thing, true).Find(from, to, &past_the_foes);
-    if (!past_the_foes) corners = WalkRoute(*map._map_p, thing).Find(from, to);
+    std::vector<Vec3> corners = WalkRoute(*map._map_p, thing).Find(from, to);
     hero->WalkThrough(std::move(corners));
 }
 
