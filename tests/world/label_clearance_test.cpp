@@ -13,6 +13,7 @@
 #include "platform/ui/probe.h"
 #include "platform/ui/view.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "story/talk_manager.h"
 #include "support/game_test.h"
 #include "support/screen_shapes.h"
@@ -261,10 +262,15 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
 }
 
 // The alpha that an object is drawn with, with all that holds it.
-float SeenAlpha(const Object& object) {
+float ChainAlpha(const Object& object) {
     float alpha = 1;
     for (const Object* at = &object; at; at = at->parent()) alpha *= at->alpha;
     return alpha;
+}
+
+// How a box is seen: of a round button, its plate.
+float SeenAlpha(const Object& object) {
+    return ChainAlpha(object) * (HudFade::IsFace(object) ? object.Get<Sprite>()->color().a : 1);
 }
 
 // Where a box of the map screen shows, all its parts together.
@@ -312,8 +318,8 @@ TEST_F(LabelClearanceTest, DropsNamesAtTheHerosFeetStandClearOfHisFigureAndPlate
 
 // A person who stands under the stick, the potion button or the minimap fades that box, and that one alone, while the
 // stick keeps the alpha that its control set gives it, stays whole while a finger steers with it, and the button still
-// opens its bar. Once he has gone, the box is whole again. An alpha that a box's owner gives it is multiplied, not
-// lost.
+// opens its bar. Of the button only the plate fades: its picture and its caption stay whole. Once he has gone, the box
+// is whole again. An alpha that a box's owner gives it is multiplied, not lost.
 TEST_F(LabelClearanceTest, AFigureUnderABoxOfTheInterfaceFadesItAndItStillAnswers) {
     Play();
     ReadTheOpening();
@@ -352,6 +358,17 @@ TEST_F(LabelClearanceTest, AFigureUnderABoxOfTheInterfaceFadesItAndItStillAnswer
             const std::string what = shape + ", under " + name;
             EXPECT_TRUE(LabelClearance::FigureBox(person).Intersection(BoxOf(box)) != Rect()) << what;
             EXPECT_NEAR(SeenAlpha(box), HudFade::kFaded, 0.01f) << what;
+            EXPECT_EQ(HudFade::IsFace(box), std::string(name) == "open_potions") << what;
+            if (HudFade::IsFace(box)) {
+                EXPECT_EQ(ChainAlpha(box), 1) << what;
+                for (const Object* part : box.children()) {
+                    const Widget* shown =
+                        part->Get<Label>() ? static_cast<const Widget*>(part->Get<Label>()) : part->Get<Sprite>();
+                    if (shown && part->active()) {
+                        EXPECT_EQ(ChainAlpha(*part) * shown->color().a, 1) << what;
+                    }
+                }
+            }
             for (const char* other : names) {
                 if (other == name) continue;
                 EXPECT_EQ(SeenAlpha(*Ref(canvas.Find(other))), 1) << what << ", " << other;

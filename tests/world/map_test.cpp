@@ -8,6 +8,7 @@
 #include "core/test_bed.h"
 #include "items/equipment/equipment.h"
 #include "platform/base/random.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
@@ -25,6 +26,7 @@
 #include "support/game_test.h"
 #include "support/ground.h"
 #include "support/map_ways.h"
+#include "support/taps.h"
 #include "units/char_control.h"
 #include "units/skills/skill_data.h"
 #include "world/avatar/joy_stick_control.h"
@@ -1641,3 +1643,43 @@ TEST_F(MapTest, AHardDungeonsChestForgesItsFinePieces) {
 }
 
 }  // namespace
+
+// A tap on a person at home walks the team round the stall, the house or the roof between, up to him, and he talks:
+// one tap, and no second one aimed at where he stood before the camera followed.
+TEST_F(MapTest, ATapOnAPersonWalksRoundWhatStandsBetweenAndHeTalks) {
+    const struct {
+        const char* person;
+        Vec3 from;  // where the hero stands, from the person
+    } kCases[] = {
+        {"jeweller", {0, 0, -2.2f}},       // a stall between
+        {"forge_smith", {0, 0, -3}},       // a house
+        {"shopkeeper", {0.4f, 0, -2.2f}},  // a stall
+    };
+    TestBed::Instance()->_debug_no_battle = true;
+    bool opened = false;
+    TalkManager::Instance()->_facility_asked.Connect([&](eFacility) { opened = true; });
+    map().MoveToMap(MapIndex::kHome, false);
+    RunFor(1);
+    for (const auto& [person, from] : kCases) {
+        SCOPED_TRACE(person);
+        const Vec3 there = Thing(person).WorldPosition();
+        map().SetMapPosition(there + from, there);
+        hero().SetNoReaction(0);
+        RunFor(1.5f);
+        ASSERT_FALSE(TalkManager::Instance()->IsTalking());
+        opened = false;
+        const Vec3 screen = Camera::Main()->WorldToScreen(there + Vec3(0, 0.15f, 0));
+        input::Post({input::Event::Kind::Down, Vec2(screen)});
+        Step(2);
+        input::Post({input::Event::Kind::Up, Vec2(screen)});
+        // He talks, or a keeper opens his store.
+        EXPECT_TRUE(RunUntil([&] { return TalkManager::Instance()->IsTalking() || opened; }, 8));
+        EXPECT_LT(glm::distance(hero().object().WorldPosition(), there), 0.14f + 0.13f + 0.03f);
+        for (int line = 0; line < 20 && TalkManager::Instance()->IsTalking(); ++line) {
+            Click("talk");
+            RunFor(0.8f);
+        }
+        CloseEverything();
+        RunFor(1);
+    }
+}

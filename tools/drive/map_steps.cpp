@@ -3,6 +3,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
+#include "platform/ui/widgets/sprite.h"
 #include "story/talk_manager.h"
 #include "support/map_ways.h"
 #include "support/title_setup.h"
@@ -46,8 +47,10 @@ void Steer(Driver& driver, Arguments& arguments) {
 
 // A box of the map screen is drawn faded, as over a figure, or whole.
 void ExpectFaded(Driver& driver, Arguments& arguments, bool faded) {
-    float alpha = 1;
-    for (const Object* at = &driver.Get(arguments.Word()); at; at = at->parent()) alpha *= at->alpha;
+    const Object& box = driver.Get(arguments.Word());
+    // Of a round button, its plate.
+    float alpha = HudFade::IsFace(box) ? box.Get<Sprite>()->color().a : 1;
+    for (const Object* at = &box; at; at = at->parent()) alpha *= at->alpha;
     if (std::abs(alpha - (faded ? HudFade::kFaded : 1.f)) > 0.02f) throw DriveFailure("it is drawn at {}", alpha);
 }
 

@@ -43,6 +43,20 @@ Vec3 ClearOf(const TransportControl& stone) {
     return stone._to_point;
 }
 
+// Whether a tap on the screen over that point of the ground would land on something that a tap walks up to, other
+// than the goal.
+bool IsOverAThing(Vec3 ground, const Object* goal) {
+    const Vec2 pixel = Camera::Main()->WorldToScreen(ground);
+    for (const physics::Hit& hit : physics::RayCast(Camera::Main()->ScreenToRay(pixel))) {
+        const Object& thing = hit.collider->object();
+        if (thing.tag == "Ground") return false;
+        if (hit.collider->kind == Collider::Kind::Solid && JoyStickControl::IsSoughtOut(thing) &&
+            !(goal && thing.IsWithin(*goal)))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 MapControl& Map() {
@@ -124,8 +138,10 @@ void GoTo(Driver& driver, std::string_view name, bool may_be_gone) {
             driver.Wait(1.5f);
             continue;
         }
-        const Vec2 point =
-            Camera::Main()->WorldToScreen(way.size() <= 2 ? there : way[std::min<size_t>(way.size() - 1, 4)]);
+        // A tap on a foe or a person on the way would walk up to him: the ground is touched nearer, clear of him.
+        size_t ahead = std::min<size_t>(way.size() - 1, 4);
+        while (ahead > 1 && IsOverAThing(way[ahead], goal.get())) --ahead;
+        const Vec2 point = Camera::Main()->WorldToScreen(way.size() <= 2 ? there : way[ahead]);
         if (!probe::HitTest(point)) driver.Tap(point);  // a talk may be sliding in or out
         driver.Wait(0.2f);
         Settle(driver);

@@ -9,12 +9,16 @@
 #include "story/talk_manager.h"
 #include "ui/theme/theme.h"
 #include "world/avatar/player_control.h"
+#include "world/avatar/walk_route.h"
 #include "world/map/map_control.h"
+#include "world/things/map_objects.h"
 
 namespace {
 
 constexpr float kSampleInterval = 0.1f;
 constexpr float kDeadBottomPixels = 100;
+// How far behind the feet of someone the ground under a finger on him lies, at most.
+constexpr float kBehindTheFeet = 0.16f;
 
 }  // namespace
 
@@ -36,10 +40,17 @@ void JoyStickControl::OnCreate() {
     HideMoveSign();
 }
 
-void JoyStickControl::SetMoveTarget(Vec3 target) {
+void JoyStickControl::SetMoveTarget(Vec3 target, const Object* thing) {
     _move_sign->position = target;
     _move_sign->SetActive(true);
-    if (PlayerControl* hero = MapControl::Instance()->_main_hero) hero->MoveToTarget(target);
+    const MapControl& map = *MapControl::Instance();
+    PlayerControl* hero = map._main_hero;
+    if (!hero) return;
+    if (!map._map_p) return hero->MoveToTarget(target);
+    // Round what stands in the way; into the thing itself, when one was tapped. A foe walks about, and is met.
+    const Vec3 from = hero->object().WorldPosition(), to = thing ? thing->WorldPosition() : target;
+    std::vector<Vec3> corners = WalkRoute(*map._map_p, thing).Find(from, to);
+    hero->WalkThrough(std::move(corners));
 }
 
 void JoyStickControl::HideMoveSign() {
@@ -71,9 +82,29 @@ void JoyStickControl::Steer() {
     if (_joystick_pressed || set == kJoystickOnly || touch.position.y <= kDeadBottomPixels) return;
 
     _move_input_cd = kSampleInterval;
+    // A person, a chest or a foe that the finger is on is walked up to and touched, though the ground under the
+    // finger lies behind it.
+    const Object* touched = nullptr;
     for (const physics::Hit& hit : physics::RayCast(map._camera->ScreenToRay(touch.position))) {
-        if (hit.collider->object().tag == "Ground") return SetMoveTarget(hit.point);
+        const Object& thing = hit.collider->object();
+        if (thing.tag == "Ground") {
+            // The finger is on him when the ground under it lies just behind his feet, not further off.
+            const bool on_him =
+                touched && glm::distance(touched->WorldPosition() * Vec3(1, 0, 1), hit.point * Vec3(1, 0, 1)) <=
+                               touched->Get<Collider>()->shape.size.x / 2 + kBehindTheFeet;
+            return SetMoveTarget(hit.point, on_him ? touched : nullptr);
+        }
+        if (!touched && hit.collider->kind == Collider::Kind::Solid && IsSoughtOut(thing)) touched = &thing;
     }
+}
+
+bool JoyStickControl::IsSoughtOut(const Object& thing) {
+    // An open chest or altar is only in the way.
+    if (const auto* chest = thing.Get<ChestControl>()) return !chest->IsOpened();
+    if (const auto* altar = thing.Get<JiTanControl>()) return !altar->IsOpened();
+    for (const std::string_view tag : {"NPC", "MapItem", "Enemy", "CollectTimeReward", "FuBenReset"})
+        if (thing.tag == tag) return true;
+    return false;
 }
 
 bool JoyStickControl::CheckJoyStick(Vec2 pointer, bool just_clicked) {

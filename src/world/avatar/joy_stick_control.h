@@ -13,8 +13,12 @@ public:
 
     void StopControl(bool stop) { _stop_control = stop; }
     bool IsStopControl() const { return _stop_control; }
-    void SetMoveTarget(Vec3 target);
+    // Sends the hero there round whatever stands in the way, or to the `thing` that was tapped there, until he touches
+    // it.
+    void SetMoveTarget(Vec3 target, const Object* thing = nullptr);
     void HideMoveSign();
+    // What a tap walks the hero up to: one he talks to, a chest or an altar, a foe.
+    static bool IsSoughtOut(const Object& thing);
 
     // The options choose it.
     std::function<int()> _control_set = [] { return kBoth; };

@@ -138,7 +138,13 @@ std::optional<Vec3> PlayerControl::ChooseTarget() {
         }
         if (!_path_points.empty()) return _target_pos = _path_points.front();
     }
-    if (_target_pos && glm::distance(position, *_target_pos) <= kMinTargetGap) _target_pos.reset();
+    if (_target_pos && glm::distance(position, *_target_pos) <= kMinTargetGap) {
+        _target_pos.reset();
+        if (!_corners.empty()) {
+            HeadFor(_corners.front());
+            _corners.pop_front();
+        }
+    }
     return _target_pos;
 }
 
@@ -203,6 +209,17 @@ void PlayerControl::GenerateMapRunDashEffect() {
 }
 
 void PlayerControl::MoveToTarget(Vec3 target_pos) {
+    _corners.clear();
+    HeadFor(target_pos);
+}
+
+void PlayerControl::WalkThrough(std::vector<Vec3> corners) {
+    if (corners.empty()) return StopWalk(false);
+    MoveToTarget(corners.front());
+    _corners.assign(corners.begin() + 1, corners.end());
+}
+
+void PlayerControl::HeadFor(Vec3 target_pos) {
     if (_follower) _follower->AddPathPoint(object().WorldPosition());
     _target_pos = target_pos * kLevel;
     _blocked_time = 0;
@@ -213,6 +230,7 @@ void PlayerControl::AddPathPoint(Vec3 point) {
 }
 
 Routine PlayerControl::RunTo(Vec3 target_pos) {
+    _corners.clear();
     _target_pos = target_pos * kLevel;
     do {
         co_await Seconds(0.1f);
@@ -221,6 +239,7 @@ Routine PlayerControl::RunTo(Vec3 target_pos) {
 
 void PlayerControl::Place(Vec3 position) {
     object().SetWorldPosition(position);
+    _corners.clear();
     if (_collider) _collider->Warp();
     _path_points.clear();
     StopWalk(false);
@@ -246,6 +265,7 @@ void PlayerControl::FollowTarget(PlayerControl* follow_target, float distance) {
 void PlayerControl::StopWalk(bool clear_target) {
     if (clear_target) _follow_target = nullptr;
     _target_pos.reset();
+    _corners.clear();
     _move_speed_joy_scale = 1;
     _blocked_time = 0;
     SetAnimState(ePlayerAnimState::Idle);

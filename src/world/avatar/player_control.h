@@ -36,6 +36,8 @@ public:
     void ResetFollowRelation() { _follower = _follow_target = nullptr; }
     void SetFollower(PlayerControl* follower) { _follower = follower; }
     void MoveToTarget(Vec3 target_pos);
+    // Walks through these corners in turn, as a tap on the ground sends him; whoever follows is handed each corner.
+    void WalkThrough(std::vector<Vec3> corners);
     void AddPathPoint(Vec3 point);
     // Ends when it stands still.
     Routine RunTo(Vec3 target_pos);
@@ -66,6 +68,7 @@ private:
     // Where to walk now; nothing when it has arrived.
     std::optional<Vec3> ChooseTarget();
     Vec3 StepTowards(Vec3 target) const;
+    void HeadFor(Vec3 target_pos);
     void GiveUpWhenBlocked(Vec3 position, float stride);
     void GenerateFootStep();
     void GenerateMapRunDashEffect();
@@ -88,6 +91,7 @@ private:
     float _follow_distance = 0.25f;
     std::optional<Vec3> _target_pos;
     std::deque<Vec3> _path_points;  // the trail of the one ahead
+    std::deque<Vec3> _corners;      // still to walk through, after the target
     bool _stop_move = false;
     Vec3 _last_position{0};
     float _blocked_time = 0;

@@ -7,6 +7,8 @@
 #include "platform/render/model.h"
 #include "platform/scene/timing.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "story/talk_manager.h"
 #include "world/enemies/enemy_group_define.h"
 #include "world/label_clearance.h"
@@ -56,6 +58,28 @@ void HudFade::FindBoxes() {
             if (!holds && child->tag != kStaysWhole) _boxes.emplace_back(child);
         }
     }
+}
+
+bool HudFade::IsFace(const Object& box) {
+    const Sprite* face = box.Get<Sprite>();
+    return face && face->touch_target() &&
+           std::ranges::any_of(box.children(), [](const Object* part) { return part->Get<Label>() != nullptr; });
+}
+
+float HudFade::AlphaOf(const Faded& faded) {
+    return faded.face ? faded.box->Get<Sprite>()->color().a : faded.box->alpha;
+}
+
+void HudFade::SetAlpha(const Faded& faded, float alpha) {
+    if (faded.face)
+        faded.box->Get<Sprite>()->SetAlpha(alpha);
+    else
+        faded.box->alpha = alpha;
+}
+
+float HudFade::FadeOf(const Object& box) const {
+    const auto found = std::ranges::find(_faded, &box, [](const Faded& seen) { return seen.box.get(); });
+    return found == _faded.end() ? 1 : found->fade;
 }
 
 void HudFade::OnEnable() {
@@ -134,9 +158,15 @@ void HudFade::Update() {
         Object* box = held.get();
         if (!box) continue;
         const auto before = std::ranges::find(_faded, box, [](const Faded& seen) { return seen.box.get(); });
-        Faded now = before == _faded.end() ? Faded{box, 1, box->alpha, box->alpha} : *before;
+        Faded now;
+        if (before == _faded.end()) {
+            now = Faded{box, 1, 1, 1, false, IsFace(*box)};
+            now.owners = now.left_at = AlphaOf(now);
+        } else {
+            now = *before;
+        }
         // An owner that has changed the alpha since has the last word on it.
-        if (box->alpha != now.left_at) now.owners = box->alpha;
+        if (AlphaOf(now) != now.left_at) now.owners = AlphaOf(now);
         if (look || before == _faded.end()) {
             const Rect shown = _figure_boxes.empty() ? Rect() : LabelClearance::Extent(*box);
             // What a finger is on, such as the stick as it steers, stays whole.
@@ -146,8 +176,8 @@ void HudFade::Update() {
             now.covers = !shown.empty() && !touched && Covers(shown, _figure_boxes);
         }
         now.fade = now.covers ? std::max(kFaded, now.fade - step) : std::min(1.f, now.fade + step);
-        box->alpha = now.owners * now.fade;
-        now.left_at = box->alpha;
+        SetAlpha(now, now.owners * now.fade);
+        now.left_at = AlphaOf(now);
         faded.push_back(now);
     }
     _faded = std::move(faded);

@@ -12,6 +12,7 @@
 #include "platform/text/text.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
 #include "world/things/use_item_tip.h"

@@ -1,0 +1,135 @@
+#include "world/avatar/walk_route.h"
+
+#include <algorithm>
+#include <deque>
+#include <glm/common.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
+#include <limits>
+
+#include "platform/physics/collider.h"
+
+namespace {
+
+// A hero who leans on something stands inside its margin: he may step out of it, this many cells at most, before the
+// open ground takes him.
+constexpr int kMostLeaving = 6;
+
+}  // namespace
+
+int WalkRoute::IndexOf(Vec3 point) {
+    const auto line = [](float at) { return std::clamp<int>(std::lround(at / kStep) + kCells / 2, 1, kCells - 2); };
+    return line(point.z) * kCells + line(point.x);
+}
+
+Vec3 WalkRoute::PointOf(int index) {
+    return Vec3(index % kCells - kCells / 2, 0, index / kCells - kCells / 2) * kStep;
+}
+
+WalkRoute::WalkRoute(const Object& map, const Object* goal, bool foes_in_the_way, std::optional<Vec3> walked_to)
+    : _blocked(kCells * kCells) {
+    const auto spared = [&](const Object& foe) {
+        return !foes_in_the_way || (walked_to && glm::distance(foe.WorldPosition() * Vec3(1, 0, 1),
+                                                               *walked_to * Vec3(1, 0, 1)) < kFoeSpared);
+    };
+    for (const Collider* collider : map.GetAllBelow<Collider>(true)) {
+        const Object& object = collider->object();
+        if (!collider->running() || (object.tag == "Enemy" && spared(object)) || (goal && object.IsWithin(*goal)))
+            continue;
+        // A trigger is kept off as well: an exit or a waystone on the way would take the team elsewhere.
+        if (collider->kind == Collider::Kind::Solid || collider->kind == Collider::Kind::Trigger) Block(*collider);
+    }
+}
+
+void WalkRoute::Block(const Collider& collider) {
+    const glm::mat4 matrix = collider.object().WorldMatrix(), inverse = glm::inverse(matrix);
+    const Vec2 scale(glm::length(Vec3(matrix[0])), glm::length(Vec3(matrix[2])));
+    const Collider::Shape& shape = collider.shape;
+    Vec2 half = shape.size / 2.f * scale;
+    if (shape.round) half = Vec2(std::max(half.x, half.y));
+    const Vec3 centre = matrix * glm::vec4(shape.centre.x, 0, shape.centre.y, 1);
+    const float reach = glm::length(half) + kClearance;
+    const int low = IndexOf(centre - Vec3(reach, 0, reach)), high = IndexOf(centre + Vec3(reach, 0, reach));
+    for (int row = low / kCells; row <= high / kCells; ++row) {
+        for (int column = low % kCells; column <= high % kCells; ++column) {
+            const int index = row * kCells + column;
+            const Vec3 local = inverse * glm::vec4(PointOf(index), 1);
+            const Vec2 at = (Vec2(local.x, local.z) - shape.centre) * scale;
+            const float outside =
+                shape.round ? glm::length(at) - half.x : glm::length(glm::max(glm::abs(at) - half, 0.f));
+            if (outside < kClearance) _blocked[index] = true;
+        }
+    }
+}
+
+bool WalkRoute::IsOpen(Vec3 point) const {
+    return !_blocked[IndexOf(point)];
+}
+
+bool WalkRoute::InSight(Vec3 from, Vec3 to) const {
+    const float length = glm::distance(from, to);
+    const int samples = static_cast<int>(length / (kStep / 2)) + 1;
+    // Out of the margin he stands in first, as the search let him.
+    bool leaving = !IsOpen(from);
+    for (int i = 1; i <= samples; ++i) {
+        const bool open = IsOpen(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(samples)));
+        if (open) leaving = false;
+        if (!open && !leaving) return false;
+    }
+    return true;
+}
+
+std::vector<Vec3> WalkRoute::Find(Vec3 from, Vec3 to, bool* reached) const {
+    from.y = to.y = 0;
+    const int start = IndexOf(from), goal = IndexOf(to);
+    // Nothing in the way: straight there, whatever way round the cells would go.
+    if (!_blocked[goal] && InSight(from, to)) {
+        if (reached) *reached = true;
+        return {to};
+    }
+    std::vector<int> came_from(_blocked.size(), -1);
+    std::vector<signed char> leaving(_blocked.size(), 0);
+    came_from[start] = start;
+    leaving[start] = _blocked[start] ? 1 : 0;
+    // The open cell nearest the goal, of those that can be reached; the first found of the nearest is the nearest way.
+    int best = -1;
+    float best_distance = std::numeric_limits<float>::max();
+    for (std::deque<int> open = {start}; !open.empty(); open.pop_front()) {
+        const int here = open.front();
+        if (!_blocked[here]) {
+            const float distance = glm::distance(PointOf(here), to);
+            if (distance < best_distance - 1e-4f) best_distance = distance, best = here;
+            if (here == goal) break;
+        }
+        for (const auto& [dx, dz] : {std::pair(1, 0), {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+            const int next = IndexOf(PointOf(here + dz * kCells + dx));
+            if (came_from[next] >= 0) continue;
+            if (_blocked[next] && (!leaving[here] || leaving[here] >= kMostLeaving)) continue;
+            // A corner is cut only where both cells beside it are open.
+            if (dx && dz && !leaving[here] && (_blocked[here + dx] || _blocked[here + dz * kCells])) continue;
+            came_from[next] = here;
+            leaving[next] = _blocked[next] ? static_cast<signed char>(leaving[here] + 1) : 0;
+            open.push_back(next);
+        }
+    }
+    if (reached) *reached = best == goal;
+    if (best < 0) return {};
+
+    std::vector<Vec3> cells;
+    for (int step = best; step != start; step = came_from[step]) cells.push_back(PointOf(step));
+    std::ranges::reverse(cells);
+    const Vec3 end = best == goal ? to : PointOf(best);
+    if (cells.empty()) cells.push_back(end);
+    cells.back() = end;
+    // Pulled straight: each corner is the last cell in sight of the one before.
+    std::vector<Vec3> corners;
+    Vec3 anchor = from;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i + 1 < cells.size() && InSight(anchor, cells[i + 1])) continue;
+        corners.push_back(cells[i]);
+        anchor = cells[i];
+    }
+    // The last step leans on what stands where it was tapped.
+    if (best != goal) corners.push_back(to);
+    return corners;
+}
