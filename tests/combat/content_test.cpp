@@ -89,6 +89,52 @@ TEST_F(BattleContentTest, EnemiesOfDifferentModelsGoByDifferentNames) {
     text::SetLanguage(before);
 }
 
+// An anger skill fills once in many turns, so what it deals in all must at least match one cast of the hero's best
+// mana skill, against a lone foe and against a full line-up; blows land whole, without crits, dodges or blocks.
+TEST_F(BattleContentTest, AnAngerSkillDealsInAllAtLeastWhatTheBestManaSkillDoes) {
+    for (int index = 0; index < std::ssize(data()._heros); ++index) {
+        for (const size_t foes : {1, 6}) {
+            SetTeam({index}, 10);
+            _group = &StartBattle(MakeGroup(std::vector<std::string>(foes, "skeletons/footman")), 10);
+            ASSERT_TRUE(
+                RunUntil([] { return battle()._state == eBattleState::InBattle && !battle()._casting_action; }));
+            CharControl& caster = hero(index);
+            caster._charAttribute._crit_rate = -1;
+            for (CharControl* unit : battle().AllUnits()) gauge(*unit) = 0;
+            for (CharControl* foe : battle()._enemy_list) {
+                foe->_charAttribute.SetLife(1'000'000);
+                foe->_charAttribute._dodge = 0;
+                foe->_charAttribute._block_rate = -1;
+            }
+            const auto dealt = [&](int slot) {
+                for (CharControl* foe : battle()._enemy_list) {
+                    foe->SetHp(1'000'000);
+                    foe->RemoveAllState();
+                }
+                caster.SetMp(1'000);
+                caster._charState._anger = 100;
+                const RoutineHandle cast = caster.Start(caster.CastSkill(slot));
+                EXPECT_TRUE(RunUntil([&] { return !cast.running(); }));
+                RunFor(0.5f);
+                int64_t lost = 0;
+                for (const CharControl* foe : battle()._enemy_list) lost += 1'000'000 - foe->GetHP();
+                return lost;
+            };
+            int64_t best_mana = 0, anger = 0;
+            for (int slot = 0; slot < std::ssize(caster._skills); ++slot) {
+                const eSkillMainType type = caster._skills[slot]->_type;
+                if (type == eSkillMainType::Mana) best_mana = std::max(best_mana, dealt(slot));
+                if (type == eSkillMainType::Anger) anger = dealt(slot);
+            }
+            if (anger > 0) {
+                EXPECT_GE(anger, best_mana) << caster._skills[3]->_name << " against " << foes;
+            }
+            battle().LeaveBattle(true, false, true);
+            RunFor(3);
+        }
+    }
+}
+
 // A map fights on the battlefield it names, else on its ground kit's where it has one, on its area's elsewhere, and a
 // mode on its own: the valley's village, orchard, pond, camp, groves, pass and graves each on their own, the desert's
 // canyons and oasis, and a dungeon in its halls.
