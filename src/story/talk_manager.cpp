@@ -8,6 +8,7 @@
 #include "core/sound_manager.h"
 #include "platform/tween/tween.h"
 #include "ui/theme/theme.h"
+#include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
 #include "world/npcs/npc_action_control.h"
 
@@ -176,9 +177,26 @@ void TalkManager::OpenTalk(ChatList chats) {
     ShowTalk(0);
 }
 
+namespace {
+
+// Someone on the map who speaks in a talk that he did not begin by being touched turns to the hero as he speaks, and
+// back once the talk is over, as he does when touched.
+void TurnTheSpeakerToTheHero(const ChatInfo& line) {
+    const MapControl& map = *MapControl::Instance();
+    if (!map._main_hero || !map._map_thing_p) return;
+    const Vec3 hero = map._main_hero->object().WorldPosition();
+    for (NPCActionControl* person : map._map_thing_p->GetAllBelow<NPCActionControl>()) {
+        if (person->_is_figure && person->_npc_name.en == line._name.en && person->_npc_name.zh == line._name.zh)
+            person->ShowTalking(hero);
+    }
+}
+
+}  // namespace
+
 void TalkManager::ShowTalk(int index) {
     _cur_chat_index = index;
     const ChatInfo& line = _cur_chats[index];
+    if (!_npc) TurnTheSpeakerToTheHero(line);
     _icon->SetPicture(line.ShownIcon());
     _name->SetText(line.ShownName());
     _talk->SetText(line.ShownTalk());

@@ -11,6 +11,7 @@
 #include "support/battle_setup.h"
 #include "support/screen_shapes.h"
 #include "support/taps.h"
+#include "world/avatar/player_control.h"
 
 namespace {
 
@@ -414,6 +415,53 @@ TEST_F(TalkTest, SomeoneTurnsToTheSpeakerAndBackOnceTheTalkCloses) {
         const std::vector<bool> told = figure ? std::vector<bool>{true, false} : std::vector<bool>();
         EXPECT_EQ(busy, told) << figure;
         DestroyNow(place);
+    }
+}
+
+// A talk that a scene begins, not a touch, turns whoever on the map bears the speaker's name to the hero while he
+// speaks, and back once it is over; someone else, and a thing of that name, stay as they stand.
+TEST_F(TalkTest, TheSpeakerOfATalkThatASceneBeginsFacesTheHero) {
+    data().InitGotoMap();
+    RunFor(3);
+    ASSERT_TRUE(map()._main_hero);
+    const Vec3 hero = map()._main_hero->object().WorldPosition();
+    const auto bearing = [&](Object& place) { return glm::normalize((hero - place.WorldPosition()) * Vec3(1, 0, 1)); };
+    const auto facing = [](Object& place) { return place.GetBelow<Model>()->object().Forward() * Vec3(1, 0, 1); };
+    struct Case {
+        const char* name;
+        Phrase called;
+        bool turns;
+    };
+    const Case cases[] = {{"elder", {"村长", "Village Elder"}, true}, {"farmer", {"田老伯", "Farmer Tian"}, false}};
+    std::vector<Object*> places;
+    for (const Case& person : cases) {
+        NpcRecord record{._model = "folk/archer", ._npc_name = person.called};
+        Object& place = map()._map_thing_p->AddChild(person.name);
+        // Each stands with his back to the hero.
+        const Vec3 away{2.f * float(places.size() + 1), 0, 2};
+        place.position = map()._map_thing_p->ToLocal(hero + away);
+        place.LookAt(place.WorldPosition() + away);
+        place.Add<NPCActionControl>(record);
+        places.push_back(&place);
+    }
+    Step(2);
+    std::vector<Vec3> looked;
+    for (Object* place : places) looked.push_back(facing(*place));
+    ASSERT_LT(glm::dot(glm::normalize(looked[0]), bearing(*places[0])), -0.9f);
+    talk().Start(talk().ShowTalkList(_lines, 0));
+    RunFor(1);
+    for (size_t i = 0; i < places.size(); ++i) {
+        const float toward = glm::dot(glm::normalize(facing(*places[i])), bearing(*places[i]));
+        if (cases[i].turns) {
+            EXPECT_GT(toward, 0.9f) << cases[i].name;
+        } else {
+            EXPECT_LT(toward, -0.9f) << cases[i].name;
+        }
+    }
+    ReadTalk();
+    RunFor(1);
+    for (size_t i = 0; i < places.size(); ++i) {
+        EXPECT_GT(glm::dot(glm::normalize(facing(*places[i])), glm::normalize(looked[i])), 0.9f) << cases[i].name;
     }
 }
 
