@@ -9,6 +9,7 @@
 #include "platform/tween/tween.h"
 #include "ui/theme/theme.h"
 #include "world/avatar/player_control.h"
+#include "world/label_clearance.h"
 #include "world/map/map_control.h"
 #include "world/npcs/npc_action_control.h"
 
@@ -85,6 +86,8 @@ void TalkManager::OnCreate() {
         .Build(Canvas::Layer(CanvasLayer::Popups));
     TouchTarget::Of(*_tap_catcher).pressed.Connect([this](bool down) { OnPress(down); });
     _talk_dlg->position.y = kPanelDown;
+    // The names floating over the map keep off the panel while it stands.
+    LabelClearance::KeepClearOf(_talk_dlg->parent());
 
     Stack(Stack().Bind(_bottom_left_p), Stack().Bind(_bottom_right_p))
         .Anchor(kBottom)
