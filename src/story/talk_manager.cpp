@@ -8,6 +8,8 @@
 #include "core/sound_manager.h"
 #include "platform/tween/tween.h"
 #include "ui/theme/theme.h"
+#include "world/avatar/player_control.h"
+#include "world/label_clearance.h"
 #include "world/map/map_control.h"
 #include "world/npcs/npc_action_control.h"
 
@@ -17,9 +19,10 @@ constexpr float kSlideSeconds = 0.25f;
 // The panel's middle, above the foot of the screen.
 constexpr float kPanelUp = 150, kPanelDown = -200;
 constexpr float kRightBlockRest = 1170;
-// After a talk, the buttons at the foot of the screen take no touch for a moment: a hasty tap that meant to read on
-// must not reach a button that the panel stood over. The stick's side, and the ground above, answer at once.
-constexpr float kCalmAfterTalk = 0.45f;
+// After a talk, the buttons at the foot of the screen take no touch while they come back into sight: a hasty tap that
+// meant to read on must not reach a button that the panel stood over. They answer once they stand whole again. The
+// stick's side, and the ground above, answer at once.
+constexpr float kCalmAfterTalk = 0.9f;
 constexpr Vec2 kCalmBand{1800, 420};
 
 const ChatList& ChooseLines(const NPCActionControl& npc, bool is_after) {
@@ -69,18 +72,22 @@ void TalkManager::OnCreate() {
                            .Add(theme::Portrait({}, 208).Bind(_icon), words.Gap(6).Height(200).Grow(), NextMark())
                            .Then([this](Object& frame) {
                                // The panel keeps touches from the map, and reads on like the rest of the screen.
-                               TouchTarget::Of(frame).clicked.Connect([this] { OnClickNext(); });
+                               TouchTarget::Of(frame).clicked.Connect([this] { OnTap(); });
+                               TouchTarget::Of(frame).pressed.Connect([this](bool down) { OnPress(down); });
                            })
                            .Bind(_talk_dlg);
     // A tap anywhere reads on.
     Stack(Stack(Stack(panel).Anchor({0, 0})).Anchor(kBottom))
         .Name("talk")
         .Cover()
-        .OnClick([this] { OnClickNext(); })
+        .OnClick([this] { OnTap(); })
         .Hidden()
         .Bind(_tap_catcher)
         .Build(Canvas::Layer(CanvasLayer::Popups));
+    TouchTarget::Of(*_tap_catcher).pressed.Connect([this](bool down) { OnPress(down); });
     _talk_dlg->position.y = kPanelDown;
+    // The names floating over the map keep off the panel while it stands.
+    LabelClearance::KeepClearOf(_talk_dlg->parent());
 
     Stack(Stack().Bind(_bottom_left_p), Stack().Bind(_bottom_right_p))
         .Anchor(kBottom)
@@ -113,15 +120,29 @@ void TalkManager::PlaceBottomBlocks() {
 
 void TalkManager::OnFixedStep() {
     if (_click_cd > 0) _click_cd -= timing::RealDelta();
-    if (_button_calm_left > 0 && (_button_calm_left -= timing::RealDelta()) <= 0) {
-        for (Object* calm : _button_calm) calm->SetActive(false);
-    }
+    if (_button_calm_left > 0 && (_button_calm_left -= timing::RealDelta()) <= 0) EndTheCalm();
+}
+
+void TalkManager::EndTheCalm() {
+    _button_calm_left = 0;
+    for (Object* calm : _button_calm) calm->SetActive(false);
 }
 
 void TalkManager::CalmTheButtons() {
     // The buttons stand on the side away from the stick.
     _button_calm[Handedness() > 0]->SetActive(true);
-    _button_calm_left = kCalmAfterTalk;
+    _button_calm_left = kCalmAfterTalk + 0.1f;
+}
+
+void TalkManager::OnPress(bool down) {
+    if (down) _press_began_guarded = _click_cd > 0;
+}
+
+void TalkManager::OnTap() {
+    // A finger that went down while the first line was still guarded meant something else: it reads nothing on when
+    // it lifts, however long it was held.
+    if (std::exchange(_press_began_guarded, false)) return;
+    OnClickNext();
 }
 
 void TalkManager::ShowNpcTalk(NPCActionControl& npc, bool is_after) {
@@ -159,9 +180,26 @@ void TalkManager::OpenTalk(ChatList chats) {
     ShowTalk(0);
 }
 
+namespace {
+
+// Someone on the map who speaks in a talk that he did not begin by being touched turns to the hero as he speaks, and
+// back once the talk is over, as he does when touched.
+void TurnTheSpeakerToTheHero(const ChatInfo& line) {
+    const MapControl& map = *MapControl::Instance();
+    if (!map._main_hero || !map._map_thing_p) return;
+    const Vec3 hero = map._main_hero->object().WorldPosition();
+    for (NPCActionControl* person : map._map_thing_p->GetAllBelow<NPCActionControl>()) {
+        if (person->_is_figure && person->_npc_name.en == line._name.en && person->_npc_name.zh == line._name.zh)
+            person->ShowTalking(hero);
+    }
+}
+
+}  // namespace
+
 void TalkManager::ShowTalk(int index) {
     _cur_chat_index = index;
     const ChatInfo& line = _cur_chats[index];
+    if (!_npc) TurnTheSpeakerToTheHero(line);
     _icon->SetPicture(line.ShownIcon());
     _name->SetText(line.ShownName());
     _talk->SetText(line.ShownTalk());
@@ -187,7 +225,10 @@ void TalkManager::SlideBottomBlocks(bool away) {
         tween::Stop(block);
         tween::MoveAxisTo(block, tween::Axis::X, Handedness() * x, kSlideSeconds).Delay(away ? 0.15f : 0);
         // A block can be wider than its slide.
-        tween::FadeTo(block, away ? 0 : 1, 0.15f).Delay(away ? 0 : kSlideSeconds);
+        // Coming back, it fades in while its buttons are calmed, and they answer once it stands whole.
+        tween::Tween& fade =
+            tween::FadeTo(block, away ? 0 : 1, away ? 0.15f : kCalmAfterTalk).Delay(away ? 0 : kSlideSeconds);
+        if (!away) fade.Then([this] { EndTheCalm(); });
     };
     slide(*_bottom_left_p, -EdgeShift() - (away ? 600 : 0));
     slide(*_bottom_right_p, EdgeShift() + (away ? 1500 : kRightBlockRest));

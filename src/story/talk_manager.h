@@ -144,6 +144,10 @@ private:
     void CloseTalk();
     void SlideBottomBlocks(bool away);
     void CalmTheButtons();
+    void EndTheCalm();
+    // A touch on the panel or beside it, going down or coming up, and a tap that reads on.
+    void OnPress(bool down);
+    void OnTap();
     void LeanCamera(float from, float to, float seconds);
     void OnCameraUpdate(float value);
     void OnChatEnd();
@@ -169,7 +173,8 @@ private:
     int _cur_chat_index = 0;
     bool _showing_talk = false;
     float _click_cd = 0;
-    Ref<NPCActionControl> _npc;  // of the open talk, or waiting for a battle's end
+    bool _press_began_guarded = false;  // the finger on the panel went down while taps were still ignored
+    Ref<NPCActionControl> _npc;         // of the open talk, or waiting for a battle's end
     bool _is_after = false;
     bool _is_showing_ui = false;
     bool _right_block_mirrored = false;  // its buttons stand in mirror image, on the left

@@ -188,6 +188,16 @@ std::vector<Rect> LabelClearance::Obstacles(const Object& screen) {
     return boxes;
 }
 
+std::vector<Ref<Object>>& LabelClearance::KeptClearOf() {
+    static std::vector<Ref<Object>> holders;
+    return holders;
+}
+
+void LabelClearance::KeepClearOf(Ref<Object> holder) {
+    const auto same = [&](const Ref<Object>& kept) { return kept.get() == holder.get(); };
+    if (holder && std::ranges::none_of(KeptClearOf(), same)) KeptClearOf().push_back(holder);
+}
+
 Rect LabelClearance::Extent(const Object& label) {
     std::vector<Part> parts;
     std::vector<Placed> placed;
@@ -427,6 +437,12 @@ void LabelClearance::Update() {
         if (!root) continue;
         Walk::Obstacles(*root, *parts, _placed, _boxes);
         _obstacles.insert(_obstacles.end(), _boxes.begin(), _boxes.end());
+    }
+    // Those that come and go over the screen from elsewhere, walked only while they show.
+    std::erase_if(KeptClearOf(), [](const Ref<Object>& holder) { return !holder; });
+    for (const Ref<Object>& holder : KeptClearOf()) {
+        if (!holder->active_in_scene()) continue;
+        for (const Rect& box : Obstacles(*holder)) _obstacles.push_back(box);
     }
 
     std::vector<Spot> spots;

@@ -81,6 +81,10 @@ public:
                                           const Rect& bounds = {Vec2(-1e30f), Vec2(1e30f)}, size_t lasting = ~size_t(0),
                                           const std::vector<Rect>& figures = {});
 
+    // The labels keep clear of what is below `holder` whenever it shows, as of a talk's panel standing over the map
+    // from a layer of its own. It is forgotten once gone.
+    static void KeepClearOf(Ref<Object> holder);
+
     // The boxes that the last frame's labels kept clear of.
     const std::vector<Rect>& obstacles() const { return _obstacles; }
 
@@ -124,6 +128,8 @@ private:
         Ref<Object> label;
         Vec2 shift;
     };
+
+    static std::vector<Ref<Object>>& KeptClearOf();
 
     void OnEnable() override;
     Routine KeepClear();

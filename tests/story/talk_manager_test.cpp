@@ -11,6 +11,7 @@
 #include "support/battle_setup.h"
 #include "support/screen_shapes.h"
 #include "support/taps.h"
+#include "world/avatar/player_control.h"
 
 namespace {
 
@@ -54,12 +55,13 @@ TEST_F(TalkTest, ATapOnThePanelReadsOnAsATapBesideItDoes) {
 }
 
 // The panel's arrow stands over the team presets button on some screens. The tap that ends a talk, and a hasty one
-// right after it while the panel slides away, open nothing beneath; a tap a moment later does. The stick is free.
+// up to a second after it, open nothing beneath: the buttons take no touch while they come back into sight, and one
+// answers as soon as it stands whole. The stick is free.
 TEST_F(TalkTest, TheTapsThatEndATalkReachNoButtonThatItHid) {
     Play();
     ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }, 5));
     ReadTalk();
-    RunFor(1);
+    RunFor(1.5f);
     Object& button = *scene::Root().Find("open_team_presets");
     Object& presets = *scene::Root().Find("team_quickset");
     ASSERT_TRUE(probe::IsVisible(button));
@@ -70,7 +72,7 @@ TEST_F(TalkTest, TheTapsThatEndATalkReachNoButtonThatItHid) {
         input::Post({input::Event::Kind::Up, at});
         Step();
     };
-    for (const float hasty : {0.f, 0.1f, 0.3f}) {
+    for (const float hasty : {0.f, 0.1f, 0.3f, 0.6f, 1.f}) {
         CloseEverything();
         talk().Start(talk().ShowTalkList(_lines, 0));
         RunFor(0.6f);
@@ -82,16 +84,41 @@ TEST_F(TalkTest, TheTapsThatEndATalkReachNoButtonThatItHid) {
         // The stick, on the other side, is not held back.
         const Object* stick = probe::HitTest(probe::ScreenRect(*scene::Root().Find("joystick")).centre());
         EXPECT_TRUE(!stick || stick->name != "touch_calm") << hasty;
+        // What takes no touch does not look whole.
+        EXPECT_LT(button.WorldAlpha(), 1) << hasty;
         tap();
         RunFor(0.3f);
         EXPECT_FALSE(presets.active()) << "a tap " << hasty << " s after the last line";
-        RunFor(0.5f);
-        EXPECT_FALSE(presets.active()) << hasty;
+        ASSERT_TRUE(RunUntil([&] { return button.WorldAlpha() >= 1; }, 3)) << hasty;
         tap();
         RunFor(0.3f);
-        EXPECT_TRUE(presets.active()) << "a tap once the map is calm again, " << hasty << " s after the last line";
+        EXPECT_TRUE(presets.active()) << "a tap once the button stands whole, " << hasty << " s after the last line";
         presets.SetActive(false);
         RunFor(0.6f);
+    }
+}
+
+// A talk that opens under a finger already on its way down, as the one after a fight does while the player taps on,
+// reads nothing on for that finger, however long it stays down; the next tap reads on.
+TEST_F(TalkTest, AFingerDownBeforeTheFirstLineCouldBeReadTurnsNoLine) {
+    const auto said = [] { return scene::Root().Find("talk_panel")->GetAllBelow<Label>()[1]->text(); };
+    for (const float held : {0.1f, 0.4f, 1.f}) {
+        talk().Start(talk().ShowTalkList(_lines, 0));
+        RunFor(0.3f);
+        const Vec2 at = probe::ScreenRect(*scene::Root().Find("talk")).centre();
+        input::Post({input::Event::Kind::Down, at});
+        Step();
+        RunFor(held);
+        input::Post({input::Event::Kind::Up, at});
+        Step();
+        RunFor(0.3f);
+        EXPECT_EQ(said(), "One") << "held " << held << " s";
+        input::Post({input::Event::Kind::Down, at});
+        Step();
+        input::Post({input::Event::Kind::Up, at});
+        Step();
+        EXPECT_EQ(said(), "Two") << "held " << held << " s";
+        ReadTalk();
     }
 }
 
@@ -388,6 +415,53 @@ TEST_F(TalkTest, SomeoneTurnsToTheSpeakerAndBackOnceTheTalkCloses) {
         const std::vector<bool> told = figure ? std::vector<bool>{true, false} : std::vector<bool>();
         EXPECT_EQ(busy, told) << figure;
         DestroyNow(place);
+    }
+}
+
+// A talk that a scene begins, not a touch, turns whoever on the map bears the speaker's name to the hero while he
+// speaks, and back once it is over; someone else, and a thing of that name, stay as they stand.
+TEST_F(TalkTest, TheSpeakerOfATalkThatASceneBeginsFacesTheHero) {
+    data().InitGotoMap();
+    RunFor(3);
+    ASSERT_TRUE(map()._main_hero);
+    const Vec3 hero = map()._main_hero->object().WorldPosition();
+    const auto bearing = [&](Object& place) { return glm::normalize((hero - place.WorldPosition()) * Vec3(1, 0, 1)); };
+    const auto facing = [](Object& place) { return place.GetBelow<Model>()->object().Forward() * Vec3(1, 0, 1); };
+    struct Case {
+        const char* name;
+        Phrase called;
+        bool turns;
+    };
+    const Case cases[] = {{"elder", {"村长", "Village Elder"}, true}, {"farmer", {"田老伯", "Farmer Tian"}, false}};
+    std::vector<Object*> places;
+    for (const Case& person : cases) {
+        NpcRecord record{._model = "folk/archer", ._npc_name = person.called};
+        Object& place = map()._map_thing_p->AddChild(person.name);
+        // Each stands with his back to the hero.
+        const Vec3 away{2.f * float(places.size() + 1), 0, 2};
+        place.position = map()._map_thing_p->ToLocal(hero + away);
+        place.LookAt(place.WorldPosition() + away);
+        place.Add<NPCActionControl>(record);
+        places.push_back(&place);
+    }
+    Step(2);
+    std::vector<Vec3> looked;
+    for (Object* place : places) looked.push_back(facing(*place));
+    ASSERT_LT(glm::dot(glm::normalize(looked[0]), bearing(*places[0])), -0.9f);
+    talk().Start(talk().ShowTalkList(_lines, 0));
+    RunFor(1);
+    for (size_t i = 0; i < places.size(); ++i) {
+        const float toward = glm::dot(glm::normalize(facing(*places[i])), bearing(*places[i]));
+        if (cases[i].turns) {
+            EXPECT_GT(toward, 0.9f) << cases[i].name;
+        } else {
+            EXPECT_LT(toward, -0.9f) << cases[i].name;
+        }
+    }
+    ReadTalk();
+    RunFor(1);
+    for (size_t i = 0; i < places.size(); ++i) {
+        EXPECT_GT(glm::dot(glm::normalize(facing(*places[i])), glm::normalize(looked[i])), 0.9f) << cases[i].name;
     }
 }
 

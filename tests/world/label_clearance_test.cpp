@@ -138,6 +138,9 @@ TEST_F(LabelClearanceTest, TheKeptBoxesFollowAPanelMovedHiddenAndShown) {
         RunFor(1);
         std::vector<Rect> fresh = LabelClearance::Obstacles(screen);
         for (const Rect& box : LabelClearance::Obstacles(Canvas::Layer(CanvasLayer::Tips))) fresh.push_back(box);
+        // The opening talk's panel, while it stands.
+        for (const Rect& box : LabelClearance::Obstacles(*Ref(Canvas::Get().object().Find("talk_panel"))->parent()))
+            fresh.push_back(box);
         EXPECT_EQ(clearance.obstacles(), fresh) << "change " << i;
         EXPECT_EQ(probe::IsVisible(*plate), !covers[i]) << "change " << i;
     }
@@ -258,6 +261,61 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
                 Step();
             }
         }
+    }
+}
+
+// A talk's panel stands over the map from a layer of its own: a plate put over its upper edge, at its middle or by its
+// side steps clear of it or hides while it stands; once the panel has gone, the plates forget it.
+TEST_F(LabelClearanceTest, PlatesKeepOffAStandingTalksPanel) {
+    Play();
+    ReadTheOpening();
+    TalkManager& talk = *TalkManager::Instance();
+    Object& layer = *GlobalThings::Instance()->_hud_p;
+    for (Object* plate : layer.children()) plate->SetActive(false);
+    const ChatList lines = {{{}, {"村长", "Village Elder"}, {"一", "One"}}};
+    for (const ScreenShape& shape : kScreenShapes) {
+        shape.Take();
+        RunFor(0.2f);
+        Object& plate = Stack(theme::WorldText(Verbatim("Weapon Keeper")).FontSize(36)).Build(layer);
+        Step();
+        talk.Start(talk.ShowTalkList(lines, 0));
+        RunFor(0.8f);
+        Object& panel = *Canvas::Get().object().Find("talk_panel");
+        const std::vector<Rect> boxes = LabelClearance::Obstacles(*panel.parent());
+        ASSERT_FALSE(boxes.empty()) << shape.Name();
+        const Rect frame = LabelClearance::Extent(*panel.parent());
+        const float third = LabelClearance::Extent(plate).size().y / 3;
+        struct Put {
+            const char* what;
+            Vec2 at;
+            bool shows;  // there is room for it near by
+        };
+        const Put puts[] = {
+            {"over the upper edge", {frame.centre().x, frame.max.y - third}, true},
+            {"over the upper left corner", {frame.min.x + 100, frame.max.y - third}, true},
+            {"in the middle", frame.centre(), false},
+        };
+        for (const Put& put : puts) {
+            plate.position = Vec3(put.at, 0) - layer.WorldPosition();
+            RunFor(0.4f);
+            const bool seen = probe::IsVisible(*plate.children().front());
+            const Rect at = LabelClearance::Extent(plate);
+            if (put.shows) {
+                EXPECT_TRUE(seen) << shape.Name() << " " << put.what;
+            }
+            if (!seen) continue;
+            for (const Rect& box : boxes) EXPECT_TRUE(box.Intersection(at).empty()) << shape.Name() << " " << put.what;
+        }
+        for (int line = 0; talk.IsTalking() && line < 5; ++line) {
+            talk.OnClickNext();
+            RunFor(0.6f);
+        }
+        RunFor(1);
+        for (const Rect& kept : layer.Get<LabelClearance>()->obstacles()) {
+            EXPECT_NE(kept, boxes.front()) << shape.Name() << " once the panel has gone";
+        }
+        Destroy(plate);
+        Step();
     }
 }
 
