@@ -159,6 +159,7 @@ void BuyDiamondDlg::BuildPage(Object& page) {
                 .Add(theme::Badge()
                          .Add(theme::Caption().Tint(theme::kPaper).Bind(_total_pay_valid_count))
                          .Anchor(kTopRight)
+                         .Offset(14, 14)
                          .Bind(_total_pay_valid_part)))
             .Gap(theme::kGap)
             .AlignItems(Align::Centre);
