@@ -44,7 +44,8 @@ constexpr int kMostWaitsForTheWay = 2;
 constexpr int kRoomKept = 12;
 constexpr int kQualityKeptFirst = 1, kQualityKeptLast = 3;
 constexpr double kMostGameMinutes = 24 * 60;
-constexpr auto kMostWallTime = std::chrono::minutes(9);
+// A run still going after this long is stuck; the whole story takes some eight minutes on a busy machine.
+constexpr auto kMostWallTime = std::chrono::minutes(15);
 // Below this share of its life a hero drinks, or is taken home, before the next fight.
 constexpr float kHurt = 0.55f;
 
