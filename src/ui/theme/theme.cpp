@@ -131,7 +131,8 @@ View DialogAround(std::string name, Words title, Action close, View body) {
                             .Height(108)
                             .MinSize(560, 0)
                             .Anchor(kTop)
-                            .Offset(0, kDialogPadding.top + 51);
+                            .Offset(0, kDialogPadding.top + 51)
+                            .With<DialogHead>(true);
     const View closer = close ? CloseButton(name + "_close", close)
                                     .Anchor(kTopRight)
                                     .Offset(kDialogPadding.right + 32, kDialogPadding.top + 32)
@@ -192,7 +193,8 @@ View Tab(std::string name, Words words, Action click) {
         .OnClick(std::move(click))
         .Justify(Align::Centre)
         .MinSize(220, kTouchSize)
-        .Add(ButtonText(std::move(words)));
+        .Add(ButtonText(std::move(words)))
+        .With<DialogHead>();
 }
 
 View Tabs(std::vector<TabPage> pages, Flow tabs) {
