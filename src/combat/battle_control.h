@@ -89,6 +89,8 @@ public:
 
     void ShowBattleSlow(Object* last_enemy);
     void ShowSkillTotalDamage(const std::string& prefix);
+    // Takes down the total of the cast before, whose caster no longer acts.
+    void HideSkillTotalDamage();
 
     // Turns.
     void OnChooseHeroSkill(int index, bool show_tip);

@@ -12,6 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "story/talk_manager.h"
 #include "ui/inventory/global_show_get_item_tip.h"
+#include "ui/theme/theme.h"
 #include "units/char_control.h"
 #include "world/avatar/player_control.h"
 #include "world/label_clearance.h"
@@ -157,6 +158,23 @@ std::vector<Rect> PartsOf(std::span<const Rect> boxes) {
 
 }  // namespace
 
+std::vector<Rect> NoticeClearance::DialogHeads() {
+    std::vector<Rect> heads;
+    for (const Object* dialog : StandingDialogs()) {
+        const std::vector<theme::DialogHead*> marks = dialog->GetAllBelow<theme::DialogHead>();
+        if (marks.empty()) continue;
+        const Rect whole = JoinedBoxes(LabelClearance::Obstacles(*dialog));
+        if (whole.empty()) continue;
+        for (const theme::DialogHead* mark : marks) {
+            Object& object = mark->object();
+            if (!object.active_in_scene()) continue;
+            const Rect box = Rect::Around(Vec2(object.WorldPosition()), Widget::Of(object).size());
+            heads.push_back(mark->across ? Rect{{whole.min.x, box.min.y}, {whole.max.x, box.max.y}} : box);
+        }
+    }
+    return heads;
+}
+
 std::vector<Rect> NoticeClearance::DialogBoxes() {
     return WholeDialogs(ShowingDialogs());
 }
@@ -165,8 +183,8 @@ std::vector<Rect> NoticeClearance::DialogParts(const Object& dialog) {
     return PartsOf(LabelClearance::Obstacles(dialog));
 }
 
-bool NoticeClearance::PlaceByDialogs(std::span<const std::vector<Rect>> shown, const Rect& toast_column,
-                                     const Rect& tip_column) {
+bool NoticeClearance::PlaceByDialogs(std::span<const std::vector<Rect>> shown, std::span<const Rect> heads,
+                                     const Rect& toast_column, const Rect& tip_column) {
     const Rect bounds = NoticeGrown(Canvas::Bounds(), -kGap);
     const std::vector<Rect> dialogs = WholeDialogs(shown);
     // What the dialog in front shows, and what those behind it show.
@@ -201,13 +219,22 @@ bool NoticeClearance::PlaceByDialogs(std::span<const std::vector<Rect>> shown, c
         }
         return std::nullopt;
     };
-    const auto toasts = place(toast_column, _toasts, {}, 2);
+    // Whatever else they cover, they never cover a title's row or a tab.
+    const auto toasts = place(toast_column, _toasts, heads, 2);
     _toasts = toasts.value_or(Vec2(0));
     const Rect toasts_placed = NoticeMoved(toast_column, _toasts);
     const bool toasts_shown = toasts && !toast_column.empty();
-    const std::span<const Rect> after_toasts = toasts_shown ? std::span(&toasts_placed, 1) : std::span<const Rect>();
+    std::vector<Rect> after_toasts(heads.begin(), heads.end());
+    if (toasts_shown) after_toasts.push_back(toasts_placed);
     const auto tips = place(tip_column, _tips, after_toasts, 1);
-    _tips = tips ? *tips : ClearShift(tip_column, after_toasts, bounds, kGap, 1, parts).value_or(Vec2(0));
+    if (tips) {
+        _tips = *tips;
+    } else if (const auto least = ClearShift(tip_column, after_toasts, bounds, kGap, 1, parts)) {
+        _tips = *least;
+    } else {
+        const std::span<const Rect> toast_only = toasts_shown ? std::span(&toasts_placed, 1) : std::span<const Rect>();
+        _tips = ClearShift(tip_column, toast_only, bounds, kGap, 1, parts).value_or(Vec2(0));
+    }
     return toasts.has_value();
 }
 
@@ -226,7 +253,7 @@ void NoticeClearance::OnLateFrame() {
     const std::vector<std::vector<Rect>> dialogs = notices ? ShowingDialogs() : std::vector<std::vector<Rect>>();
     bool toasts_seen = true;
     if (!dialogs.empty()) {
-        toasts_seen = PlaceByDialogs(dialogs, toast_column, tip_column);
+        toasts_seen = PlaceByDialogs(dialogs, DialogHeads(), toast_column, tip_column);
     } else if (OnTheMap() && notices) {
         const Rect bounds = NoticeGrown(Canvas::Bounds(), -kGap);
         const std::vector<Rect> team_boxes = TeamBoxes(*team);

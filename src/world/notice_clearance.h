@@ -12,9 +12,10 @@
 // clear of them too. Where nothing is clear of all, the team at least stays seen. Off the map (in a fight, behind a
 // full-screen dialog) both stand in their own places. While a dialog stands, they keep clear of it instead: of every
 // dialog that stands if they can, else of the one in front (and of what those behind it show, if they can), else of
-// what that one shows (its words, pictures, buttons and fields, though not its large panels). Toasts that find no room
-// so wait unseen until it goes (what they tell is in the dialog's own words then); a tip with no room stands where it
-// covers the least of what it shows. It sits on the layer of the tips.
+// what that one shows (its words, pictures, buttons and fields, though not its large panels); and never over the row
+// of any standing dialog's title nor over a tab. Toasts that find no room so wait unseen until it goes (what they
+// tell is in the dialog's own words then); a tip with no room stands where it covers the least of what it shows. It
+// sits on the layer of the tips.
 class NoticeClearance : public Component {
 public:
     explicit NoticeClearance(Ref<Object> screen = nullptr, Ref<Object> team = nullptr) : screen(screen), team(team) {}
@@ -30,6 +31,9 @@ public:
     // The dialogs that stand, the one in front last: the box of what each shows, on the canvas, without a shade
     // over the whole screen behind it.
     static std::vector<Rect> DialogBoxes();
+    // The rows of the standing dialogs' titles, each across its dialog, and their tabs, on the canvas: what tells the
+    // player where he is, which no notice covers.
+    static std::vector<Rect> DialogHeads();
     // What a dialog shows, without the panels behind it: the boxes of its parts that hold no other, and of those
     // small beside the whole dialog (a title's ribbon, the frame of a picture).
     static std::vector<Rect> DialogParts(const Object& dialog);
@@ -45,7 +49,8 @@ private:
 
     // Where the columns go while a dialog stands, given the boxes that each standing dialog shows (the one in front
     // last); false when the toasts find no room clear of it.
-    bool PlaceByDialogs(std::span<const std::vector<Rect>> shown, const Rect& toast_column, const Rect& tip_column);
+    bool PlaceByDialogs(std::span<const std::vector<Rect>> shown, std::span<const Rect> heads, const Rect& toast_column,
+                        const Rect& tip_column);
 
     Vec2 _toasts{0}, _tips{0};  // where each column is going, from its own place
 };

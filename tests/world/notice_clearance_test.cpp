@@ -3,19 +3,23 @@
 #include <gmock/gmock.h>
 
 #include "combat/display/unit_hud_info_control.h"
+#include "core/dlg_all.h"
 #include "core/utils.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/material_bag.h"
 #include "platform/input/input.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/widgets/label.h"
 #include "shop/daily/daily_qian_dao.h"
+#include "shop/store/buy_diamond_dlg.h"
 #include "story/talk_manager.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
 #include "support/screen_shapes.h"
 #include "support/taps.h"
 #include "ui/inventory/global_show_get_item_tip.h"
+#include "ui/inventory/ui_dlg_main_tab.h"
 #include "units/char_control.h"
 #include "world/avatar/player_control.h"
 #include "world/label_clearance.h"
@@ -226,6 +230,70 @@ TEST_F(NoticeClearanceTest, ToastsAndTipsStandClearOfADialog) {
             // One toast and one tip always find room above or below the calendar.
             if (many == 1) {
                 EXPECT_EQ(seen, 2) << what;
+            }
+        }
+    }
+}
+
+// The War Camp's store, alone and under the spending rewards, while things are obtained and tips come: on every shape
+// of screen and in both languages, no toast nor tip that shows stands on the row of a dialog's title, across its
+// dialog, nor on one of the War Camp's tabs, which tell the player where he is.
+TEST_F(NoticeClearanceTest, ToastsAndTipsNeverCoverADialogsTitleRowOrTabs) {
+    Play();
+    ReadTheOpening();
+    // The row of the title that a dialog shows, across the dialog.
+    const auto title_row = [](const Object& dialog, const char* title_key) {
+        const std::vector<Rect> boxes = LabelClearance::Obstacles(dialog);
+        Rect whole;
+        for (const Rect& box : boxes)
+            whole = whole.empty() ? box : Rect{glm::min(whole.min, box.min), glm::max(whole.max, box.max)};
+        for (Label* label : dialog.GetAllBelow<Label>()) {
+            if (label->text() != text::Get(title_key)) continue;
+            const Rect title = LabelClearance::Extent(label->object());
+            return Rect{{whole.min.x, title.min.y}, {whole.max.x, title.max.y}};
+        }
+        return Rect();
+    };
+    struct Setting {
+        const char* name;
+        bool rewards_on_top;
+    };
+    // The usual shapes, and the phone's 16:9 and wider at a small height.
+    std::vector<ScreenShape> shapes(std::begin(kScreenShapes), std::end(kScreenShapes));
+    for (const Vec2 size : {Vec2(1280, 720), Vec2(1680, 720)}) {
+        for (const Language language : {Language::English, Language::Chinese}) shapes.push_back({size, language});
+    }
+    for (const auto& [setting, rewards_on_top] :
+         {Setting{"the store", false}, Setting{"the spending rewards over the store", true}}) {
+        for (const ScreenShape& screen_shape : shapes) {
+            screen_shape.Take();
+            CloseEverything();
+            DlgAll::Instance()->OnClickOpenDlg(DlgAll::kDiamondTab);
+            if (rewards_on_top) BuyDiamondDlg::Instance()->OnClickOpenTotalPayReward();
+            RunFor(0.6f);
+            const std::string what = fmt::format("{}, {}", screen_shape.Name(), setting);
+            ASSERT_TRUE(RunUntil([] { return Notices().empty(); }, 5)) << what;
+            const auto kinds = {eEquipMatItemType::ShouGu, eEquipMatItemType::YuanMu, eEquipMatItemType::TieKuangShi};
+            for (const auto type : kinds)
+                MaterialBag::Instance()->AddItem(EquipMatItem::GenerateEquipMatByType(type, 2));
+            Utils::ShowTip("The account is bound", 0.f);
+            RunFor(0.8f);
+            std::vector<std::pair<std::string, Rect>> heads = {
+                {"the War Camp's title", title_row(*DlgAll::Instance()->_dlg, "ui_main_title")}};
+            if (rewards_on_top)
+                heads.emplace_back("the rewards' title",
+                                   title_row(*BuyDiamondDlg::Instance()->_total_pay_reward_dlg, "ui_total_pay_title"));
+            for (const UIDlgMainTab* tab : DlgAll::Instance()->_tabs) {
+                if (tab && tab->object().active_in_scene())
+                    heads.emplace_back(tab->object().name, LabelClearance::Extent(tab->object()));
+            }
+            ASSERT_GE(heads.size(), 5u) << what;
+            for (const auto& [name, head] : heads) ASSERT_FALSE(head.empty()) << what << ": " << name;
+            const bool toasts_seen = GlobalShowGetItemTip::Instance()->_show_getitem_tip_p->alpha > 0.5f;
+            for (const auto& [kind, box] : Notices()) {
+                if (kind == "a toast" && !toasts_seen) continue;
+                for (const auto& [name, head] : heads)
+                    EXPECT_TRUE(box.Intersection(head).empty()) << what << ": " << kind << " over " << name;
             }
         }
     }

@@ -48,6 +48,8 @@ bool CharControl::CanCastSkill(int index, bool show_tip) {
 Routine CharControl::CastSkill(int index) {
     BattleControl& battle = *BattleControl::Instance();
     battle._skill_total_damage = 0;
+    // The caption names who acts: the last cast's total goes as this one begins.
+    battle.HideSkillTotalDamage();
     const std::shared_ptr<const SkillData> skill = GetSkill(index);
     int casts = 1 + std::max(0, skill->GetAddtionCastTime());
     if (skill->_type == eSkillMainType::Basic) casts += std::max(0, Truncate(_charAttribute.AddBasicAttackCastTime));

@@ -176,6 +176,11 @@ void BattleControl::ShowSkillTotalDamage(const std::string& prefix) {
     Start(FadeOutTotal(total), total);
 }
 
+void BattleControl::HideSkillTotalDamage() {
+    for (Object* total : _battle_skill_damage_p->children()) total->SetActive(false);
+    Utils::ClearChildren(*_battle_skill_damage_p);
+}
+
 void BattleControl::SetMuZhuang() {
     _muzhuang = true;
     _muzhuang_tz = false;

@@ -16,6 +16,7 @@ namespace {
 
 using Hud = UnitHudInfoControl;
 
+constexpr float kLevelGap = 12;  // between the level's digits and the gauges
 constexpr Color kGauge = Color::Hex(0xfff0b0), kAnger = Color::Hex(0xff9020), kHeroLife = Color::Hex(0x5cc85c);
 
 View Gauge(Color color, float height, float value = 0) {
@@ -26,10 +27,11 @@ View Gauge(Color color, float height, float value = 0) {
         .Configure<ProgressBar>([value](ProgressBar& bar) { bar.SetValue(value); });
 }
 
-// The level beside a bundle of gauges.
+// The level beside a bundle of gauges, with a gap between them even when it has two digits.
 View Gauges(Hud& hud, View bars, float width) {
     return Row(theme::WorldText().FontSize(30).Width(40).Bind(hud._lv),
                bars.Gap(2).Padding(3).Width(width).Background(Picture::Solid(), kBlack.WithAlpha(0.75f)))
+        .Gap(kLevelGap)
         .AlignItems(Align::Centre);
 }
 

@@ -16,6 +16,7 @@
 #include "online/frame/cloud_save.h"
 #include "platform/content/content.h"
 #include "platform/system/application.h"
+#include "platform/text/text.h"
 #include "shop/pay/pay_flow.h"
 #include "shop/store/buy_diamond_button.h"
 #include "shop/store/store_goods.h"
@@ -62,11 +63,16 @@ View GoodsRow(std::vector<std::shared_ptr<ItemBase>> goods) {
 // A product: its name and goods, and at the side its price, its buy button and what is left of it.
 View ProductCard(eGrant grant, View extra, int diamonds, Action buy) {
     const std::string key = ProductKey(grant);
-    const std::string price = "¥ " + std::to_string(catalogue::ProductOf(grant).price);
+    const std::string price = text::Format("ui_price", catalogue::ProductOf(grant).price);
+    // What stands under a product that cannot be bought again: a card that runs is owned, a pack is sold out.
+    const bool card = grant == eGrant::YueKa;
     const View side =
         Column(theme::Heading(Verbatim(price)).Name("price"),
                theme::Button("buy_" + key, "ui_buy", std::move(buy)).With<ButtonState>().Name("buy_" + key),
-               theme::Caption().Name("left_time"), theme::Body("ui_soldout").Tint(theme::kBad).Name("soldout"))
+               theme::Caption().Name("left_time"),
+               theme::Body(card ? "ui_store_card_owned" : "ui_soldout")
+                   .Tint(card ? theme::kGood : theme::kBad)
+                   .Name("soldout"))
             .Gap(theme::kSmallGap)
             .AlignItems(Align::Centre)
             .Width(280);

@@ -14,6 +14,7 @@ void UIDlgMainTab::OnCreate() {
             if (_is_diamond_tab) DlgAll::Instance()->_3d_hero_show->SetActive(false);
             OnClicked();
         })
+        .With<theme::DialogHead>()
         .BuildInto(object());
     Tint(_desel_color);
 }

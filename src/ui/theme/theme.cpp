@@ -49,9 +49,61 @@ View Surface(const char* art, float padding) {
     return Column().Background(Art(art)).Padding(padding).Gap(kSmallGap);
 }
 
-class ComesToFront : public Component {
-    void OnEnable() override { Widget::Of(object()).BringToFront(); }
+// On a dialog's close button: it shows only while its dialog is the one in front, so that a dialog stacked over
+// another never shows two close marks side by side.
+class ClosesFrontOnly : public Component {
+public:
+    // Every close button on the dialogs' layers takes its look at once, as a dialog comes to the front.
+    static void RefreshAll();
+
+private:
+    void OnEnable() override { Refresh(); }
+    void OnLateFrame() override { Refresh(); }
+    void Refresh();
+
+    static int Depth(const Object& dialog) {
+        const Widget* widget = dialog.Get<Widget>();
+        return widget ? widget->depth() : 0;
+    }
+
+    // The shade that is drawn last of those that stand, on the dialogs' layers.
+    static const Object* FrontDialog();
 };
+
+class ComesToFront : public Component {
+    void OnEnable() override {
+        Widget::Of(object()).BringToFront();
+        ClosesFrontOnly::RefreshAll();
+    }
+};
+
+const Object* ClosesFrontOnly::FrontDialog() {
+    const Object* front = nullptr;
+    for (const CanvasLayer layer : {CanvasLayer::Dialogs, CanvasLayer::Popups}) {
+        const Object* in_layer = nullptr;
+        for (const Object* dialog : Canvas::Layer(layer).children()) {
+            if (!dialog->active_in_scene() || !dialog->Get<ComesToFront>()) continue;
+            if (!in_layer || Depth(*dialog) >= Depth(*in_layer)) in_layer = dialog;
+        }
+        if (in_layer) front = in_layer;
+    }
+    return front;
+}
+
+void ClosesFrontOnly::RefreshAll() {
+    for (const CanvasLayer layer : {CanvasLayer::Dialogs, CanvasLayer::Popups}) {
+        for (const Object* dialog : Canvas::Layer(layer).children()) {
+            if (!dialog->active_in_scene()) continue;
+            for (ClosesFrontOnly* button : dialog->GetAllBelow<ClosesFrontOnly>()) button->Refresh();
+        }
+    }
+}
+
+void ClosesFrontOnly::Refresh() {
+    const Object* mine = &object();
+    while (mine && !mine->Get<ComesToFront>()) mine = mine->parent();
+    object().alpha = !mine || FrontDialog() == mine ? 1.f : 0.f;
+}
 
 // On the label that says a list is empty.
 class EmptyNote : public Component {
@@ -131,10 +183,12 @@ View DialogAround(std::string name, Words title, Action close, View body) {
                             .Height(108)
                             .MinSize(560, 0)
                             .Anchor(kTop)
-                            .Offset(0, kDialogPadding.top + 51);
+                            .Offset(0, kDialogPadding.top + 51)
+                            .With<DialogHead>(true);
     const View closer = close ? CloseButton(name + "_close", close)
                                     .Anchor(kTopRight)
                                     .Offset(kDialogPadding.right + 32, kDialogPadding.top + 32)
+                                    .With<ClosesFrontOnly>()
                               : View();
     const Vec2 largest = kPageSize + kDialogPadding.total();
     const View frame = Column(plaque, body, closer)
@@ -192,7 +246,8 @@ View Tab(std::string name, Words words, Action click) {
         .OnClick(std::move(click))
         .Justify(Align::Centre)
         .MinSize(220, kTouchSize)
-        .Add(ButtonText(std::move(words)));
+        .Add(ButtonText(std::move(words)))
+        .With<DialogHead>();
 }
 
 View Tabs(std::vector<TabPage> pages, Flow tabs) {

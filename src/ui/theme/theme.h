@@ -53,6 +53,14 @@ View Plate();  // dark glass with a gold rim, over the world
 View Frame();  // a dialog's panel, without title or shade
 View Divider();
 
+// On a dialog's title plaque and on each tab: what tells the player where he is, which notices never cover. The
+// title's mark stands for the whole row it heads, across its dialog.
+class DialogHead : public Component {
+public:
+    explicit DialogHead(bool across = false) : across(across) {}
+    bool across;
+};
+
 // Covers the screen, darkens it and takes its touches. It comes to the front of its layer whenever it is shown.
 View Shade();
 

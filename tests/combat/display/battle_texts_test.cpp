@@ -4,6 +4,7 @@
 #include "combat/display/unit_hud_info_control.h"
 #include "combat/states/battle_state_control.h"
 #include "core/global_things.h"
+#include "core/utils.h"
 #include "platform/input/input.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
@@ -117,6 +118,45 @@ TEST_F(BattleTexts, NoTextOfABattleLiesOverAnother) {
         }
     }
     text::SetLanguage(before);
+}
+
+// A cast's total floats over the field naming its caster; once another unit's cast begins, hero or enemy, the caption
+// shown names no one else, and the next hero's cast ends with his own total.
+TEST_F(BattleTexts, TheCastsTotalNamesOnlyWhoActsNow) {
+    const auto captions = [] {
+        std::vector<std::string> shown;
+        for (const Label* label : BattleControl::Instance()->_battle_skill_damage_p->GetAllBelow<Label>()) {
+            if (probe::IsVisible(label->object())) shown.push_back(label->text());
+        }
+        return shown;
+    };
+    struct Case {
+        const char* what;
+        bool next_is_hero;
+    };
+    for (const auto& [what, next_is_hero] : {Case{"a hero acts next", true}, Case{"an enemy acts next", false}}) {
+        Begin({0, 1}, 2);
+        for (CharControl* unit : battle().AllUnits()) unit->_charState._hp = 1'000'000;
+        const std::string first =
+            text::Format("ui_battle_skilldamage", hero(0).GetName(), Utils::GetBattleNumberStr(29));
+        battle()._skill_total_damage = 29;
+        battle().ShowSkillTotalDamage(hero(0).GetName());
+        Step();
+        ASSERT_THAT(captions(), testing::ElementsAre(first)) << what;
+        CharControl& next = next_is_hero ? hero(1) : enemy();
+        const RoutineHandle cast = next.Start(next.CastSkill(0));
+        Step();
+        EXPECT_THAT(captions(), testing::IsEmpty()) << what << ": while the next acts";
+        ASSERT_TRUE(RunUntil([&] { return !cast.running(); })) << what;
+        Step();
+        for (const std::string& caption : captions())
+            EXPECT_EQ(caption.find(hero(0).GetName()), std::string::npos) << what << ": " << caption;
+        if (next_is_hero) {
+            EXPECT_THAT(captions(), testing::SizeIs(1)) << what << ": his own total";
+        }
+        battle().Retreat();
+        ASSERT_TRUE(RunUntil([] { return !battle().InBattle(); }, 5));
+    }
 }
 
 // Three tips come to every unit on one frame, so that the battle's texts first meet many tips at once: each stands

@@ -144,6 +144,18 @@ TEST_F(UnitHudTest, TheLevelAndExperienceAndWhatAMapDisplayShows) {
     EXPECT_EQ(std::ranges::count(sounds, "HeroLvUp"), 0);
     EXPECT_EQ(hud._lv->text(), "9");
 
+    // However many digits the level has, they stand clear of the gauges' left edge, in the display's own units.
+    Label& level = *hud._lv;
+    Object& gauges = *hud._hp_progress->object().parent();
+    for (const int lv : {1, 7, 10, 99}) {
+        hud.SetLv(lv, 0);
+        Step();
+        const float digits_end = level.object().position.x + level.PrintedBox().max.x;
+        const float gauges_start = gauges.position.x - Widget::Of(gauges).size().x / 2;
+        EXPECT_GE(gauges_start - digits_end, 12) << "level " << lv << ": " << gauges_start - digits_end;
+        EXPECT_LT(gauges_start - digits_end, 28) << "level " << lv << " stays beside its gauges";
+    }
+
     hud.Setup(hero().GetMapHero()->object(), "Guan", 7, true, 0.4f);
     EXPECT_EQ(hud._name->text(), "Guan");
     EXPECT_EQ(hud._lv->text(), "7");

@@ -383,6 +383,31 @@ TEST_F(EquipmentTest, ACloneIsAPieceOfItsOwn) {
     EXPECT_EQ(stored._data._attrs[0]._value1, 100);
 }
 
+// The picker of a head, body or feet slot is titled with the slot's kind; every piece it offers names a kind of
+// that same thing, so that a hood or a robe does not read as the wrong slot's.
+TEST_F(EquipmentTest, EveryKindOfASlotNamesTheSlotsThing) {
+    using Type = eEquipmentType;
+    const std::vector<std::vector<Type>> slots = {{Type::Head, Type::Head_Dex, Type::Head_Int},
+                                                  {Type::Chest, Type::Chest_Dex, Type::Chest_Int},
+                                                  {Type::Foot, Type::Foot_Dex, Type::Foot_Int}};
+    for (const Language language : {Language::English, Language::Chinese}) {
+        text::SetLanguage(language);
+        for (const auto& slot : slots) {
+            const std::string title = Equipment::GetPartDesc(slot.front());
+            // English ends on the slot's word; Chinese on its last character, as in 轻甲 beside 铠甲.
+            const std::string thing =
+                language == Language::English ? title : title.substr(title.size() - std::string("甲").size());
+            for (const Type kind : slot) {
+                const std::string name = Equipment::GetPartDesc(kind);
+                SCOPED_TRACE(title + " / " + name);
+                ASSERT_GE(name.size(), thing.size());
+                EXPECT_EQ(name.substr(name.size() - thing.size()), thing);
+            }
+        }
+    }
+    text::SetLanguage(Language::English);
+}
+
 TEST_F(EquipmentTest, IconsAndNamesFollowTheDesign) {
     using Type = eEquipmentType;
     const auto data = [](Type type, int design) { return Made(type, 1, 0, 0, 0, {}, 0, 0, {}, design)._data; };
@@ -398,7 +423,7 @@ TEST_F(EquipmentTest, IconsAndNamesFollowTheDesign) {
     EXPECT_EQ(Equipment::GetName(data(Type::Chest, 101)), "Lion-Hide of Wenhou");
     EXPECT_EQ(Equipment::GetName(data(Type::HunHe, 0)), "Soul Box");
     EXPECT_EQ(Equipment::GetName(data(Type::None, 0)), "");
-    EXPECT_EQ(Equipment::GetPartDesc(Type::Head_Int), "Cap");
+    EXPECT_EQ(Equipment::GetPartDesc(Type::Head_Int), "Cloth Headgear");
 
     for (auto [type, speed] : {std::pair{1, 1.1f}, {2, 1.2f}, {3, 1.f}, {4, 1.1f}, {5, 1.2f}, {10, 1.f}, {7, 1.f}}) {
         EXPECT_EQ(Equipment::GetWeaponSpeed(static_cast<Type>(type)), speed) << type;

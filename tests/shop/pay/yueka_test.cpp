@@ -53,6 +53,13 @@ TEST_F(YueKaTest, ACardBoughtAtTheEndOfJanuaryRunsThroughTheLeapDay) {
     // The store names the card's last day, and that today's reward is taken.
     EXPECT_EQ(store()._yueka_tip->text(),
               text::Format("ui_tip_yueka_got", 2024, 2, 29) + text::Get("ui_tip_yueka_gottoday"));
+    // Under its button the card reads as owned, not as a pack sold out.
+    const auto mark = [&] {
+        const Object& soldout = *store()._yueka_buy->_soldout;
+        const Label* label = soldout.Get<Label>();
+        return soldout.active() && label ? label->text() : std::string();
+    };
+    EXPECT_EQ(mark(), text::Get("ui_store_card_owned"));
     TrustedNow("2024-02-29 23:59:50");
     EXPECT_TRUE(YueKaManager::YueKaValid(true));
     // The card runs out at midnight, and the store offers it again.
@@ -61,6 +68,7 @@ TEST_F(YueKaTest, ACardBoughtAtTheEndOfJanuaryRunsThroughTheLeapDay) {
     store().RefreshYueKaBuyState();
     EXPECT_TRUE(store()._yueka_buy->valid());
     EXPECT_EQ(store()._yueka_tip->text(), text::Get("ui_tip_yueka"));
+    EXPECT_EQ(mark(), "");
     const int diamonds = data().GetDiamond();
     card().GetYueKaReward();
     EXPECT_EQ(data().GetDiamond(), diamonds);

@@ -45,6 +45,45 @@ TEST_F(ThemeTest, TheDialogShownLastTakesAllTouches) {
     EXPECT_EQ(closed, 1);
 }
 
+// Dialogs stacked one over another, in the order shown: only the one in front shows its close mark, whichever layer
+// it stands on and however it came to the front.
+TEST_F(ThemeTest, OnlyTheDialogInFrontShowsItsCloseMark) {
+    const auto make = [&](const char* name, CanvasLayer layer) {
+        theme::Dialog(
+            name, "test_bag", [] {}, theme::Message("test_tale"))
+            .Build(Canvas::Layer(layer));
+    };
+    make("bind", CanvasLayer::Dialogs);
+    make("terms", CanvasLayer::Dialogs);
+    make("notice", CanvasLayer::Popups);
+    struct Step {
+        const char* what;
+        const char* show;  // shown afresh, which brings it to the front
+        const char* hide;
+        std::vector<const char*> marks;  // the close marks seen after it
+    };
+    const std::vector<Step> steps = {
+        {"one dialog", "bind", nullptr, {"bind_close"}},
+        {"a second over it", "terms", nullptr, {"terms_close"}},
+        {"the first shown again", "bind", nullptr, {"bind_close"}},
+        {"the front one gone", nullptr, "bind", {"terms_close"}},
+        {"a pop-up over it", "notice", nullptr, {"notice_close"}},
+        {"the pop-up gone", nullptr, "notice", {"terms_close"}},
+    };
+    for (const Step& step : steps) {
+        if (step.hide) Named(step.hide).SetActive(false);
+        if (step.show) {
+            Named(step.show).SetActive(false);
+            Named(step.show).SetActive(true);
+        }
+        RunFor(0.1f);
+        for (const char* mark : {"bind_close", "terms_close", "notice_close"}) {
+            const bool expected = std::ranges::find(step.marks, std::string_view(mark)) != step.marks.end();
+            EXPECT_EQ(probe::IsVisible(Named(mark)), expected) << step.what << ": " << mark;
+        }
+    }
+}
+
 TEST_F(ThemeTest, AListSaysItIsEmptyAndScrollsRatherThanOutgrowItsDialog) {
     Ref<Object> rows;
     Open(theme::Dialog("dialog", "test_bag", {}, Row(Column(theme::List(Column().Bind(rows))).Grow()),

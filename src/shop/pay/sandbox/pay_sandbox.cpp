@@ -183,7 +183,7 @@ void PaySandbox::ShowPay(eRoute route, std::string product_id, std::string title
                                                       : "ui_channel_name");
     _provider_title = std::move(title);
     _title_label->SetText(ProductName(_product_id, _provider_title));
-    _price_label->SetText("¥ " + std::to_string(price));
+    _price_label->SetText(text::Format("ui_price", price));
     Utils::PopupDialog(*_pay_sheet);
 }
 
