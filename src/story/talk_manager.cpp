@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include <glm/trigonometric.hpp>
+
 #include "combat/battle_control.h"
 #include "core/components/pins.h"
 #include "core/data_control.h"
 #include "core/sound_manager.h"
+#include "platform/render/camera.h"
 #include "platform/tween/tween.h"
 #include "ui/theme/theme.h"
+#include "units/char_control.h"
 #include "world/avatar/player_control.h"
 #include "world/label_clearance.h"
 #include "world/map/map_control.h"
@@ -19,6 +23,8 @@ constexpr float kSlideSeconds = 0.25f;
 // The panel's middle, above the foot of the screen.
 constexpr float kPanelUp = 150, kPanelDown = -200;
 constexpr float kRightBlockRest = 1170;
+// While a talk's panel stands, the feet of the whole team are seen at least this far above it, on the canvas.
+constexpr float kTeamOverThePanel = 40;
 // After a talk, the buttons at the foot of the screen take no touch while they come back into sight: a hasty tap that
 // meant to read on must not reach a button that the panel stood over. They answer once they stand whole again. The
 // stick's side, and the ground above, answer at once.
@@ -175,6 +181,7 @@ void TalkManager::OpenTalk(ChatList chats) {
     _tap_catcher->SetActive(true);
     SlideBottomBlocks(true);
     tween::MoveAxisTo(*_talk_dlg, tween::Axis::Y, kPanelUp, kSlideSeconds).Delay(0.25f);
+    _lean_back = LeanBackForTheTeam();
     LeanCamera(0, 1, 0.5f);
     _cur_chats = std::move(chats);
     ShowTalk(0);
@@ -240,8 +247,34 @@ void TalkManager::LeanCamera(float from, float to, float seconds) {
         object(), from, to, seconds, [this](float value) { OnCameraUpdate(value); }, Ease::InOutSine);
 }
 
+float TalkManager::LeanBackForTheTeam() const {
+    const MapControl& map = *MapControl::Instance();
+    const Camera* camera = Camera::Main();
+    if (!_main_cam_follow || !map._main_hero || !camera || !_talk_dlg) return 0;
+    // How far the rearmost of the team stands behind the leader, towards the camera.
+    const Vec3 leader = map._main_hero->object().WorldPosition();
+    float behind = 0;
+    for (int index = 1; const CharControl* member = map.GetMapHeroByIndex(index); ++index) {
+        if (member->GetMapHero())
+            behind = std::max(behind, leader.z - member->GetMapHero()->object().WorldPosition().z);
+    }
+    if (behind <= 0) return 0;
+    // The height on the screen, from its foot, that the panel's top will stand at once it has come up, and a margin.
+    const Rect canvas = Canvas::Bounds();
+    const float top = _talk_dlg->WorldPosition().y + (kPanelUp - _talk_dlg->position.y) +
+                      Widget::Of(*_talk_dlg).size().y * 0.5f + kTeamOverThePanel;
+    const float share = std::clamp((top - canvas.min.y) / canvas.size().y, 0.f, 0.9f);
+    // Leaned in, the camera looks down from this height and this far behind the leader. The feet of the rearmost must
+    // be seen at `share` of the way up, which is so far below the middle of the view.
+    const Vec3 eye = _main_cam_follow->_offset + Vec3(0, -1, 1);
+    const float pitch = glm::radians(camera->object().rotation.x);
+    const float below = std::atan((1 - 2 * share) * std::tan(glm::radians(camera->field_of_view) * 0.5f));
+    const float needed = eye.y / std::tan(pitch + below) + behind;  // how far behind the feet the camera must stand
+    return std::max(0.f, needed + eye.z);
+}
+
 void TalkManager::OnCameraUpdate(float value) {
-    if (_main_cam_follow) _main_cam_follow->_offset_add = {0, -value, value};
+    if (_main_cam_follow) _main_cam_follow->_offset_add = {0, -value, value * (1 - _lean_back)};
 }
 
 void TalkManager::OnChatEnd() {

@@ -41,6 +41,7 @@ public:
     // The map screen's two bottom blocks, which make way for a talk, and the map's camera.
     Ref<Object> _bottom_left_p, _bottom_right_p;
     Ref<FixedFollow> _main_cam_follow;
+    float _lean_back = 0;  // for the talk that is open
     // Puts the bottom blocks on the sides that the joystick option asks for.
     void PlaceBottomBlocks();
 
@@ -150,6 +151,9 @@ private:
     void OnTap();
     void LeanCamera(float from, float to, float seconds);
     void OnCameraUpdate(float value);
+    // How far the camera leaned in for a talk stands back, in the world, so that the whole team behind the leader is
+    // seen above the panel; 0 when it already is.
+    float LeanBackForTheTeam() const;
     void OnChatEnd();
     void FollowUp();
     void SendMessageOf(Ref<NPCActionControl> npc);

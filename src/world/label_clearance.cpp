@@ -229,9 +229,14 @@ Rect LabelClearance::FigureBox(std::span<const Model* const> models, const Camer
     return high.x > low.x ? Rect{low, high} : Rect();
 }
 
+float LabelClearance::InterfaceGap() {
+    return std::max(kInterfaceGap, kInterfaceGapPixels / Canvas::PixelsPerUnit());
+}
+
 std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector<Spot>& spots,
                                                                const std::vector<Rect>& obstacles, const Rect& bounds,
-                                                               size_t lasting, const std::vector<Rect>& figures) {
+                                                               size_t lasting, const std::vector<Rect>& figures,
+                                                               float interface_gap) {
     // What moves as one: a label alone, or a row of those of one row that crowd one another, side by side in the
     // order of their places across the screen, centred where they were and level with the highest of them.
     struct Unit {
@@ -284,7 +289,7 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
     // The interface is kept a little further off than another label, so that no name reads as its caption.
     std::vector<Rect> interface;
     interface.reserve(obstacles.size());
-    const Vec2 pad(kInterfaceGap - kGap);
+    const Vec2 pad(std::max(interface_gap, kGap) - kGap);
     for (const Rect& box : obstacles) interface.push_back({box.min - pad, box.max + pad});
     lasting = std::min(lasting, interface.size());
     std::vector<Placement> placements(spots.size());
@@ -474,7 +479,7 @@ void LabelClearance::Update() {
             if (!box.Intersection(canvas).empty()) _figures.push_back(box);
         }
     }
-    const std::vector<Placement> placements = Arrange(spots, _obstacles, canvas, _lasting, _figures);
+    const std::vector<Placement> placements = Arrange(spots, _obstacles, canvas, _lasting, _figures, InterfaceGap());
 
     const float step = timing::RealDelta() / kFadeTime, most = kRiseSpeed * timing::RealDelta();
     std::vector<Rise> rises;

@@ -42,7 +42,11 @@ public:
     static constexpr const char* kTipName = "unit_tip";
     static constexpr float kFadeTime = 0.15f;
     static constexpr float kGap = 4;  // between two labels, and between a label and the screen's edge, on the canvas
-    static constexpr float kInterfaceGap = 14;  // between a label and the interface
+    static constexpr float kInterfaceGap = 14;  // between a label and the interface, on the canvas, at the least
+    // and on the screen, in pixels, whatever its size: the names keep as clear of the buttons on a small screen
+    static constexpr float kInterfaceGapPixels = 16;
+    // The gap kept from the interface on the screen as it is now, on the canvas.
+    static float InterfaceGap();
     // How far a label may move from its place, in its own heights up and down and in its own widths to the side.
     static constexpr float kMostRise = 1.6f, kMostDrop = 3.f, kMostSide = 1.f;
     // One that gives way may go further to the side, past a figure wider than itself.
@@ -75,11 +79,11 @@ public:
         bool shown = true;
     };
     // Nearest first, each one moves the least that puts it inside `bounds`, clear of the `obstacles` and of those
-    // placed before: above these, and around the obstacles, within the limits above. Those that give way come last,
-    // and keep clear of the `figures` too.
+    // placed before: above these, and around the obstacles, `interface_gap` off them, within the limits above. Those
+    // that give way come last, and keep clear of the `figures` too.
     static std::vector<Placement> Arrange(const std::vector<Spot>& spots, const std::vector<Rect>& obstacles = {},
                                           const Rect& bounds = {Vec2(-1e30f), Vec2(1e30f)}, size_t lasting = ~size_t(0),
-                                          const std::vector<Rect>& figures = {});
+                                          const std::vector<Rect>& figures = {}, float interface_gap = kInterfaceGap);
 
     // The labels keep clear of what is below `holder` whenever it shows, as of a talk's panel standing over the map
     // from a layer of its own. It is forgotten once gone.

@@ -5,13 +5,16 @@
 #include "core/test_bed.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/effects/particles.h"
 #include "platform/render/model.h"
+#include "platform/ui/probe.h"
 #include "story/story_test.h"
 #include "support/battle_setup.h"
 #include "support/screen_shapes.h"
 #include "support/taps.h"
 #include "world/avatar/player_control.h"
+#include "world/label_clearance.h"
 
 namespace {
 
@@ -466,6 +469,38 @@ TEST_F(TalkTest, TheSpeakerOfATalkThatASceneBeginsFacesTheHero) {
 }
 
 // The camera leans in along a half-second curve as a talk opens; the map's own pause is apart from talks.
+// However far behind the leader the team stands, and whatever the screen's shape, the camera that leans in for a talk
+// shows every hero's feet above the panel, and the leader whole on the screen.
+TEST_F(TalkTest, TheCameraOfATalkShowsTheWholeTeamAboveThePanel) {
+    SetTeam({0, 1, 2}, 5);
+    data().InitGotoMap();
+    RunFor(3);
+    ASSERT_EQ(map()._map_heros.size(), 3u);
+    for (const Vec2 size : {Vec2(1280, 960), Vec2(1280, 720), Vec2(1680, 720)}) {
+        for (const float behind : {0.f, 0.4f, 0.8f, 1.2f}) {
+            const std::string what = fmt::format("{}x{}, {} behind", size.x, size.y, behind);
+            input::SetScreenSize(size);
+            const Vec3 leader = map()._main_hero->object().WorldPosition();
+            for (int index = 1; index < 3; ++index)
+                map().GetMapHeroByIndex(index)->GetMapHero()->Place(leader -
+                                                                    Vec3(0.15f * index, 0, behind * index / 2));
+            Step(2);
+            talk().Start(talk().ShowTalkList(_lines, 0));
+            RunFor(0.8f);
+            const Rect panel = probe::ScreenRect(*scene::Root().Find("talk_panel"));
+            for (int index = 0; index < 3; ++index) {
+                const PlayerControl& hero = *map().GetMapHeroByIndex(index)->GetMapHero();
+                const Vec3 feet = Camera::Main()->ToViewport()(hero.object().WorldPosition());
+                EXPECT_GT(feet.y * size.y, panel.max.y) << what << ", hero " << index;
+            }
+            const Rect leader_box = LabelClearance::FigureBox(map()._main_hero->object());
+            EXPECT_LT(Canvas::ToScreen(leader_box.max).y, size.y) << what;
+            ReadTalk();
+            RunFor(1);
+        }
+    }
+}
+
 TEST_F(TalkTest, TheCameraLeansInAsATalkOpensAndTheMapsPauseOutlastsIt) {
     data().InitGotoMap();
     RunFor(3);

@@ -96,6 +96,48 @@ TEST_F(AvatarTest, TheJoystickSetsThePaceAndAPressFarFromItIsATap) {
     }
 }
 
+// A finger that goes down on the joystick steers, whatever the first frame that sees it finds: a long first move made
+// with the press, a press on the ring beside the knob, a move in many small steps, or a press held through a moment
+// when the map lets nobody steer. The knob leans the finger's way and the hero runs east with it.
+TEST_F(AvatarTest, AFingerThatWentDownOnTheJoystickSteersHoweverItMoves) {
+    const struct {
+        const char* what;
+        Vec2 down;
+        std::vector<Vec2> moves;  // the first made in the frame of the press, the others one a frame
+        bool calm;
+    } kCases[] = {
+        {"a long first move with the press", {0, 0}, {{320, 0}}, false},
+        {"a press on the ring beside the knob, then a long move", {120, 0}, {{120, 0}, {320, 30}}, false},
+        {"a move in small steps", {0, 0}, {{0, 0}, {40, 0}, {90, 0}, {160, 0}, {260, 0}}, false},
+        {"a press and a long move while nobody may steer", {0, 0}, {{320, 0}}, true},
+    };
+    Object& knob = *Shown("joystick")->children().back();
+    for (const auto& [what, down, moves, calm] : kCases) {
+        const Vec3 from = At();
+        const auto screen = [&](Vec2 at) { return Canvas::ToScreen(JoystickCentre() + at); };
+        hero().StopWalk(true);
+        Step(2);
+        MapControl::Instance()->_allowed_control = !calm;
+        input::Post({input::Event::Kind::Down, screen(down)});
+        for (const Vec2 at : moves) {
+            input::Post({input::Event::Kind::Move, screen(at)});
+            Step();
+        }
+        if (calm) {
+            Step(3);
+            MapControl::Instance()->_allowed_control = true;
+        }
+        Step(6);
+        const Vec3 walked = At() - from;
+        EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Run) << what;
+        EXPECT_GT(knob.position.x, 90) << what;
+        EXPECT_GT(glm::dot(glm::normalize(Vec2(walked.x, walked.z) + Vec2(1e-6f)), Vec2(1, 0)), 0.9f) << what;
+        Release(screen(moves.back()));
+        EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Idle) << what;
+        hero().Place(from);
+    }
+}
+
 TEST_F(AvatarTest, ATapInTheStripAtTheFootOfTheScreenStartsNothing) {
     for (const auto& [y, walks] : {std::pair{100.f, false}, {101.f, true}}) {
         const Vec2 at(input::ScreenSize().x * 0.6f, y);

@@ -187,14 +187,16 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
     RunFor(8);
     for (Object* plate : layer.children()) plate->SetActive(false);
     // The room that a plate of that size would take just past an edge: none of the interface there, all on screen.
-    const auto free = [](const Rect& room, const std::vector<Rect>& boxes, const Rect& canvas) {
+    // The interface is kept as far off on a small screen as on a large one, in pixels.
+    const auto apart = [] { return LabelClearance::kInterfaceGapPixels / Canvas::PixelsPerUnit(); };
+    const auto free = [&](const Rect& room, const std::vector<Rect>& boxes, const Rect& canvas) {
         const Rect inside{canvas.min + LabelClearance::kGap, canvas.max - LabelClearance::kGap};
         if (room.Intersection(inside) != room) return false;
-        const Rect padded{room.min - LabelClearance::kInterfaceGap, room.max + LabelClearance::kInterfaceGap};
+        const Rect padded{room.min - apart(), room.max + apart()};
         return std::ranges::none_of(boxes, [&](const Rect& box) { return !box.Intersection(padded).empty(); });
     };
     int cases = 0;
-    for (const Vec2 size : {Vec2(1280, 960), Vec2(1920, 1080), Vec2(2520, 1080)}) {
+    for (const Vec2 size : {Vec2(1280, 960), Vec2(1280, 720), Vec2(1680, 720)}) {
         for (const auto& [language, names] : languages) {
             input::SetScreenSize(size);
             text::SetLanguage(language);
@@ -216,17 +218,17 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
                 };
                 std::vector<Put> puts;
                 const auto room = [&](Vec2 centre) { return Rect::Around(centre, extent); };
-                const float gap = LabelClearance::kGap, apart = LabelClearance::kInterfaceGap;
+                const float gap = LabelClearance::kGap, off = apart();
                 for (size_t b = 0; b < boxes.size(); ++b) {
                     const Rect& box = boxes[b];
                     const float x = box.centre().x, y = box.centre().y;
                     const float third = extent.y / 3;
                     puts.push_back({fmt::format("over the lower edge of box {}", b),
                                     {x, box.min.y + third},
-                                    room({x, box.min.y - apart - extent.y / 2})});
+                                    room({x, box.min.y - off - extent.y / 2})});
                     puts.push_back({fmt::format("over the upper edge of box {}", b),
                                     {x, box.max.y - third},
-                                    room({x, box.max.y + apart + extent.y / 2})});
+                                    room({x, box.max.y + off + extent.y / 2})});
                     puts.push_back({fmt::format("in the middle of box {}", b), {x, y}, Rect()});
                 }
                 for (const float y : {-0.25f, 0.f, 0.25f}) {
@@ -251,7 +253,9 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
                     const Rect at = LabelClearance::Extent(plate);
                     if (seen) {
                         EXPECT_EQ(at.Intersection(canvas), at) << what;
-                        for (const Rect& box : boxes) EXPECT_TRUE(box.Intersection(at).empty()) << what;
+                        // Clear of every box by the margin, less a pixel for rounding.
+                        const Rect margin{at.min - (off - 2), at.max + (off - 2)};
+                        for (const Rect& box : boxes) EXPECT_TRUE(box.Intersection(margin).empty()) << what;
                     }
                     if (!put.clear.empty() && free(put.clear, boxes, canvas)) {
                         EXPECT_TRUE(seen) << what;

@@ -16,6 +16,7 @@
 #include "platform/scene/timing.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/progress_bar.h"
 #include "platform/ui/widgets/sprite.h"
@@ -26,6 +27,7 @@
 #include "support/game_test.h"
 #include "support/ground.h"
 #include "support/map_ways.h"
+#include "support/screen_shapes.h"
 #include "support/taps.h"
 #include "units/char_control.h"
 #include "units/skills/skill_data.h"
@@ -137,6 +139,58 @@ TEST_F(MapTest, TheWalksBetweenTheKeepersAtHomeTouchNoOtherKeeper) {
 
 // The eternal night is entered by the gate at home, and draws its own maps: it is walked below. The other special
 // maps are travelled to by their keepers at home, and walked from their way in.
+// A panel's close mark may stand over a button of the map screen. A hasty second tap where it stood, just after the
+// panel closed, opens nothing; a moment later that place answers again.
+TEST_F(MapTest, ATapAgainWhereAPanelsCloseMarkStoodOpensNothingUnderIt) {
+    const struct {
+        const char* opener;
+        const char* panel;
+    } kPanels[] = {{"open_options", "options"}, {"open_bag", "main"}};
+    const auto tap = [this](Vec2 at) {
+        input::Post({input::Event::Kind::Down, at});
+        Step();
+        input::Post({input::Event::Kind::Up, at});
+        Step();
+    };
+    const auto open = [] {
+        std::vector<std::string> names;
+        for (const CanvasLayer layer : {CanvasLayer::Dialogs, CanvasLayer::Popups}) {
+            for (Object* dialog : Canvas::Layer(layer).children())
+                if (dialog->active()) names.push_back(dialog->name);
+        }
+        return names;
+    };
+    RunFor(6);
+    int under_a_button = 0;
+    for (const ScreenShape& shape : kScreenShapes) {
+        shape.Take();
+        for (const auto& [opener, panel] : kPanels) {
+            const std::string what = fmt::format("{} {}", shape.Name(), panel);
+            CloseEverything();
+            RunFor(0.8f);
+            ASSERT_TRUE(open().empty()) << what << ": " << open().front();
+            ASSERT_TRUE(Click(opener)) << what;
+            RunFor(1);
+            Object* mark = Shown(fmt::format("{}_close", panel));
+            ASSERT_NE(mark, nullptr) << what;
+            const Vec2 at = probe::ScreenRect(*mark).centre();
+            tap(at);
+            RunFor(0.3f);
+            ASSERT_TRUE(open().empty()) << what << ": " << open().front();
+            tap(at);
+            RunFor(0.5f);
+            EXPECT_TRUE(open().empty()) << what << ": " << open().front();
+            // What lies under it answers again once the moment has passed.
+            RunFor(0.5f);
+            const Object* under = probe::HitTest(at);
+            EXPECT_TRUE(!under || under->name != "close_calm") << what;
+            if (under && under->IsWithin(*map()._map_ui)) ++under_a_button;
+        }
+    }
+    // The case that matters came up: at some shapes a close mark stands over a button of the map screen.
+    EXPECT_GT(under_a_button, 0);
+}
+
 TEST_F(MapTest, EverythingOnEveryMapCanBeWalkedToAndEveryMapReachedFromHome) {
     std::set<std::string> found = {MapIndex::kHome}, ids;
     std::vector<std::string> open = {MapIndex::kHome};

@@ -1,6 +1,8 @@
 #include "ui/theme/theme.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "platform/ui/widgets/model_view.h"
 
@@ -222,8 +224,38 @@ View IconButton(std::string name, Picture icon, Action click) {
     return RoundFace(std::move(name), std::move(icon), std::move(click), 88);
 }
 
+namespace {
+
+std::function<void(const Rect&)>& CloseMarkListener() {
+    static std::function<void(const Rect&)> listener;
+    return listener;
+}
+
+}  // namespace
+
+void OnCloseMarkTapped(std::function<void(const Rect& box)> listener) {
+    CloseMarkListener() = std::move(listener);
+}
+
 View CloseButton(std::string name, Action click) {
-    return RoundFace(std::move(name), Art("Close"), std::move(click), 104);
+    return RoundFace(std::move(name), Art("Close"), std::move(click), 104).Then([](Object& mark) {
+        // Where it stood is read as the finger goes down, while its panel still stands whole.
+        auto box = std::make_shared<Rect>();
+        const auto measure = [at = Ref<Object>(&mark)] {
+            if (!at) return Rect();
+            Vec2 scale(at->scale);
+            for (const Object* above = at->parent(); above; above = above->parent()) scale *= Vec2(above->scale);
+            return Rect::Around(Vec2(at->WorldPosition()), Widget::Of(*at).size() * glm::abs(scale));
+        };
+        TouchTarget& target = TouchTarget::Of(mark);
+        target.pressed.Connect([box, measure](bool down) {
+            if (down) *box = measure();
+        });
+        target.clicked.Connect([box, measure] {
+            const Rect stood = box->empty() ? measure() : std::exchange(*box, Rect());
+            if (CloseMarkListener() && !stood.empty()) CloseMarkListener()(stood);
+        });
+    });
 }
 
 View Badge() {

@@ -90,6 +90,9 @@ View ButtonAround(std::string name, View content, Action click);
 View RoundButton(std::string name, Picture icon, Action click, Words caption = {});  // for the screen's edge
 View IconButton(std::string name, Picture icon, Action click);                       // small: help, plus, minus
 View CloseButton(std::string name, Action click);
+// Told of every close mark that is tapped, after it has done its work, with the box it stood in on the canvas: what
+// was under it may need to let a hasty second tap pass.
+void OnCloseMarkTapped(std::function<void(const Rect& box)> listener);
 // A red dot for the corner of a button: `.Add(theme::Badge().Bind(_news))`.
 View Badge();
 

@@ -77,7 +77,8 @@ void JoyStickControl::Steer() {
     if (map.IsAbortMapProcess() || _move_input_cd > 0 || probe::TouchTaken(touch.finger)) return;
     if (set != kTapOnly) {
         if (touch.began) _joystick_p->_target_alpha = 1;
-        if (CheckJoyStick(Canvas::FromScreen(touch.position), touch.began)) _move_input_cd = kSampleInterval;
+        if (CheckJoyStick(Canvas::FromScreen(touch.position), Canvas::FromScreen(touch.start), touch.began))
+            _move_input_cd = kSampleInterval;
     }
     if (_joystick_pressed || set == kJoystickOnly || touch.position.y <= kDeadBottomPixels) return;
 
@@ -107,16 +108,19 @@ bool JoyStickControl::IsSoughtOut(const Object& thing) {
     return false;
 }
 
-bool JoyStickControl::CheckJoyStick(Vec2 pointer, bool just_clicked) {
+bool JoyStickControl::CheckJoyStick(Vec2 pointer, Vec2 start, bool just_clicked) {
     Object& centre = *_joystick->parent();
     if (_control_set() == kJoystickOnly && just_clicked) {
-        centre.SetWorldPosition(Vec3(pointer, 0));
+        centre.SetWorldPosition(Vec3(start, 0));
         return false;
     }
     PlayerControl* hero = MapControl::Instance()->_main_hero;
     const Vec3 offset = centre.ToLocal(Vec3(pointer, 0));
     const float reach = glm::length(offset);
-    if (reach > _joystick_range + 100 && !_joystick_pressed) {
+    // A finger that went down on the joystick takes it, however far it has gone since: the first frame that sees
+    // it may come after a long first move, or after a moment when the map let nobody steer.
+    const float from_start = glm::length(centre.ToLocal(Vec3(start, 0)));
+    if (std::min(reach, from_start) > _joystick_range + 100 && !_joystick_pressed) {
         if (hero) hero->_move_speed_joy_scale = 1;
         return false;
     }

@@ -28,8 +28,8 @@ private:
     void OnCreate() override;
     void OnLateFrame() override;
     void Steer();
-    // True when it sent the hero somewhere.
-    bool CheckJoyStick(Vec2 pointer, bool just_clicked);
+    // True when it sent the hero somewhere. `start` is where the finger went down.
+    bool CheckJoyStick(Vec2 pointer, Vec2 start, bool just_clicked);
     void JoystickBack();
 
     Ref<Object> _joystick;  // the knob

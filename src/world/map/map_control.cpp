@@ -44,6 +44,10 @@ void MapControl::OnCreate() {
     title_plate->tag = HudFade::kStaysWhole;
     _event_black = &Icon(Picture::Solid()).Tint(kBlack).Alpha(0).Cover().Depth(100).Build(*_map_ui);
     _touch_calm = &Stack().Name("touch_calm").Cover().BlockTouches().Depth(101).Hidden().Build(*_map_ui);
+    // Unseen, so that no name over the map steps aside from it.
+    _close_calm =
+        &Stack().Name("close_calm").Tint(Color{1, 1, 1, 0}).BlockTouches().Depth(101).Hidden().Build(*_map_ui);
+    theme::OnCloseMarkTapped([this](const Rect& box) { CalmUnderCloseMark(box); });
     _map_ui->Add<HudFade>();
     GlobalThings::Instance()->_hud_p->Add<LabelClearance>(_map_ui, &Canvas::Layer(CanvasLayer::Tips), _hero_p);
     Canvas::Layer(CanvasLayer::Tips).Add<NoticeClearance>(_map_ui, _hero_p);
@@ -60,6 +64,16 @@ void MapControl::LoadMapState() {
 void MapControl::OnFixedStep() {
     if (_forbid_battle > 0) _forbid_battle -= timing::RealDelta();
     if (_touch_calm_left > 0 && (_touch_calm_left -= timing::RealDelta()) <= 0) _touch_calm->SetActive(false);
+    if (_close_calm_left > 0 && (_close_calm_left -= timing::RealDelta()) <= 0) _close_calm->SetActive(false);
+}
+
+void MapControl::CalmUnderCloseMark(const Rect& box) {
+    if (!_close_calm || !_map_ui->active_in_scene()) return;
+    const Vec2 around = box.size() + 2 * kCloseCalmMargin;
+    Widget::Of(*_close_calm).SetSize(around);
+    _close_calm->position = Vec3(box.centre() - Vec2(_map_ui->WorldPosition()), 0);
+    _close_calm->SetActive(true);
+    _close_calm_left = kCloseCalmSeconds;
 }
 
 void MapControl::CalmTouches(float real_seconds) {

@@ -132,6 +132,10 @@ public:
     // does not land on the minimap or a button under them.
     void CalmTouches(float real_seconds);
     bool AreTouchesCalmed() const { return _touch_calm_left > 0; }
+    // A panel's close mark has just been tapped there (on the canvas): for a moment a second tap at that place reaches
+    // none of the map screen's buttons under it, as the finger taps again not knowing that the panel has gone.
+    void CalmUnderCloseMark(const Rect& box);
+    static constexpr float kCloseCalmSeconds = 0.6f, kCloseCalmMargin = 24;
     // Does nothing.
     void SetPlayerInvisible(bool /*is_invisible*/) {}
 
@@ -185,6 +189,7 @@ public:
     bool _allowed_control = true;  // false while a scene plays
     Ref<Object> _event_black;      // a scene's black screen: fade its alpha
     Ref<Object> _touch_calm;       // covers the map screen while touches are calmed
+    Ref<Object> _close_calm;       // where a close mark was, a moment after it closed its panel
 
 private:
     void OnCreate() override;
@@ -205,7 +210,7 @@ private:
     Ref<EnemyGroupDefine> _cur_enemy_group;
     Vec3 _enemy_pos{0};
     float _forbid_battle = 0;
-    float _touch_calm_left = 0;
+    float _touch_calm_left = 0, _close_calm_left = 0;
     int _last_evenice_mapindex = -1;
     bool _is_abort_process = false;
 };
