@@ -83,14 +83,16 @@ add_window_tour(opening)
 # A player who clears every map on the way, from an empty data folder to the last boss that the story has, with the
 # daily rewards, the shops and the forge and no purchase, on three seeds of the game's rolls; and one who does nothing to
 # be ready, whom the first area's last boss beats.
-# Under the sanitizers, which play about three times slower, the seeds stop at the bosses of 2_9.
+# Under the sanitizers, which play about three times slower, the seeds stop at the bosses of 2_9. The drive calls a run
+# stuck after 15 minutes of wall-clock time; ctest waits a little longer, so that a slow machine hears the drive's own
+# reason rather than a timeout.
 set(playthrough_until)
 if(VELLMOOR_SANITIZE)
     set(playthrough_until --until 2_9)
 endif()
 foreach(seed 7 11 23)
     add_test(NAME playthrough.${seed} COMMAND vellmoor-drive --playthrough ${playthrough_until} --no-render --seed ${seed})
-    set_tests_properties(playthrough.${seed} PROPERTIES TIMEOUT 600)
+    set_tests_properties(playthrough.${seed} PROPERTIES TIMEOUT 1000)
 endforeach()
 add_test(NAME playthrough.unprepared COMMAND vellmoor-drive --playthrough --unprepared --until 0_9 --no-render --seed 7)
 set_tests_properties(playthrough.unprepared PROPERTIES TIMEOUT 300)
