@@ -33,6 +33,7 @@
 #include "units/skills/skill_data.h"
 #include "world/avatar/joy_stick_control.h"
 #include "world/avatar/player_control.h"
+#include "world/avatar/walk_route.h"
 #include "world/drops/map_drop_item.h"
 #include "world/enemies/enemy_action_control.h"
 #include "world/enemies/enemy_templates.h"
@@ -1698,6 +1699,51 @@ TEST_F(MapTest, AHardDungeonsChestForgesItsFinePieces) {
 }
 
 }  // namespace
+
+// Nobody of the team ends up standing in a person: not when the leader walks up to him by a tap, nor when the stick
+// drives the team straight through where he stands, talk or no talk, nor afterwards, when a person who answers only
+// once stays on.
+TEST_F(MapTest, NoHeroStandsInAPersonWalkedUpToOrPast) {
+    TestBed::Instance()->_debug_no_battle = true;
+    SetTeam({0, 1, 2}, 1);
+    for (const std::string& index : MapTemplate::Indexes()) {
+        map().MoveToMap(index, false);
+        RunFor(1);
+        const MapLayout& layout = map()._map_define->_source._layout;
+        for (const Ref<NPCActionControl>& person : map()._map_define->_npcs) {
+            if (!person || !person->object().active_in_scene() || !person->_is_figure) continue;
+            const Vec3 there = person->object().WorldPosition() * Vec3(1, 0, 1);
+            for (const bool by_tap : {true, false}) {
+                for (const float yaw : {0.f, 90.f, 180.f, 270.f}) {
+                    const Vec3 from = there + DirectionOf(yaw) * 2.5f;
+                    if (!MapLayout::IsFloor(layout.At(from)) || !WalkRoute(*map()._map_p).IsOpen(from)) continue;
+                    SCOPED_TRACE(fmt::format("{} {} from {} by {}", index, person->object().name, yaw,
+                                             by_tap ? "a tap" : "the stick"));
+                    map().SetMapPosition(from, there);
+                    hero().SetNoReaction(0);
+                    RunFor(1.5f);
+                    if (TalkManager::Instance()->IsTalking()) continue;
+                    if (by_tap)
+                        JoyStickControl::Instance()->SetMoveTarget(there, &person->object());
+                    else
+                        hero().MoveToTarget(there - DirectionOf(yaw) * 2.5f);
+                    float nearest = 10;
+                    for (int tick = 0; tick < 50; ++tick) {
+                        if (TalkManager::Instance()->IsTalking() && tick % 8 == 7) Click("talk");
+                        RunFor(0.1f);
+                        for (const CharControl* member : map()._map_heros) {
+                            const Vec3 at = member->GetMapHero()->object().WorldPosition() * Vec3(1, 0, 1);
+                            nearest = std::min(nearest, glm::distance(at, there));
+                        }
+                    }
+                    EXPECT_GE(nearest, person->_radius + PlayerControl::kRadius - 0.01f);
+                    CloseEverything();
+                    RunFor(0.5f);
+                }
+            }
+        }
+    }
+}
 
 // A tap on a person at home walks the team round the stall, the house or the roof between, up to him, and he talks:
 // one tap, and no second one aimed at where he stood before the camera followed, wherever on his figure it lands.

@@ -16,7 +16,7 @@ namespace {
 
 constexpr Color kWounded{1, 0.3f, 0.3f};
 constexpr Vec3 kLevel{1, 0, 1};
-constexpr float kMinTargetGap = 0.05f, kFootStepLength = 0.2f, kHeroRadius = 0.13f;
+constexpr float kMinTargetGap = 0.05f, kFootStepLength = 0.2f, kHeroRadius = PlayerControl::kRadius;
 
 }  // namespace
 

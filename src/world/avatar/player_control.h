@@ -14,6 +14,9 @@ NAMED_ENUM(ePlayerAnimState, Idle = 0, Run = 1, Attack = 2, Cheer = 3, Ultimate 
 // Moves and animates one figure: an avatar on the map, or a body in battle.
 class PlayerControl : public Component {
 public:
+    // How near a hero comes to a wall or another body.
+    static constexpr float kRadius = 0.13f;
+
     explicit PlayerControl(std::string model) : _model_path(std::move(model)) {}
 
     // `delay` is for a dodge.

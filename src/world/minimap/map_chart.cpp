@@ -4,6 +4,7 @@
 
 #include "platform/render/image.h"
 #include "ui/theme/theme.h"
+#include "world/avatar/player_control.h"
 #include "world/map/map_setting.h"
 #include "world/map/map_template.h"
 #include "world/minimap/map_fog.h"
@@ -18,10 +19,14 @@ constexpr int kPixels = 512;
 constexpr float kGreatestZoom = 1.8f;
 constexpr Color kFloor = Color::Hex(0x7d6f4c), kPath = Color::Hex(0xb09a68);
 constexpr Color kRim = Color::Hex(0xe6d3a0);
+constexpr float kGirth = PlayerControl::kRadius;
 
-// How much of each kind of ground there is at a point, blended between the four nearest cells. It rounds the corners.
+// How much of each kind of ground there is at a point, blended between the four nearest cells, and how near it lies
+// to where a hero can stand: the floor less his girth by its walls. The chart's edge runs a little way beyond that, so
+// that its corners come out round and still every place he reaches shows as ground.
 struct Blend {
     float floor = 0, path = 0, water = 0;
+    float ground = 0;  // over a half within the floor, a half at its edge by a wall, falling beyond
 
     Blend(const MapLayout& layout, Vec2 cell, Color water_color) : _water(water_color) {
         const Vec2 corner = glm::floor(cell);
@@ -34,13 +39,26 @@ struct Blend {
             if (kind == Cell::Path) path += share;
             if (kind == Cell::Water) water += share;
         }
+        const glm::ivec2 own(glm::round(cell));
+        float reach = 1;  // from the point to the nearest place a hero can stand
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const glm::ivec2 at = own + glm::ivec2(dx, dy);
+                if (!layout.IsFloor(at.x, at.y)) continue;
+                const auto inset = [&](int x, int y) { return layout.IsFloor(at.x + x, at.y + y) ? 0.f : kGirth; };
+                const Vec2 low = Vec2(at) - 0.5f + Vec2(inset(-1, 0), inset(0, -1));
+                const Vec2 high = Vec2(at) + 0.5f - Vec2(inset(1, 0), inset(0, 1));
+                reach = std::min(reach, glm::length(glm::max(glm::max(low - cell, cell - high), 0.f)));
+            }
+        }
+        ground = 0.5f + kGirth - reach;
     }
 
     Color Shade() const {
         const auto past = [](float edge, float amount) { return glm::smoothstep(edge - 0.05f, edge + 0.05f, amount); };
-        const Color land = Mix(kRim, Mix(kFloor, kPath, past(0.45f, path)), past(0.5f, floor));
+        const Color land = Mix(kRim, Mix(kFloor, kPath, past(0.45f, path)), past(0.5f, ground));
         const Color beyond = water > 0 ? _water.WithAlpha(past(0.4f, water + floor)) : kRim.WithAlpha(0);
-        return Mix(beyond, land, past(0.38f, floor));
+        return Mix(beyond, land, past(0.38f, ground));
     }
 
 private:
@@ -78,7 +96,7 @@ Image Paint(const MapLayout& layout, Color water) {
         for (int x = 0; x < kPixels; ++x) {
             const Vec2 map_point = ((Vec2(x, y) + 0.5f) / float{kPixels} - 0.5f) * MapFog::kSpan;
             const Blend blend(layout, origin - map_point / kScale, water);
-            if (blend.floor + blend.water > 0) image.SetPixel(x, y, blend.Shade());
+            if (blend.ground > 0.33f || blend.water > 0) image.SetPixel(x, y, blend.Shade());
         }
     }
     return image;

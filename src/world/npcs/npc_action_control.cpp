@@ -111,6 +111,9 @@ void NPCActionControl::SetHudNameColor(Color color) {
 
 void NPCActionControl::RemoveColliderAndDestroy() {
     object().Get<Collider>()->SetEnabled(false);
+    // A person who answers no more still stands there, and the team walks round her as round a post.
+    if (_is_figure && !object().Find("body"))
+        object().AddChild("body").Add<Collider>(Collider::Kind::Solid, Collider::Circle(_radius)).stationary = true;
     for (Particles* effect : object().GetAllBelow<Particles>()) effect->Stop();
     _spent.Emit();
 }

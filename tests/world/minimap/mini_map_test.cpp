@@ -162,6 +162,45 @@ TEST_F(MiniMapTest, PictureAndSignsLieAsTheWorldDoes) {
     EXPECT_LT(glm::distance(Vec2(shown), Vec2(apart.x, apart.z)), 1);
 }
 
+// Wherever a hero can stand, up against a wall or tucked into a corner of a glade, the chart shows ground under his
+// arrow: its rounded edges lie beyond the floor, never across it.
+TEST_F(MiniMapTest, TheChartDrawsAllGroundAHeroCanStandOn) {
+    constexpr int kSteps = 12;
+    constexpr float kReach = 0.5f - PlayerControl::kRadius;  // from the middle of a cell to a wall
+    for (const std::string& map_index : MapTemplate::Indexes()) {
+        const MapLayout& layout = MapTemplate::Find(map_index)->_layout;
+        const Image image = chart::Paint(*MapTemplate::Find(map_index));
+        int bare = 0;
+        Vec3 first_bare{0};
+        for (int y = 0; y < layout.height(); ++y) {
+            for (int x = 0; x < layout.width(); ++x) {
+                if (!layout.IsFloor(x, y)) continue;
+                for (int i = 0; i <= kSteps; ++i) {
+                    for (int j = 0; j <= kSteps; ++j) {
+                        const Vec2 offset = (Vec2(i, j) / float{kSteps} * 2.f - 1.f) * kReach;
+                        // Walls fill the cells that are not floor; the hero's middle keeps his girth from them.
+                        bool clear = true;
+                        for (int dy = -1; dy <= 1; ++dy) {
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                if (layout.IsFloor(x + dx, y + dy)) continue;
+                                const Vec2 gap = glm::max(glm::abs(offset - Vec2(dx, dy)) - 0.5f, 0.f);
+                                clear = clear && glm::length(gap) >= PlayerControl::kRadius - 0.001f;
+                            }
+                        }
+                        if (!clear) continue;
+                        const Vec3 at = layout.CentreOf(x, y) + Vec3(offset.x, 0, offset.y);
+                        const Vec2 point = minimap().PositionWorldToMap(at);
+                        const glm::ivec2 pixel((point / MapFog::kSpan + 0.5f) * Vec2(image.width, image.height));
+                        if (image.Pixel(pixel.x, pixel.y).a > 0.98f) continue;
+                        if (bare++ == 0) first_bare = at;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(bare, 0) << map_index << ": the first bare place is at " << first_bare.x << ", " << first_bare.z;
+    }
+}
+
 // The chart's water is the world's: the forge's troughs and the lava river burn orange on it, the oasis's pool stays
 // blue, and the dark pools of the night still show on the dark pane.
 TEST_F(MiniMapTest, WaterOnTheChartIsTheColourOfTheMapsOwn) {
