@@ -201,12 +201,19 @@ bool NoticeClearance::PlaceByDialogs(std::span<const std::vector<Rect>> shown, s
     parts_and_behind.insert(parts_and_behind.end(), behind.begin(), behind.end());
     // Where it stands now if that is clear, else the least move that clears it: of every dialog, else of the front
     // and of what those behind it show, else of the front alone, else of what the front shows.
-    const auto place = [&](const Rect& column, Vec2 now, std::span<const Rect> also,
-                           float rise_cost) -> std::optional<Vec2> {
+    // A toast goes no further into the dialog in front than its rim: over the body of it, though between its words,
+    // it would hide half of what the player reads there, as a reward's dialog tells what the toasts do.
+    const Rect body = NoticeGrown(front.back(), -kRim);
+    std::vector<Rect> rim_parts(parts), rim_parts_and_behind(parts_and_behind);
+    if (!body.empty()) rim_parts.push_back(body), rim_parts_and_behind.push_back(body);
+    const auto place = [&](const Rect& column, Vec2 now, std::span<const Rect> also, float rise_cost,
+                           bool over_the_body) -> std::optional<Vec2> {
         if (column.empty()) return Vec2(0);
+        const std::vector<Rect>&last = over_the_body ? parts : rim_parts,
+              &last_and_behind = over_the_body ? parts_and_behind : rim_parts_and_behind;
         for (const std::span<const Rect> kept_clear :
              {std::span<const Rect>(dialogs), std::span<const Rect>(front_and_behind), std::span<const Rect>(front),
-              std::span<const Rect>(parts_and_behind), std::span<const Rect>(parts)}) {
+              std::span<const Rect>(last_and_behind), std::span<const Rect>(last)}) {
             std::vector<Rect> every(kept_clear.begin(), kept_clear.end());
             every.insert(every.end(), also.begin(), also.end());
             // Clear of the front alone, it covers as little as it can of what those behind show.
@@ -220,13 +227,13 @@ bool NoticeClearance::PlaceByDialogs(std::span<const std::vector<Rect>> shown, s
         return std::nullopt;
     };
     // Whatever else they cover, they never cover a title's row or a tab.
-    const auto toasts = place(toast_column, _toasts, heads, 2);
+    const auto toasts = place(toast_column, _toasts, heads, 2, false);
     _toasts = toasts.value_or(Vec2(0));
     const Rect toasts_placed = NoticeMoved(toast_column, _toasts);
     const bool toasts_shown = toasts && !toast_column.empty();
     std::vector<Rect> after_toasts(heads.begin(), heads.end());
     if (toasts_shown) after_toasts.push_back(toasts_placed);
-    const auto tips = place(tip_column, _tips, after_toasts, 1);
+    const auto tips = place(tip_column, _tips, after_toasts, 1, true);
     if (tips) {
         _tips = *tips;
     } else if (const auto least = ClearShift(tip_column, after_toasts, bounds, kGap, 1, parts)) {

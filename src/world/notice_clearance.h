@@ -12,10 +12,10 @@
 // clear of them too. Where nothing is clear of all, the team at least stays seen. Off the map (in a fight, behind a
 // full-screen dialog) both stand in their own places. While a dialog stands, they keep clear of it instead: of every
 // dialog that stands if they can, else of the one in front (and of what those behind it show, if they can), else of
-// what that one shows (its words, pictures, buttons and fields, though not its large panels); and never over the row
-// of any standing dialog's title nor over a tab. Toasts that find no room so wait unseen until it goes (what they
-// tell is in the dialog's own words then); a tip with no room stands where it covers the least of what it shows. It
-// sits on the layer of the tips.
+// what that one shows (its words, pictures, buttons and fields, though not its large panels), the toasts of its body
+// too, going no further into it than its rim; and none ever stands over the row of any standing dialog's title nor
+// over a tab. Toasts that find no room so wait unseen until it goes (what they tell is in the dialog's own words
+// then); a tip with no room stands where it covers the least of what it shows. It sits on the layer of the tips.
 class NoticeClearance : public Component {
 public:
     explicit NoticeClearance(Ref<Object> screen = nullptr, Ref<Object> team = nullptr) : screen(screen), team(team) {}
@@ -24,6 +24,7 @@ public:
     Ref<Object> team;    // whose figures, its children, and their plates, they keep clear of
 
     static constexpr float kGap = 16;   // between a notice and what it keeps clear of, on the canvas
+    static constexpr float kRim = 80;   // how far into the dialog in front a toast may stand, where it shows nothing
     static constexpr float kPace = 14;  // how fast a column goes to its place, a share of the way each second
 
     // The boxes of the team's figures with their plates, on the canvas.

@@ -4,6 +4,7 @@
 
 #include "combat/display/unit_hud_info_control.h"
 #include "core/dlg_all.h"
+#include "core/offline_manager.h"
 #include "core/utils.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/material_bag.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/widgets/label.h"
 #include "shop/daily/daily_qian_dao.h"
 #include "shop/store/buy_diamond_dlg.h"
+#include "shop/yue_ka_manager.h"
 #include "story/talk_manager.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
@@ -296,6 +298,63 @@ TEST_F(NoticeClearanceTest, ToastsAndTipsNeverCoverADialogsTitleRowOrTabs) {
                     EXPECT_TRUE(box.Intersection(head).empty()) << what << ": " << kind << " over " << name;
             }
         }
+    }
+}
+
+// The monthly card's reward pops up over the War Camp's store with the three things it puts into the bags and the
+// diamonds' tips, on every shape of screen and in both languages: no toast that shows goes further into the reward's
+// dialog than its rim, where it would hide what the dialog lists, and no tip stands over what the dialog shows.
+TEST_F(NoticeClearanceTest, ToastsKeepOutOfTheBodyOfTheDialogInFront) {
+    Play();
+    ReadTheOpening();
+    std::vector<ScreenShape> shapes(std::begin(kScreenShapes), std::end(kScreenShapes));
+    for (const Vec2 size : {Vec2(1280, 720), Vec2(1680, 720)}) {
+        for (const Language language : {Language::English, Language::Chinese}) shapes.push_back({size, language});
+    }
+    YueKaManager& card = *YueKaManager::Instance();
+    OfflineManager::Instance()->SetCurTime("2024-03-01 10:00:00");
+    BuyDiamondDlg::Instance()->Grant(catalogue::eGrant::YueKa);
+    RunFor(0.5f);
+    ASSERT_TRUE(YueKaManager::YueKaValid(true));
+    int day = 1;
+    for (const ScreenShape& screen_shape : shapes) {
+        const std::string what = screen_shape.Name();
+        screen_shape.Take();
+        CloseEverything();
+        ASSERT_TRUE(RunUntil([] { return Notices().empty(); }, 5)) << what;
+        DlgAll::Instance()->OnClickOpenDlg(DlgAll::kDiamondTab);
+        RunFor(0.6f);
+        // The next day's reward, as the store pays it on opening.
+        OfflineManager::Instance()->SetCurTime(fmt::format("2024-03-{:02} 10:00:00", ++day).c_str());
+        card.GetYueKaReward();
+        Utils::ShowTip("Diamonds +300", 0.f);
+        Utils::ShowTip("Diamonds +50", 0.f);
+        RunFor(0.8f);
+        ASSERT_TRUE(card._dlg->active_in_scene()) << what;
+        const std::vector<Rect> boxes = LabelClearance::Obstacles(*card._dlg);
+        Rect whole;
+        for (const Rect& box : boxes)
+            whole = whole.empty() ? box : Rect{glm::min(whole.min, box.min), glm::max(whole.max, box.max)};
+        // The rim, as wide as the dialog's frame and a little more: 40 pixels on a screen 720 high.
+        constexpr float kRim = 80;
+        const Rect body = {whole.min + Vec2(kRim), whole.max - Vec2(kRim)};
+        ASSERT_FALSE(body.empty()) << what;
+        const std::vector<Rect> parts = NoticeClearance::DialogParts(*card._dlg);
+        ASSERT_GT(parts.size(), 5u) << what;
+        const bool toasts_seen = GlobalShowGetItemTip::Instance()->_show_getitem_tip_p->alpha > 0.5f;
+        int toasts = 0;
+        for (const auto& [kind, box] : Notices()) {
+            if (kind == "a toast") {
+                ++toasts;
+                if (toasts_seen) {
+                    EXPECT_TRUE(box.Intersection(body).empty()) << what << ": a toast over the reward";
+                }
+            } else {
+                for (const Rect& part : parts)
+                    EXPECT_TRUE(box.Intersection(part).empty()) << what << ": a tip over what the reward shows";
+            }
+        }
+        EXPECT_EQ(toasts, 3) << what;
     }
 }
 

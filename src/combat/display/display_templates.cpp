@@ -27,9 +27,14 @@ View Gauge(Color color, float height, float value = 0) {
         .Configure<ProgressBar>([value](ProgressBar& bar) { bar.SetValue(value); });
 }
 
-// The level beside a bundle of gauges, with a gap between them even when it has two digits.
+// The level beside a bundle of gauges, with a gap between them even when it has two digits. It stands on a shade of
+// its own, as the gauges do, so that it reads over a plume, a pale stone or a bright sky alike.
 View Gauges(Hud& hud, View bars, float width) {
-    return Row(theme::WorldText().FontSize(30).Width(40).Bind(hud._lv),
+    return Row(theme::WorldText()
+                   .FontSize(30)
+                   .Width(40)
+                   .Background(Picture::Solid(), kBlack.WithAlpha(0.75f))
+                   .Bind(hud._lv),
                bars.Gap(2).Padding(3).Width(width).Background(Picture::Solid(), kBlack.WithAlpha(0.75f)))
         .Gap(kLevelGap)
         .AlignItems(Align::Centre);

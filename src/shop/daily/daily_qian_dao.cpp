@@ -28,7 +28,9 @@ namespace {
 
 constexpr float kCell = 150, kCellIcon = 80;
 // A day that can be made up shows its picture smaller and to the left, and the mark to the right of it.
-constexpr float kMarkWidth = 70, kMadeUpIcon = 62;
+// A late day's mark and its picture keep a plain gap between them, and each a margin from the tile's frame.
+constexpr float kMarkWidth = 70, kMarkMargin = 6, kMarkGap = 12;
+constexpr float kMadeUpIcon = kCell - 2 * kMarkMargin - kMarkWidth - kMarkGap;
 constexpr int kColumns = 7, kSoulColumns = 8;
 // A month of 31 days fills five rows.
 constexpr int kRows = 5;
@@ -103,7 +105,7 @@ void QianDaoItemControl::OnCreate() {
               .Padding(4, 0)
               .Width(kMarkWidth)
               .Anchor(kRight)
-              .Offset(-8, 0)
+              .Offset(-kMarkMargin, 0)
               .Hidden()
               .Bind(_buqian_sign),
           Icon(Picture("Theme/Tick"), 72).Tint(theme::kGood).Anchor(kCentre).Hidden().Bind(_got_sign))
@@ -130,7 +132,7 @@ void QianDaoItemControl::Refresh() {
     for (Object* mark : {&*_passed_sign, &*_current_sign, &*_buqian_sign, &*_got_sign}) mark->SetActive(false);
     const bool made_up = _cur_state == PassNotGotBu;
     _icon->SetSize(Vec2(made_up ? kMadeUpIcon : kCellIcon));
-    _icon->object().position.x = made_up ? -kCell / 2 + 8 + kMadeUpIcon / 2 : 0;
+    _icon->object().position.x = made_up ? -kCell / 2 + kMarkMargin + kMadeUpIcon / 2 : 0;
     _icon->object().position.y = made_up ? 0 : -6;
     switch (_cur_state) {
         case PassGot:
@@ -180,12 +182,14 @@ void QianDaoTotalItem::OnCreate() {
     const View reward = Stack(Icon(GlobalThings::Instance()->_general_bg_frame, 120).Tint(theme::kFaint),
                               Icon(MilestoneIcon(_index), 84))
                             .Size(120);
-    const View bar = theme::Bar(theme::kGold)
-                         .Height(40)
-                         .Width(380)
-                         .Bind(_progress)
-                         .Add(theme::WorldText().FontSize(32).Bind(_progress_lb))
-                         .Name(fmt::format("qdtotal_bar{}", _index));
+    // The bar goes once the milestone is claimed, and its place stays: the rows keep one height, and none jumps.
+    const View bar = Stack(theme::Bar(theme::kGold)
+                               .Height(40)
+                               .Width(380)
+                               .Bind(_progress)
+                               .Add(theme::WorldText().FontSize(32).Bind(_progress_lb))
+                               .Name(fmt::format("qdtotal_bar{}", _index)))
+                         .Size(380, 40);
     const View words = Column(theme::Body(Verbatim(text::Format("ui_qdtotal_need", _need_qiandao_count))).OneLine(),
                               theme::Caption(fmt::format("ui_qdtotal_reward{}", _index)), bar)
                            .Gap(6)

@@ -9,6 +9,7 @@
 #include "platform/ui/widgets/sprite.h"
 #include "shop/daily/daily_qian_dao.h"
 #include "shop/daily/daily_test.h"
+#include "support/screen_shapes.h"
 #include "ui/inventory/souls/mo_hun_self_choose.h"
 #include "ui/inventory/souls/single_mo_hun_show.h"
 
@@ -61,25 +62,71 @@ TEST_F(SignInCalendarTest, TheMonthOfTheFirstTrustedTimeGetsADayEachWithTheState
     }
 }
 
+// On every shape of screen, the phone's small ones too, and in both languages, a late day's mark keeps a plain gap
+// of some pixels from the day's picture, and off its name and count.
 TEST_F(SignInCalendarTest, ALateDaysMarkLeavesItsNameCountAndRewardInView) {
     Play();
     Trust("2024-03-05 07:08:09");
     calendar().OnClickOpenDlg();
     RunFor(0.6f);
-    QianDaoItemControl& late = Day(3);
-    ASSERT_EQ(late.GetCurState(), PassNotGotBu);
-    ASSERT_TRUE(late._buqian_sign->active_in_scene());
-    const Rect mark = probe::ScreenRect(*late._buqian_sign);
-    const Rect day = probe::ScreenRect(late.object());
-    for (Object* shown : {&late._count->object(), &late._day_info->object(), &late._icon->object()}) {
-        SCOPED_TRACE(shown->name);
-        const Rect box = probe::ScreenRect(*shown);
-        EXPECT_TRUE(mark.Intersection(box).empty());
-        EXPECT_TRUE(day.Contains(box.min) && day.Contains(box.max)) << "it stays within its day";
+    std::vector<ScreenShape> shapes(std::begin(kScreenShapes), std::end(kScreenShapes));
+    for (const Vec2 size : {Vec2(1280, 720), Vec2(1680, 720)}) {
+        for (const Language language : {Language::English, Language::Chinese}) shapes.push_back({size, language});
     }
-    EXPECT_TRUE(day.Contains(mark.min) && day.Contains(mark.max)) << "the mark stays within its day";
-    // The reward of a day that cannot be made up keeps its full size where it was.
-    EXPECT_GT(probe::ScreenRect(Day(1)._icon->object()).size().x, probe::ScreenRect(late._icon->object()).size().x);
+    for (const ScreenShape& shape : shapes) {
+        SCOPED_TRACE(shape.Name());
+        shape.Take();
+        RunFor(0.1f);
+        QianDaoItemControl& late = Day(3);
+        ASSERT_EQ(late.GetCurState(), PassNotGotBu);
+        ASSERT_TRUE(late._buqian_sign->active_in_scene());
+        const Rect mark = probe::ScreenRect(*late._buqian_sign);
+        const Rect day = probe::ScreenRect(late.object());
+        for (Object* shown : {&late._count->object(), &late._day_info->object(), &late._icon->object()}) {
+            SCOPED_TRACE(shown->name);
+            const Rect box = probe::ScreenRect(*shown);
+            EXPECT_TRUE(mark.Intersection(box).empty());
+            EXPECT_TRUE(day.Contains(box.min) && day.Contains(box.max)) << "it stays within its day";
+        }
+        EXPECT_GE(mark.min.x - probe::ScreenRect(late._icon->object()).max.x, 4) << "pixels between mark and picture";
+        EXPECT_TRUE(day.Contains(mark.min) && day.Contains(mark.max)) << "the mark stays within its day";
+        // The reward of a day that cannot be made up keeps its full size where it was.
+        EXPECT_GT(probe::ScreenRect(Day(1)._icon->object()).size().x, probe::ScreenRect(late._icon->object()).size().x);
+    }
+}
+
+// A milestone claimed keeps the height of its row, on every shape of screen: the rows under it do not move.
+TEST_F(SignInCalendarTest, AClaimedMilestoneKeepsItsRowsHeight) {
+    store::Set("qd_202403", (int64_t{1} << 27) - 1);
+    Play();
+    Trust("2024-03-28 10:00:00");
+    calendar().OnClickOpenDlg();
+    RunFor(0.6f);
+    auto& rows = calendar()._qiandao_totals;
+    const auto places = [&] {
+        std::vector<Rect> boxes;
+        for (const auto& row : rows) boxes.push_back(probe::ScreenRect(row->object()));
+        return boxes;
+    };
+    bool claimed = false;
+    for (const ScreenShape& shape : kScreenShapes) {
+        SCOPED_TRACE(shape.Name());
+        shape.Take();
+        RunFor(0.1f);
+        const std::vector<Rect> open = places();
+        if (!claimed) {
+            for (const int index : {0, 3}) rows[index]->OnClickGetReward();
+            claimed = true;
+            ASSERT_TRUE(rows[0]->IsQuestComplete() && rows[3]->IsQuestComplete());
+            RunFor(0.1f);
+        }
+        // Two claimed and two open, all of one height, each where it stood before.
+        const std::vector<Rect> now = places();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_NEAR(now[i].size().y, now[1].size().y, 0.5f) << "row " << i;
+            EXPECT_NEAR(now[i].min.y, open[i].min.y, 0.5f) << "row " << i;
+        }
+    }
 }
 
 TEST_F(SignInCalendarTest, NoTrustedTimeBuildsNothingAndLeavesThePlaceholderUp) {
