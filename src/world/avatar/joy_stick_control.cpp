@@ -5,11 +5,13 @@
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/model.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
 #include "story/talk_manager.h"
 #include "ui/theme/theme.h"
 #include "world/avatar/player_control.h"
 #include "world/avatar/walk_route.h"
+#include "world/label_clearance.h"
 #include "world/map/map_control.h"
 #include "world/things/map_objects.h"
 
@@ -89,10 +91,13 @@ void JoyStickControl::Steer() {
     for (const physics::Hit& hit : physics::RayCast(map._camera->ScreenToRay(touch.position))) {
         const Object& thing = hit.collider->object();
         if (thing.tag == "Ground") {
-            // The finger is on him when the ground under it lies just behind his feet, not further off.
+            // The finger is on him when the ground under it lies just behind his feet, not further off, or when
+            // it is on a person as he is drawn: on his head or his shoulder the ground lies well behind him.
             const bool on_him =
-                touched && glm::distance(touched->WorldPosition() * Vec3(1, 0, 1), hit.point * Vec3(1, 0, 1)) <=
-                               touched->Get<Collider>()->shape.size.x / 2 + kBehindTheFeet;
+                touched && (glm::distance(touched->WorldPosition() * Vec3(1, 0, 1), hit.point * Vec3(1, 0, 1)) <=
+                                touched->Get<Collider>()->shape.size.x / 2 + kBehindTheFeet ||
+                            (touched->tag == "NPC" &&
+                             LabelClearance::FigureBox(*touched).Contains(Canvas::FromScreen(touch.position))));
             return SetMoveTarget(hit.point, on_him ? touched : nullptr);
         }
         if (!touched && hit.collider->kind == Collider::Kind::Solid && IsSoughtOut(thing)) touched = &thing;
