@@ -37,6 +37,7 @@
 #include "world/drops/map_drop_item.h"
 #include "world/enemies/enemy_action_control.h"
 #include "world/enemies/enemy_templates.h"
+#include "world/label_clearance.h"
 #include "world/map/map_control.h"
 #include "world/map/map_run_generater.h"
 #include "world/map/map_template.h"
@@ -1745,7 +1746,7 @@ TEST_F(MapTest, NoHeroStandsInAPersonWalkedUpToOrPast) {
 }
 
 // A tap on a person at home walks the team round the stall, the house or the roof between, up to him, and he talks:
-// one tap, and no second one aimed at where he stood before the camera followed.
+// one tap, and no second one aimed at where he stood before the camera followed, wherever on his figure it lands.
 TEST_F(MapTest, ATapOnAPersonWalksRoundWhatStandsBetweenAndHeTalks) {
     const struct {
         const char* person;
@@ -1763,23 +1764,32 @@ TEST_F(MapTest, ATapOnAPersonWalksRoundWhatStandsBetweenAndHeTalks) {
     for (const auto& [person, from] : kCases) {
         SCOPED_TRACE(person);
         const Vec3 there = Thing(person).WorldPosition();
-        map().SetMapPosition(there + from, there);
-        hero().SetNoReaction(0);
-        RunFor(1.5f);
-        ASSERT_FALSE(TalkManager::Instance()->IsTalking());
-        opened = false;
-        const Vec3 screen = Camera::Main()->WorldToScreen(there + Vec3(0, 0.15f, 0));
-        input::Post({input::Event::Kind::Down, Vec2(screen)});
-        Step(2);
-        input::Post({input::Event::Kind::Up, Vec2(screen)});
-        // He talks, or a keeper opens his store.
-        EXPECT_TRUE(RunUntil([&] { return TalkManager::Instance()->IsTalking() || opened; }, 8));
-        EXPECT_LT(glm::distance(hero().object().WorldPosition(), there), 0.14f + 0.13f + 0.03f);
-        for (int line = 0; line < 20 && TalkManager::Instance()->IsTalking(); ++line) {
-            Click("talk");
-            RunFor(0.8f);
+        // Low on his body, on his head and on his shoulder, as a finger lands on a figure seen from above.
+        const std::pair<const char*, Vec2> kSpots[] = {
+            {"low", Vec2(-1)}, {"head", {0.5f, 0.85f}}, {"shoulder", {0.25f, 0.65f}}};
+        for (const auto& [where, spot] : kSpots) {
+            SCOPED_TRACE(where);
+            map().SetMapPosition(there + from, there);
+            hero().SetNoReaction(0);
+            RunFor(1.5f);
+            ASSERT_FALSE(TalkManager::Instance()->IsTalking());
+            const Rect drawn = LabelClearance::FigureBox(Thing(person));
+            ASSERT_FALSE(drawn.empty());
+            const Vec2 screen = spot.x < 0 ? Vec2(Camera::Main()->WorldToScreen(there + Vec3(0, 0.15f, 0)))
+                                           : Canvas::ToScreen(drawn.min + drawn.size() * spot);
+            opened = false;
+            input::Post({input::Event::Kind::Down, screen});
+            Step(2);
+            input::Post({input::Event::Kind::Up, screen});
+            // He talks, or a keeper opens his store.
+            EXPECT_TRUE(RunUntil([&] { return TalkManager::Instance()->IsTalking() || opened; }, 8));
+            EXPECT_LT(glm::distance(hero().object().WorldPosition(), there), 0.14f + 0.13f + 0.03f);
+            for (int line = 0; line < 20 && TalkManager::Instance()->IsTalking(); ++line) {
+                Click("talk");
+                RunFor(0.8f);
+            }
+            CloseEverything();
+            RunFor(1);
         }
-        CloseEverything();
-        RunFor(1);
     }
 }

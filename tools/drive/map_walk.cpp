@@ -1,6 +1,7 @@
 #include "map_walk.h"
 
 #include "combat/battle_control.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/probe.h"
@@ -43,16 +44,22 @@ Vec3 ClearOf(const TransportControl& stone) {
     return stone._to_point;
 }
 
-// Whether a tap on the screen over that point of the ground would land on something that a tap walks up to, other
-// than the goal.
+// Whether that point of the ground shows on the screen, well clear of its edges.
+bool OnScreen(Vec3 ground) {
+    const Vec2 pixel = Camera::Main()->WorldToScreen(ground), screen = input::ScreenSize();
+    return glm::all(glm::greaterThan(pixel, Vec2(0.1f) * screen)) &&
+           glm::all(glm::lessThan(pixel, Vec2(0.9f) * screen));
+}
+
+// Whether a tap on the screen over that point of the ground would walk up to something other than the goal, as the
+// game itself tells: a person is met on his drawn figure too, wherever the ground under it lies. The game reads the
+// finger a frame later, when the camera has followed the walking team a little, so the pixels around it count too.
 bool IsOverAThing(Vec3 ground, const Object* goal) {
     const Vec2 pixel = Camera::Main()->WorldToScreen(ground);
-    for (const physics::Hit& hit : physics::RayCast(Camera::Main()->ScreenToRay(pixel))) {
-        const Object& thing = hit.collider->object();
-        if (thing.tag == "Ground") return false;
-        if (hit.collider->kind == Collider::Kind::Solid && JoyStickControl::IsSoughtOut(thing) &&
-            !(goal && thing.IsWithin(*goal)))
-            return true;
+    const float near = 0.02f * input::ScreenSize().y;
+    for (const Vec2 off : {Vec2(0), Vec2(near, 0), Vec2(-near, 0), Vec2(0, near), Vec2(0, -near)}) {
+        const auto tap = JoyStickControl::WhatATapMeets(pixel + off);
+        if (tap && tap->thing && !(goal && tap->thing->IsWithin(*goal))) return true;
     }
     return false;
 }
@@ -138,9 +145,13 @@ void GoTo(Driver& driver, std::string_view name, bool may_be_gone) {
             driver.Wait(1.5f);
             continue;
         }
-        // A tap on a foe or a person on the way would walk up to him: the ground is touched nearer, clear of him.
+        // A tap on a foe or a person on the way would walk up to him: the ground is touched nearer, clear of him. Where
+        // a person stands in front of the near way, his figure hides it all: it is touched further on, past his head.
         size_t ahead = std::min<size_t>(way.size() - 1, 4);
         while (ahead > 1 && IsOverAThing(way[ahead], goal.get())) --ahead;
+        for (size_t further = 5; further < way.size() && IsOverAThing(way[ahead], goal.get()); ++further) {
+            if (OnScreen(way[further]) && !IsOverAThing(way[further], goal.get())) ahead = further;
+        }
         const Vec2 point = Camera::Main()->WorldToScreen(way.size() <= 2 ? there : way[ahead]);
         if (!probe::HitTest(point)) driver.Tap(point);  // a talk may be sliding in or out
         driver.Wait(0.2f);

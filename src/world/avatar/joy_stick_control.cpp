@@ -5,11 +5,13 @@
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/model.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
 #include "story/talk_manager.h"
 #include "ui/theme/theme.h"
 #include "world/avatar/player_control.h"
 #include "world/avatar/walk_route.h"
+#include "world/label_clearance.h"
 #include "world/map/map_control.h"
 #include "world/things/map_objects.h"
 
@@ -83,20 +85,28 @@ void JoyStickControl::Steer() {
     if (_joystick_pressed || set == kJoystickOnly || touch.position.y <= kDeadBottomPixels) return;
 
     _move_input_cd = kSampleInterval;
+    if (const auto tap = WhatATapMeets(touch.position)) SetMoveTarget(tap->ground, tap->thing);
+}
+
+std::optional<JoyStickControl::Tap> JoyStickControl::WhatATapMeets(Vec2 screen) {
     // A person, a chest or a foe that the finger is on is walked up to and touched, though the ground under the
     // finger lies behind it.
     const Object* touched = nullptr;
-    for (const physics::Hit& hit : physics::RayCast(map._camera->ScreenToRay(touch.position))) {
+    for (const physics::Hit& hit : physics::RayCast(MapControl::Instance()->_camera->ScreenToRay(screen))) {
         const Object& thing = hit.collider->object();
         if (thing.tag == "Ground") {
-            // The finger is on him when the ground under it lies just behind his feet, not further off.
+            // The finger is on him when the ground under it lies just behind his feet, not further off, or when
+            // it is on a person as he is drawn: on his head or his shoulder the ground lies well behind him.
             const bool on_him =
-                touched && glm::distance(touched->WorldPosition() * Vec3(1, 0, 1), hit.point * Vec3(1, 0, 1)) <=
-                               touched->Get<Collider>()->shape.size.x / 2 + kBehindTheFeet;
-            return SetMoveTarget(hit.point, on_him ? touched : nullptr);
+                touched &&
+                (glm::distance(touched->WorldPosition() * Vec3(1, 0, 1), hit.point * Vec3(1, 0, 1)) <=
+                     touched->Get<Collider>()->shape.size.x / 2 + kBehindTheFeet ||
+                 (touched->tag == "NPC" && LabelClearance::FigureBox(*touched).Contains(Canvas::FromScreen(screen))));
+            return Tap{hit.point, on_him ? touched : nullptr};
         }
         if (!touched && hit.collider->kind == Collider::Kind::Solid && IsSoughtOut(thing)) touched = &thing;
     }
+    return std::nullopt;
 }
 
 bool JoyStickControl::IsSoughtOut(const Object& thing) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "core/singleton.h"
+#include "platform/base/math.h"
 
 class PanelAlphaTo;
 
@@ -19,6 +22,13 @@ public:
     void HideMoveSign();
     // What a tap walks the hero up to: one he talks to, a chest or an altar, a foe.
     static bool IsSoughtOut(const Object& thing);
+    // What a tap at that point of the screen does: it walks the hero to the ground under it, or up to the `thing` that
+    // the finger is on. Nothing when no ground lies under it.
+    struct Tap {
+        Vec3 ground;
+        const Object* thing = nullptr;
+    };
+    static std::optional<Tap> WhatATapMeets(Vec2 screen);
 
     // The options choose it.
     std::function<int()> _control_set = [] { return kBoth; };

@@ -1,5 +1,7 @@
 #include "world/npcs/npc_action_control.h"
 
+#include <algorithm>
+
 #include "combat/display/unit_hud_info_control.h"
 #include "core/data_control.h"
 #include "core/global_things.h"
@@ -35,6 +37,9 @@ void NPCActionControl::OnCreate() {
 void NPCActionControl::OnStart() {
     if (CheckDestroy()) return;
     _pc = object().Get<PlayerControl>();
+    // A tap on his head meets him too, however tall he is drawn.
+    Collider& body = *object().Get<Collider>();
+    for (const Model* model : object().GetAllBelow<Model>()) body.height = std::max(body.height, model->Height());
     _orig_look_at = object().WorldPosition() + object().Forward();
     if (!_hud) MakeLabel();
     if (_hud && _hud_port) MarkBosses();
