@@ -9,6 +9,7 @@
 #include "core/data_control.h"
 #include "core/sound_manager.h"
 #include "platform/render/camera.h"
+#include "platform/render/model.h"
 #include "platform/tween/tween.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
@@ -30,6 +31,8 @@ constexpr float kTeamOverThePanel = 40;
 // stick's side, and the ground above, answer at once.
 constexpr float kCalmAfterTalk = 0.9f;
 constexpr Vec2 kCalmBand{1800, 420};
+// A hero who covers this share of the speaker's figure fades to this alpha, within this time.
+constexpr float kCoverShare = 0.2f, kFadedAlpha = 0.3f, kFadeSeconds = 0.2f;
 
 const ChatList& ChooseLines(const NPCActionControl& npc, bool is_after) {
     const QuestInfo& quest = npc._quest;
@@ -127,6 +130,51 @@ void TalkManager::PlaceBottomBlocks() {
 void TalkManager::OnFixedStep() {
     if (_click_cd > 0) _click_cd -= timing::RealDelta();
     if (_button_calm_left > 0 && (_button_calm_left -= timing::RealDelta()) <= 0) EndTheCalm();
+}
+
+void TalkManager::OnLateFrame() {
+    RevealTheSpeaker();
+}
+
+const Object* TalkManager::Speaker() const {
+    const MapControl& map = *MapControl::Instance();
+    if (_cur_chats.empty() || !map._map_thing_p) return _npc ? &_npc->object() : nullptr;
+    const ChatInfo& line = _cur_chats[std::clamp(_cur_chat_index, 0, static_cast<int>(_cur_chats.size()) - 1)];
+    for (const NPCActionControl* person : map._map_thing_p->GetAllBelow<NPCActionControl>()) {
+        if (person->_is_figure && person->_npc_name.en == line._name.en && person->_npc_name.zh == line._name.zh)
+            return &person->object();
+    }
+    return _npc ? &_npc->object() : nullptr;
+}
+
+void TalkManager::RevealTheSpeaker() {
+    std::erase(_faded, nullptr);
+    if (!_showing_talk && _faded.empty()) return;
+    const MapControl& map = *MapControl::Instance();
+    const Camera* camera = Camera::Main();
+    const Object* speaker = _showing_talk ? Speaker() : nullptr;
+    const Rect spoken = speaker && camera ? LabelClearance::FigureBox(*speaker) : Rect();
+    const float step = timing::RealDelta() * (1 - kFadedAlpha) / kFadeSeconds;
+    std::vector<Ref<Object>> faded;
+    for (int index = 0; const CharControl* member = map.GetMapHeroByIndex(index); ++index) {
+        const PlayerControl* hero = member->GetMapHero();
+        if (!hero || !hero->_model) continue;
+        Object& model = hero->_model->object();
+        bool before = false;
+        if (!spoken.empty()) {
+            const Vec3 eye = camera->object().WorldPosition();
+            const Rect box = LabelClearance::FigureBox(hero->object());
+            const Rect over = box.Intersection(spoken);
+            before = !over.empty() && over.size().x * over.size().y >= kCoverShare * spoken.size().x * spoken.size().y &&
+                     glm::distance(eye, hero->object().WorldPosition()) < glm::distance(eye, speaker->WorldPosition());
+        }
+        const bool known = std::ranges::find(_faded, &model, [](const Ref<Object>& kept) { return kept.get(); }) !=
+                           _faded.end();
+        if (!before && !known) continue;
+        model.alpha = before ? std::max(kFadedAlpha, model.alpha - step) : std::min(1.f, model.alpha + step);
+        if (model.alpha < 1) faded.push_back(&model);
+    }
+    _faded = std::move(faded);
 }
 
 void TalkManager::EndTheCalm() {

@@ -139,6 +139,7 @@ private:
     void OnStart() override { PlaceBottomBlocks(); }
     void OnCreate() override;
     void OnFixedStep() override;
+    void OnLateFrame() override;
 
     void OpenTalk(ChatList chats);
     void ShowTalk(int index);
@@ -154,6 +155,10 @@ private:
     // How far the camera leaned in for a talk stands back, in the world, so that the whole team behind the leader is
     // seen above the panel; 0 when it already is.
     float LeanBackForTheTeam() const;
+    // The one who speaks is seen: a hero of the team who stands before him, between him and the camera, fades while
+    // the talk lasts.
+    void RevealTheSpeaker();
+    const Object* Speaker() const;
     void OnChatEnd();
     void FollowUp();
     void SendMessageOf(Ref<NPCActionControl> npc);
@@ -182,4 +187,5 @@ private:
     bool _is_after = false;
     bool _is_showing_ui = false;
     bool _right_block_mirrored = false;  // its buttons stand in mirror image, on the left
+    std::vector<Ref<Object>> _faded;     // the models of the heroes faded before the speaker
 };

@@ -468,6 +468,44 @@ TEST_F(TalkTest, TheSpeakerOfATalkThatASceneBeginsFacesTheHero) {
     }
 }
 
+// The one who speaks is seen: a hero who stands between him and the camera, covering him, fades while the talk lasts
+// and comes back after it; a hero beside him, or one he stands before, stays whole.
+TEST_F(TalkTest, AHeroBeforeTheSpeakerFadesWhileTheTalkLasts) {
+    SetTeam({0, 1, 2}, 5);
+    data().InitGotoMap();
+    RunFor(3);
+    ASSERT_EQ(map()._map_heros.size(), 3u);
+    const Vec3 leader = map()._main_hero->object().WorldPosition();
+    // The second hero stands well aside, the third behind the leader, towards the camera.
+    map().GetMapHeroByIndex(1)->GetMapHero()->Place(leader + Vec3(3, 0, 0));
+    map().GetMapHeroByIndex(2)->GetMapHero()->Place(leader - Vec3(0, 0, 1.5f));
+    const auto alpha = [&](int index) {
+        return map().GetMapHeroByIndex(index)->GetMapHero()->_model->object().alpha;
+    };
+    struct Case {
+        const char* where;
+        float beyond;  // how far from the leader, away from the camera, the speaker stands
+        bool leader_fades;
+    };
+    for (const Case& c : {Case{"beyond the leader", 0.6f, true}, Case{"before the team", -3.f, false}}) {
+        NpcRecord record{._model = "folk/archer", ._npc_name = {"小桃", "Little Tao"}};
+        record._chat_infos = _lines;
+        for (ChatInfo& line : record._chat_infos) line._name = record._npc_name;
+        Object& place = map()._map_thing_p->AddChild("speaker");
+        place.position = map()._map_thing_p->ToLocal(leader + Vec3(0, 0, c.beyond));
+        NPCActionControl& npc = place.Add<NPCActionControl>(record);
+        Step(2);
+        talk().ShowNpcTalk(npc, false);
+        RunFor(0.8f);
+        EXPECT_EQ(alpha(0) < 0.5f, c.leader_fades) << c.where << ": " << alpha(0);
+        EXPECT_FLOAT_EQ(alpha(1), 1) << c.where;
+        ReadTalk();
+        RunFor(1);
+        for (int index = 0; index < 3; ++index) EXPECT_FLOAT_EQ(alpha(index), 1) << c.where << ", hero " << index;
+        DestroyNow(place);
+    }
+}
+
 // The camera leans in along a half-second curve as a talk opens; the map's own pause is apart from talks.
 // However far behind the leader the team stands, and whatever the screen's shape, the camera that leans in for a talk
 // shows every hero's feet above the panel, and the leader whole on the screen.
