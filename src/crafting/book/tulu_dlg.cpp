@@ -94,7 +94,8 @@ void TuLuEquipTab::OnCreate() {
               .Padding(16, 10),
           mark.Bind(_tip_new))
         .Background(Picture("Theme/Card"), kBlack)
-        .Size(196, 150)
+        .MinSize(132, 150)
+        .Height(150)
         .OnClick([this] { OnClicked(); })
         .BuildInto(object());
     _bg = &Widget::Of(object());
