@@ -33,8 +33,24 @@ View Tally(const char* art, View amount) {
     return Row(Icon(chart::Art(art), 48), amount).Gap(6);
 }
 
-View LegendRow(const char* art, Words name) {
-    return theme::Line(Icon(chart::Art(art), 60), theme::Body(std::move(name)));
+// The signs of the legend: those that every map may show, then those of the people of the village by their trade.
+struct LegendSign {
+    Picture sign;
+    const char* key;
+};
+const std::vector<LegendSign>& LegendSigns() {
+    static const std::vector<LegendSign> signs = {
+        {chart::Art("GoDown"), "ui_sign_onward"},  {chart::Art("GoUp"), "ui_sign_back"},
+        {chart::Art("FuBen"), "ui_sign_dungeon"},  {chart::Art("Portal"), "ui_sign_portal"},
+        {chart::Art("Stone"), "ui_sign_stone"},    {chart::Art("Chest"), "ui_sign_chest"},
+        {chart::Art("Altar"), "ui_sign_altar"},    {chart::Art("Npc"), "ui_sign_npc"},
+        {chart::Art("Rock"), "ui_sign_obstacle"},  {chart::Art("Boss"), "ui_sign_boss"},
+        {Picture("MapSigns/Guide"), "ui_sign_guide"}, {Picture("MapSigns/Quest"), "ui_sign_quest"},
+        {Picture("MapSigns/Healer"), "ui_sign_healer"}, {Picture("MapSigns/Trader"), "ui_sign_trader"},
+        {Picture("MapSigns/Craft"), "ui_sign_craft"}, {Picture("MapSigns/Keeper"), "ui_sign_keeper"},
+        {Picture("MapSigns/Dummy"), "ui_sign_dummy"},
+    };
+    return signs;
 }
 
 }  // namespace
@@ -70,11 +86,14 @@ void MiniMap::BuildSmallView() {
 
 void MiniMap::BuildLargeView() {
     const View sheet = Sheet(_widget_large_p).Add(HeroMark().Bind(_largemap_player)).Bind(_largemap);
-    const View legend = theme::Lines(LegendRow("GoDown", "ui_sign_onward"), LegendRow("GoUp", "ui_sign_back"),
-                                     LegendRow("FuBen", "ui_sign_dungeon"), LegendRow("Portal", "ui_sign_portal"),
-                                     LegendRow("Stone", "ui_sign_stone"), LegendRow("Chest", "ui_sign_chest"),
-                                     LegendRow("Altar", "ui_sign_altar"), LegendRow("Npc", "ui_sign_npc"),
-                                     LegendRow("Rock", "ui_sign_obstacle"), LegendRow("Boss", "ui_sign_boss"));
+    std::vector<View> lines;
+    _legend.resize(LegendSigns().size());
+    for (size_t i = 0; i < LegendSigns().size(); ++i) {
+        const LegendSign& sign = LegendSigns()[i];
+        _legend[i].sign = sign.sign;
+        lines.push_back(theme::Line(Icon(sign.sign, 60), theme::Body(sign.key)).Name(sign.key).Bind(_legend[i].line));
+    }
+    const View legend = theme::Lines(std::move(lines));
     theme::Dialog(
         "large_map", "ui_large_map", [this] { OnClickCloseLargeMap(); },
         theme::Line(chart::Window(kLargeSize, sheet).Add(FrameLine().Bind(_lines)),

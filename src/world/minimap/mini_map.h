@@ -67,6 +67,8 @@ private:
     void LeaveMap();
 
     void PlaceSigns(const MapThingDefine& map);
+    // The legend names the signs that this map shows, and no others.
+    void ShowLegendOf(const std::vector<Picture>& signs);
     void PlaceExit(const GoToMapDefine& exit);
     // Each of these puts a sign in both views.
     std::vector<Ref<Object>> Place(const View& sign, const Object& at, bool turned);
@@ -89,4 +91,9 @@ private:
     Widgets _boss_widgets, _chest_widgets, _jitan_widgets, _transport_widgets, _npc_widgets;
     Ref<Label> _lb_chest_count, _lb_enemy_count;
     Ref<Object> _diff_kulou_p, _zhoumu_show, _lianhun_show;
+    struct LegendLine {
+        Picture sign;
+        Ref<Object> line;
+    };
+    std::vector<LegendLine> _legend;
 };

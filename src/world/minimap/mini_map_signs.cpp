@@ -33,23 +33,29 @@ void MiniMap::PlaceSigns(const MapThingDefine& map) {
     Utils::ClearChildrenImmediate(*_widget_p);
     Utils::ClearChildrenImmediate(*_widget_large_p);
 
+    std::vector<Picture> shown;
     for (const MapThingControl* rock : map._things) {
         if (!rock) continue;
+        if (!rock->IsBroken()) shown.push_back(chart::Art("Rock"));
         const View sign = Icon(chart::Art("Rock"), kSignSize).Name("sign_rock").Hidden(rock->IsBroken());
         _widgets[rock->_id] = Place(sign, rock->object(), true);
     }
     for (const EnemyGroupDefine* group : map._enemys) {
         if (!group || group->_is_dead || group->_is_chest || group->_type != eEnemyGroupType::Boss) continue;
         if (PlayerControl* model = group->GetSubModel()) {
+            shown.push_back(chart::Art("Boss"));
             Follow(Follower("sign_boss", {chart::Art("Boss")}, 52), model->object(), _boss_widgets);
         }
     }
     for (const GoToMapDefine* exit : map._goto_maps) {
-        if (exit && exit->_is_enabled && exit->object().active()) PlaceExit(*exit);
+        if (!exit || !exit->_is_enabled || !exit->object().active()) continue;
+        PlaceExit(*exit);
+        shown.push_back(exit->_map_sign.empty() ? chart::Art(kExitArt[static_cast<int>(exit->_type)]) : exit->_map_sign);
     }
     for (NPCActionControl* npc : map._npcs) {
         if (!npc) continue;
         const Picture sign = npc->_map_sign.empty() ? chart::Art("Npc") : npc->_map_sign;
+        shown.push_back(sign);
         Follow(Follower("sign_npc", {sign}, 34), npc->object(), _npc_widgets);
         npc->_spent.Connect(*this, [this, npc] { NotifyNPCChanged(*npc); });
     }
@@ -59,9 +65,20 @@ void MiniMap::PlaceSigns(const MapThingDefine& map) {
             if (thing) Follow(sign, thing->object(), widgets);
         }
     };
+    for (const auto& [things, art] : {std::pair{!map._chests.empty(), "Chest"}, std::pair{!map._jitans.empty(), "Altar"},
+                                      std::pair{!map._transports.empty(), "Stone"}}) {
+        if (things) shown.push_back(chart::Art(art));
+    }
     follow_all(map._chests, Follower("sign_chest", {chart::Art("Chest"), chart::Art("ChestOpen")}, 34), _chest_widgets);
     follow_all(map._jitans, Follower("sign_altar", {chart::Art("Altar")}), _jitan_widgets);
     follow_all(map._transports, Follower("sign_stone", MapWidget::StoneLooks()), _transport_widgets);
+    ShowLegendOf(shown);
+}
+
+void MiniMap::ShowLegendOf(const std::vector<Picture>& signs) {
+    for (const LegendLine& line : _legend) {
+        if (line.line) line.line->SetActive(std::ranges::find(signs, line.sign) != signs.end());
+    }
 }
 
 void MiniMap::PlaceExit(const GoToMapDefine& exit) {

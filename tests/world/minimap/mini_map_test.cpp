@@ -162,6 +162,37 @@ TEST_F(MiniMapTest, PictureAndSignsLieAsTheWorldDoes) {
     EXPECT_LT(glm::distance(Vec2(shown), Vec2(apart.x, apart.z)), 1);
 }
 
+// The legend names what this map's signs show, and no more: the village's people by their trade, and a field's
+// way on and back, chest and boss; a map without a dungeon lists none.
+TEST_F(MiniMapTest, TheLegendNamesTheSignsOfThisMap) {
+    const auto listed = [] {
+        std::vector<std::string> keys;
+        for (const Widget* widget : Named("large_map").GetAllBelow<Widget>(true)) {
+            const Object& line = widget->object();
+            if (line.name.starts_with("ui_sign_") && line.active()) keys.push_back(line.name);
+        }
+        return keys;
+    };
+    struct Case {
+        const char* map;
+        std::vector<std::string> has, lacks;
+    };
+    const Case cases[] = {
+        {"0_0",
+         {"ui_sign_guide", "ui_sign_healer", "ui_sign_trader", "ui_sign_craft", "ui_sign_keeper", "ui_sign_dummy",
+          "ui_sign_stone", "ui_sign_onward"},
+         {"ui_sign_boss", "ui_sign_dungeon", "ui_sign_back"}},
+        {"0_9", {"ui_sign_boss", "ui_sign_back"}, {"ui_sign_healer", "ui_sign_craft", "ui_sign_dummy"}},
+    };
+    for (const Case& c : cases) {
+        Enter(c.map);
+        Step(2);
+        const std::vector<std::string> keys = listed();
+        for (const std::string& key : c.has) EXPECT_TRUE(std::ranges::count(keys, key)) << c.map << " lacks " << key;
+        for (const std::string& key : c.lacks) EXPECT_FALSE(std::ranges::count(keys, key)) << c.map << " has " << key;
+    }
+}
+
 // Wherever a hero can stand, up against a wall or tucked into a corner of a glade, the chart shows ground under his
 // arrow: its rounded edges lie beyond the floor, never across it.
 TEST_F(MiniMapTest, TheChartDrawsAllGroundAHeroCanStandOn) {
