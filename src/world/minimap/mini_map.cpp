@@ -79,8 +79,11 @@ void MiniMap::BuildSmallView() {
                  Grid(9).Bind(_diff_kulou_p).Anchor(kBottom).Offset(0, 14))
             .Name("minimap")
             .OnClick([this] { OnClickOpenLargeMap(); });
+    // On a plate of their own, as the purse's are, so that they read as the screen's and not over a figure below.
     const View counters = theme::Buttons(Tally("Chest", theme::WorldText().Name("chest_count").Bind(_lb_chest_count)),
-                                         Tally("Enemy", theme::WorldText().Name("enemy_count").Bind(_lb_enemy_count)));
+                                         Tally("Enemy", theme::WorldText().Name("enemy_count").Bind(_lb_enemy_count)))
+                              .Background(Picture("Theme/Capsule"))
+                              .Padding(20, 4);
     Column(window, counters).Gap(8).Anchor(kTopRight).Offset(-28, -28).Build(*MapControl::Instance()->_map_ui);
 }
 
