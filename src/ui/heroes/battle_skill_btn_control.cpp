@@ -36,7 +36,8 @@ void BattleSkillBtnControl::Setup(const SkillData& skill, CharControl& caster) {
 }
 
 void BattleSkillBtnControl::RefreshState(bool can_cast, bool mana_enough) {
-    _icon_frame->object().alpha = _name->object().alpha = _title->object().alpha = can_cast ? 1 : 0.5f;
+    // The picture dims with its frame, so that a skill that waits for its anger reads as waiting.
+    _icon->object().alpha = _icon_frame->object().alpha = _title->object().alpha = can_cast ? 1 : 0.5f;
     _mana->SetColor(mana_enough ? Color{0, 0.85f, 1} : Color::Bytes(180, 0, 0));
 }
 

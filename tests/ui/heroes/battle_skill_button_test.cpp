@@ -50,6 +50,11 @@ TEST_F(BattleSkillButton, ShowsTheKindTheCostAndWhetherItCanBeCast) {
         EXPECT_NEAR(tile.color().r, frame.r, 0.005f) << line;
         EXPECT_NEAR(tile.color().g, frame.g, 0.005f) << line;
         EXPECT_EQ(tile.object().alpha, castable ? 1 : 0.5f) << line;
+        // The skill's picture dims with its frame.
+        const auto sprites = button.object().GetAllBelow<Sprite>(true);
+        const auto picture = std::ranges::find(sprites, skill->GetIcon(), &Sprite::picture);
+        ASSERT_NE(picture, sprites.end()) << line;
+        EXPECT_EQ((*picture)->object().alpha, castable ? 1 : 0.5f) << line;
     }
 }
 
