@@ -110,9 +110,11 @@ TEST_F(WeaponIconTest, EveryDesignOfAKindHasAnIconOfItsOwn) {
         kinds[stem].all[recipe.source].push_back(path);
         if (legendary) kinds[stem].legendary[recipe.source].push_back(path);
     }
-    // Too few bows, spears, staves and boots for a design each, and too few armours for every ordinary one.
+    // Too few bows, spears, staves and boots for a design each, and too few armours and headgear of the land and
+    // the time for every ordinary one.
     const std::set<std::string> few_for_all = {"Equipments/Weapon_Bow", "Equipments/Weapon_Pike",
-                                               "Equipments/Weapon_Staff", "Equipments/Chest", "Equipments/Foot"};
+                                               "Equipments/Weapon_Staff", "Equipments/Chest", "Equipments/Foot",
+                                               "Equipments/Head"};
     const std::set<std::string> few_for_legendaries = {"Equipments/Weapon_Bow", "Equipments/Weapon_Pike",
                                                        "Equipments/Weapon_Staff", "Equipments/Foot"};
     const auto expect_spread = [](const std::string& kind, const std::map<std::string, std::vector<std::string>>& uses,
