@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "items/equipment/suit.h"
@@ -66,11 +67,12 @@ TEST_F(WeaponIconTest, EveryWeaponIconShowsTheKindThatHeroesHold) {
         const char* stem;
         std::vector<std::string_view> shows;
     } kKinds[] = {
-        {"Equipments/Weapon_Pike", {"spear"}},
-        {"Equipments/Weapon_Bow", {"bow", "high-shot"}},
+        {"Equipments/Weapon_Pike", {"spear", "pikeman"}},
+        {"Equipments/Weapon_Bow", {"bow", "high-shot", "archer", "double-shot", "heavy-arrow"}},
         {"Equipments/Weapon_2Sword", {"sword", "blade", "glaive", "sabre", "saber", "katana", "machete"}},
         {"Equipments/Weapon_Sword", {"sword", "blade", "sabre", "gladius", "stiletto"}},
-        {"Equipments/Weapon_Staff", {"staff", "wand", "scepter", "fan", "feather", "crook", "rod", "bo", "flute"}}};
+        {"Equipments/Weapon_Staff", {"staff", "wand", "scepter", "fan", "feather", "crook", "rod", "bo", "flute", "caduceus",
+                                    "stick"}}};
     int seen = 0;
     for (const auto& [path, recipe] : PictureLibrary::Recipes()) {
         const auto kind = std::ranges::find_if(kKinds, [&](const auto& k) {
@@ -87,6 +89,49 @@ TEST_F(WeaponIconTest, EveryWeaponIconShowsTheKindThatHeroesHold) {
     }
     // Nine ordinary and twenty-four legendary designs of each of the five kinds, less the hammer.
     EXPECT_EQ(seen, 5 * 33 - 1);
+}
+
+// In the Book of Legends a tab shows every legendary of its kind as a silhouette until it is collected, so two designs
+// of one kind (its light and cloth variants included) never share an icon. Where the icon set has too few that fit a
+// kind, the legendaries still differ from one another if they can, and the designs are spread evenly over the icons.
+TEST_F(WeaponIconTest, EveryDesignOfAKindHasAnIconOfItsOwn) {
+    struct Uses {
+        std::map<std::string, std::vector<std::string>> all, legendary;
+    };
+    std::map<std::string, Uses> kinds;
+    for (const auto& [path, recipe] : PictureLibrary::Recipes()) {
+        if (!path.starts_with("Equipments/") || path == "Equipments/Weapon_PikeF23") continue;
+        std::string stem = path.substr(0, path.find_last_not_of("0123456789") + 1);
+        const bool legendary = stem.ends_with('F');
+        if (legendary) stem.pop_back();
+        if (stem.size() == path.size()) continue;
+        for (const char* variant : {"_dex", "_int"})
+            if (stem.ends_with(variant)) stem.resize(stem.size() - strlen(variant));
+        kinds[stem].all[recipe.source].push_back(path);
+        if (legendary) kinds[stem].legendary[recipe.source].push_back(path);
+    }
+    // Too few bows, spears, staves and boots for a design each, and too few armours and headgear of the land and
+    // the time for every ordinary one.
+    const std::set<std::string> few_for_all = {"Equipments/Weapon_Bow", "Equipments/Weapon_Pike",
+                                               "Equipments/Weapon_Staff", "Equipments/Chest", "Equipments/Foot",
+                                               "Equipments/Head"};
+    const std::set<std::string> few_for_legendaries = {"Equipments/Weapon_Bow", "Equipments/Weapon_Pike",
+                                                       "Equipments/Weapon_Staff", "Equipments/Foot"};
+    const auto expect_spread = [](const std::string& kind, const std::map<std::string, std::vector<std::string>>& uses,
+                                  bool own) {
+        size_t designs = 0;
+        for (const auto& [icon, paths] : uses) designs += paths.size();
+        const size_t most = own ? 1 : (designs + uses.size() - 1) / uses.size();
+        for (const auto& [icon, paths] : uses)
+            EXPECT_LE(paths.size(), most) << kind << ": " << icon << " shows " << testing::PrintToString(paths);
+    };
+    for (const auto& [kind, uses] : kinds) {
+        SCOPED_TRACE(kind);
+        expect_spread(kind, uses.all, !few_for_all.contains(kind));
+        expect_spread(kind, uses.legendary, !few_for_legendaries.contains(kind));
+    }
+    // The eleven tabs of the book, and the accessory and the soul box.
+    EXPECT_EQ(kinds.size(), 13u);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ItemContentTest, testing::ValuesIn(EnumValues<Language>()),
