@@ -165,11 +165,12 @@ void TalkManager::RevealTheSpeaker() {
             const Vec3 eye = camera->object().WorldPosition();
             const Rect box = LabelClearance::FigureBox(hero->object());
             const Rect over = box.Intersection(spoken);
-            before = !over.empty() && over.size().x * over.size().y >= kCoverShare * spoken.size().x * spoken.size().y &&
+            before = !over.empty() &&
+                     over.size().x * over.size().y >= kCoverShare * spoken.size().x * spoken.size().y &&
                      glm::distance(eye, hero->object().WorldPosition()) < glm::distance(eye, speaker->WorldPosition());
         }
-        const bool known = std::ranges::find(_faded, &model, [](const Ref<Object>& kept) { return kept.get(); }) !=
-                           _faded.end();
+        const bool known =
+            std::ranges::find(_faded, &model, [](const Ref<Object>& kept) { return kept.get(); }) != _faded.end();
         if (!before && !known) continue;
         model.alpha = before ? std::max(kFadedAlpha, model.alpha - step) : std::min(1.f, model.alpha + step);
         if (model.alpha < 1) faded.push_back(&model);

@@ -66,13 +66,12 @@ TEST_F(WeaponIconTest, EveryWeaponIconShowsTheKindThatHeroesHold) {
     const struct {
         const char* stem;
         std::vector<std::string_view> shows;
-    } kKinds[] = {
-        {"Equipments/Weapon_Pike", {"spear", "pikeman"}},
-        {"Equipments/Weapon_Bow", {"bow", "high-shot", "archer", "double-shot", "heavy-arrow"}},
-        {"Equipments/Weapon_2Sword", {"sword", "blade", "glaive", "sabre", "saber", "katana", "machete"}},
-        {"Equipments/Weapon_Sword", {"sword", "blade", "sabre", "gladius", "stiletto"}},
-        {"Equipments/Weapon_Staff", {"staff", "wand", "scepter", "fan", "feather", "crook", "rod", "bo", "flute", "caduceus",
-                                    "stick"}}};
+    } kKinds[] = {{"Equipments/Weapon_Pike", {"spear", "pikeman"}},
+                  {"Equipments/Weapon_Bow", {"bow", "high-shot", "archer", "double-shot", "heavy-arrow"}},
+                  {"Equipments/Weapon_2Sword", {"sword", "blade", "glaive", "sabre", "saber", "katana", "machete"}},
+                  {"Equipments/Weapon_Sword", {"sword", "blade", "sabre", "gladius", "stiletto"}},
+                  {"Equipments/Weapon_Staff",
+                   {"staff", "wand", "scepter", "fan", "feather", "crook", "rod", "bo", "flute", "caduceus", "stick"}}};
     int seen = 0;
     for (const auto& [path, recipe] : PictureLibrary::Recipes()) {
         const auto kind = std::ranges::find_if(kKinds, [&](const auto& k) {
@@ -112,9 +111,9 @@ TEST_F(WeaponIconTest, EveryDesignOfAKindHasAnIconOfItsOwn) {
     }
     // Too few bows, spears, staves and boots for a design each, and too few armours and headgear of the land and
     // the time for every ordinary one.
-    const std::set<std::string> few_for_all = {"Equipments/Weapon_Bow", "Equipments/Weapon_Pike",
-                                               "Equipments/Weapon_Staff", "Equipments/Chest", "Equipments/Foot",
-                                               "Equipments/Head"};
+    const std::set<std::string> few_for_all = {"Equipments/Weapon_Bow",   "Equipments/Weapon_Pike",
+                                               "Equipments/Weapon_Staff", "Equipments/Chest",
+                                               "Equipments/Foot",         "Equipments/Head"};
     const std::set<std::string> few_for_legendaries = {"Equipments/Weapon_Bow", "Equipments/Weapon_Pike",
                                                        "Equipments/Weapon_Staff", "Equipments/Foot"};
     const auto expect_spread = [](const std::string& kind, const std::map<std::string, std::vector<std::string>>& uses,

@@ -479,9 +479,7 @@ TEST_F(TalkTest, AHeroBeforeTheSpeakerFadesWhileTheTalkLasts) {
     // The second hero stands well aside, the third behind the leader, towards the camera.
     map().GetMapHeroByIndex(1)->GetMapHero()->Place(leader + Vec3(3, 0, 0));
     map().GetMapHeroByIndex(2)->GetMapHero()->Place(leader - Vec3(0, 0, 1.5f));
-    const auto alpha = [&](int index) {
-        return map().GetMapHeroByIndex(index)->GetMapHero()->_model->object().alpha;
-    };
+    const auto alpha = [&](int index) { return map().GetMapHeroByIndex(index)->GetMapHero()->_model->object().alpha; };
     struct Case {
         const char* where;
         float beyond;  // how far from the leader, away from the camera, the speaker stands

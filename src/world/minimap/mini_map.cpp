@@ -40,14 +40,14 @@ struct LegendSign {
 };
 const std::vector<LegendSign>& LegendSigns() {
     static const std::vector<LegendSign> signs = {
-        {chart::Art("GoDown"), "ui_sign_onward"},  {chart::Art("GoUp"), "ui_sign_back"},
-        {chart::Art("FuBen"), "ui_sign_dungeon"},  {chart::Art("Portal"), "ui_sign_portal"},
-        {chart::Art("Stone"), "ui_sign_stone"},    {chart::Art("Chest"), "ui_sign_chest"},
-        {chart::Art("Altar"), "ui_sign_altar"},    {chart::Art("Npc"), "ui_sign_npc"},
-        {chart::Art("Rock"), "ui_sign_obstacle"},  {chart::Art("Boss"), "ui_sign_boss"},
-        {Picture("MapSigns/Guide"), "ui_sign_guide"}, {Picture("MapSigns/Quest"), "ui_sign_quest"},
+        {chart::Art("GoDown"), "ui_sign_onward"},       {chart::Art("GoUp"), "ui_sign_back"},
+        {chart::Art("FuBen"), "ui_sign_dungeon"},       {chart::Art("Portal"), "ui_sign_portal"},
+        {chart::Art("Stone"), "ui_sign_stone"},         {chart::Art("Chest"), "ui_sign_chest"},
+        {chart::Art("Altar"), "ui_sign_altar"},         {chart::Art("Npc"), "ui_sign_npc"},
+        {chart::Art("Rock"), "ui_sign_obstacle"},       {chart::Art("Boss"), "ui_sign_boss"},
+        {Picture("MapSigns/Guide"), "ui_sign_guide"},   {Picture("MapSigns/Quest"), "ui_sign_quest"},
         {Picture("MapSigns/Healer"), "ui_sign_healer"}, {Picture("MapSigns/Trader"), "ui_sign_trader"},
-        {Picture("MapSigns/Craft"), "ui_sign_craft"}, {Picture("MapSigns/Keeper"), "ui_sign_keeper"},
+        {Picture("MapSigns/Craft"), "ui_sign_craft"},   {Picture("MapSigns/Keeper"), "ui_sign_keeper"},
         {Picture("MapSigns/Dummy"), "ui_sign_dummy"},
     };
     return signs;

@@ -50,7 +50,8 @@ void MiniMap::PlaceSigns(const MapThingDefine& map) {
     for (const GoToMapDefine* exit : map._goto_maps) {
         if (!exit || !exit->_is_enabled || !exit->object().active()) continue;
         PlaceExit(*exit);
-        shown.push_back(exit->_map_sign.empty() ? chart::Art(kExitArt[static_cast<int>(exit->_type)]) : exit->_map_sign);
+        shown.push_back(exit->_map_sign.empty() ? chart::Art(kExitArt[static_cast<int>(exit->_type)])
+                                                : exit->_map_sign);
     }
     for (NPCActionControl* npc : map._npcs) {
         if (!npc) continue;
@@ -65,8 +66,9 @@ void MiniMap::PlaceSigns(const MapThingDefine& map) {
             if (thing) Follow(sign, thing->object(), widgets);
         }
     };
-    for (const auto& [things, art] : {std::pair{!map._chests.empty(), "Chest"}, std::pair{!map._jitans.empty(), "Altar"},
-                                      std::pair{!map._transports.empty(), "Stone"}}) {
+    for (const auto& [things, art] :
+         {std::pair{!map._chests.empty(), "Chest"}, std::pair{!map._jitans.empty(), "Altar"},
+          std::pair{!map._transports.empty(), "Stone"}}) {
         if (things) shown.push_back(chart::Art(art));
     }
     follow_all(map._chests, Follower("sign_chest", {chart::Art("Chest"), chart::Art("ChestOpen")}, 34), _chest_widgets);
