@@ -16,6 +16,8 @@ namespace {
 // The battle's corner buttons stand where the minimap and the map's buttons come back: a tap aimed at them as the
 // fight ends must not open the map or a screen.
 constexpr float kMapCalmAfterBattle = 0.6f;
+// The map's top buttons, under where the battle's Retreat and Auto stood, wait longer: a finger may be on its way.
+constexpr float kMapTopCalmAfterBattle = 1.6f;
 
 }  // namespace
 
@@ -64,6 +66,7 @@ Routine BattleControl::LeaveBattleAsyc(bool win_or_loss, bool show_black, bool d
     _state = eBattleState::NoBattle;
     ShowWorld(false);
     map.CalmTouches(kMapCalmAfterBattle);
+    map.CalmTheTop(kMapTopCalmAfterBattle);
     TestBed::Instance()->RefreshTimeScale();
     co_await Seconds(timing::Scale());
 

@@ -48,6 +48,7 @@ void MapControl::OnCreate() {
     _close_calm =
         &Stack().Name("close_calm").Tint(Color{1, 1, 1, 0}).BlockTouches().Depth(101).Hidden().Build(*_map_ui);
     theme::OnCloseMarkTapped([this](const Rect& box) { CalmUnderCloseMark(box); });
+    _top_calm = &Stack().Name("top_calm").Tint(Color{1, 1, 1, 0}).BlockTouches().Depth(101).Hidden().Build(*_map_ui);
     _map_ui->Add<HudFade>();
     GlobalThings::Instance()->_hud_p->Add<LabelClearance>(_map_ui, &Canvas::Layer(CanvasLayer::Tips), _hero_p);
     Canvas::Layer(CanvasLayer::Tips).Add<NoticeClearance>(_map_ui, _hero_p);
@@ -65,6 +66,17 @@ void MapControl::OnFixedStep() {
     if (_forbid_battle > 0) _forbid_battle -= timing::RealDelta();
     if (_touch_calm_left > 0 && (_touch_calm_left -= timing::RealDelta()) <= 0) _touch_calm->SetActive(false);
     if (_close_calm_left > 0 && (_close_calm_left -= timing::RealDelta()) <= 0) _close_calm->SetActive(false);
+    if (_top_calm_left > 0 && (_top_calm_left -= timing::RealDelta()) <= 0) _top_calm->SetActive(false);
+}
+
+void MapControl::CalmTheTop(float real_seconds) {
+    if (!_top_calm) return;
+    // As deep as the battle's corner buttons and Auto's modes reach, across the whole screen.
+    const Rect canvas = Canvas::Bounds();
+    Widget::Of(*_top_calm).SetSize({canvas.size().x, kTopCalmDepth});
+    _top_calm->position = Vec3(Vec2(canvas.centre().x, canvas.max.y - kTopCalmDepth / 2) - Vec2(_map_ui->WorldPosition()), 0);
+    _top_calm_left = real_seconds;
+    _top_calm->SetActive(real_seconds > 0);
 }
 
 void MapControl::CalmUnderCloseMark(const Rect& box) {

@@ -132,10 +132,14 @@ public:
     // does not land on the minimap or a button under them.
     void CalmTouches(float real_seconds);
     bool AreTouchesCalmed() const { return _touch_calm_left > 0; }
+    // The buttons along the top of the map screen take no touch for a while: those of a battle just over stood
+    // there, and a finger on its way to one of them must not open the minimap or the calendar under it.
+    void CalmTheTop(float real_seconds);
     // A panel's close mark has just been tapped there (on the canvas): for a moment a second tap at that place reaches
     // none of the map screen's buttons under it, as the finger taps again not knowing that the panel has gone.
     void CalmUnderCloseMark(const Rect& box);
     static constexpr float kCloseCalmSeconds = 0.6f, kCloseCalmMargin = 24;
+    static constexpr float kTopCalmDepth = 300;
     // Does nothing.
     void SetPlayerInvisible(bool /*is_invisible*/) {}
 
@@ -190,6 +194,7 @@ public:
     Ref<Object> _event_black;      // a scene's black screen: fade its alpha
     Ref<Object> _touch_calm;       // covers the map screen while touches are calmed
     Ref<Object> _close_calm;       // where a close mark was, a moment after it closed its panel
+    Ref<Object> _top_calm;         // over the top of the map screen, a while after a battle
 
 private:
     void OnCreate() override;
@@ -210,7 +215,7 @@ private:
     Ref<EnemyGroupDefine> _cur_enemy_group;
     Vec3 _enemy_pos{0};
     float _forbid_battle = 0;
-    float _touch_calm_left = 0, _close_calm_left = 0;
+    float _touch_calm_left = 0, _close_calm_left = 0, _top_calm_left = 0;
     int _last_evenice_mapindex = -1;
     bool _is_abort_process = false;
 };
