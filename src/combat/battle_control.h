@@ -148,6 +148,9 @@ private:
     void ShowWorld(bool battle_or_map);
     void ShowBackdrop();
     void RestCamera();
+    // Where the camera rests and how it leans to a hero who chooses, for the screen's shape: near enough that the
+    // fighters show large, far enough that each of them, and his bars, stands clear of the battle screen's controls.
+    void FrameCamera();
     void ApplySpeed();
     Routine BattleSlowAsyc(Ref<Object> last_enemy);
 
@@ -182,6 +185,7 @@ private:
     bool _clock_running = false;
     Ref<Camera> _battle_cam;
     Ref<FixedFollow> _battle_cam_follow;
+    Vec3 _battle_cam_default_position{0};
     std::array<Vec3, kFormationSlots> _battle_focus_point;
 
     RoutineHandle _opening, _turn, _cast;

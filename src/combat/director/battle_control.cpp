@@ -1,15 +1,19 @@
 #include "combat/battle_control.h"
 
+#include <glm/trigonometric.hpp>
+
 #include "combat/effects/backdrop.h"
 #include "core/components/pins.h"
 #include "core/data_control.h"
 #include "core/global_things.h"
 #include "core/test_bed.h"
 #include "core/utils.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/model.h"
 #include "platform/text/text.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/widgets/label.h"
 #include "world/map/map_control.h"
 #include "world/map/map_setting.h"
@@ -17,7 +21,17 @@
 
 namespace {
 
+// Where the camera stands as a battle opens; it then moves to the place framed for the screen's shape.
 constexpr Vec3 kCameraRest{-0.4f, 2.8f, -3};
+constexpr float kCameraPitch = 40.5f, kCameraFieldOfView = 38;
+// While a hero chooses, the camera leans his way by this share of his distance from the field's middle.
+constexpr float kLean = 0.05f;
+// What the camera keeps in view around each slot's stand: a fighter with his bars over him; a hero grows by a quarter
+// as he chooses.
+constexpr float kFigureHalfWidth = 0.3f, kFigureHeight = 0.95f, kChoosingGrowth = 1.25f;
+// The battle screen's controls, on the canvas: the skill bar and Give up along the foot, the buttons and the clock
+// along the top; and the gap kept from them, in pixels.
+constexpr float kFootControls = 340, kTopControls = 215, kControlGapPixels = 12;
 // The heroes stand on the right and face left.
 constexpr Vec3 kField{-0.4f, 0, 0.05f}, kHeroFront{0.45f, 0, 0.05f}, kEnemyFront{-1.25f, 0, 0.05f};
 
@@ -107,16 +121,86 @@ void BattleControl::BuildWorld() {
     Object& rig = *point("battle_rig", kCameraRest);
     _battle_cam_follow = &rig.Add<FixedFollow>();
     Object& eye = *point("battle_camera", kCameraRest);
-    eye.rotation.x = 40.5f;
+    eye.rotation.x = kCameraPitch;
     eye.Add<Glide>(rig);
     _battle_cam = &eye.Add<Camera>();
-    _battle_cam->field_of_view = 38;
+    _battle_cam->field_of_view = kCameraFieldOfView;
+    FrameCamera();
+}
 
-    // While a hero chooses, the camera leans a little his way.
+void BattleControl::FrameCamera() {
+    // The corners of what must show around every slot's stand, on both sides.
+    std::vector<Vec3> corners;
+    std::array<Vec3, kFormationSlots> hero_stands;
     for (int slot = 0; slot < kFormationSlots; ++slot) {
-        const Vec3 stand = kHeroFront + CharControl::GetBattlePosition(slot, true);
-        _battle_focus_point[slot] = kCameraRest + (stand - kField) * 0.1f - stand;
+        hero_stands[slot] = kHeroFront + CharControl::GetBattlePosition(slot, true);
+        const Vec3 foe = kEnemyFront + CharControl::GetBattlePosition(slot, false);
+        for (const auto& [stand, growth] : {std::pair(hero_stands[slot], kChoosingGrowth), std::pair(foe, 1.f)}) {
+            const Vec3 half = Vec3(kFigureHalfWidth, kFigureHeight, kFigureHalfWidth) * growth;
+            for (const float x : {-half.x, half.x}) {
+                for (const float z : {-half.z, half.z}) {
+                    for (const float y : {0.f, half.y}) corners.push_back(stand + Vec3(x, y, z));
+                }
+            }
+        }
     }
+    // The camera only ever moves: it keeps its pitch and its field of view.
+    const float pitch = glm::radians(kCameraPitch);
+    const Vec3 ahead(0, -std::sin(pitch), std::cos(pitch)), up(0, std::cos(pitch), std::sin(pitch)), right(1, 0, 0);
+    const Vec2 screen = input::ScreenSize();
+    const float tangent = std::tan(glm::radians(kCameraFieldOfView) / 2);
+    const float aspect = screen.x / screen.y;
+    // The band of the screen left free, from -1 at its foot to 1 at its top, and across it.
+    const float pixels = Canvas::PixelsPerUnit(), gap = kControlGapPixels;
+    const float low = -1 + 2 * (kFootControls * pixels + gap) / screen.y;
+    const float high = 1 - 2 * (kTopControls * pixels + gap) / screen.y;
+    const float side = 1 - 2 * gap / screen.x;
+    // Each lean moves the camera as a whole, so every one of them must show everything.
+    std::vector<Vec3> leans{Vec3(0)};
+    for (const Vec3 stand : hero_stands) leans.push_back((stand - kField) * kLean);
+
+    // How far out of the band the corners reach, seen from there: above, below and to each side.
+    struct Reach {
+        float top, bottom, left, right;
+    };
+    const auto reach = [&](Vec3 eye) {
+        Reach most{-1e9f, 1e9f, 1e9f, -1e9f};
+        for (const Vec3 lean : leans) {
+            for (const Vec3 corner : corners) {
+                const Vec3 seen = corner - eye - lean;
+                const float depth = std::max(glm::dot(seen, ahead), 0.01f);
+                const float y = glm::dot(seen, up) / (depth * tangent),
+                            x = glm::dot(seen, right) / (depth * tangent * aspect);
+                most = {std::max(most.top, y), std::min(most.bottom, y), std::min(most.left, x),
+                        std::max(most.right, x)};
+            }
+        }
+        return most;
+    };
+    Vec3 middle(0);
+    for (const Vec3 corner : corners) middle += corner / static_cast<float>(corners.size());
+    // At a distance, the camera slides up and across until what it shows is centred in the band.
+    const auto centred = [&](float distance) {
+        Vec3 eye = middle - ahead * distance;
+        for (int round = 0; round < 12; ++round) {
+            const Reach now = reach(eye);
+            eye += up * ((now.top + now.bottom) / 2 - (high + low) / 2) * distance * tangent;
+            eye += right * ((now.left + now.right) / 2) * distance * tangent * aspect;
+        }
+        return eye;
+    };
+    const auto fits = [&](Vec3 eye) {
+        const Reach now = reach(eye);
+        return now.top <= high && now.bottom >= low && now.left >= -side && now.right <= side;
+    };
+    float near = 1, far = 30;
+    for (int round = 0; round < 30; ++round) {
+        const float distance = (near + far) / 2;
+        (fits(centred(distance)) ? far : near) = distance;
+    }
+    _battle_cam_default_position = centred(far);
+    for (int slot = 0; slot < kFormationSlots; ++slot)
+        _battle_focus_point[slot] = _battle_cam_default_position + leans[slot + 1] - hero_stands[slot];
 }
 
 void BattleControl::ShowWorld(bool battle_or_map) {
@@ -135,8 +219,9 @@ void BattleControl::ShowBackdrop() {
 }
 
 void BattleControl::RestCamera() {
+    FrameCamera();
     _battle_cam_follow->_target = nullptr;
-    _battle_cam_follow->object().position = kCameraRest;
+    _battle_cam_follow->object().position = _battle_cam_default_position;
 }
 
 void BattleControl::ChangeSpeed() {

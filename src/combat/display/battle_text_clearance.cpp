@@ -192,10 +192,12 @@ void BattleTextClearance::Update() {
         const Vec2 offset = tip.fresh ? target : tip.at + glm::clamp(target - tip.at, -most, most);
         tip.place->position = Vec3(offset, tip.place->position.z);
         _tips[tip.seen].offset = offset;
-        // Hidden at once where it has no place or still crosses a text on its way there; back in gently.
+        // Hidden at once where it has no place or still crosses a text on its way there, a newer tip among them;
+        // back in gently.
         const Rect now = Shifted(tip.box, offset - tip.at);
         const bool crosses = !placements[i].shown ||
                              std::ranges::any_of(taken, [&](const Rect& other) { return TextsCross(now, other, 0); });
         tip.place->alpha = crosses ? 0 : std::min(1.f, tip.place->alpha + step);
+        if (!crosses) taken.push_back(now);
     }
 }

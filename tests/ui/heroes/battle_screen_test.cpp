@@ -2,10 +2,15 @@
 
 #include "combat/auto_battle_control.h"
 #include "combat/battle_test.h"
+#include "combat/display/unit_hud_info_control.h"
+#include "core/data_control.h"
 #include "platform/input/input.h"
 #include "platform/text/text.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/progress_bar.h"
+#include "world/label_clearance.h"
 
 namespace {
 
@@ -73,6 +78,83 @@ TEST_F(BattleScreenLayout, NoControlOrTheClockLiesOverAnother) {
         }
     }
     text::SetLanguage(before);
+}
+
+// Where a unit shows on the screen: its figure and each bar over it.
+std::vector<std::pair<std::string, Rect>> PartsOf(CharControl& unit) {
+    std::vector<std::pair<std::string, Rect>> parts;
+    if (const Rect figure = LabelClearance::FigureBox(unit.GetBattleAction()->object()); !figure.empty()) {
+        const Vec2 a = Canvas::ToScreen(figure.min), b = Canvas::ToScreen(figure.max);
+        parts.emplace_back("figure", Rect{glm::min(a, b), glm::max(a, b)});
+    } else {
+        parts.emplace_back("figure (not in view)", Rect{Vec2(-1e6f), Vec2(-1e6f + 1)});
+    }
+    if (UnitHudInfoControl* display = unit.GetBattleUnitHud()) {
+        for (ProgressBar* bar : display->object().GetAllBelow<ProgressBar>()) {
+            if (probe::IsVisible(bar->object())) parts.emplace_back("bar", probe::ScreenRect(bar->object()));
+        }
+    }
+    return parts;
+}
+
+// A full team of five and six foes stand in every slot, and each hero in turn chooses his skill: on a screen of 4:3,
+// 16:9 or 21:9, every fighter's figure and bars are whole on the screen, and none goes under the skill bar, the buttons
+// at the top, the clock or Give up.
+TEST_F(BattleScreenLayout, EveryFighterShowsClearOfTheControls) {
+    const char* const controls[] = {"retreat",     "battle_time",  "auto_basic", "auto_full", "auto_no_anger",
+                                    "auto_battle", "battle_speed", "skill_bar",  "give_up"};
+    // Two teams of five, so that a hero stands in each of the six slots.
+    const std::vector<std::vector<int>> teams = {{0, 1, 2, 3, 4, -1}, {-1, 0, 1, 2, 3, 4}};
+    const std::vector<std::string> foes = {"skeletons/warrior", "skeletons/footman", "skeletons/crossbowman",
+                                           "skeletons/warrior", "skeletons/footman", "skeletons/crossbowman"};
+    data()._yueka_valid = [](bool) { return true; };
+    for (const Vec2 screen : {Vec2(1280, 960), Vec2(1280, 720), Vec2(1680, 720), Vec2(2520, 1080)}) {
+        for (const std::vector<int>& slots : teams) {
+            input::SetScreenSize(screen);
+            std::vector<int> heroes;
+            for (const int index : slots) {
+                if (index >= 0) heroes.push_back(index);
+            }
+            SetTeam(heroes, 10);
+            data().SetTeamPositions(slots);
+            _group = &StartBattle(MakeGroup(foes), 10);
+            ASSERT_TRUE(
+                RunUntil([] { return battle()._state == eBattleState::InBattle && !battle()._casting_action; }));
+            for (CharControl* unit : battle().AllUnits()) Blank(*unit);
+            ASSERT_EQ(battle()._hero_list.size(), 5u);
+            ASSERT_EQ(battle()._enemy_list.size(), 6u);
+            for (CharControl* actor : Units(battle()._hero_list)) {
+                const std::string where = fmt::format("{}x{}, {} choosing in slot {}", screen.x, screen.y,
+                                                      actor->GetName(), actor->GetTeamPos());
+                gauge(*actor) = 100;
+                ASSERT_TRUE(
+                    RunUntil([&] { return battle()._waiting_action && battle()._cur_action_hero.get() == actor; }));
+                RunFor(1.5f);  // the camera leans his way and he grows
+                Object& ui = *battle()._battle_ui;
+                std::vector<std::pair<std::string, Rect>> shown;
+                for (const char* name : controls) {
+                    Object* control = ui.Find(name);
+                    ASSERT_TRUE(control) << name;
+                    if (probe::IsVisible(*control)) shown.emplace_back(name, Bounds(*control));
+                }
+                for (CharControl* unit : battle().AllUnits()) {
+                    for (const auto& [part, box] : PartsOf(*unit)) {
+                        const std::string what = fmt::format("{}: the {} of {} in slot {}", where, part,
+                                                             unit->GetName(), unit->GetTeamPos());
+                        EXPECT_TRUE(box.min.x >= 0 && box.min.y >= 0 && box.max.x <= screen.x && box.max.y <= screen.y)
+                            << what << " runs off the screen";
+                        for (const auto& [name, control] : shown) {
+                            EXPECT_TRUE(control.Intersection(box).empty()) << what << " goes under " << name;
+                        }
+                    }
+                }
+                battle().OnChooseHeroSkill(0, false);
+                ASSERT_TRUE(RunUntil([] { return !battle()._casting_action && !battle()._waiting_action; }));
+            }
+            battle().Retreat();
+            ASSERT_TRUE(RunUntil([] { return !battle().InBattle(); }, 5));
+        }
+    }
 }
 
 }  // namespace
