@@ -5,6 +5,7 @@
 #include "combat/display/unit_hud_info_control.h"
 #include "core/data_control.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
@@ -97,35 +98,64 @@ std::vector<std::pair<std::string, Rect>> PartsOf(CharControl& unit) {
     return parts;
 }
 
-// A full team of five and six foes stand in every slot, and each hero in turn chooses his skill: on a screen of 4:3,
-// 16:9 or 21:9, every fighter's figure and bars are whole on the screen, and none goes under the skill bar, the buttons
-// at the top, the clock or Give up.
+// How far the camera stands from the middle of the field, at a fighter's waist, along its view.
+float CameraDistance() {
+    return Camera::Main()->WorldToViewport(BattleControl::Instance()->_item_parent->WorldPosition() + Vec3(0, 0.5f, 0)).z;
+}
+
+struct Framing {
+    const char* name;
+    std::vector<int> slots;  // the heroes' indexes by slot, -1 where none stands
+    std::vector<int> foe_slots;
+};
+
+// The heroes in the slots given and their foes fight, and each hero in turn chooses his skill: on a screen of 4:3,
+// 16:9 or 21:9, every fighter's figure and bars are whole on the screen, and none goes under the skill bar, the
+// buttons at the top, the clock or Give up. Where they fit as the camera has always seen them, as two against four
+// do at 16:9 with no foe in the lane nearest it, the camera stands no farther off, and they show as large as ever.
 TEST_F(BattleScreenLayout, EveryFighterShowsClearOfTheControls) {
     const char* const controls[] = {"retreat",     "battle_time",  "auto_basic", "auto_full", "auto_no_anger",
                                     "auto_battle", "battle_speed", "skill_bar",  "give_up"};
-    // Two teams of five, so that a hero stands in each of the six slots.
-    const std::vector<std::vector<int>> teams = {{0, 1, 2, 3, 4, -1}, {-1, 0, 1, 2, 3, 4}};
-    const std::vector<std::string> foes = {"skeletons/warrior", "skeletons/footman", "skeletons/crossbowman",
-                                           "skeletons/warrior", "skeletons/footman", "skeletons/crossbowman"};
+    const Framing framings[] = {
+        {"two against four, none in the near lane", {-1, 0, -1, -1, 1, -1}, {1, 2, 4, 5}},
+        {"two against four", {-1, 0, -1, -1, 1, -1}, {1, 0, 2, 4}},
+        {"five against six, the back row full", {0, 1, 2, 3, 4, -1}, {1, 0, 2, 4, 3, 5}},
+        {"five against six, the front row full", {-1, 0, 1, 2, 3, 4}, {1, 0, 2, 4, 3, 5}},
+        {"six against six", {0, 1, 2, 3, 4, 5}, {1, 0, 2, 4, 3, 5}},
+    };
+    const std::vector<std::string> kinds = {"skeletons/warrior", "skeletons/footman", "skeletons/crossbowman"};
+    // Where the camera has always stood, as seen from the middle of the field.
+    constexpr float kUsualDistance = 3.81f;
     data()._yueka_valid = [](bool) { return true; };
-    for (const Vec2 screen : {Vec2(1280, 960), Vec2(1280, 720), Vec2(1680, 720), Vec2(2520, 1080)}) {
-        for (const std::vector<int>& slots : teams) {
+    data()._max_battle_hero = 6;
+    for (const Vec2 screen : {Vec2(1024, 768), Vec2(1280, 960), Vec2(1280, 720), Vec2(1680, 720), Vec2(2520, 1080)}) {
+        for (const Framing& framing : framings) {
+            const std::string battle_name = fmt::format("{}x{}, {}", screen.x, screen.y, framing.name);
             input::SetScreenSize(screen);
             std::vector<int> heroes;
-            for (const int index : slots) {
+            for (const int index : framing.slots) {
                 if (index >= 0) heroes.push_back(index);
             }
+            std::vector<std::string> foes;
+            for (size_t foe = 0; foe < framing.foe_slots.size(); ++foe) foes.push_back(kinds[foe % kinds.size()]);
+            EnemyGroupRecord group = MakeGroup(foes);
+            for (size_t foe = 0; foe < foes.size(); ++foe) group._enemys[foe]._pos = framing.foe_slots[foe];
             SetTeam(heroes, 10);
-            data().SetTeamPositions(slots);
-            _group = &StartBattle(MakeGroup(foes), 10);
+            data().SetTeamPositions(framing.slots);
+            _group = &StartBattle(std::move(group), 10);
             ASSERT_TRUE(
                 RunUntil([] { return battle()._state == eBattleState::InBattle && !battle()._casting_action; }));
             for (CharControl* unit : battle().AllUnits()) Blank(*unit);
-            ASSERT_EQ(battle()._hero_list.size(), 5u);
-            ASSERT_EQ(battle()._enemy_list.size(), 6u);
+            ASSERT_EQ(battle()._hero_list.size(), heroes.size()) << battle_name;
+            ASSERT_EQ(battle()._enemy_list.size(), foes.size()) << battle_name;
+            const float distance = CameraDistance();
+            RecordProperty(battle_name, fmt::format("{:.2f}", distance));
+            if (screen == Vec2(1280, 720) && &framing == &framings[0]) {
+                EXPECT_LE(distance, kUsualDistance + 0.01f) << battle_name << ": the camera stands back";
+            }
             for (CharControl* actor : Units(battle()._hero_list)) {
-                const std::string where = fmt::format("{}x{}, {} choosing in slot {}", screen.x, screen.y,
-                                                      actor->GetName(), actor->GetTeamPos());
+                const std::string where =
+                    fmt::format("{}: {} choosing in slot {}", battle_name, actor->GetName(), actor->GetTeamPos());
                 gauge(*actor) = 100;
                 ASSERT_TRUE(
                     RunUntil([&] { return battle()._waiting_action && battle()._cur_action_hero.get() == actor; }));
