@@ -148,6 +148,10 @@ private:
     void ShowWorld(bool battle_or_map);
     void ShowBackdrop();
     void RestCamera();
+    // Where the camera rests and how it leans to a hero who chooses, for the fighters of this battle and the screen's
+    // shape: as near as it usually stands where they fit, else only as far back as each of them, and his display,
+    // needs to stand whole on the screen and clear of the battle screen's controls.
+    void FrameCamera();
     void ApplySpeed();
     Routine BattleSlowAsyc(Ref<Object> last_enemy);
 
@@ -182,6 +186,8 @@ private:
     bool _clock_running = false;
     Ref<Camera> _battle_cam;
     Ref<FixedFollow> _battle_cam_follow;
+    Vec3 _battle_cam_default_position{0};
+    Vec2 _framed_for{0};  // the screen's size when the camera was framed
     std::array<Vec3, kFormationSlots> _battle_focus_point;
 
     RoutineHandle _opening, _turn, _cast;

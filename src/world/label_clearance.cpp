@@ -246,13 +246,14 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         float distance;
         bool touchable;
         bool yields;
+        float step;
     };
     std::vector<Unit> units;
     std::vector<bool> grouped(spots.size());
     for (size_t i = 0; i < spots.size(); ++i) {
         if (grouped[i] || spots[i].box.empty()) continue;
         grouped[i] = true;
-        Unit unit{{i}, {}, spots[i].box, spots[i].distance, spots[i].touchable, spots[i].yields};
+        Unit unit{{i}, {}, spots[i].box, spots[i].distance, spots[i].touchable, spots[i].yields, spots[i].step};
         for (size_t k = 0; spots[i].row >= 0 && k < unit.members.size(); ++k) {
             for (size_t j = i + 1; j < spots.size(); ++j) {
                 if (grouped[j] || spots[j].row != spots[i].row || spots[j].box.empty() ||
@@ -319,7 +320,8 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         // The least move that clears everything lies just past the edge of something that it would cross: above a
         // label placed before, or beside, above or below a part of the interface.
         const float side = (unit.yields ? kMostSideGivingWay : kMostSide) * size.x;
-        const Vec2 most_low = home - Vec2(side, kMostDrop * size.y), most_high = home + Vec2(side, kMostRise * size.y);
+        const float step = unit.step > 0 ? unit.step : size.y;
+        const Vec2 most_low = home - Vec2(side, kMostDrop * step), most_high = home + Vec2(side, kMostRise * step);
         const Rect reach{box.min + most_low - kGap, box.max + most_high + kGap};
         std::vector<float> across{home.x}, up{home.y};
         near.clear();

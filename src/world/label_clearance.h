@@ -73,6 +73,9 @@ public:
         bool touchable = false;
         // It gives way (`LabelYields`): placed after the others, clear of them and of the `figures` on every side.
         bool yields = false;
+        // The height that its moves up and down are measured in, where not its own: that of one of the texts that it
+        // holds, as a column of them keeps to the reach of one.
+        float step = 0;
     };
     struct Placement {
         Vec2 shift{0};  // across and up the canvas

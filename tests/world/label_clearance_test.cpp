@@ -540,6 +540,15 @@ TEST(LabelArrangement, RisesClearOfNearerLabelsOrHides) {
          {0, 40 + gap, 2 * (40 + gap)}},
         {"nothing shown takes no room", {{Rect(), 1}, {box(0, 0), 5}}, {0, 0}},
         {"a rise past the limit hides it", {{box(0, 60, 100, 200), 1}, {box(0, 0, 100, 20), 5}}, {0, -1}},
+        {"a tall one may rise by its own height",
+         {{box(0, 0, 100, 20), 1}, {box(0, 0, 100, 200), 5}},
+         {0, 10 + gap + 100}},
+        {"one that keeps to a shorter reach hides past it",
+         {{box(0, 0, 100, 20), 1}, {.box = box(0, 0, 100, 200), .distance = 5, .step = 20}},
+         {0, -1}},
+        {"and rises within it",
+         {{box(0, 0, 100, 20), 1}, {.box = box(0, 100 + 2, 100, 200), .distance = 5, .step = 20}},
+         {0, 10 + gap - 2}},
     };
     for (const Case& test : cases) {
         const auto placements = LabelClearance::Arrange(test.spots);

@@ -1,25 +1,94 @@
 #include "combat/battle_control.h"
 
+#include <glm/trigonometric.hpp>
+
+#include "combat/char_battle_action.h"
+#include "combat/display/unit_hud_info_control.h"
 #include "combat/effects/backdrop.h"
 #include "core/components/pins.h"
 #include "core/data_control.h"
 #include "core/global_things.h"
 #include "core/test_bed.h"
 #include "core/utils.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/model.h"
 #include "platform/text/text.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
 #include "world/map/map_control.h"
 #include "world/map/map_setting.h"
 #include "world/map/map_template.h"
+#include "world/ui_follow_target.h"
 
 namespace {
 
+// Where the camera stands while the fighters of a battle fit the screen as seen from there; it moves back no farther
+// than they need where they do not.
 constexpr Vec3 kCameraRest{-0.4f, 2.8f, -3};
+constexpr float kCameraPitch = 40.5f, kCameraFieldOfView = 38;
+// While a hero chooses, the camera leans his way by this share of his distance from the field's middle, and he grows
+// by a quarter.
+constexpr float kLean = 0.1f, kChoosingGrowth = 1.25f;
+// A fighter without a model takes this much room around his stand.
+constexpr float kFigureHalfWidth = 0.3f, kFigureHeight = 0.95f;
+// The gap kept between a fighter or his display and the screen's edge or a control, in pixels.
+constexpr float kControlGapPixels = 12;
 // The heroes stand on the right and face left.
 constexpr Vec3 kField{-0.4f, 0, 0.05f}, kHeroFront{0.45f, 0, 0.05f}, kEnemyFront{-1.25f, 0, 0.05f};
+
+// The battle screen's controls at their widest, on the canvas, from the edges they stand on: Retreat and the clock in
+// the top left corner, Auto with its modes and the speed button in the top right one, Give up at the bottom left and
+// the skill bar in the middle of the foot.
+std::vector<Rect> BattleControlBoxes() {
+    const Rect screen = Canvas::Bounds();
+    const Vec2 low = screen.min, high = screen.max;
+    return {{{low.x + 60, high.y - 210}, {low.x + 650, high.y - 40}},
+            {{high.x - 960, high.y - 210}, {high.x - 50, high.y - 40}},
+            {{low.x + 50, low.y + 40}, {low.x + 330, low.y + 136}},
+            {{-580, low.y + 16}, {580, low.y + 340}}};
+}
+
+Rect Grown(const Rect& box, float by) {
+    return {box.min - by, box.max + by};
+}
+
+// What the camera must show of a fighter: his figure, at rest, and his display, which hangs over a point of him and
+// keeps its size on the canvas whatever the camera's distance.
+struct FighterRoom {
+    Bounds figure;
+    Vec3 feet{0}, display_point{0};
+    Rect display;  // around the point, on the canvas
+    int lean = -1;  // the hero's slot, for the lean while he chooses
+};
+
+FighterRoom RoomOf(CharControl& unit) {
+    FighterRoom room;
+    const CharBattleAction* body = unit.GetBattleAction();
+    if (!body) return room;
+    room.feet = body->object().WorldPosition();
+    for (const Model* model : body->object().GetAllBelow<Model>()) {
+        if (model->enabled() && model->object().active_in_scene())
+            room.figure.Include(model->RestBounds(), model->object().WorldMatrix());
+    }
+    if (room.figure.empty()) {
+        room.figure.Include(room.feet - Vec3(kFigureHalfWidth, 0, kFigureHalfWidth));
+        room.figure.Include(room.feet + Vec3(kFigureHalfWidth, kFigureHeight, kFigureHalfWidth));
+    }
+    room.display_point = room.figure.centre() + Vec3(0, room.figure.size().y / 2, 0);
+    if (const UnitHudInfoControl* display = unit.GetBattleUnitHud()) {
+        if (display->_follow && display->_follow->target) room.display_point = display->_follow->target->WorldPosition();
+        if (display->_sub_all && display->_sub_all->active_in_scene()) {
+            const Rect seen = probe::ScreenRect(*display->_sub_all);
+            const Vec2 at(display->object().WorldPosition());
+            room.display = {Canvas::FromScreen(seen.min) - at, Canvas::FromScreen(seen.max) - at};
+        }
+    }
+    if (unit.isPlayer()) room.lean = unit.GetTeamPos();
+    return room;
+}
 
 // Glides after the rig, which jumps.
 class Glide : public Component {
@@ -27,7 +96,7 @@ public:
     explicit Glide(Object& rig) : _rig(&rig) {}
 
 private:
-    void OnEnable() override { object().position = kCameraRest; }
+    void OnEnable() override { object().position = _rig->position; }
     void OnLateFrame() override {
         object().position += (_rig->position - object().position) * (1 - std::exp(-5 * timing::RealDelta()));
     }
@@ -107,16 +176,111 @@ void BattleControl::BuildWorld() {
     Object& rig = *point("battle_rig", kCameraRest);
     _battle_cam_follow = &rig.Add<FixedFollow>();
     Object& eye = *point("battle_camera", kCameraRest);
-    eye.rotation.x = 40.5f;
+    eye.rotation.x = kCameraPitch;
     eye.Add<Glide>(rig);
     _battle_cam = &eye.Add<Camera>();
-    _battle_cam->field_of_view = 38;
+    _battle_cam->field_of_view = kCameraFieldOfView;
+    FrameCamera();
+}
 
-    // While a hero chooses, the camera leans a little his way.
+void BattleControl::FrameCamera() {
+    _framed_for = input::ScreenSize();
+    std::array<Vec3, kFormationSlots> stands, leans;
     for (int slot = 0; slot < kFormationSlots; ++slot) {
-        const Vec3 stand = kHeroFront + CharControl::GetBattlePosition(slot, true);
-        _battle_focus_point[slot] = kCameraRest + (stand - kField) * 0.1f - stand;
+        stands[slot] = kHeroFront + CharControl::GetBattlePosition(slot, true);
+        leans[slot] = (stands[slot] - kField) * kLean;
     }
+    std::vector<FighterRoom> fighters;
+    for (CharControl* unit : AllUnits()) {
+        if (unit->GetBattleAction()) fighters.push_back(RoomOf(*unit));
+    }
+
+    // Seen from an eye there, at rest and leaning to each hero in turn as he chooses, whether every fighter and his
+    // display are whole on the screen and clear of the controls.
+    const float gap = kControlGapPixels / Canvas::PixelsPerUnit();
+    std::vector<Rect> controls = BattleControlBoxes();
+    for (Rect& box : controls) box = Grown(box, gap);
+    const Rect room = Grown(Canvas::Bounds(), -gap);
+    glm::mat4 turn = _battle_cam->EyeMatrix();
+    turn[3] = glm::vec4(0, 0, 0, 1);
+    const glm::mat4 scene = _battle_scene->WorldMatrix();
+    const Vec2 half_extent = _battle_cam->ToViewport().half_extent;
+    const auto clear = [&](const Rect& box) {
+        return box.min.x >= room.min.x && box.min.y >= room.min.y && box.max.x <= room.max.x &&
+               box.max.y <= room.max.y &&
+               std::ranges::none_of(controls, [&](const Rect& control) { return !control.Intersection(box).empty(); });
+    };
+    const auto fits = [&](Vec3 eye) {
+        for (int choosing = -1; choosing < kFormationSlots; ++choosing) {
+            if (choosing >= 0 && std::ranges::none_of(fighters, [&](const auto& f) { return f.lean == choosing; }))
+                continue;
+            glm::mat4 placed = turn;
+            placed[3] = scene * glm::vec4(eye + (choosing >= 0 ? leans[choosing] : Vec3(0)), 1);
+            const Camera::Projection view{glm::inverse(placed), half_extent};
+            for (const FighterRoom& fighter : fighters) {
+                const float growth = fighter.lean == choosing && choosing >= 0 ? kChoosingGrowth : 1;
+                const auto grown = [&](Vec3 point) { return fighter.feet + (point - fighter.feet) * growth; };
+                Rect figure{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest())};
+                for (int corner = 0; corner < 8; ++corner) {
+                    const Vec3 seen = view(grown(fighter.figure.Corner(corner)));
+                    if (seen.z <= 0) return false;
+                    const Vec2 at = Canvas::FromViewport(Vec2(seen));
+                    figure = {glm::min(figure.min, at), glm::max(figure.max, at)};
+                }
+                const Vec3 point = view(grown(fighter.display_point));
+                if (point.z <= 0) return false;
+                const Vec2 at = Canvas::FromViewport(Vec2(point));
+                const Rect display{at + fighter.display.min * growth, at + fighter.display.max * growth};
+                if (!clear(figure) || (!fighter.display.empty() && !clear(display))) return false;
+            }
+        }
+        return true;
+    };
+
+    // Where they fit as seen from the usual place, the camera stays there. Otherwise it steps back only as far as they
+    // need, and at each distance it may slide a little up, down or across from where the usual place would show them.
+    Vec3 eye = kCameraRest;
+    if (!fighters.empty() && !fits(eye)) {
+        Bounds all;
+        for (const FighterRoom& fighter : fighters) all.Include(fighter.figure, glm::mat4(1));
+        const Vec3 middle = all.centre();
+        const float pitch = glm::radians(kCameraPitch);
+        const Vec3 ahead(0, -std::sin(pitch), std::cos(pitch)), up(0, std::cos(pitch), std::sin(pitch)), right(1, 0, 0);
+        const Vec3 seen = middle - kCameraRest;
+        const float usual = glm::dot(seen, ahead);
+        const Vec2 shown = Vec2(glm::dot(seen, right), glm::dot(seen, up)) / (half_extent * usual);
+        // Slides across the screen, the smallest first.
+        std::vector<Vec2> slides;
+        for (int x = -7; x <= 7; ++x) {
+            for (int y = -7; y <= 7; ++y) slides.emplace_back(x * 0.05f, y * 0.05f);
+        }
+        std::ranges::stable_sort(slides, {}, [](Vec2 slide) { return glm::dot(slide, slide); });
+        const auto placed = [&](float distance) -> std::optional<Vec3> {
+            for (const Vec2 slide : slides) {
+                const Vec2 at = (shown + slide) * half_extent * distance;
+                const Vec3 candidate = middle - ahead * distance - right * at.x - up * at.y;
+                if (fits(candidate)) return candidate;
+            }
+            return std::nullopt;
+        };
+        float near = usual, far = usual;
+        std::optional<Vec3> found = placed(far);
+        for (; !found && far < usual * 8; found = placed(far)) near = std::exchange(far, far * 1.25f);
+        for (int round = 0; found && far > usual && round < 10; ++round) {
+            const float distance = (near + far) / 2;
+            if (const auto closer = placed(distance)) {
+                far = distance;
+                found = closer;
+            } else {
+                near = distance;
+            }
+        }
+        // Where nothing fits at all, as from far off.
+        eye = found.value_or(middle - ahead * far);
+    }
+    _battle_cam_default_position = eye;
+    for (int slot = 0; slot < kFormationSlots; ++slot)
+        _battle_focus_point[slot] = _battle_cam_default_position + leans[slot] - stands[slot];
 }
 
 void BattleControl::ShowWorld(bool battle_or_map) {
@@ -135,8 +299,10 @@ void BattleControl::ShowBackdrop() {
 }
 
 void BattleControl::RestCamera() {
+    // A window that changed its shape during the battle is framed anew.
+    if (_state == eBattleState::InBattle && input::ScreenSize() != _framed_for) FrameCamera();
     _battle_cam_follow->_target = nullptr;
-    _battle_cam_follow->object().position = kCameraRest;
+    _battle_cam_follow->object().position = _battle_cam_default_position;
 }
 
 void BattleControl::ChangeSpeed() {

@@ -3,6 +3,7 @@
 #include "combat/char_battle_action.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "combat/effects/effect_single_target.h"
+#include "core/components/pins.h"
 #include "core/data_control.h"
 #include "core/dlg_all.h"
 #include "core/global_things.h"
@@ -121,6 +122,10 @@ Routine BattleControl::EnterBattleAsyc(Ref<EnemyGroupDefine> enemy_group) {
     co_await EndOfFrame();
 
     CharControl* shown = BuildUnits(*enemy_group);
+    // Framed once for those who fight, while the screen is still dark, so that the camera does not swing as it opens.
+    FrameCamera();
+    RestCamera();
+    _battle_cam->object().position = _battle_cam_follow->object().position;
     if (const float cut = std::min(kMostStrikePercent, strike.total_damage_percent); cut > 0) {
         for (CharControl* enemy : strike.only_back_damage ? GetFrontBackUnit(false, false) : _enemy_list) {
             enemy->SetHp(Truncate<int64_t>(static_cast<float>(enemy->_charAttribute.Life()) * (100 - cut) / 100));

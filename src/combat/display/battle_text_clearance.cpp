@@ -67,6 +67,15 @@ void BattleTextClearance::Update() {
         Rect box;  // where it stands now
         Vec2 at, home;
         bool fresh;
+        size_t column = 0;  // that of its display, in `columns`
+        size_t rank = 0;    // in its column, from the newest
+    };
+    // The tips of one display, newest first: they stand as one column over it, the newest lowest, and step aside
+    // together, so that crowding never changes their order. Where the whole column finds no place, its oldest tips
+    // wait, hidden, until the rest of it does.
+    struct Column {
+        std::vector<size_t> tips;  // in `tips`
+        size_t shown;              // how many of them, from the newest, have a place
     };
     struct Display {
         Object* display;
@@ -76,6 +85,7 @@ void BattleTextClearance::Update() {
     std::vector<Display> displays;
     std::vector<Number> numbers;
     std::vector<Tip> tips;
+    std::vector<Column> columns;
     // What has just come (a number's words, a state's icon, a tip) is measured before it is first drawn.
     bool laid_out = false;
     const auto lay_out = [&] {
@@ -139,6 +149,8 @@ void BattleTextClearance::Update() {
         const float top = shown.box.max.y - point.y;
         const auto* tip_side = display->Get<TipSide>();
         const float side = tip_side ? tip_side->_side : -1;
+        const size_t column = columns.size();
+        columns.emplace_back();  // left empty where the display has no tips
         for (Object* child : display->children()) {
             if (!child->active()) continue;
             if (auto* show = child->Get<DamageShow>()) {
@@ -166,6 +178,7 @@ void BattleTextClearance::Update() {
                 const Vec2 size = box.size(), at(place->position);
                 // Above the display, on the side away from the numbers.
                 const Vec2 home{side * (size.x * 0.5f + kGap), std::max(0.f, top + kGap + size.y * 0.5f - kTipSpot)};
+                columns[column].tips.push_back(tips.size());
                 tips.push_back({index, place, box, at, home, fresh});
             }
         }
@@ -180,22 +193,68 @@ void BattleTextClearance::Update() {
         if (!crosses) taken.push_back(number.box);
     }
 
-    // The tips, newest first, step aside from all of those.
-    std::vector<LabelClearance::Spot> spots;
-    for (const Tip& tip : tips)
-        spots.push_back({Shifted(tip.box, tip.home - tip.at), -static_cast<float>(_tips[tip.seen].order)});
-    const auto placements = LabelClearance::Arrange(spots, taken, Canvas::Bounds());
-    for (size_t i = 0; i < tips.size(); ++i) {
+    // The columns of tips, that of the newest first, step aside from all of those. In a column each older tip stands
+    // over the newer one below it, however tall that one is.
+    const auto order_of = [&](size_t tip) { return _tips[tips[tip].seen].order; };
+    std::erase_if(columns, [](const Column& column) { return column.tips.empty(); });
+    for (size_t c = 0; c < columns.size(); ++c) {
+        Column& column = columns[c];
+        std::ranges::sort(column.tips, std::ranges::greater{}, order_of);
+        column.shown = column.tips.size();
+        for (size_t k = 0; k < column.tips.size(); ++k) {
+            Tip& tip = tips[column.tips[k]];
+            tip.column = c;
+            tip.rank = k;
+            if (k == 0) continue;
+            const Tip& below = tips[column.tips[k - 1]];
+            const float floor = below.box.max.y + (below.home - below.at).y + kGap;
+            tip.home.y += std::max(0.f, floor - (tip.box.min.y + (tip.home - tip.at).y));
+        }
+    }
+    std::vector<LabelClearance::Placement> placements;
+    while (true) {
+        std::vector<LabelClearance::Spot> spots;
+        for (const Column& column : columns) {
+            Rect box;
+            for (size_t k = 0; k < column.shown; ++k) {
+                const Tip& tip = tips[column.tips[k]];
+                const Rect home = Shifted(tip.box, tip.home - tip.at);
+                box = box.empty() ? home : Rect{glm::min(box.min, home.min), glm::max(box.max, home.max)};
+            }
+            // It moves up and down no further than its newest tip alone would.
+            const Tip& newest = tips[column.tips.front()];
+            spots.push_back({.box = box,
+                             .distance = -static_cast<float>(order_of(column.tips.front())),
+                             .step = newest.box.size().y});
+        }
+        placements = LabelClearance::Arrange(spots, taken, Canvas::Bounds());
+        bool fewer = false;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (placements[c].shown || columns[c].shown <= 1) continue;
+            --columns[c].shown;
+            fewer = true;
+        }
+        if (!fewer) break;
+    }
+    // Newest first, so that an older tip on its way is the one hidden where two cross.
+    std::vector<size_t> newest_first(tips.size());
+    for (size_t i = 0; i < tips.size(); ++i) newest_first[i] = i;
+    std::ranges::sort(newest_first, std::ranges::greater{}, order_of);
+    for (const size_t i : newest_first) {
         const Tip& tip = tips[i];
+        const LabelClearance::Placement& placed = placements[tip.column];
+        const bool has_place = placed.shown && tip.rank < columns[tip.column].shown;
         // It glides to its new place; one that has just come is put there at once.
-        const Vec2 target = tip.home + placements[i].shift;
+        const Vec2 target = tip.home + placed.shift;
         const Vec2 offset = tip.fresh ? target : tip.at + glm::clamp(target - tip.at, -most, most);
         tip.place->position = Vec3(offset, tip.place->position.z);
         _tips[tip.seen].offset = offset;
-        // Hidden at once where it has no place or still crosses a text on its way there; back in gently.
+        // Hidden at once where it has no place or still crosses a text on its way there, a newer tip among them;
+        // back in gently.
         const Rect now = Shifted(tip.box, offset - tip.at);
-        const bool crosses = !placements[i].shown ||
-                             std::ranges::any_of(taken, [&](const Rect& other) { return TextsCross(now, other, 0); });
+        const bool crosses =
+            !has_place || std::ranges::any_of(taken, [&](const Rect& other) { return TextsCross(now, other, 0); });
         tip.place->alpha = crosses ? 0 : std::min(1.f, tip.place->alpha + step);
+        if (!crosses) taken.push_back(now);
     }
 }

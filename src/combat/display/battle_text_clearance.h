@@ -19,9 +19,9 @@ public:
 // Keeps the texts over a battle from lying over one another: the displays (names, levels, bars and states), the
 // floating numbers, the tips and what floats over the field from the battle screen. A number springs from just above
 // its display, on the side it drifts to, and keeps its flight; wherever it would cross a display or a newer number it
-// is hidden until it is clear. A tip starts above its display on the other side and steps aside from the displays, the
-// numbers and the tips newer than itself, a little at most; one that cannot fades out until it can. It sits on the
-// layer that holds the battle displays.
+// is hidden until it is clear. A display's tips stand in a column above it on the other side, the newest lowest, and
+// the column steps aside from the displays, the numbers and the columns with newer tips, a little at most; where it
+// cannot, its oldest tips fade out until it can. It sits on the layer that holds the battle displays.
 class BattleTextClearance : public Component {
 public:
     static constexpr float kGap = 6;  // between two texts, on the canvas

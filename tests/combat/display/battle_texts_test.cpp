@@ -159,26 +159,33 @@ TEST_F(BattleTexts, TheCastsTotalNamesOnlyWhoActsNow) {
     }
 }
 
-// Three tips come to every unit on one frame, so that the battle's texts first meet many tips at once: each stands
-// clear of the others, and of one unit's tips the newest stands lowest, the older ones above it in the order they came.
+// Three tips come to every unit on one frame, so that the battle's texts first meet many tips at once, on a screen of
+// 4:3, 16:9 and 21:9, where the fighters stand nearer together or further apart: each stands clear of the others, and
+// of one unit's tips the newest stands lowest, the older ones above it in the order they came.
 TEST_F(BattleTexts, TipsThatComeTogetherStandNewestLowest) {
-    Begin({0, 1, 2}, 4);
-    const Units units = battle().AllUnits();
-    for (CharControl* unit : units) {
-        for (const char* tip : {"first", "second", "third"}) unit->GetBattleUnitHud()->ShowTip(tip);
-    }
-    for (int frame = 0; frame < 20; ++frame) {
-        Step();
-        ASSERT_THAT(Overlaps(), testing::IsEmpty()) << "frame " << frame;
-    }
-    for (CharControl* unit : units) {
-        std::vector<float> heights;
-        for (Object* child : unit->GetBattleUnitHud()->object().children()) {
-            if (child->name == "unit_tip") heights.push_back(child->GetBelow<Label>()->object().WorldPosition().y);
+    for (const Vec2 screen : {Vec2(1280, 960), Vec2(1280, 720), Vec2(1680, 720)}) {
+        input::SetScreenSize(screen);
+        const std::string where = fmt::format("{}x{}", screen.x, screen.y);
+        Begin({0, 1, 2}, 4);
+        const Units units = battle().AllUnits();
+        for (CharControl* unit : units) {
+            for (const char* tip : {"first", "second", "third"}) unit->GetBattleUnitHud()->ShowTip(tip);
         }
-        ASSERT_EQ(heights.size(), 3u);
-        EXPECT_GT(heights[0], heights[1]);
-        EXPECT_GT(heights[1], heights[2]);
+        for (int frame = 0; frame < 20; ++frame) {
+            Step();
+            ASSERT_THAT(Overlaps(), testing::IsEmpty()) << where << ", frame " << frame;
+        }
+        for (CharControl* unit : units) {
+            std::vector<float> heights;
+            for (Object* child : unit->GetBattleUnitHud()->object().children()) {
+                if (child->name == "unit_tip") heights.push_back(child->GetBelow<Label>()->object().WorldPosition().y);
+            }
+            ASSERT_EQ(heights.size(), 3u) << where;
+            EXPECT_GT(heights[0], heights[1]) << where << ", " << unit->GetName();
+            EXPECT_GT(heights[1], heights[2]) << where << ", " << unit->GetName();
+        }
+        battle().Retreat();
+        ASSERT_TRUE(RunUntil([] { return !battle().InBattle(); }, 5));
     }
 }
 

@@ -2,10 +2,16 @@
 
 #include "combat/auto_battle_control.h"
 #include "combat/battle_test.h"
+#include "combat/display/unit_hud_info_control.h"
+#include "core/data_control.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/text/text.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/progress_bar.h"
+#include "world/label_clearance.h"
 
 namespace {
 
@@ -73,6 +79,112 @@ TEST_F(BattleScreenLayout, NoControlOrTheClockLiesOverAnother) {
         }
     }
     text::SetLanguage(before);
+}
+
+// Where a unit shows on the screen: its figure and each bar over it.
+std::vector<std::pair<std::string, Rect>> PartsOf(CharControl& unit) {
+    std::vector<std::pair<std::string, Rect>> parts;
+    if (const Rect figure = LabelClearance::FigureBox(unit.GetBattleAction()->object()); !figure.empty()) {
+        const Vec2 a = Canvas::ToScreen(figure.min), b = Canvas::ToScreen(figure.max);
+        parts.emplace_back("figure", Rect{glm::min(a, b), glm::max(a, b)});
+    } else {
+        parts.emplace_back("figure (not in view)", Rect{Vec2(-1e6f), Vec2(-1e6f + 1)});
+    }
+    if (UnitHudInfoControl* display = unit.GetBattleUnitHud()) {
+        for (ProgressBar* bar : display->object().GetAllBelow<ProgressBar>()) {
+            if (probe::IsVisible(bar->object())) parts.emplace_back("bar", probe::ScreenRect(bar->object()));
+        }
+    }
+    return parts;
+}
+
+// How far the camera stands from the middle of the field, at a fighter's waist, along its view.
+float CameraDistance() {
+    return Camera::Main()->WorldToViewport(BattleControl::Instance()->_item_parent->WorldPosition() + Vec3(0, 0.5f, 0)).z;
+}
+
+struct Framing {
+    const char* name;
+    std::vector<int> slots;  // the heroes' indexes by slot, -1 where none stands
+    std::vector<int> foe_slots;
+};
+
+// The heroes in the slots given and their foes fight, and each hero in turn chooses his skill: on a screen of 4:3,
+// 16:9 or 21:9, every fighter's figure and bars are whole on the screen, and none goes under the skill bar, the
+// buttons at the top, the clock or Give up. Where they fit as the camera has always seen them, as two against four
+// do at 16:9 with no foe in the lane nearest it, the camera stands no farther off, and they show as large as ever.
+TEST_F(BattleScreenLayout, EveryFighterShowsClearOfTheControls) {
+    const char* const controls[] = {"retreat",     "battle_time",  "auto_basic", "auto_full", "auto_no_anger",
+                                    "auto_battle", "battle_speed", "skill_bar",  "give_up"};
+    const Framing framings[] = {
+        {"two against four, none in the near lane", {-1, 0, -1, -1, 1, -1}, {1, 2, 4, 5}},
+        {"two against four", {-1, 0, -1, -1, 1, -1}, {1, 0, 2, 4}},
+        {"five against six, the back row full", {0, 1, 2, 3, 4, -1}, {1, 0, 2, 4, 3, 5}},
+        {"five against six, the front row full", {-1, 0, 1, 2, 3, 4}, {1, 0, 2, 4, 3, 5}},
+        {"six against six", {0, 1, 2, 3, 4, 5}, {1, 0, 2, 4, 3, 5}},
+    };
+    const std::vector<std::string> kinds = {"skeletons/warrior", "skeletons/footman", "skeletons/crossbowman"};
+    // Where the camera has always stood, as seen from the middle of the field.
+    constexpr float kUsualDistance = 3.81f;
+    data()._yueka_valid = [](bool) { return true; };
+    data()._max_battle_hero = 6;
+    for (const Vec2 screen : {Vec2(1024, 768), Vec2(1280, 960), Vec2(1280, 720), Vec2(1680, 720), Vec2(2520, 1080)}) {
+        for (const Framing& framing : framings) {
+            const std::string battle_name = fmt::format("{}x{}, {}", screen.x, screen.y, framing.name);
+            input::SetScreenSize(screen);
+            std::vector<int> heroes;
+            for (const int index : framing.slots) {
+                if (index >= 0) heroes.push_back(index);
+            }
+            std::vector<std::string> foes;
+            for (size_t foe = 0; foe < framing.foe_slots.size(); ++foe) foes.push_back(kinds[foe % kinds.size()]);
+            EnemyGroupRecord group = MakeGroup(foes);
+            for (size_t foe = 0; foe < foes.size(); ++foe) group._enemys[foe]._pos = framing.foe_slots[foe];
+            SetTeam(heroes, 10);
+            data().SetTeamPositions(framing.slots);
+            _group = &StartBattle(std::move(group), 10);
+            ASSERT_TRUE(
+                RunUntil([] { return battle()._state == eBattleState::InBattle && !battle()._casting_action; }));
+            for (CharControl* unit : battle().AllUnits()) Blank(*unit);
+            ASSERT_EQ(battle()._hero_list.size(), heroes.size()) << battle_name;
+            ASSERT_EQ(battle()._enemy_list.size(), foes.size()) << battle_name;
+            const float distance = CameraDistance();
+            RecordProperty(battle_name, fmt::format("{:.2f}", distance));
+            if (screen == Vec2(1280, 720) && &framing == &framings[0]) {
+                EXPECT_LE(distance, kUsualDistance + 0.01f) << battle_name << ": the camera stands back";
+            }
+            for (CharControl* actor : Units(battle()._hero_list)) {
+                const std::string where =
+                    fmt::format("{}: {} choosing in slot {}", battle_name, actor->GetName(), actor->GetTeamPos());
+                gauge(*actor) = 100;
+                ASSERT_TRUE(
+                    RunUntil([&] { return battle()._waiting_action && battle()._cur_action_hero.get() == actor; }));
+                RunFor(1.5f);  // the camera leans his way and he grows
+                Object& ui = *battle()._battle_ui;
+                std::vector<std::pair<std::string, Rect>> shown;
+                for (const char* name : controls) {
+                    Object* control = ui.Find(name);
+                    ASSERT_TRUE(control) << name;
+                    if (probe::IsVisible(*control)) shown.emplace_back(name, Bounds(*control));
+                }
+                for (CharControl* unit : battle().AllUnits()) {
+                    for (const auto& [part, box] : PartsOf(*unit)) {
+                        const std::string what = fmt::format("{}: the {} of {} in slot {}", where, part,
+                                                             unit->GetName(), unit->GetTeamPos());
+                        EXPECT_TRUE(box.min.x >= 0 && box.min.y >= 0 && box.max.x <= screen.x && box.max.y <= screen.y)
+                            << what << " runs off the screen";
+                        for (const auto& [name, control] : shown) {
+                            EXPECT_TRUE(control.Intersection(box).empty()) << what << " goes under " << name;
+                        }
+                    }
+                }
+                battle().OnChooseHeroSkill(0, false);
+                ASSERT_TRUE(RunUntil([] { return !battle()._casting_action && !battle()._waiting_action; }));
+            }
+            battle().Retreat();
+            ASSERT_TRUE(RunUntil([] { return !battle().InBattle(); }, 5));
+        }
+    }
 }
 
 }  // namespace
