@@ -373,6 +373,31 @@ TEST_F(MapTest, AJourneyToAnotherMapLeavesNoDialogOpenBehindIt) {
     }
 }
 
+// The opening strike's share, and the words of a foe felled at a blow, leap from above the foe's plate: from the
+// first frame, small as they start, to the top of their leap, they never lie over its name or its bar.
+TEST_F(MapTest, TheWordsOverAFoeNeverLieOverItsPlate) {
+    EnemyGroupDefine& group = NewGroup("e099", eEnemyGroupType::Normal, 2);
+    group.SetLevel(1);
+    group.object().position = map()._map_define->_enemy_p->ToLocal(hero().object().WorldPosition() + Vec3(1, 0, 0.5f));
+    RunFor(0.5f);
+    ASSERT_TRUE(group.GetHud());
+    for (const std::string& words : {std::string("4.4%"), text::Get("ui_direct_defeat")}) {
+        const Rect plate = LabelClearance::Extent(group.GetHud()->object());
+        ASSERT_FALSE(plate.empty());
+        group.ShowMapDamage(words, false);
+        for (int frame = 0; frame < 24; ++frame) {
+            Step();
+            const Object* shown = group.GetHud()->object().Find("map_words");
+            if (!shown) break;
+            const Rect leaped = LabelClearance::Extent(*shown);
+            EXPECT_TRUE(leaped.empty() || leaped.min.y >= plate.max.y)
+                << words << " at frame " << frame << ": " << leaped.min.y << ".." << leaped.max.y << " over "
+                << plate.min.y << ".." << plate.max.y;
+        }
+        RunFor(2);
+    }
+}
+
 TEST_F(MapTest, LevelsFollowTheIdTheKindAndTheDifficulty) {
     const struct {
         const char* id;

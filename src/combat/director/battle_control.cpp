@@ -60,7 +60,7 @@ Rect Grown(const Rect& box, float by) {
 struct FighterRoom {
     Bounds figure;
     Vec3 feet{0}, display_point{0};
-    Rect display;  // around the point, on the canvas
+    Rect display;   // around the point, on the canvas
     int lean = -1;  // the hero's slot, for the lean while he chooses
 };
 
@@ -79,7 +79,8 @@ FighterRoom RoomOf(CharControl& unit) {
     }
     room.display_point = room.figure.centre() + Vec3(0, room.figure.size().y / 2, 0);
     if (const UnitHudInfoControl* display = unit.GetBattleUnitHud()) {
-        if (display->_follow && display->_follow->target) room.display_point = display->_follow->target->WorldPosition();
+        if (display->_follow && display->_follow->target)
+            room.display_point = display->_follow->target->WorldPosition();
         if (display->_sub_all && display->_sub_all->active_in_scene()) {
             const Rect seen = probe::ScreenRect(*display->_sub_all);
             const Vec2 at(display->object().WorldPosition());

@@ -20,6 +20,7 @@
 #include "world/avatar/player_control.h"
 #include "world/enemies/enemy_action_control.h"
 #include "world/enemies/enemy_templates.h"
+#include "world/label_clearance.h"
 #include "world/map/map_control.h"
 #include "world/npcs/npc_action_control.h"
 
@@ -28,7 +29,7 @@ namespace {
 constexpr int kMaxGoldGroupsADay = 5;
 constexpr float kNeverChases = 0, kOwnScanRange = -1;
 // How far above its plate a floating text over a group on the map begins.
-constexpr float kWordsOverPlate = 48;
+constexpr float kWordsOverPlate = 40;  // from the top of the plate to the middle of the words
 
 bool Chance(float chance) {
     return Random::Shared().Value() < chance;
@@ -258,8 +259,14 @@ Object* EnemyGroupDefine::ShowWords(const std::string& words, float delay, bool 
     if (!_hud) return nullptr;
     Object& shown = Utils::QuickInstantiate(GlobalThings::Instance()->_map_damage_show_obj, _hud->object());
     shown.name = "map_words";
-    // They leap from above the plate, so that the opening strike's share never lies over the name or the bar.
-    if (const Widget* plate = _hud->object().Get<Widget>()) shown.position.y += plate->size().y / 2 + kWordsOverPlate;
+    // They leap from above the plate, its name included, so that the opening strike's share never lies over the name
+    // or the bar, even while it is small.
+    const Rect plate = LabelClearance::Extent(_hud->object());
+    if (!plate.empty()) {
+        shown.position.y = plate.max.y - _hud->object().WorldPosition().y + kWordsOverPlate;
+    } else if (const Widget* widget = _hud->object().Get<Widget>()) {
+        shown.position.y += widget->size().y / 2 + kWordsOverPlate;
+    }
     shown.Get<DamageShow>()->Setup(0, words, "", delay, true, is_crit, "");
     return &shown;
 }

@@ -74,7 +74,8 @@ void MapControl::CalmTheTop(float real_seconds) {
     // As deep as the battle's corner buttons and Auto's modes reach, across the whole screen.
     const Rect canvas = Canvas::Bounds();
     Widget::Of(*_top_calm).SetSize({canvas.size().x, kTopCalmDepth});
-    _top_calm->position = Vec3(Vec2(canvas.centre().x, canvas.max.y - kTopCalmDepth / 2) - Vec2(_map_ui->WorldPosition()), 0);
+    _top_calm->position =
+        Vec3(Vec2(canvas.centre().x, canvas.max.y - kTopCalmDepth / 2) - Vec2(_map_ui->WorldPosition()), 0);
     _top_calm_left = real_seconds;
     _top_calm->SetActive(real_seconds > 0);
 }

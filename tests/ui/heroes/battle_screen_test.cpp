@@ -100,7 +100,9 @@ std::vector<std::pair<std::string, Rect>> PartsOf(CharControl& unit) {
 
 // How far the camera stands from the middle of the field, at a fighter's waist, along its view.
 float CameraDistance() {
-    return Camera::Main()->WorldToViewport(BattleControl::Instance()->_item_parent->WorldPosition() + Vec3(0, 0.5f, 0)).z;
+    return Camera::Main()
+        ->WorldToViewport(BattleControl::Instance()->_item_parent->WorldPosition() + Vec3(0, 0.5f, 0))
+        .z;
 }
 
 struct Framing {
