@@ -86,7 +86,7 @@ void WalkTo(Driver& driver, Arguments& arguments) {
         // Like a player, wait out a moment in which the map screen holds touches back.
         const auto calmed = [&] {
             const Object* hit = probe::HitTest(point);
-            return hit && hit->name == "touch_calm";
+            return hit && (hit->name == "touch_calm" || hit->name == "top_calm");
         };
         if (calmed()) driver.WaitUntil([&] { return !calmed(); }, "the map screen to take touches", 3);
         if (probe::HitTest(point)) throw DriveFailure("the interface is in the way");

@@ -100,7 +100,7 @@ Vec2 Driver::Reach(std::string_view path) {
     // Like a player, wait out the moment after a fight in which the map screen takes no touch.
     const auto calmed = [&] {
         const Object* hit = probe::HitTest(centre);
-        return hit && hit->name == "touch_calm";
+        return hit && (hit->name == "touch_calm" || hit->name == "top_calm");
     };
     if (calmed()) WaitUntil([&] { return !calmed(); }, "the map screen to take touches", 3);
     const Object* hit = probe::HitTest(centre);
