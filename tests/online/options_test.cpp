@@ -168,6 +168,16 @@ TEST_F(Options, ALongDeviceIdIsCutAndTheEmailChoosesBetweenBindAndTheAccountPane
     EXPECT_TRUE(options()._account_option_btn->active());
 }
 
+// The link to rate the game looks spent where there is no store page for the game's language, as in English by
+// default, and whole where there is one; either way a tap says what it does.
+TEST_F(Options, TheRatingLinkLooksSpentWithoutAStorePage) {
+    const auto available = [] { return options()._review_btn->Get<ButtonState>()->available(); };
+    EXPECT_FALSE(available());
+    settings::Set("review_url_en", "https://example.com/vellmoor");
+    Restart();
+    EXPECT_TRUE(available());
+}
+
 TEST_F(Options, AManualUploadNeedsACountAndNeverLeavesTheWaitingDialogUp) {
     Object& waiting = *Utils::Instance()->_wait_dlg;
     EXPECT_EQ(options()._manul_count, 2);

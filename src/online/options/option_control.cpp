@@ -74,6 +74,9 @@ void OptionControl::OnStart() {
     if (!DataControl::IsAutoLock()) DoChangeAutoLock(false);
 
     _sfz_btn->SetActive(DataControl::Instance()->CnOrEn());
+    // Without a store page to rate the game on, the link looks as spent as it is; it still says why.
+    if (ButtonState* review = _review_btn->Get<ButtonState>())
+        review->SetAvailable(!DataControl::GetReviewUrl().empty());
     if (IsChannelBuild()) {
         _review_btn->SetActive(false);
         _editinfo_btn->SetActive(false);

@@ -91,11 +91,12 @@ void OptionControl::BuildScreen() {
                                                   [] { TitleControl::Instance()->OnClickOpenYongHuXieYi(); })))
             .Width(820);
 
-    const View actions = theme::Buttons(
-        theme::QuietButton("duihuan", "ui_duihuan", [this] { OnClickDuiHuan(); }),
-        theme::QuietButton("review_link", "ui_review_link", [this] { OnClickReview(); }).Bind(_review_btn),
-        theme::QuietButton("shouce", "ui_shouce", [this] { OnClickOpenShouCe(); }),
-        theme::Button("home", "ui_home", [this] { OnClickHome(); }));
+    const View actions = theme::Buttons(theme::QuietButton("duihuan", "ui_duihuan", [this] { OnClickDuiHuan(); }),
+                                        theme::QuietButton("review_link", "ui_review_link", [this] { OnClickReview(); })
+                                            .With<ButtonState>()
+                                            .Bind(_review_btn),
+                                        theme::QuietButton("shouce", "ui_shouce", [this] { OnClickOpenShouCe(); }),
+                                        theme::Button("home", "ui_home", [this] { OnClickHome(); }));
 
     _dlg = &theme::Page(
                 "options", "ui_options", [this] { Close(); }, Row(game, account).Gap(3 * theme::kGap).Grow(), actions)
