@@ -32,7 +32,7 @@ constexpr float kTeamOverThePanel = 40;
 constexpr float kCalmAfterTalk = 0.9f;
 constexpr Vec2 kCalmBand{1800, 420};
 // A hero who covers this share of the speaker's figure fades to this alpha, within this time.
-constexpr float kCoverShare = 0.2f, kFadedAlpha = 0.3f, kFadeSeconds = 0.2f;
+constexpr float kCoverShare = 0.35f, kFadedAlpha = 0.4f, kFadeSeconds = 0.2f;
 
 const ChatList& ChooseLines(const NPCActionControl& npc, bool is_after) {
     const QuestInfo& quest = npc._quest;
