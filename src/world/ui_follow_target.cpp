@@ -1,7 +1,22 @@
 #include "world/ui_follow_target.h"
 
+#include "platform/render/camera.h"
 #include "platform/scene/timing.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/follower.h"
+
+namespace {
+
+// Where the main camera shows a point, in the coordinates of `parent`, on the screen or past its edges; nothing when
+// it stands behind the camera.
+std::optional<Vec2> ProjectPastEdges(Vec3 world_point, const Object& parent) {
+    const Camera* camera = Camera::Main();
+    const Vec3 seen = camera ? camera->WorldToViewport(world_point) : Vec3(0);
+    if (!(seen.z > 0)) return std::nullopt;
+    return Vec2(parent.ToLocal({Canvas::FromViewport(Vec2(seen)), 0}));
+}
+
+}  // namespace
 
 void UIFollowTarget::OnStart() {
     if (!target && !destroyWithTarget) return SetEnabled(false);
@@ -10,7 +25,8 @@ void UIFollowTarget::OnStart() {
 
 void UIFollowTarget::OnLateFrame() {
     if (!target) return Destroy(object());
-    const auto point = Follower::Project(target->WorldPosition(), *object().parent());
+    const auto point = followPastEdges ? ProjectPastEdges(target->WorldPosition(), *object().parent())
+                                       : Follower::Project(target->WorldPosition(), *object().parent());
     if (point) {
         const Vec3 way = Vec3(*point, 0) - object().position;
         const float distance = glm::length(way);

@@ -11,6 +11,9 @@ public:
     Ref<Object> target;
     bool disableIfInvisible = true;  // switches the widget's children off while the target is off screen
     bool destroyWithTarget = true;
+    // It goes on following its target past the screen's edges, wherever the target stands ahead of the camera, and
+    // counts as visible there: whoever places the widget brings it onto the screen or hides it, as for an exit's label.
+    bool followPastEdges = false;
     Signal<bool> onChange;
 
     bool isVisible() const { return mIsVisible.value_or(false); }

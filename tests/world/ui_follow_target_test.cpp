@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/follower.h"
 #include "support/canvas_test.h"
 
@@ -46,6 +47,25 @@ TEST_F(UIFollowTargetTest, TheFirstPassTellsAndEveryFlipAfterIt) {
     Step();
     EXPECT_THAT(changes, testing::ElementsAre(true, false, true));
     EXPECT_TRUE(tip.active());
+}
+
+// One that follows past the screen's edges stands over its target off the screen too, and shows there; only behind
+// the camera is it hidden.
+TEST_F(UIFollowTargetTest, PastTheEdgesItFollowsOnUntilBehindTheCamera) {
+    follow->followPastEdges = true;
+    Step();
+    Object& tip = Named("tip");
+    target->position = {8, 0, 4};  // well off to the right
+    Step();
+    EXPECT_TRUE(tip.active());
+    EXPECT_THAT(changes, testing::ElementsAre(true));
+    EXPECT_GT(widget->WorldPosition().x, Canvas::Bounds().max.x);
+    EXPECT_NEAR(widget->WorldPosition().y, Canvas::Bounds().centre().y, 0.01f);
+
+    target->position = {8, 0, -4};
+    Step();
+    EXPECT_FALSE(tip.active());
+    EXPECT_THAT(changes, testing::ElementsAre(true, false));
 }
 
 TEST_F(UIFollowTargetTest, AMiddlingJumpGlidesAtAThousandASecondAndOthersSnap) {
