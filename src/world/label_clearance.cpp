@@ -5,6 +5,7 @@
 #include <optional>
 #include <ranges>
 #include <span>
+#include <tuple>
 
 #include "platform/render/camera.h"
 #include "platform/render/model.h"
@@ -247,13 +248,23 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         bool touchable;
         bool yields;
         float step;
+        bool leads;
     };
     std::vector<Unit> units;
     std::vector<bool> grouped(spots.size());
     for (size_t i = 0; i < spots.size(); ++i) {
         if (grouped[i] || spots[i].box.empty()) continue;
         grouped[i] = true;
-        Unit unit{{i}, {}, spots[i].box, spots[i].distance, spots[i].touchable, spots[i].yields, spots[i].step};
+        Unit unit{
+            {i},
+            {},
+            spots[i].box,
+            spots[i].distance,
+            spots[i].touchable,
+            spots[i].yields,
+            spots[i].step,
+            spots[i].leads,
+        };
         for (size_t k = 0; spots[i].row >= 0 && k < unit.members.size(); ++k) {
             for (size_t j = i + 1; j < spots.size(); ++j) {
                 if (grouped[j] || spots[j].row != spots[i].row || spots[j].box.empty() ||
@@ -284,7 +295,9 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         }
         units.push_back(std::move(unit));
     }
-    std::ranges::stable_sort(units, {}, [](const Unit& unit) { return std::pair(unit.yields, unit.distance); });
+    // An exit's label first, since it must show; those that give way last.
+    std::ranges::stable_sort(units, {},
+                             [](const Unit& unit) { return std::tuple(unit.yields, !unit.leads, unit.distance); });
 
     const Rect inside{bounds.min + kGap, bounds.max - kGap};
     // The interface is kept a little further off than another label, so that no name reads as its caption.
@@ -318,12 +331,24 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
             return true;
         };
         // The least move that clears everything lies just past the edge of something that it would cross: above a
-        // label placed before, or beside, above or below a part of the interface.
+        // label placed before, or beside, above or below a part of the interface. An exit's label goes as far as it
+        // must.
         const float side = (unit.yields ? kMostSideGivingWay : kMostSide) * size.x;
         const float step = unit.step > 0 ? unit.step : size.y;
-        const Vec2 most_low = home - Vec2(side, kMostDrop * step), most_high = home + Vec2(side, kMostRise * step);
-        const Rect reach{box.min + most_low - kGap, box.max + most_high + kGap};
+        const Vec2 most_low = unit.leads ? Vec2(-1e30f) : home - Vec2(side, kMostDrop * step),
+                   most_high = unit.leads ? Vec2(1e30f) : home + Vec2(side, kMostRise * step);
+        const Rect reach =
+            unit.leads ? Rect{Vec2(-1e30f), Vec2(1e30f)} : Rect{box.min + most_low - kGap, box.max + most_high + kGap};
         std::vector<float> across{home.x}, up{home.y};
+        // Going far, it may come to rest against the screen's edge, between two boxes of the interface.
+        if (unit.leads) {
+            for (const int axis : {0, 1}) {
+                if (size[axis] >= inside.size()[axis]) continue;
+                std::vector<float>& moves = axis == 0 ? across : up;
+                moves.push_back(inside.min[axis] - box.min[axis]);
+                moves.push_back(inside.max[axis] - box.max[axis]);
+            }
+        }
         near.clear();
         const size_t kept_clear_of = unit.touchable ? lasting : interface.size();
         for (size_t k = 0; k < kept_clear_of; ++k) {
@@ -335,7 +360,8 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
             up.push_back(other.max.y + kGap - box.min.y);
             up.push_back(other.min.y - kGap - box.max.y);
         }
-        // One that gives way goes round the labels placed and the figures, on any side; the others only rise.
+        // One that gives way, or an exit's label, goes round the labels placed (and one that gives way round the
+        // figures) on any side; the others only rise.
         const auto round = [&](const Rect& other) {
             across.push_back(other.max.x + kGap - box.min.x);
             across.push_back(other.min.x - kGap - box.max.x);
@@ -345,7 +371,7 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
             if (other.Intersection(reach).empty()) continue;
             near.push_back(&other);
             up.push_back(other.max.y + kGap - box.min.y);
-            if (unit.yields) round(other);
+            if (unit.yields || unit.leads) round(other);
         }
         for (const Rect& other : figures) {
             if (!unit.yields || other.Intersection(reach).empty()) continue;
@@ -426,6 +452,7 @@ void LabelClearance::Update() {
                                false,
                                false,
                                label->Get<LabelYields>() != nullptr,
+                               label->Get<LabelLeadsOn>(),
                                {}});
             Walk::CollectLabel(*label, _labels.back().parts, true);
             _labels.back().touchable = std::ranges::any_of(
@@ -433,7 +460,7 @@ void LabelClearance::Update() {
             // A tip over a figure is a label of its own, which rises over the figure's plate.
             for (Object* tip : label->children()) {
                 if (!tip->active() || tip->name != kTipName) continue;
-                _labels.push_back({tip, nullptr, -1, true, false, false, {}});
+                _labels.push_back({tip, nullptr, -1, true, false, false, nullptr, {}});
                 Walk::CollectLabel(*tip, _labels.back().parts);
             }
         }
@@ -461,9 +488,17 @@ void LabelClearance::Update() {
         const Object* base = shown.label ? shown.label->parent() : nullptr;
         const Rect extent =
             faded || !base ? Rect() : Walk::Extent(shown.tip ? Walk::PlacedOf(*base) : layer, shown.parts, _placed);
-        // One off the screen takes no room on it. The tips are placed first, over the plates.
-        spots.push_back({extent.Intersection(canvas).empty() ? Rect() : extent, shown.tip ? -1.f : 0, shown.row,
-                         shown.touchable, shown.yields});
+        // One off the screen takes no room on it, unless it is an exit's label and the exit shows. The tips are
+        // placed first, over the plates.
+        const bool off =
+            extent.Intersection(canvas).empty() && !(shown.leads && shown.leads->exit && !extent.empty() &&
+                                                     !FigureBox(*shown.leads->exit).Intersection(canvas).empty());
+        spots.push_back({.box = off ? Rect() : extent,
+                         .distance = shown.tip ? -1.f : 0,
+                         .row = shown.row,
+                         .touchable = shown.touchable,
+                         .yields = shown.yields,
+                         .leads = shown.leads != nullptr});
     }
     // Only those that would cross another need to know how far off they are.
     std::vector<bool> crowded(spots.size());
@@ -490,10 +525,11 @@ void LabelClearance::Update() {
         Object& label = *_labels[i].label;
         // A label that moves glides to its new place; one that has just come is put there at once.
         const Vec2 target = placements[i].shift;
+        // One that was off the screen has just come too.
         const auto before = std::ranges::find(_rises, &label, [](const Rise& rise) { return rise.label.get(); });
         const Vec2 shift =
             before == _rises.end() ? target : before->shift + glm::clamp(target - before->shift, -most, most);
-        rises.push_back({&label, shift});
+        if (!spots[i].box.empty()) rises.push_back({&label, shift});
 
         const Rect extent = spots[i].box.empty() ? Rect() : Moved(spots[i].box, shift);
         const auto kept_clear_of =

@@ -25,11 +25,22 @@ public:
 // of drops do: it is placed after every other label, and steps aside from those placed and from the figures.
 class LabelYields : public Component {};
 
+// On the label of an exit, which tells where the way on lies, over `exit`: its place on the screen matters more than
+// any other's. Whenever the exit shows on the screen, or the label would, it is brought wholly onto the screen and
+// clear of the interface, as far as it must go, and fades only where no room is left at all. Its follower goes on
+// following past the screen's edges.
+class LabelLeadsOn : public Component {
+public:
+    explicit LabelLeadsOn(Ref<Object> exit = nullptr) : exit(exit) {}
+    Ref<Object> exit;  // whose models show where it stands
+};
+
 // Keeps the labels floating over the world (name plates, exit labels, dropped items' names) readable. Each stays on
 // the screen and steps aside from the interface of the map screen (its buttons, bars and panels): down, up or to the
 // side, a little at most. Among themselves, the one nearest the camera keeps its place and a later one rises until it
 // is clear, a little at most. One that cannot be placed so fades out, and one that still crosses the interface on its
-// way is hidden at once; both come back once they are clear. It sits on the layer that holds those labels.
+// way is hidden at once; both come back once they are clear. An exit's label (`LabelLeadsOn`) is placed first and may
+// go as far as it must. It sits on the layer that holds those labels.
 class LabelClearance : public Component {
 public:
     explicit LabelClearance(Ref<Object> screen = nullptr, Ref<Object> above = nullptr, Ref<Object> team = nullptr)
@@ -76,6 +87,9 @@ public:
         // The height that its moves up and down are measured in, where not its own: that of one of the texts that it
         // holds, as a column of them keeps to the reach of one.
         float step = 0;
+        // It tells where the way on lies (`LabelLeadsOn`): placed first, it goes as far as it must, on any side, to
+        // stand wholly inside the bounds, clear of the obstacles and of those placed before it.
+        bool leads = false;
     };
     struct Placement {
         Vec2 shift{0};  // across and up the canvas
@@ -123,6 +137,7 @@ private:
         bool tip;                      // a tip rising over a figure's plate, from the figure's display
         bool touchable;                // it holds a button
         bool yields;                   // it gives way
+        Ref<LabelLeadsOn> leads;       // on an exit's label
         std::vector<Part> parts;
     };
     // A part moved this far, and where it was left, so that the move can be taken back before the next layout.

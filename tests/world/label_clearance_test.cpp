@@ -27,6 +27,8 @@
 #include "world/map/map_control.h"
 #include "world/map/map_thing_define.h"
 #include "world/npcs/npc_action_control.h"
+#include "world/things/map_objects.h"
+#include "world/ui_follow_target.h"
 
 namespace {
 
@@ -168,7 +170,8 @@ TEST_F(LabelClearanceTest, WhatAClippingPanelCutsOffHidesNoPlate) {
 
 // On the home map at 4:3, 16:9 and 21:9, in both languages: a figure's plate put against any box of the interface,
 // or cut by the screen's edge, stands wholly on the screen and clear of every box, or is hidden. Where the room just
-// past that edge is free, it stands there, shown.
+// past that edge is free, it stands there, shown. The way on's label is never hidden: in any corner, among the
+// buttons, it stands wholly on the screen and clear of every box.
 TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnTheScreen) {
     struct Names {
         Language language;
@@ -186,6 +189,14 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
     // interface.
     RunFor(8);
     for (Object* plate : layer.children()) plate->SetActive(false);
+    // The label of the way on, and the point that it follows.
+    const auto exits = MapControl::Instance()->_map_define->_goto_maps;
+    const auto leads_on = std::ranges::find_if(exits, [](const GoToMapDefine* exit) { return exit && exit->GetHud(); });
+    ASSERT_NE(leads_on, exits.end());
+    Object& way_on = (*leads_on)->GetHud()->object();
+    Object& way_on_name = (*leads_on)->GetHud()->_name->object();
+    Object& point = *(*leads_on)->GetHud()->_follow->target;
+    const Vec3 point_home = point.position;
     // The room that a plate of that size would take just past an edge: none of the interface there, all on screen.
     // The interface is kept as far off on a small screen as on a large one, in pixels.
     const auto apart = [] { return LabelClearance::kInterfaceGapPixels / Canvas::PixelsPerUnit(); };
@@ -264,6 +275,42 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
                 Destroy(plate);
                 Step();
             }
+            // The way on's label, in each corner of the screen among its boxes, and beside it with the exit's point
+            // just past the screen's edge: it shows whatever it must cross, wholly on the screen and clear of every
+            // box.
+            way_on.SetActive(true);
+            const auto point_at = [&](Vec2 at) {
+                point.SetWorldPosition(Camera::Main()->ScreenToRay(Canvas::ToScreen(at)).At(5));
+                RunFor(1);
+            };
+            point_at(canvas.centre());
+            const Vec2 extent = LabelClearance::Extent(way_on).size();
+            ASSERT_GT(extent.x, 0) << size.x << "x" << size.y;
+            for (const Vec2 corner : {Vec2(1, -1), Vec2(-1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+                const Vec2 at = canvas.centre() + corner * canvas.size() * 0.5f;
+                // The label stands over its point: so high that it is just inside the screen's top or bottom.
+                const float inside = corner.y < 0 ? at.y + 10 : at.y - extent.y - 10;
+                const std::pair<const char*, Vec2> puts[] = {
+                    {"in", {at.x - corner.x * (extent.x / 2 + 10), inside}},
+                    {"just past", {at.x + corner.x * extent.x / 4, corner.y < 0 ? at.y - extent.y / 3 : inside}},
+                };
+                for (const auto& [where, put] : puts) {
+                    point_at(put);
+                    const std::string what =
+                        fmt::format("{} at {}x{}: the way on's label {} the {} {} corner", cases, size.x, size.y, where,
+                                    corner.y < 0 ? "bottom" : "top", corner.x < 0 ? "left" : "right");
+                    ++cases;
+                    const bool seen = probe::IsVisible(way_on_name);
+                    EXPECT_TRUE(seen) << what;
+                    if (!seen) continue;
+                    const Rect shown = LabelClearance::Extent(way_on);
+                    EXPECT_EQ(shown.Intersection(canvas), shown) << what;
+                    const Rect margin{shown.min - (apart() - 2), shown.max + (apart() - 2)};
+                    for (const Rect& box : boxes) EXPECT_TRUE(box.Intersection(margin).empty()) << what;
+                }
+            }
+            point.position = point_home;
+            way_on.SetActive(false);
         }
     }
 }
@@ -581,7 +628,7 @@ TEST(LabelArrangement, RisesClearOfNearerLabelsOrHides) {
 
 // A label steps the least way out of the interface and back onto the screen, and those of a row that crowd one
 // another stand side by side, level with the highest of them. A drop's name gives way: to every other label, nearer or
-// not, and to the team's figures, on whichever side is nearest.
+// not, and to the team's figures, on whichever side is nearest. An exit's label goes first, and as far as it must.
 TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
     using Spot = LabelClearance::Spot;
     const auto box = [](float x, float y, float width = 100, float height = 40) {
@@ -664,6 +711,26 @@ TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
          {{0, -2000}},
          {{{-300, -300}, {300, 300}}}},
         {"a plate stands over its figure", {{box(0, 0), 5}}, {}, everywhere, {{0, 0}}, {hero}},
+        {"an exit's label inside a large box goes as far as it must, the shortest way out",
+         {{.box = box(0, 0), .distance = 5, .leads = true}},
+         {{{-300, -300}, {300, 300}}},
+         everywhere,
+         {{0, 300 + apart - -20}}},
+        {"an exit's label cut by the screen's corner under a box there comes onto the screen and over the box",
+         {{.box = box(520, -480), .distance = 5, .leads = true}},
+         {{{200, -500}, {500, -100}}},
+         screen,
+         {{500 - gap - 570, -100 + apart - -500}}},
+        {"an exit's label with no room left on the screen fades",
+         {{.box = box(0, 0), .distance = 5, .leads = true}},
+         {{{-600, -600}, {600, 600}}},
+         screen,
+         {{0, -2000}}},
+        {"an exit's label keeps its place before a nearer plate, which rises over it",
+         {{box(0, 0), 5}, {.box = box(0, 0), .distance = 6, .leads = true}},
+         {},
+         everywhere,
+         {{0, 40 + gap}, {0, 0}}},
     };
     for (const Case& test : cases) {
         const auto placements =

@@ -14,8 +14,10 @@
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/sprite.h"
 #include "world/avatar/player_control.h"
+#include "world/label_clearance.h"
 #include "world/map/map_control.h"
 #include "world/things/use_item_tip.h"
+#include "world/ui_follow_target.h"
 
 namespace {
 
@@ -60,6 +62,9 @@ void GoToMapDefine::OnStart() {
     const MapIndex to = MapIndex::Parse(_to_map_index).value_or(MapIndex());
     _hud->Setup(hud_point, _hud_name.empty() ? MapControl::GetMapName(to.main, to.sub) : text::Get(_hud_name), 0, true,
                 0);
+    // It tells where the way on lies: kept on the screen whenever the exit shows there, wherever the interface stands.
+    _hud->object().Add<LabelLeadsOn>(&object());
+    _hud->_follow->followPastEdges = true;
     // A dungeon still to be cleared keeps the boss mark beside its name.
     const bool cleared = LeadsSomewhereCleared();
     _hud->_arrow->object().alpha = cleared ? 0 : 1;
