@@ -425,10 +425,11 @@ TEST_F(LabelClearanceTest, DropsNamesAtTheHerosFeetStandClearOfHisFigureAndPlate
     }
 }
 
-// A person who stands under the stick, the potion button or the minimap fades that box, and that one alone, while the
-// stick keeps the alpha that its control set gives it, stays whole while a finger steers with it, and the button still
-// opens its bar. Of the button only the plate fades: its picture and its caption stay whole. Once he has gone, the box
-// is whole again. An alpha that a box's owner gives it is multiplied, not lost.
+// A person who stands under the stick, the potion button or the minimap fades that box, and that one alone, while his
+// plate stands clear of every box or fades. The stick keeps the alpha that its control set gives it, stays whole while
+// a finger steers with it, and the button still opens its bar. Of the button only the plate fades: its picture and
+// its caption stay whole. Once he has gone, the box is whole again. An alpha that a box's owner gives it is multiplied,
+// not lost.
 TEST_F(LabelClearanceTest, AFigureUnderABoxOfTheInterfaceFadesItAndItStillAnswers) {
     Play();
     ReadTheOpening();
@@ -467,6 +468,14 @@ TEST_F(LabelClearanceTest, AFigureUnderABoxOfTheInterfaceFadesItAndItStillAnswer
             const std::string what = shape + ", under " + name;
             EXPECT_TRUE(LabelClearance::FigureBox(person).Intersection(BoxOf(box)) != Rect()) << what;
             EXPECT_NEAR(SeenAlpha(box), HudFade::kFaded, 0.01f) << what;
+            // His own plate, which a faded box does not let through: it stands whole on the screen and clear of
+            // every box, or it fades.
+            if (probe::IsVisible((*someone)->_hud->_name->object())) {
+                const Rect plate = LabelClearance::Extent((*someone)->_hud->object());
+                EXPECT_EQ(plate.Intersection(Canvas::Bounds()), plate) << what;
+                for (const Rect& other : LabelClearance::Obstacles(*map._map_ui))
+                    EXPECT_TRUE(other.Intersection(plate).empty()) << what << ", his plate";
+            }
             EXPECT_EQ(HudFade::IsFace(box), std::string(name) == "open_potions") << what;
             if (HudFade::IsFace(box)) {
                 EXPECT_EQ(ChainAlpha(box), 1) << what;
