@@ -153,6 +153,10 @@ private:
     // needs to stand whole on the screen and clear of the battle screen's controls.
     void FrameCamera();
     void ApplySpeed();
+    // As the last foe falls the camera closes on him, as far as every fighter, where he stands now and at his stand,
+    // stays whole on the screen and clear of the controls; where none of that can be had it holds back where it
+    // rests. Returns where it stands from the foe.
+    Vec3 CloseUpOn(const Object& foe) const;
     Routine BattleSlowAsyc(Ref<Object> last_enemy);
 
     Routine EnterBattleAsyc(Ref<EnemyGroupDefine> enemy_group);

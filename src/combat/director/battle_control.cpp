@@ -91,6 +91,55 @@ FighterRoom RoomOf(CharControl& unit) {
     return room;
 }
 
+// Where the fighters must show from the camera's eyes, and whether they do.
+struct FighterView {
+    glm::mat4 turn{1}, scene{1};  // the eye's turn alone, and the field's place in the world
+    Vec2 half_extent{1};
+    Rect room;                   // on the canvas, the screen less a gap along its edges
+    std::vector<Rect> controls;  // grown by that gap
+
+    FighterView(const Camera& camera, const Object& field) : scene(field.WorldMatrix()) {
+        turn = camera.EyeMatrix();
+        turn[3] = glm::vec4(0, 0, 0, 1);
+        half_extent = camera.ToViewport().half_extent;
+        const float gap = kControlGapPixels / Canvas::PixelsPerUnit();
+        room = Grown(Canvas::Bounds(), -gap);
+        controls = BattleControlBoxes();
+        for (Rect& box : controls) box = Grown(box, gap);
+    }
+
+    bool Clear(const Rect& box) const {
+        return box.min.x >= room.min.x && box.min.y >= room.min.y && box.max.x <= room.max.x &&
+               box.max.y <= room.max.y &&
+               std::ranges::none_of(controls, [&](const Rect& control) { return !control.Intersection(box).empty(); });
+    }
+
+    // Seen from an eye at `eye`, in the field's frame, whether each fighter, grown by `growth` where his slot is
+    // `grown_slot`, and his display are whole on the screen and clear of the controls.
+    bool Shows(Vec3 eye, const std::vector<FighterRoom>& fighters, int grown_slot = -1, float growth = 1) const {
+        glm::mat4 placed = turn;
+        placed[3] = scene * glm::vec4(eye, 1);
+        const Camera::Projection view{glm::inverse(placed), half_extent};
+        for (const FighterRoom& fighter : fighters) {
+            const float by = fighter.lean == grown_slot && grown_slot >= 0 ? growth : 1;
+            const auto grown = [&](Vec3 point) { return fighter.feet + (point - fighter.feet) * by; };
+            Rect figure{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest())};
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vec3 seen = view(grown(fighter.figure.Corner(corner)));
+                if (seen.z <= 0) return false;
+                const Vec2 at = Canvas::FromViewport(Vec2(seen));
+                figure = {glm::min(figure.min, at), glm::max(figure.max, at)};
+            }
+            const Vec3 point = view(grown(fighter.display_point));
+            if (point.z <= 0) return false;
+            const Vec2 at = Canvas::FromViewport(Vec2(point));
+            const Rect display{at + fighter.display.min * by, at + fighter.display.max * by};
+            if (!Clear(figure) || (!fighter.display.empty() && !Clear(display))) return false;
+        }
+        return true;
+    }
+};
+
 // Glides after the rig, which jumps.
 class Glide : public Component {
 public:
@@ -198,42 +247,14 @@ void BattleControl::FrameCamera() {
 
     // Seen from an eye there, at rest and leaning to each hero in turn as he chooses, whether every fighter and his
     // display are whole on the screen and clear of the controls.
-    const float gap = kControlGapPixels / Canvas::PixelsPerUnit();
-    std::vector<Rect> controls = BattleControlBoxes();
-    for (Rect& box : controls) box = Grown(box, gap);
-    const Rect room = Grown(Canvas::Bounds(), -gap);
-    glm::mat4 turn = _battle_cam->EyeMatrix();
-    turn[3] = glm::vec4(0, 0, 0, 1);
-    const glm::mat4 scene = _battle_scene->WorldMatrix();
-    const Vec2 half_extent = _battle_cam->ToViewport().half_extent;
-    const auto clear = [&](const Rect& box) {
-        return box.min.x >= room.min.x && box.min.y >= room.min.y && box.max.x <= room.max.x &&
-               box.max.y <= room.max.y &&
-               std::ranges::none_of(controls, [&](const Rect& control) { return !control.Intersection(box).empty(); });
-    };
+    const FighterView view(*_battle_cam, *_battle_scene);
+    const Vec2 half_extent = view.half_extent;
     const auto fits = [&](Vec3 eye) {
         for (int choosing = -1; choosing < kFormationSlots; ++choosing) {
             if (choosing >= 0 && std::ranges::none_of(fighters, [&](const auto& f) { return f.lean == choosing; }))
                 continue;
-            glm::mat4 placed = turn;
-            placed[3] = scene * glm::vec4(eye + (choosing >= 0 ? leans[choosing] : Vec3(0)), 1);
-            const Camera::Projection view{glm::inverse(placed), half_extent};
-            for (const FighterRoom& fighter : fighters) {
-                const float growth = fighter.lean == choosing && choosing >= 0 ? kChoosingGrowth : 1;
-                const auto grown = [&](Vec3 point) { return fighter.feet + (point - fighter.feet) * growth; };
-                Rect figure{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest())};
-                for (int corner = 0; corner < 8; ++corner) {
-                    const Vec3 seen = view(grown(fighter.figure.Corner(corner)));
-                    if (seen.z <= 0) return false;
-                    const Vec2 at = Canvas::FromViewport(Vec2(seen));
-                    figure = {glm::min(figure.min, at), glm::max(figure.max, at)};
-                }
-                const Vec3 point = view(grown(fighter.display_point));
-                if (point.z <= 0) return false;
-                const Vec2 at = Canvas::FromViewport(Vec2(point));
-                const Rect display{at + fighter.display.min * growth, at + fighter.display.max * growth};
-                if (!clear(figure) || (!fighter.display.empty() && !clear(display))) return false;
-            }
+            if (!view.Shows(eye + (choosing >= 0 ? leans[choosing] : Vec3(0)), fighters, choosing, kChoosingGrowth))
+                return false;
         }
         return true;
     };
@@ -323,10 +344,46 @@ void BattleControl::ShowBattleSlow(Object* last_enemy) {
     Start(BattleSlowAsyc(last_enemy));
 }
 
+Vec3 BattleControl::CloseUpOn(const Object& foe) const {
+    // Where the camera would stand from the foe, as near as when the fight is seen from its usual place.
+    constexpr Vec3 kCloseUp{0.2f, 2.8f, -3};
+    constexpr int kSteps = 20;
+    std::vector<FighterRoom> fighters;
+    for (CharControl* unit : AllUnits()) {
+        const CharBattleAction* body = unit->GetBattleAction();
+        if (!body) continue;
+        FighterRoom room = RoomOf(*unit);
+        room.lean = -1;
+        fighters.push_back(room);
+        // One on his way to a foe, or back from him, is at his stand again before the battle ends.
+        const Object* side = body->object().parent();
+        if (!side) continue;
+        const Vec3 stand = side->WorldPosition() + CharControl::GetBattlePosition(unit->GetTeamPos(), unit->isPlayer());
+        const Vec3 shift = stand - room.feet;
+        if (glm::dot(shift, shift) < 1e-4f) continue;
+        room.figure = {room.figure.min + shift, room.figure.max + shift};
+        room.feet += shift;
+        room.display_point += shift;
+        fighters.push_back(room);
+    }
+    const FighterView view(*_battle_cam, *_battle_scene);
+    const glm::mat4 to_field = glm::inverse(view.scene);
+    const Vec3 rest = _battle_cam_default_position;
+    const Vec3 near = Vec3(to_field * glm::vec4(foe.WorldPosition() + kCloseUp, 1));
+    // From where it rests towards the foe, each step seen whole on its way there.
+    Vec3 eye = rest;
+    for (int step = 1; step <= kSteps; ++step) {
+        const Vec3 next = glm::mix(rest, near, static_cast<float>(step) / kSteps);
+        if (!view.Shows(next, fighters)) break;
+        eye = next;
+    }
+    return Vec3(view.scene * glm::vec4(eye, 1)) - foe.WorldPosition();
+}
+
 Routine BattleControl::BattleSlowAsyc(Ref<Object> last_enemy) {
     if (last_enemy) {
         _battle_cam_follow->_target = last_enemy;
-        _battle_cam_follow->_offset = {0.2f, 2.8f, -3};
+        _battle_cam_follow->_offset = CloseUpOn(*last_enemy);
         co_await Seconds(0.05f);
     }
     timing::SetScale(0.1f);

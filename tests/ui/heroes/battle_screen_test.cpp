@@ -109,12 +109,15 @@ struct Framing {
     const char* name;
     std::vector<int> slots;  // the heroes' indexes by slot, -1 where none stands
     std::vector<int> foe_slots;
+    bool last_blow = false;  // the first hero's cast fells the only foe, and the camera turns to him as he falls
 };
 
 // The heroes in the slots given and their foes fight, and each hero in turn chooses his skill: on a screen of 4:3,
 // 16:9 or 21:9, every fighter's figure and bars are whole on the screen, and none goes under the skill bar, the
-// buttons at the top, the clock or Give up. Where they fit as the camera has always seen them, as two against four
-// do at 16:9 with no foe in the lane nearest it, the camera stands no farther off, and they show as large as ever.
+// buttons at the top, the clock or Give up; and while the skill is cast, the hero still grown and the camera going
+// back, or turning to the last foe as he falls, every fighter stays whole on the screen. Where they fit as the camera
+// has always seen them, as two against four do at 16:9 with no foe in the lane nearest it, the camera stands no
+// farther off, and they show as large as ever.
 TEST_F(BattleScreenLayout, EveryFighterShowsClearOfTheControls) {
     const char* const controls[] = {"retreat",     "battle_time",  "auto_basic", "auto_full", "auto_no_anger",
                                     "auto_battle", "battle_speed", "skill_bar",  "give_up"};
@@ -124,6 +127,8 @@ TEST_F(BattleScreenLayout, EveryFighterShowsClearOfTheControls) {
         {"five against six, the back row full", {0, 1, 2, 3, 4, -1}, {1, 0, 2, 4, 3, 5}},
         {"five against six, the front row full", {-1, 0, 1, 2, 3, 4}, {1, 0, 2, 4, 3, 5}},
         {"six against six", {0, 1, 2, 3, 4, 5}, {1, 0, 2, 4, 3, 5}},
+        {"six against one in the back row, the last blow", {0, 1, 2, 3, 4, 5}, {4}, true},
+        {"three against one in the near lane, the last blow", {-1, 0, -1, 1, -1, 2}, {0}, true},
     };
     const std::vector<std::string> kinds = {"skeletons/warrior", "skeletons/footman", "skeletons/crossbowman"};
     // Where the camera has always stood, as seen from the middle of the field.
@@ -148,6 +153,7 @@ TEST_F(BattleScreenLayout, EveryFighterShowsClearOfTheControls) {
             ASSERT_TRUE(
                 RunUntil([] { return battle()._state == eBattleState::InBattle && !battle()._casting_action; }));
             for (CharControl* unit : battle().AllUnits()) Blank(*unit);
+            if (framing.last_blow) battle()._enemy_list.front()->SetHp(1);
             ASSERT_EQ(battle()._hero_list.size(), heroes.size()) << battle_name;
             ASSERT_EQ(battle()._enemy_list.size(), foes.size()) << battle_name;
             const float distance = CameraDistance();
@@ -169,19 +175,34 @@ TEST_F(BattleScreenLayout, EveryFighterShowsClearOfTheControls) {
                     ASSERT_TRUE(control) << name;
                     if (probe::IsVisible(*control)) shown.emplace_back(name, Bounds(*control));
                 }
-                for (CharControl* unit : battle().AllUnits()) {
-                    for (const auto& [part, box] : PartsOf(*unit)) {
-                        const std::string what = fmt::format("{}: the {} of {} in slot {}", where, part,
-                                                             unit->GetName(), unit->GetTeamPos());
-                        EXPECT_TRUE(box.min.x >= 0 && box.min.y >= 0 && box.max.x <= screen.x && box.max.y <= screen.y)
-                            << what << " runs off the screen";
-                        for (const auto& [name, control] : shown) {
-                            EXPECT_TRUE(control.Intersection(box).empty()) << what << " goes under " << name;
+                // The first frame on which anything fails is told, and no more of that cast.
+                const auto whole = [&](const std::string& when, const auto& controls_shown) {
+                    bool all = true;
+                    for (CharControl* unit : battle().AllUnits()) {
+                        for (const auto& [part, box] : PartsOf(*unit)) {
+                            const std::string what = fmt::format("{}{}: the {} of {} in slot {}", where, when, part,
+                                                                 unit->GetName(), unit->GetTeamPos());
+                            const bool on_screen =
+                                box.min.x >= 0 && box.min.y >= 0 && box.max.x <= screen.x && box.max.y <= screen.y;
+                            EXPECT_TRUE(on_screen) << what << " runs off the screen";
+                            all = all && on_screen;
+                            for (const auto& [name, control] : controls_shown) {
+                                EXPECT_TRUE(control.Intersection(box).empty()) << what << " goes under " << name;
+                            }
                         }
                     }
-                }
+                    return all;
+                };
+                whole("", shown);
                 battle().OnChooseHeroSkill(0, false);
-                ASSERT_TRUE(RunUntil([] { return !battle()._casting_action && !battle()._waiting_action; }));
+                const std::vector<std::pair<std::string, Rect>> none;
+                bool all = true;
+                ASSERT_TRUE(RunUntil([&] {
+                    if (all) all = whole(", as he casts", none);
+                    return framing.last_blow ? !battle().InBattle()
+                                             : !battle()._casting_action && !battle()._waiting_action;
+                }));
+                if (framing.last_blow) break;
             }
             battle().Retreat();
             ASSERT_TRUE(RunUntil([] { return !battle().InBattle(); }, 5));
