@@ -17,8 +17,13 @@ protected:
 
     // The enemies stand in slots 1, 0, 2, 4, 3, 5. Everyone has 10,000 life, and strikes for 100 without fail.
     void Begin(const std::vector<int>& heroes, size_t enemies, eEnemyGroupType type = eEnemyGroupType::Normal) {
+        Begin(heroes, std::vector<std::string>(enemies, "skeletons/footman"), type);
+    }
+    // The same with foes of those kinds.
+    void Begin(const std::vector<int>& heroes, const std::vector<std::string>& kinds,
+               eEnemyGroupType type = eEnemyGroupType::Normal) {
         SetTeam(heroes, 10);
-        _group = &StartBattle(MakeGroup(std::vector<std::string>(enemies, "skeletons/footman"), type), 10);
+        _group = &StartBattle(MakeGroup(kinds, type), 10);
         ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle && !battle()._casting_action; }));
         _enemies = battle()._enemy_list;
         for (CharControl* unit : battle().AllUnits()) Blank(*unit);

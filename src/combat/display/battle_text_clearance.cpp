@@ -27,6 +27,10 @@ Rect Shifted(Rect box, Vec2 shift) {
 
 }  // namespace
 
+float BattleTextClearance::DisplayGap() {
+    return std::max(kGap, kDisplayGapPixels / Canvas::PixelsPerUnit());
+}
+
 Vec2 BattleTextClearance::SpringOf(Vec2 size, float scale, float top, float drift) {
     return {(drift < 0 ? -1.f : 1.f) * (size.x * 0.5f + kGap / scale), (top + kGap) / scale + size.y * 0.5f};
 }
@@ -110,11 +114,21 @@ void BattleTextClearance::Update() {
     // Of two displays that cross, as when a unit leaps at another or two bosses stand side by side, the one further
     // back on the screen (higher up) rises clear of the nearer, a little at most, or is hidden while they cross.
     const float step = timing::RealDelta() / LabelClearance::kFadeTime, most = kTipGlideSpeed * timing::RealDelta();
+    // Two plates keep a gap between them that reads as one on any screen, as those of the arena's champions, side by
+    // side, do on a narrow one.
+    const float apart = DisplayGap();
+    const auto spaced = [apart](const Rect& box) { return Rect{box.min - apart * 0.5f, box.max + apart * 0.5f}; };
+    std::vector<Rect> controls;
+    for (const Ref<Object>& control : _controls) {
+        const Rect box = control && control->active_in_scene() ? LabelClearance::Extent(*control) : Rect();
+        if (!box.empty()) controls.push_back(box);
+    }
+    // Nor does one rise under the buttons.
     std::vector<LabelClearance::Spot> display_spots;
-    for (const Display& display : displays) display_spots.push_back({display.box, display.box.min.y});
-    const auto display_places = LabelClearance::Arrange(display_spots);
+    for (const Display& display : displays) display_spots.push_back({spaced(display.box), display.box.min.y});
+    const auto display_places = LabelClearance::Arrange(display_spots, controls);
     std::vector<Rise> rises;
-    std::vector<Rect> taken;
+    std::vector<Rect> taken, plates;
     for (size_t i = 0; i < displays.size(); ++i) {
         Display& display = displays[i];
         Object& parts = *display.hud->_sub_all;
@@ -125,11 +139,15 @@ void BattleTextClearance::Update() {
         parts.position.y += rise;
         rises.push_back({&parts, rise});
         display.box = Shifted(display.box, {0, rise});
-        const bool crosses = !display_places[i].shown || std::ranges::any_of(taken, [&](const Rect& other) {
-            return TextsCross(display.box, other, 0);
-        });
+        const Rect plate = spaced(display.box);
+        const bool crosses = !display_places[i].shown || std::ranges::any_of(plates, [&](const Rect& other) {
+            return TextsCross(plate, other, 0);
+        }) || std::ranges::any_of(controls, [&](const Rect& other) { return TextsCross(display.box, other, 0); });
         parts.alpha = crosses ? 0 : std::min(1.f, parts.alpha + step);
-        if (!crosses) taken.push_back(display.box);
+        if (!crosses) {
+            taken.push_back(display.box);
+            plates.push_back(plate);
+        }
     }
     _rises = std::move(rises);
     if (_overhead && _overhead->active_in_scene()) {
@@ -138,10 +156,7 @@ void BattleTextClearance::Update() {
             if (!box.empty()) taken.push_back(box);
         }
     }
-    for (const Ref<Object>& control : _controls) {
-        const Rect box = control && control->active_in_scene() ? LabelClearance::Extent(*control) : Rect();
-        if (!box.empty()) taken.push_back(box);
-    }
+    taken.insert(taken.end(), controls.begin(), controls.end());
 
     for (const Display& shown : displays) {
         Object* display = shown.display;

@@ -25,6 +25,9 @@ public:
 class BattleTextClearance : public Component {
 public:
     static constexpr float kGap = 6;  // between two texts, on the canvas
+    // Between the plates of two units, on the screen, in pixels, whatever its size; and the same on the canvas now.
+    static constexpr float kDisplayGapPixels = 6;
+    static float DisplayGap();
 
     // Texts of the battle screen that float over the field, as a cast's total does: the numbers and the tips keep
     // clear of the words under it.

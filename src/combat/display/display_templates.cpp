@@ -17,6 +17,9 @@ namespace {
 using Hud = UnitHudInfoControl;
 
 constexpr float kLevelGap = 12;  // between the level's digits and the gauges
+// The row of states stands over the plate with a clear gap under its badges (56 high, standing on their middles), so
+// that no badge lies on a bar or the level.
+constexpr float kStateRow = 56 / 2 + 16;
 constexpr Color kGauge = Color::Hex(0xfff0b0), kAnger = Color::Hex(0xff9020), kHeroLife = Color::Hex(0x5cc85c);
 
 View Gauge(Color color, float height, float value = 0) {
@@ -118,7 +121,7 @@ View BattleHero(Hud& hud) {
     return Column(Name(hud).Hidden(), Column().AlignItems(Align::Centre).Bind(hud._battle_part), Gauges(hud, bars, 150),
                   Icon(Picture("Battle/Anger"), 48).Hidden().Bind(hud._anger_full).Anchor(kRight).Offset(46, 0),
                   Icon(Picture("Battle/Quiver"), 48).Hidden().Bind(hud._arrow).Anchor(kLeft).Offset(-50, 0),
-                  Spot(hud._state_p, kTop, -42, 32));
+                  Spot(hud._state_p, kTop, -42, kStateRow));
 }
 
 View BattleEnemy(Hud& hud) {
@@ -128,7 +131,7 @@ View BattleEnemy(Hud& hud) {
                           .Gap(4)
                           .Padding(10, 2)
                           .Background(Picture::Solid(), theme::kInk.WithAlpha(0.7f));
-    return Column(name.Hidden().Bind(hud._boss_sign), Gauges(hud, bars, 150), Spot(hud._state_p, kTop, -42, 32),
+    return Column(name.Hidden().Bind(hud._boss_sign), Gauges(hud, bars, 150), Spot(hud._state_p, kTop, -42, kStateRow),
                   Spot(hud._enemy_shiqi_p, kBottom, -42, -14))
         .AlignItems(Align::Centre);
 }

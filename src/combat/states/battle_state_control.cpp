@@ -124,5 +124,5 @@ void BattleStateControl::DestroyState() {
     tween::ScaleTo(*_badge, {1.3f, 1.3f, 1}, 0.5f);
     tween::MoveAxisTo(*_badge, tween::Axis::Y, 10, 0.5f);
     tween::FadeTo(*_badge, 0, 0.5f);
-    Destroy(object(), 0.6f);
+    Destroy(object(), kLeaveTime);
 }

@@ -10,6 +10,9 @@ class Sprite;
 // One state on a unit: its record, its clock and its icon.
 class BattleStateControl : public Component {
 public:
+    // How long an ended state's badge takes to grow, fade and be gone.
+    static constexpr float kLeaveTime = 0.6f;
+
     // The shields and XianXueFuMo hold an amount that adds up.
     static bool IsPool(eStateType type);
 

@@ -117,7 +117,8 @@ void UnitHudInfoControl::TriggerState(CharControl& unit, eStateType state_type) 
 
 void UnitHudInfoControl::Unlist(BattleStateControl* entry, float layout_delay) {
     std::erase(_state_list, entry);
-    RefreshStatePosition(layout_delay);
+    // Its badge keeps its place as it fades, so that a neighbour never slides under it; then the others close up.
+    RefreshStatePosition(layout_delay + BattleStateControl::kLeaveTime + 0.05f);
 }
 
 void UnitHudInfoControl::RefreshStatePosition(float delay) {
@@ -126,10 +127,13 @@ void UnitHudInfoControl::RefreshStatePosition(float delay) {
 
 Routine UnitHudInfoControl::RefreshStatePositionAsyc(float delay) {
     if (delay > 0) co_await Seconds(delay);
+    if (!_state_p) co_return;
     int n = 0;
-    for (BattleStateControl* entry : _state_list) {
-        if (!entry->shows_icon()) continue;
-        entry->object().position = Vec3(n % 3 * 60, n / 3 * 60, 0);
+    // In the order they came, those still fading out among them.
+    for (Object* child : _state_p->children()) {
+        const BattleStateControl* entry = child->Get<BattleStateControl>();
+        if (!entry || !entry->shows_icon()) continue;
+        child->position = Vec3(n % 3 * 60, n / 3 * 60, 0);
         ++n;
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/progress_bar.h"
+#include "platform/ui/widgets/sprite.h"
 
 namespace {
 
@@ -25,26 +26,38 @@ const Object* OwnerOf(const Object& text) {
     return nullptr;
 }
 
-// Every pair of texts shown over the battle, of two owners, that lie over each other.
+// How far apart, in pixels, the plates of two units stand, and a state's icon from any bar or level, so that they
+// never read as touching.
+constexpr float kApart = 4;
+
+// The display that a text over the battle is a part of, if any.
+const UnitHudInfoControl* DisplayOf(const Object* text) {
+    for (const Object* at = text; at; at = at->parent()) {
+        if (at->name == "unit_tip" || at->Get<DamageShow>()) return nullptr;
+        if (const auto* display = at->Get<UnitHudInfoControl>()) return display;
+    }
+    return nullptr;
+}
+
+// Every pair of texts shown over the battle, of two owners, that lie over each other, or stand nearer than `kApart`
+// where both are of units' plates (names, levels, bars and states) and not of one plate, or where one is a state's
+// icon and the other a bar or a level.
 std::vector<std::string> Overlaps() {
     struct Text {
         std::string what;
         const Object* owner;
         Rect box;
         bool total = false;
+        const UnitHudInfoControl* display = DisplayOf(owner);
+        bool icon = false, gauge = false;
     };
     std::vector<Text> texts;
-    // The total of the last cast floats over the field too; the numbers and the tips keep clear of it (a display,
-    // which follows its unit, may still pass under it).
+    // The total of the last cast floats over the field too; the numbers and the tips keep clear of it (a display and
+    // its states, which follow its unit, may still pass under it).
     for (const Label* label : BattleControl::Instance()->_battle_skill_damage_p->GetAllBelow<Label>()) {
         if (!label->text().empty() && probe::IsVisible(label->object()))
             texts.push_back({label->text(), &label->object(), probe::ScreenRect(label->object()), true});
     }
-    const auto of_a_display = [](const Text& text) {
-        const Object* owner = text.owner;
-        return owner && owner->parent() && owner->parent()->Get<UnitHudInfoControl>() && owner->name != "unit_tip" &&
-               !owner->Get<DamageShow>();
-    };
     // The battle screen's buttons and its clock: no text of the field goes under them.
     for (const char* name :
          {"retreat", "battle_time", "auto_basic", "auto_full", "auto_no_anger", "auto_battle", "battle_speed"}) {
@@ -58,63 +71,92 @@ std::vector<std::string> Overlaps() {
     }
     Object& layer = *GlobalThings::Instance()->_battle_hud_p;
     for (const Label* label : layer.GetAllBelow<Label>()) {
-        if (!label->text().empty() && probe::IsVisible(label->object()))
-            texts.push_back({label->text(), OwnerOf(label->object()), probe::ScreenRect(label->object())});
+        if (label->text().empty() || !probe::IsVisible(label->object())) continue;
+        Text& text = texts.emplace_back(label->text(), OwnerOf(label->object()), probe::ScreenRect(label->object()));
+        const auto* hud = text.display;
+        text.gauge = hud && hud->_lv.get() == label;
     }
     for (const ProgressBar* bar : layer.GetAllBelow<ProgressBar>()) {
         if (probe::IsVisible(bar->object()))
-            texts.push_back({"a bar", OwnerOf(bar->object()), probe::ScreenRect(bar->object())});
+            texts.emplace_back("a bar", OwnerOf(bar->object()), probe::ScreenRect(bar->object())).gauge = true;
     }
+    // A state's icon, which is read as a text is.
+    for (const BattleStateControl* state : layer.GetAllBelow<BattleStateControl>()) {
+        for (const Sprite* icon : state->object().GetAllBelow<Sprite>()) {
+            if (probe::IsVisible(icon->object()))
+                texts.emplace_back("a state's icon", &state->object(), probe::ScreenRect(icon->object())).icon = true;
+        }
+    }
+    const auto grown = [](Rect box) { return Rect{box.min - kApart * 0.5f, box.max + kApart * 0.5f}; };
     std::vector<std::string> overlaps;
     for (size_t i = 0; i < texts.size(); ++i) {
         for (size_t j = i + 1; j < texts.size(); ++j) {
-            if (texts[i].owner == texts[j].owner || texts[i].box.Intersection(texts[j].box).empty()) continue;
-            if ((texts[i].total && of_a_display(texts[j])) || (texts[j].total && of_a_display(texts[i]))) continue;
-            overlaps.push_back(texts[i].what + " over " + texts[j].what);
+            const Text &a = texts[i], &b = texts[j];
+            if ((a.total && b.display) || (b.total && a.display)) continue;
+            const bool apart =
+                (a.display && b.display && a.display != b.display) || (a.icon && b.gauge) || (a.gauge && b.icon);
+            if (apart && !grown(a.box).Intersection(grown(b.box)).empty()) {
+                overlaps.push_back(a.what + " beside " + b.what);
+            } else if (a.owner != b.owner && !a.box.Intersection(b.box).empty()) {
+                overlaps.push_back(a.what + " over " + b.what);
+            }
         }
     }
     return overlaps;
 }
 
 // Every unit takes states, and with them tips, while numbers fly from it, some of them large, some late, some crits,
-// and a cast's total floats over the field: at no frame, on any shape of screen and in either language, does a text of
-// the battle (a level, a name, a bar, a state's count, a number, a tip or the total) lie over another, nor under the
-// battle screen's buttons or its clock.
+// and a cast's total floats over the field, against footmen or against the arena's champions, whose plates bear their
+// names: at no frame, on any shape of screen and in either language, does a text of the battle (a level, a name, a
+// bar, a state's icon or count, a number, a tip or the total) lie over another, nor under the battle screen's buttons
+// or its clock; the plates of two units never touch, nor does a state's icon touch a bar or a level.
 TEST_F(BattleTexts, NoTextOfABattleLiesOverAnother) {
     const Language before = text::CurrentLanguage();
-    for (const Vec2 screen : {Vec2(1280, 960), Vec2(1280, 720), Vec2(1680, 720)}) {
-        for (const Language language : {Language::English, Language::Chinese}) {
-            input::SetScreenSize(screen);
-            text::SetLanguage(language);
-            const std::string where =
-                fmt::format("{}x{} {}", screen.x, screen.y, language == Language::English ? "en" : "zh");
-            Begin({0, 1, 2}, 4);
-            // Auto's modes stand beside it.
-            if (!battle()._auto_battle->IsAutoBattle()) battle()._auto_battle->OnClickSwithAutoBattle();
-            // A shield's amount, counts of uses and a timed state: on the first two units a second row of them.
-            using enum eStateType;
-            const std::pair<eStateType, float> states[] = {
-                {HuDun, 2}, {JiLi, 2}, {RuoHuo, 5}, {NingShen, 3}, {YingYan, 4}};
-            for (int round = 0; round < 5; ++round) {
-                const Units units = battle().AllUnits();
-                for (size_t at = 0; at < units.size(); ++at) {
-                    CharControl* unit = units[at];
-                    const bool mirrored = !unit->isPlayer();
-                    unit->HeroShowDamage(0)->Setup(-1234, "", "", 0, mirrored, round == 1, "");
-                    unit->HeroShowDamage(0)->Setup(-88, "", "", 0.1f, mirrored, false, "");
-                    unit->HeroShowDamage(0)->Setup(-1'250'000, "", "", 0.3f, mirrored, round == 2, "");
-                    if (round < 3 || at < 2) unit->AddState(states[round].first, 800, states[round].second, 0.05f);
+    struct Foes {
+        const char* what;
+        std::vector<std::string> kinds;
+        eEnemyGroupType type;
+    };
+    const Foes line_ups[] = {
+        {"footmen", std::vector<std::string>(4, "skeletons/footman"), eEnemyGroupType::Normal},
+        {"the arena's champions", {"night/banshee", "skeletons/mad_king", "night/overlord"}, eEnemyGroupType::Boss},
+    };
+    for (const Vec2 screen : {Vec2(1024, 768), Vec2(1280, 960), Vec2(1280, 720), Vec2(1680, 720)}) {
+        for (const Foes& foes : line_ups) {
+            for (const Language language : {Language::English, Language::Chinese}) {
+                input::SetScreenSize(screen);
+                text::SetLanguage(language);
+                const std::string where = fmt::format("{}x{} {}, against {}", screen.x, screen.y,
+                                                      language == Language::English ? "en" : "zh", foes.what);
+                Begin({0, 1, 2}, foes.kinds, foes.type);
+                // Auto's modes stand beside it.
+                if (!battle()._auto_battle->IsAutoBattle()) battle()._auto_battle->OnClickSwithAutoBattle();
+                // A shield's amount, counts of uses and a timed state: on the first two units a second row of them.
+                using enum eStateType;
+                const std::pair<eStateType, float> states[] = {
+                    {HuDun, 2}, {JiLi, 2}, {RuoHuo, 5}, {NingShen, 3}, {YingYan, 4}};
+                for (int round = 0; round < 5; ++round) {
+                    const Units units = battle().AllUnits();
+                    for (size_t at = 0; at < units.size(); ++at) {
+                        CharControl* unit = units[at];
+                        const bool mirrored = !unit->isPlayer();
+                        unit->HeroShowDamage(0)->Setup(-1234, "", "", 0, mirrored, round == 1, "");
+                        unit->HeroShowDamage(0)->Setup(-88, "", "", 0.1f, mirrored, false, "");
+                        unit->HeroShowDamage(0)->Setup(-1'250'000, "", "", 0.3f, mirrored, round == 2, "");
+                        if (round < 3 || at < 2) unit->AddState(states[round].first, 800, states[round].second, 0.05f);
+                    }
+                    battle()._skill_total_damage = 1'250'000;
+                    battle().ShowSkillTotalDamage(hero().GetName());
+                    for (int frame = 0; frame < 75; ++frame) {
+                        Step();
+                        ASSERT_THAT(Overlaps(), testing::IsEmpty())
+                            << where << ", round " << round << ", frame " << frame;
+                    }
                 }
-                battle()._skill_total_damage = 1'250'000;
-                battle().ShowSkillTotalDamage(hero().GetName());
-                for (int frame = 0; frame < 75; ++frame) {
-                    Step();
-                    ASSERT_THAT(Overlaps(), testing::IsEmpty()) << where << ", round " << round << ", frame " << frame;
-                }
+                battle()._auto_battle->OnClickSwithAutoBattle();
+                battle().Retreat();
+                ASSERT_TRUE(RunUntil([] { return !battle().InBattle(); }, 5));
             }
-            battle()._auto_battle->OnClickSwithAutoBattle();
-            battle().Retreat();
-            ASSERT_TRUE(RunUntil([] { return !battle().InBattle(); }, 5));
         }
     }
     text::SetLanguage(before);
