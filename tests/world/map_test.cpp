@@ -1818,3 +1818,43 @@ TEST_F(MapTest, ATapOnAPersonWalksRoundWhatStandsBetweenAndHeTalks) {
         }
     }
 }
+
+// A foe who stands before a chest is fought wherever the finger lands on him as he is drawn: at his feet, on his body
+// and on his head, where the ground under the finger lies behind the chest; the chest stays shut.
+TEST_F(MapTest, ATapOnAFoesFigureFightsHimThoughAChestStandsBehind) {
+    const std::pair<const char*, Vec2> kSpots[] = {{"feet", Vec2(-1)}, {"body", {0.5f, 0.5f}}, {"head", {0.5f, 0.85f}}};
+    for (const auto& [where, spot] : kSpots) {
+        SCOPED_TRACE(where);
+        StartAgain();
+        map().MoveToMap("0_1", false);
+        // Nobody else of the map comes to fight.
+        for (const Ref<EnemyGroupDefine>& group : map()._map_define->_enemys) DestroyNow(group->object());
+        RunFor(1);
+        ChestControl& chest = *Thing("c010").Get<ChestControl>();
+        ASSERT_FALSE(chest.IsOpened());
+        // The camera looks up the map: the foe stands on its side of the chest, and the hero further back.
+        const Vec3 behind = chest.object().WorldPosition(), before = behind - Vec3(0, 0, 0.9f);
+        Object& place = map()._map_define->_enemy_p->AddChild("before_the_chest");
+        place.SetWorldPosition(before);
+        EnemyGroupDefine& foe = place.Add<EnemyGroupDefine>(MakeGroup({"court/flame_fiend"}));
+        foe._index = "e019";
+        foe.Setup(false, 0);
+        map().SetMapPosition(behind - Vec3(0, 0, 2.2f), behind);
+        hero().SetNoReaction(0);
+        RunFor(1.5f);
+        ASSERT_FALSE(BattleControl::Instance()->InBattle());
+        const Rect drawn = LabelClearance::FigureBox(foe.GetSubModel()->object());
+        ASSERT_FALSE(drawn.empty());
+        const Vec2 screen = spot.x < 0 ? Vec2(Camera::Main()->WorldToScreen(before + Vec3(0, 0.05f, 0)))
+                                       : Canvas::ToScreen(drawn.min + drawn.size() * spot);
+        const auto tap = JoyStickControl::WhatATapMeets(screen);
+        ASSERT_TRUE(tap);
+        EXPECT_EQ(tap->thing, &foe.GetSubModel()->object());
+        input::Post({input::Event::Kind::Down, screen});
+        Step(2);
+        input::Post({input::Event::Kind::Up, screen});
+        EXPECT_TRUE(RunUntil([&] { return BattleControl::Instance()->InBattle() || chest.IsOpened(); }, 8));
+        EXPECT_EQ(BattleControl::Instance()->_cur_enemy_group.get(), &foe);
+        EXPECT_FALSE(chest.IsOpened());
+    }
+}

@@ -52,8 +52,9 @@ bool OnScreen(Vec3 ground) {
 }
 
 // Whether a tap on the screen over that point of the ground would walk up to something other than the goal, as the
-// game itself tells: a person is met on his drawn figure too, wherever the ground under it lies. The game reads the
-// finger a frame later, when the camera has followed the walking team a little, so the pixels around it count too.
+// game itself tells: a person or a foe is met on his drawn figure too, wherever the ground under it lies. The game
+// reads the finger a frame later, when the camera has followed the walking team a little, so the pixels around it count
+// too.
 bool IsOverAThing(Vec3 ground, const Object* goal) {
     const Vec2 pixel = Camera::Main()->WorldToScreen(ground);
     const float near = 0.02f * input::ScreenSize().y;
@@ -146,7 +147,7 @@ void GoTo(Driver& driver, std::string_view name, bool may_be_gone) {
             continue;
         }
         // A tap on a foe or a person on the way would walk up to him: the ground is touched nearer, clear of him. Where
-        // a person stands in front of the near way, his figure hides it all: it is touched further on, past his head.
+        // one stands in front of the near way, his figure hides it all: it is touched further on, past his head.
         size_t ahead = std::min<size_t>(way.size() - 1, 4);
         while (ahead > 1 && IsOverAThing(way[ahead], goal.get())) --ahead;
         for (size_t further = 5; further < way.size() && IsOverAThing(way[ahead], goal.get()); ++further) {

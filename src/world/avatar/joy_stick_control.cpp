@@ -5,14 +5,18 @@
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/model.h"
+#include "platform/render/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
 #include "story/talk_manager.h"
 #include "ui/theme/theme.h"
 #include "world/avatar/player_control.h"
 #include "world/avatar/walk_route.h"
+#include "world/enemies/enemy_group_define.h"
 #include "world/label_clearance.h"
 #include "world/map/map_control.h"
+#include "world/map/map_thing_define.h"
+#include "world/npcs/npc_action_control.h"
 #include "world/things/map_objects.h"
 
 namespace {
@@ -89,24 +93,74 @@ void JoyStickControl::Steer() {
 }
 
 std::optional<JoyStickControl::Tap> JoyStickControl::WhatATapMeets(Vec2 screen) {
-    // A person, a chest or a foe that the finger is on is walked up to and touched, though the ground under the
-    // finger lies behind it.
-    const Object* touched = nullptr;
-    for (const physics::Hit& hit : physics::RayCast(MapControl::Instance()->_camera->ScreenToRay(screen))) {
-        const Object& thing = hit.collider->object();
-        if (thing.tag == "Ground") {
-            // The finger is on him when the ground under it lies just behind his feet, not further off, or when
-            // it is on a person as he is drawn: on his head or his shoulder the ground lies well behind him.
-            const bool on_him =
-                touched &&
-                (glm::distance(touched->WorldPosition() * Vec3(1, 0, 1), hit.point * Vec3(1, 0, 1)) <=
-                     touched->Get<Collider>()->shape.size.x / 2 + kBehindTheFeet ||
-                 (touched->tag == "NPC" && LabelClearance::FigureBox(*touched).Contains(Canvas::FromScreen(screen))));
-            return Tap{hit.point, on_him ? touched : nullptr};
+    const MapControl& map = *MapControl::Instance();
+    const Ray ray = map._camera->ScreenToRay(screen);
+    const std::vector<physics::Hit> hits = physics::RayCast(ray);
+    const auto ground =
+        std::ranges::find_if(hits, [](const physics::Hit& hit) { return hit.collider->object().tag == "Ground"; });
+    if (ground == hits.end()) return std::nullopt;
+    // A person, a chest or a foe at whose feet the finger is is walked up to and touched, though the ground under the
+    // finger lies behind it: it lies just behind his feet, not further off. Or the finger is on a person as he is
+    // drawn: on his head or his shoulder the ground lies well behind him.
+    const Object* met = nullptr;
+    float met_at = ground->distance;
+    const auto first = std::ranges::find_if(hits.begin(), ground, [](const physics::Hit& hit) {
+        return hit.collider->kind == Collider::Kind::Solid && IsSoughtOut(hit.collider->object());
+    });
+    if (first != ground) {
+        const Object& thing = first->collider->object();
+        const bool at_his_feet = glm::distance(thing.WorldPosition() * Vec3(1, 0, 1), ground->point * Vec3(1, 0, 1)) <=
+                                 thing.Get<Collider>()->shape.size.x / 2 + kBehindTheFeet;
+        const bool on_his_figure =
+            thing.tag == "NPC" && LabelClearance::FigureBox(thing).Contains(Canvas::FromScreen(screen));
+        if (at_his_feet || on_his_figure) {
+            met = &thing;
+            met_at = first->distance;
         }
-        if (!touched && hit.collider->kind == Collider::Kind::Solid && IsSoughtOut(thing)) touched = &thing;
     }
-    return std::nullopt;
+    // A person or a foe is met wherever the finger is on him as he is drawn, over his feet or above them, when he
+    // stands nearer than that: a foe before a chest is fought, not walked past.
+    for (const Object* figure : Figures()) {
+        const auto at = DrawnAlong(*figure, ray, ground->distance);
+        if (at && *at < met_at) {
+            met = figure;
+            met_at = *at;
+        }
+    }
+    return Tap{ground->point, met};
+}
+
+std::vector<const Object*> JoyStickControl::Figures() {
+    std::vector<const Object*> figures;
+    const MapThingDefine* define = MapControl::Instance()->_map_define;
+    if (!define) return figures;
+    // Only one who still answers, or a foe that still stands.
+    const auto add = [&](const Object& thing) {
+        const auto* collider = thing.Get<Collider>();
+        if (thing.active_in_scene() && collider && collider->running() && IsSoughtOut(thing)) figures.push_back(&thing);
+    };
+    for (const Ref<NPCActionControl>& person : define->_npcs) {
+        if (person) add(person->object());
+    }
+    // Every group that stands on the map, those that came later too.
+    if (define->_enemy_p) {
+        for (const EnemyGroupDefine* group : define->_enemy_p->GetAllBelow<EnemyGroupDefine>()) {
+            if (!group->_is_dead && group->GetSubModel()) add(group->GetSubModel()->object());
+        }
+    }
+    return figures;
+}
+
+std::optional<float> JoyStickControl::DrawnAlong(const Object& figure, const Ray& ray, float up_to) {
+    const Vec3 end = ray.At(up_to);
+    std::optional<float> nearest;
+    for (const Model* model : figure.GetAllBelow<Model>()) {
+        if (!model->enabled() || !model->object().active_in_scene()) continue;
+        const glm::mat4 to_model = glm::inverse(model->object().WorldMatrix());
+        const auto entry = model->RestBounds().Entry(Apply(to_model, ray.origin), Apply(to_model, end));
+        if (entry && (!nearest || *entry * up_to < *nearest)) nearest = *entry * up_to;
+    }
+    return nearest;
 }
 
 bool JoyStickControl::IsSoughtOut(const Object& thing) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "core/singleton.h"
 #include "platform/base/math.h"
@@ -35,6 +36,11 @@ public:
     Ref<PanelAlphaTo> _joystick_p;
 
 private:
+    // Those on the map now whom a tap on their drawn figure meets: the people who answer and the foes that stand.
+    static std::vector<const Object*> Figures();
+    // How far along the ray, within `up_to`, it meets the figure as it is drawn (the box of each of its models); none
+    // when it passes him by.
+    static std::optional<float> DrawnAlong(const Object& figure, const Ray& ray, float up_to);
     void OnCreate() override;
     void OnLateFrame() override;
     void Steer();

@@ -13,28 +13,6 @@
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
 
-namespace {
-
-// Whether the straight line from `from` to `to` passes through the box.
-bool Crosses(const Bounds& box, Vec3 from, Vec3 to) {
-    float enter = 0, leave = 1;
-    for (int axis = 0; axis < 3; ++axis) {
-        const float way = to[axis] - from[axis];
-        if (std::abs(way) < 1e-6f) {
-            if (from[axis] < box.min[axis] || from[axis] > box.max[axis]) return false;
-            continue;
-        }
-        float near = (box.min[axis] - from[axis]) / way, far = (box.max[axis] - from[axis]) / way;
-        if (near > far) std::swap(near, far);
-        enter = std::max(enter, near);
-        leave = std::min(leave, far);
-        if (enter > leave) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 std::vector<SceneryFade::Tall> SceneryFade::TallProps(const Scenery& scenery) {
     std::vector<Tall> tall;
     const glm::mat4 matrix = scenery.object().WorldMatrix();
@@ -85,7 +63,7 @@ std::vector<size_t> SceneryFade::InTheWay(const std::vector<Tall>& props, Vec3 e
         const auto hides = [&](const Sight& sight) {
             if (apart(box, sight.around)) return false;
             if (!seen_from) seen_from = Apply(to_model, eye);
-            return Crosses(model, *seen_from, Apply(to_model, sight.to));
+            return model.Entry(*seen_from, Apply(to_model, sight.to)).has_value();
         };
         if (std::ranges::any_of(sights, hides)) found.push_back(prop);
     }
