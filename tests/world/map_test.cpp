@@ -13,6 +13,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/model.h"
+#include "platform/render/scenery.h"
 #include "platform/scene/timing.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
@@ -1856,5 +1857,50 @@ TEST_F(MapTest, ATapOnAFoesFigureFightsHimThoughAChestStandsBehind) {
         EXPECT_TRUE(RunUntil([&] { return BattleControl::Instance()->InBattle() || chest.IsOpened(); }, 8));
         EXPECT_EQ(BattleControl::Instance()->_cur_enemy_group.get(), &foe);
         EXPECT_FALSE(chest.IsOpened());
+    }
+}
+
+// A person whom a roof stands before is hidden by it while it is drawn whole: a tap on the roof over his figure walks
+// to the ground behind him. Once the team stands under it and it is seen through, a tap on him there meets him, and he
+// talks.
+TEST_F(MapTest, ATapOnAPersonSeenThroughARoofMeetsHimAndAWholeRoofHidesHim) {
+    const struct {
+        const char* name;
+        Vec3 from;  // where the hero stands, from the person
+        bool seen_through;
+    } kCases[] = {
+        {"the team far before the roof", {0, 0, -3.5f}, false},
+        {"the team under the roof, beside him", {0.45f, 0, -0.35f}, true},
+    };
+    TestBed::Instance()->_debug_no_battle = true;
+    bool opened = false;
+    TalkManager::Instance()->_facility_asked.Connect([&](eFacility) { opened = true; });
+    map().MoveToMap(MapIndex::kHome, false);
+    RunFor(1);
+    Object& jeweller = Thing("jeweller");
+    const Vec3 there = jeweller.WorldPosition();
+    // A house just before him, its back wall a step from him.
+    Scenery& scenery = *map()._map_p->GetBelow<Scenery>();
+    const size_t house = scenery.prop_count();
+    scenery.AddProp("village/house", {scenery.object().ToLocal(there - Vec3(0, 0, 0.8f))});
+    for (const auto& [name, from, seen_through] : kCases) {
+        SCOPED_TRACE(name);
+        map().SetMapPosition(there + from, there);
+        hero().SetNoReaction(0);
+        RunFor(1.5f);
+        ASSERT_EQ(scenery.PropOpacity(house) < 1, seen_through);
+        // On his chest, where the house stands before him.
+        const Vec2 screen = Camera::Main()->WorldToScreen(there + Vec3(0, 0.45f, 0));
+        const auto tap = JoyStickControl::WhatATapMeets(screen);
+        ASSERT_TRUE(tap);
+        EXPECT_EQ(tap->thing, seen_through ? &jeweller : nullptr);
+        if (!seen_through) continue;
+        opened = false;
+        input::Post({input::Event::Kind::Down, screen});
+        Step(2);
+        input::Post({input::Event::Kind::Up, screen});
+        EXPECT_TRUE(RunUntil([&] { return TalkManager::Instance()->IsTalking() || opened; }, 8));
+        CloseEverything();
+        RunFor(1);
     }
 }

@@ -148,6 +148,11 @@ const Bounds& Scenery::PropModelBounds(size_t prop) const {
     return chunk->props[index].model->mesh().bounds();
 }
 
+const Mesh& Scenery::PropMesh(size_t prop) const {
+    const auto& [chunk, index] = _props.at(prop);
+    return chunk->props[index].model->mesh();
+}
+
 float Scenery::PropOpacity(size_t prop) const {
     const auto& [chunk, index] = _props.at(prop);
     return chunk->props[index].opacity;

@@ -56,6 +56,7 @@ public:
     // Where it stands and how it is turned, in the object's space, and the box of its model in its own.
     const glm::mat4& PropMatrix(size_t prop) const;
     const Bounds& PropModelBounds(size_t prop) const;
+    const Mesh& PropMesh(size_t prop) const;
     float PropOpacity(size_t prop) const;
     // Below 1 it is drawn on its own, see-through; at 1 it is merged with its neighbours again.
     void SetPropOpacity(size_t prop, float opacity);

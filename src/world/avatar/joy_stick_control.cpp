@@ -16,6 +16,7 @@
 #include "world/label_clearance.h"
 #include "world/map/map_control.h"
 #include "world/map/map_thing_define.h"
+#include "world/map/scenery_fade.h"
 #include "world/npcs/npc_action_control.h"
 #include "world/things/map_objects.h"
 
@@ -99,6 +100,11 @@ std::optional<JoyStickControl::Tap> JoyStickControl::WhatATapMeets(Vec2 screen) 
     const auto ground =
         std::ranges::find_if(hits, [](const physics::Hit& hit) { return hit.collider->object().tag == "Ground"; });
     if (ground == hits.end()) return std::nullopt;
+    // Whoever stands behind a prop drawn whole is hidden by it; one seen through, as the team's own roof is while the
+    // team stands under it, shows whoever is there.
+    auto* fade = ground->collider->object().Get<SceneryFade>();
+    const auto hidden = [&](float distance) { return fade && fade->WholePropAlong(ray, distance); };
+
     // A person, a chest or a foe at whose feet the finger is is walked up to and touched, though the ground under the
     // finger lies behind it: it lies just behind his feet, not further off. Or the finger is on a person as he is
     // drawn: on his head or his shoulder the ground lies well behind him.
@@ -111,8 +117,9 @@ std::optional<JoyStickControl::Tap> JoyStickControl::WhatATapMeets(Vec2 screen) 
         const Object& thing = first->collider->object();
         const bool at_his_feet = glm::distance(thing.WorldPosition() * Vec3(1, 0, 1), ground->point * Vec3(1, 0, 1)) <=
                                  thing.Get<Collider>()->shape.size.x / 2 + kBehindTheFeet;
-        const bool on_his_figure =
-            thing.tag == "NPC" && LabelClearance::FigureBox(thing).Contains(Canvas::FromScreen(screen));
+        const bool on_his_figure = thing.tag == "NPC" &&
+                                   LabelClearance::FigureBox(thing).Contains(Canvas::FromScreen(screen)) &&
+                                   !hidden(first->distance);
         if (at_his_feet || on_his_figure) {
             met = &thing;
             met_at = first->distance;
@@ -122,7 +129,7 @@ std::optional<JoyStickControl::Tap> JoyStickControl::WhatATapMeets(Vec2 screen) 
     // stands nearer than that: a foe before a chest is fought, not walked past.
     for (const Object* figure : Figures()) {
         const auto at = DrawnAlong(*figure, ray, ground->distance);
-        if (at && *at < met_at) {
+        if (at && *at < met_at && !hidden(*at)) {
             met = figure;
             met_at = *at;
         }

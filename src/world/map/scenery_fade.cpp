@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/render/camera.h"
+#include "platform/render/model/mesh.h"
 #include "platform/render/scenery.h"
 #include "platform/render/transform.h"
 #include "platform/scene/timing.h"
@@ -70,6 +71,28 @@ std::vector<size_t> SceneryFade::InTheWay(const std::vector<Tall>& props, Vec3 e
     return found;
 }
 
+std::optional<float> SceneryFade::WholePropAlong(const Ray& ray, float up_to) {
+    const Scenery* scenery = object().Get<Scenery>();
+    if (!scenery) return std::nullopt;
+    Refresh(*scenery);
+    const Vec3 end = ray.At(up_to);
+    std::optional<float> nearest;
+    for (const Tall& tall : _tall) {
+        if (scenery->PropOpacity(tall.prop) < 1 || !tall.box.Entry(ray.origin, end)) continue;
+        // Where it is drawn, not its box: a roof hides nobody who shows above its ridge.
+        const auto entry =
+            scenery->PropMesh(tall.prop).Meets(Apply(tall.to_model, ray.origin), Apply(tall.to_model, end));
+        if (entry && (!nearest || *entry * up_to < *nearest)) nearest = *entry * up_to;
+    }
+    return nearest;
+}
+
+void SceneryFade::Refresh(const Scenery& scenery) {
+    if (_props_seen == scenery.prop_count()) return;
+    _props_seen = scenery.prop_count();
+    _tall = TallProps(scenery);
+}
+
 void SceneryFade::OnLateFrame() {
     auto* scenery = object().Get<Scenery>();
     const Camera* camera = Camera::Main();
@@ -79,10 +102,7 @@ void SceneryFade::OnLateFrame() {
         const PlayerControl* figure = member ? member->GetMapHero() : nullptr;
         if (figure && figure->object().active_in_scene()) feet.push_back(figure->object().WorldPosition());
     }
-    if (_props_seen != scenery->prop_count()) {
-        _props_seen = scenery->prop_count();
-        _tall = TallProps(*scenery);
-    }
+    Refresh(*scenery);
     const std::vector<size_t> in_the_way = InTheWay(_tall, camera->object().WorldPosition(), feet);
 
     const float step = (1 - kSeenThrough) * timing::RealDelta() / kFadeTime;

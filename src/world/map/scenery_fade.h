@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/mat4x4.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -32,9 +33,14 @@ public:
     static std::vector<Tall> TallProps(const Scenery& scenery);
     // Those that stand in the way from `eye` to any of the figures, given by their feet, all in the world.
     static std::vector<size_t> InTheWay(const std::vector<Tall>& props, Vec3 eye, const std::vector<Vec3>& feet);
+    // How far along the ray, within `up_to`, it meets the first of the props that hide whoever stands behind them and
+    // are drawn whole now; none when it meets none. One that is seen through, even in part, hides nobody.
+    std::optional<float> WholePropAlong(const Ray& ray, float up_to);
 
 private:
     void OnLateFrame() override;
+    // Finds the tall props again when the scenery has others.
+    void Refresh(const Scenery& scenery);
 
     size_t _props_seen = 0;  // how many the scenery had when its tall ones were found
     std::vector<Tall> _tall;

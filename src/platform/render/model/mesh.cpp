@@ -1,6 +1,7 @@
 #include "platform/render/model/mesh.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
 #include "platform/base/numbers.h"
@@ -130,4 +131,26 @@ void Mesh::DrawOpaque() const {
 void Mesh::DrawTranslucent() const {
     Upload();
     _geometry.Draw(_opaque.size(), _translucent.size());
+}
+
+std::optional<float> Mesh::Meets(Vec3 from, Vec3 to) const {
+    if (!_bounds.Entry(from, to)) return std::nullopt;
+    const Vec3 way = to - from;
+    std::optional<float> nearest;
+    for (size_t i = 0; i + 2 < _opaque.size(); i += 3) {
+        const Vec3 a = _vertices[_opaque[i]].position, b = _vertices[_opaque[i + 1]].position,
+                   c = _vertices[_opaque[i + 2]].position;
+        const Vec3 ab = b - a, ac = c - a, across = glm::cross(way, ac);
+        const float det = glm::dot(ab, across);
+        if (std::abs(det) < 1e-12f) continue;
+        const Vec3 from_a = from - a;
+        const float u = glm::dot(from_a, across) / det;
+        if (u < 0 || u > 1) continue;
+        const Vec3 up = glm::cross(from_a, ab);
+        const float v = glm::dot(way, up) / det;
+        if (v < 0 || u + v > 1) continue;
+        const float share = glm::dot(ac, up) / det;
+        if (share >= 0 && share <= 1 && (!nearest || share < *nearest)) nearest = share;
+    }
+    return nearest;
 }

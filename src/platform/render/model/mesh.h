@@ -28,6 +28,9 @@ public:
     void AddTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, float glow = 0);
 
     const Bounds& bounds() const { return _bounds; }
+    // How far along the straight line from `from` to `to`, as a share of it, the line first meets one of its solid
+    // triangles, from either side; none when it meets none. The see-through ones are looked through.
+    std::optional<float> Meets(Vec3 from, Vec3 to) const;
     bool has_translucent() const { return !_translucent.empty(); }
 
     void DrawOpaque() const;
