@@ -50,7 +50,8 @@ void HeroInfoControl::OnCreate() {
         .Build(page);
     _hero_3d_p = &_showcase->stage();
     if (Object* skills_tab = page.Find("hero_skills")) {
-        _skill_points_tab_badge = &theme::Badge().Hidden().Build(*skills_tab);
+        // Out at the tab's corner, clear of its word, which fills the tab.
+        _skill_points_tab_badge = &theme::Badge().Offset(14, 14).Hidden().Build(*skills_tab);
     }
     BuildPanels();
 
