@@ -1,5 +1,7 @@
 #include "world/minimap/map_widget.h"
 
+#include "core/utils.h"
+#include "platform/text/text.h"
 #include "ui/theme/theme.h"
 #include "world/map/map_control.h"
 #include "world/minimap/map_chart.h"
@@ -92,6 +94,8 @@ void MapWidget::SetCurrentTransport(bool is_cur) {
 }
 
 void MapWidget::OnClickMove() {
+    // A stone not yet lit says how it is lit, rather than nothing.
+    if (_stone && !_stone->IsSwitchedOn()) return Utils::ShowTip(text::Get("tip_stone_unlit"));
     if (!_is_available || !_stone) return;
     MapControl::Instance()->GoToTransport(TransportDlg::Instance()->_cur_map_id, true, *_stone, 0);
 }

@@ -343,6 +343,12 @@ TEST_F(MiniMapTest, OnlyAnotherStoneThatIsSwitchedOnIsADestination) {
     EXPECT_FALSE(Named("stone_p000").Get<MapWidget>()->_is_available);
     dialog().ShowMap("0_4");
     EXPECT_FALSE(Named("stone_p040").Get<MapWidget>()->_is_available);
+    // One not yet lit says how it is lit, and goes nowhere; the team's own says nothing.
+    TakeTips();
+    Named("stone_p040").Get<MapWidget>()->OnClickMove();
+    EXPECT_EQ(TakeTips(), std::vector<std::string>{text::Get("tip_stone_unlit")});
+    Step(1);
+    EXPECT_EQ(map()._cur_map_index, "0_0");
 
     dialog().ShowMap("0_2");
     EXPECT_FALSE(files::Exists(MiniMap::GetMaskFilePath("0_2")));
