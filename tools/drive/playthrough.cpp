@@ -131,7 +131,8 @@ private:
     int CountLoss(const std::string& group);
     static std::string OnTheWay(std::string_view name);
     void WalkTo(std::string_view name);
-    void Grind();
+    // Says whether the team went back.
+    bool Grind();
     void DrinkPotions();
     bool Hurt() const;
     // Home by a stone, to be healed, hire and get ready, and back; `why` is counted.
@@ -181,12 +182,16 @@ private:
         bool won;
     };
     std::vector<FirstTry> _first_tries;
-    std::map<std::string, int> _losses_to;                   // by group
-    std::set<std::string> _done, _no_way;                    // of this visit
-    std::set<std::string> _beaten;                           // groups, by id
-    std::map<std::string, int> _boss_rematches, _way_waits;  // by map
-    std::string _furthest;                                   // the furthest map entered
-    std::string _home_tried_on;                              // the map from which the team last went home
+    std::map<std::string, int> _losses_to;  // by group
+    std::set<std::string> _done, _no_way;   // of this visit
+    std::set<std::string> _beaten;          // groups, by id
+    // The ordinary groups beaten on a map since the team last walked into it, by map: those that come back while the
+    // team is home and back by a stone are left alone, as a ready player leaves what he has cleared, but where they
+    // stand in the way. One that does nothing to be ready fights whatever stands, again and again.
+    std::map<std::string, std::set<std::string>, std::less<>> _cleared;
+    std::map<std::string, int> _boss_rematches, _way_waits, _boss_waits;  // by map
+    std::string _furthest;                                                // the furthest map entered
+    std::string _home_tried_on;                                           // the map from which the team last went home
     bool _grinding = false;
     bool _just_lost = false;  // and not yet home since
 };
@@ -382,6 +387,11 @@ std::optional<std::string> Player::NextThing() const {
         // A boss that stands again on each visit has been beaten once; a player goes round it.
         const bool beaten_before = group->_type == eEnemyGroupType::Boss && _beaten.contains(group->_index) &&
                                    std::ranges::find(_target.bosses, group->_index) == _target.bosses.end();
+        // What was cleared and came back is left alone, but where its fall opens a way again.
+        const auto cleared = _cleared.find(Map()._cur_map_index);
+        if (group->_type != eEnemyGroupType::Boss && group->_released.empty() && cleared != _cleared.end() &&
+            cleared->second.contains(group->object().name))
+            continue;
         if (!group->_is_dead && !group->_npc_event && group->_index != EnemyGroupRecord::kOnlyShow && !beaten_before &&
             group->GetSubModel() && (!group->_is_chest || group->object().active_in_scene()))
             things.emplace_back(group->object().name, group->GetSubModel()->object().WorldPosition());
@@ -429,6 +439,7 @@ void Player::Fight(const std::string& name) {
         GoTo(_driver, name, true);
         // A gate or an obstacle may have gone with it.
         _no_way.clear();
+        if (!boss && !_unprepared && group->_is_dead) _cleared[Map()._cur_map_index].insert(name);
     } catch (const NoWay&) {
         _no_way.insert(name);
     } catch (const Beaten&) {
@@ -453,7 +464,9 @@ int Player::CountLoss(const std::string& group) {
 
 void Player::Lost(const std::string& group) {
     _just_lost = true;
-    if (CountLoss(group) % kLossesBeforeGrinding == 0 && !_grinding) Grind();
+    if (CountLoss(group) % kLossesBeforeGrinding == 0 && !_grinding && !Grind())
+        // With no way back, what came back here is fought again for its experience.
+        _cleared.erase(Map()._cur_map_index);
     Rest("a loss");
 }
 
@@ -469,15 +482,16 @@ void Player::WalkTo(std::string_view name) {
 }
 
 // Back to the map before, whose ordinary groups have come back, to clear it again.
-void Player::Grind() {
+bool Player::Grind() {
     const std::string here = Map()._cur_map_index;
-    if (Step(here) <= 1) return;
+    if (Step(here) <= 1) return false;
     const auto exits = Present(Map()._map_define->_goto_maps);
     const auto back = std::ranges::find_if(exits, [](const GoToMapDefine* exit) {
         return exit->_type == eGoToType::GoUp && exit->object().active_in_scene();
     });
     // A gate closed behind the team, or the way back lies beyond what still stands: it fights on here.
-    if (back == exits.end() || MapWays().Find(HeroPosition(), (*back)->object().WorldPosition(), 0.6f).empty()) return;
+    if (back == exits.end() || MapWays().Find(HeroPosition(), (*back)->object().WorldPosition(), 0.6f).empty())
+        return false;
     fmt::print("  back to the map before {} for more experience\n", here);
     _grinding = true;
     try {
@@ -491,6 +505,7 @@ void Player::Grind() {
     _grinding = false;
     if (Map()._cur_map_index != here) throw Stuck("the way back from grinding leads to {}", Map()._cur_map_index);
     ClearMap();
+    return true;
 }
 
 // From the quick bar, while they last and the team is hurt.
@@ -699,6 +714,26 @@ void Player::SpendPoints(CharControl& hero) {
 }
 
 void Player::Advance() {
+    // A boss not yet beaten that had no way to him a moment ago, behind a gate still swinging open, is fought as a
+    // boss, not met on the way on.
+    const std::string map_here = Map()._cur_map_index;
+    if (std::ranges::any_of(Present(Map()._map_define->_enemys),
+                            [this](const EnemyGroupDefine* group) {
+                                return group->_type == eEnemyGroupType::Boss && !group->_is_dead &&
+                                       group->object().active_in_scene() && !_beaten.contains(group->_index) &&
+                                       _no_way.contains(group->object().name);
+                            }) &&
+        ++_boss_waits[map_here] <= kMostLossesToOneGroup)
+        return _driver.Wait(3);
+    // A boss that stood again may stand on the way: the team sets out as it would to fight him.
+    if (std::ranges::any_of(Present(Map()._map_define->_enemys), [](const EnemyGroupDefine* group) {
+            return group->_type == eEnemyGroupType::Boss && !group->_is_dead && group->object().active_in_scene();
+        })) {
+        if (Hurt()) DrinkPotions();
+        // A rest goes home and back: what stood on this map is made anew.
+        if (Hurt()) Rest("hurt");
+        GetReady();
+    }
     const auto exits = Present(Map()._map_define->_goto_maps);
     const auto on = std::ranges::find_if(exits, [](const GoToMapDefine* exit) {
         return exit->_type == eGoToType::GoDown && exit->_is_enabled && exit->object().active_in_scene();
@@ -716,11 +751,15 @@ void Player::Advance() {
         if (ForgetReturningBosses()) return;
         // A gate that the last fight released may still be swinging open.
         if (++_way_waits[here] <= kMostWaitsForTheWay) return _driver.Wait(3);
+        // What was cleared before and came back stands in the way: it is fought again.
+        if (_cleared.erase(here)) return;
         throw Stuck("the way on from {} cannot be walked to", here);
     } catch (const Beaten&) {
         return Lost(OnTheWay("the way on"));
     }
     _driver.WaitUntil([&] { return Map()._cur_map_index != here && IsScreenClear(); }, "the next map", 60);
+    // Back from grinding, what was cleared on this map before is still left alone.
+    if (!_grinding) _cleared.erase(Map()._cur_map_index);
     if (Step(Map()._cur_map_index) > Step(_furthest) && !_grinding) PrintRow(here);
 }
 
@@ -787,6 +826,7 @@ void Player::GoBack() {
     const std::string here = Map()._cur_map_index;
     WalkTo((*back)->object().name);
     _driver.WaitUntil([&] { return Map()._cur_map_index != here && IsScreenClear(); }, "the map before", 60);
+    _cleared.erase(Map()._cur_map_index);
 }
 
 void Player::Tap(std::string_view name, float then) {
