@@ -714,23 +714,25 @@ void Player::SpendPoints(CharControl& hero) {
 }
 
 void Player::Advance() {
+    // A rest home and back comes back to this map.
+    const std::string here = Map()._cur_map_index;
+    std::vector<const EnemyGroupDefine*> bosses;
+    for (const EnemyGroupDefine* group : Present(Map()._map_define->_enemys)) {
+        if (group->_type == eEnemyGroupType::Boss && !group->_is_dead && group->object().active_in_scene())
+            bosses.push_back(group);
+    }
     // A boss not yet beaten that had no way to him a moment ago, behind a gate still swinging open, is fought as a
     // boss, not met on the way on.
-    const std::string map_here = Map()._cur_map_index;
-    if (std::ranges::any_of(Present(Map()._map_define->_enemys),
-                            [this](const EnemyGroupDefine* group) {
-                                return group->_type == eEnemyGroupType::Boss && !group->_is_dead &&
-                                       group->object().active_in_scene() && !_beaten.contains(group->_index) &&
-                                       _no_way.contains(group->object().name);
+    if (std::ranges::any_of(bosses,
+                            [this](const EnemyGroupDefine* boss) {
+                                return !_beaten.contains(boss->_index) && _no_way.contains(boss->object().name);
                             }) &&
-        ++_boss_waits[map_here] <= kMostLossesToOneGroup)
+        ++_boss_waits[here] <= kMostLossesToOneGroup)
         return _driver.Wait(3);
     // A boss that stood again may stand on the way: the team sets out as it would to fight him.
-    if (std::ranges::any_of(Present(Map()._map_define->_enemys), [](const EnemyGroupDefine* group) {
-            return group->_type == eEnemyGroupType::Boss && !group->_is_dead && group->object().active_in_scene();
-        })) {
+    if (!bosses.empty()) {
         if (Hurt()) DrinkPotions();
-        // A rest goes home and back: what stood on this map is made anew.
+        // A rest goes home and back: what stood on this map is made anew, and `bosses` with it.
         if (Hurt()) Rest("hurt");
         GetReady();
     }
@@ -738,7 +740,6 @@ void Player::Advance() {
     const auto on = std::ranges::find_if(exits, [](const GoToMapDefine* exit) {
         return exit->_type == eGoToType::GoDown && exit->_is_enabled && exit->object().active_in_scene();
     });
-    const std::string here = Map()._cur_map_index;
     if (on == exits.end()) {
         if (here == _target.map) throw Stuck("{} stands", fmt::join(_target.bosses, " or "));
         throw Stuck("{} has no open way on", here);
