@@ -4,6 +4,7 @@
 #include "platform/render/effects/particles.h"
 #include "platform/render/model.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
 #include "story/title_control.h"
 #include "ui/theme/theme.h"
 
@@ -29,10 +30,27 @@ View Banner(const char* name, const char* key, float size) {
         .Hidden();
 }
 
+// The call to tap stands down while a dialog stands over the title: a tap then answers the dialog, and the toasts
+// of its form come where the call stood.
+class WaitsForDialogs : public Component {
+    void OnLateFrame() override {
+        bool standing = false;
+        for (const CanvasLayer layer : {CanvasLayer::Dialogs, CanvasLayer::Popups}) {
+            for (const Object* dialog : Canvas::Layer(layer).children())
+                standing = standing || dialog->active_in_scene();
+        }
+        object().alpha = standing ? 0.f : 1.f;
+    }
+};
+
 View Invitation() {
-    return theme::WorldText("ui_title_tap").FontSize(64).Anchor(kBottom).Offset(0, 90).Then([](Object& words) {
-        tween::ScaleTo(words, Vec3(1.08f), 0.9f, Ease::InOutSine).PingPong();
-    });
+    return theme::WorldText("ui_title_tap")
+        .Name("title_tap")
+        .FontSize(64)
+        .Anchor(kBottom)
+        .Offset(0, 90)
+        .With<WaitsForDialogs>()
+        .Then([](Object& words) { tween::ScaleTo(words, Vec3(1.08f), 0.9f, Ease::InOutSine).PingPong(); });
 }
 
 View Reading(const std::string& name, Words title, View body, Action close) {

@@ -10,6 +10,7 @@
 #include "core/widgets/tip_control.h"
 #include "platform/scene/timing.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/widgets/label.h"
 #include "story/talk_manager.h"
 #include "ui/inventory/global_show_get_item_tip.h"
 #include "ui/theme/theme.h"
@@ -158,6 +159,20 @@ std::vector<Rect> PartsOf(std::span<const Rect> boxes) {
 
 }  // namespace
 
+std::vector<Rect> NoticeClearance::ScreenWords() {
+    std::vector<Rect> words;
+    for (const Object* screen : Canvas::Layer(CanvasLayer::Screen).children()) {
+        if (!screen->active_in_scene()) continue;
+        for (const Label* label : screen->GetAllBelow<Label>()) {
+            const Object& object = label->object();
+            if (!object.active_in_scene() || label->text().empty() || object.alpha <= 0) continue;
+            const Rect box = Rect::Around(Vec2(object.WorldPosition()), label->size() * Vec2(object.scale));
+            if (!box.empty()) words.push_back(box);
+        }
+    }
+    return words;
+}
+
 std::vector<Rect> NoticeClearance::DialogHeads() {
     std::vector<Rect> heads;
     for (const Object* dialog : StandingDialogs()) {
@@ -184,7 +199,7 @@ std::vector<Rect> NoticeClearance::DialogParts(const Object& dialog) {
 }
 
 bool NoticeClearance::PlaceByDialogs(std::span<const std::vector<Rect>> shown, std::span<const Rect> heads,
-                                     const Rect& toast_column, const Rect& tip_column) {
+                                     std::span<const Rect> words, const Rect& toast_column, const Rect& tip_column) {
     const Rect bounds = NoticeGrown(Canvas::Bounds(), -kGap);
     const std::vector<Rect> dialogs = WholeDialogs(shown);
     // What the dialog in front shows, and what those behind it show.
@@ -206,14 +221,15 @@ bool NoticeClearance::PlaceByDialogs(std::span<const std::vector<Rect>> shown, s
     const Rect body = NoticeGrown(front.back(), -kRim);
     std::vector<Rect> rim_parts(parts), rim_parts_and_behind(parts_and_behind);
     if (!body.empty()) rim_parts.push_back(body), rim_parts_and_behind.push_back(body);
+    // The first three ways of keeping clear keep clear of the whole of the dialog in front, the last two only of what
+    // it shows; `whole_only` tries the first three alone.
     const auto place = [&](const Rect& column, Vec2 now, std::span<const Rect> also, float rise_cost,
-                           bool over_the_body) -> std::optional<Vec2> {
+                           bool over_the_body, bool whole_only = false) -> std::optional<Vec2> {
         if (column.empty()) return Vec2(0);
         const std::vector<Rect>&last = over_the_body ? parts : rim_parts,
               &last_and_behind = over_the_body ? parts_and_behind : rim_parts_and_behind;
-        for (const std::span<const Rect> kept_clear :
-             {std::span<const Rect>(dialogs), std::span<const Rect>(front_and_behind), std::span<const Rect>(front),
-              std::span<const Rect>(last_and_behind), std::span<const Rect>(last)}) {
+        const std::span<const Rect> ways[] = {dialogs, front_and_behind, front, last_and_behind, last};
+        for (const std::span<const Rect> kept_clear : std::span(ways).first(whole_only ? 3 : 5)) {
             std::vector<Rect> every(kept_clear.begin(), kept_clear.end());
             every.insert(every.end(), also.begin(), also.end());
             // Clear of the front alone, it covers as little as it can of what those behind show.
@@ -226,14 +242,22 @@ bool NoticeClearance::PlaceByDialogs(std::span<const std::vector<Rect>> shown, s
         }
         return std::nullopt;
     };
-    // Whatever else they cover, they never cover a title's row or a tab.
-    const auto toasts = place(toast_column, _toasts, heads, 2, false);
+    // Whatever else they cover, they never cover a title's row or a tab; and where there is room beside the whole of
+    // the dialog, they keep off the words of the screen behind too, which the shade dims but does not hide.
+    const auto place_off_words = [&](const Rect& column, Vec2 now, std::span<const Rect> also, float rise_cost,
+                                     bool over_the_body) {
+        std::vector<Rect> and_words(also.begin(), also.end());
+        and_words.insert(and_words.end(), words.begin(), words.end());
+        if (const auto clear = place(column, now, and_words, rise_cost, over_the_body, true)) return clear;
+        return place(column, now, also, rise_cost, over_the_body);
+    };
+    const auto toasts = place_off_words(toast_column, _toasts, heads, 2, false);
     _toasts = toasts.value_or(Vec2(0));
     const Rect toasts_placed = NoticeMoved(toast_column, _toasts);
     const bool toasts_shown = toasts && !toast_column.empty();
     std::vector<Rect> after_toasts(heads.begin(), heads.end());
     if (toasts_shown) after_toasts.push_back(toasts_placed);
-    const auto tips = place(tip_column, _tips, after_toasts, 1, true);
+    const auto tips = place_off_words(tip_column, _tips, after_toasts, 1, true);
     if (tips) {
         _tips = *tips;
     } else if (const auto least = ClearShift(tip_column, after_toasts, bounds, kGap, 1, parts)) {
@@ -260,7 +284,7 @@ void NoticeClearance::OnLateFrame() {
     const std::vector<std::vector<Rect>> dialogs = notices ? ShowingDialogs() : std::vector<std::vector<Rect>>();
     bool toasts_seen = true;
     if (!dialogs.empty()) {
-        toasts_seen = PlaceByDialogs(dialogs, DialogHeads(), toast_column, tip_column);
+        toasts_seen = PlaceByDialogs(dialogs, DialogHeads(), ScreenWords(), toast_column, tip_column);
     } else if (OnTheMap() && notices) {
         const Rect bounds = NoticeGrown(Canvas::Bounds(), -kGap);
         const std::vector<Rect> team_boxes = TeamBoxes(*team);

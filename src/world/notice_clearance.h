@@ -35,6 +35,8 @@ public:
     // The rows of the standing dialogs' titles, each across its dialog, and their tabs, on the canvas: what tells the
     // player where he is, which no notice covers.
     static std::vector<Rect> DialogHeads();
+    // The words that the screens behind every dialog show (the title's, the map's), each its box on the canvas.
+    static std::vector<Rect> ScreenWords();
     // What a dialog shows, without the panels behind it: the boxes of its parts that hold no other, and of those
     // small beside the whole dialog (a title's ribbon, the frame of a picture).
     static std::vector<Rect> DialogParts(const Object& dialog);
@@ -49,9 +51,9 @@ private:
     bool OnTheMap() const;
 
     // Where the columns go while a dialog stands, given the boxes that each standing dialog shows (the one in front
-    // last); false when the toasts find no room clear of it.
-    bool PlaceByDialogs(std::span<const std::vector<Rect>> shown, std::span<const Rect> heads, const Rect& toast_column,
-                        const Rect& tip_column);
+    // last) and the words of the screen behind; false when the toasts find no room clear of the dialog.
+    bool PlaceByDialogs(std::span<const std::vector<Rect>> shown, std::span<const Rect> heads,
+                        std::span<const Rect> words, const Rect& toast_column, const Rect& tip_column);
 
     Vec2 _toasts{0}, _tips{0};  // where each column is going, from its own place
 };

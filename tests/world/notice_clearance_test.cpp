@@ -8,6 +8,7 @@
 #include "core/utils.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/material_bag.h"
+#include "online/account/account_manager.h"
 #include "platform/input/input.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
@@ -16,10 +17,12 @@
 #include "shop/store/buy_diamond_dlg.h"
 #include "shop/yue_ka_manager.h"
 #include "story/talk_manager.h"
+#include "story/title_control.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
 #include "support/screen_shapes.h"
 #include "support/taps.h"
+#include "support/title_setup.h"
 #include "ui/inventory/global_show_get_item_tip.h"
 #include "ui/inventory/ui_dlg_main_tab.h"
 #include "units/char_control.h"
@@ -356,6 +359,42 @@ TEST_F(NoticeClearanceTest, ToastsKeepOutOfTheBodyOfTheDialogInFront) {
         }
         EXPECT_EQ(toasts, 3) << what;
     }
+}
+
+// The bind dialog stands over the title, which the shade dims, and the form's refusal comes as a tip: on every shape
+// of screen and in both languages it stands over none of the title's words that show (its age line, its version,
+// its call to tap, which stands down while a dialog stands) and over nothing that the dialog shows.
+TEST_F(NoticeClearanceTest, ATipOverTheTitlesFormKeepsOffTheTitlesWords) {
+    BringBackTitle();
+    RunFor(6);
+    AccountManager::Instance()->ShowBind(true);
+    RunFor(0.6f);
+    const Object& title = *TitleControl::Instance()->_title_dlg;
+    for (const ScreenShape& screen_shape : kScreenShapes) {
+        screen_shape.Take();
+        ASSERT_TRUE(RunUntil([] { return Notices().empty(); }, 5)) << screen_shape.Name();
+        Utils::ShowTip(text::Get("tip_email_password_not_empty"), 0.f);
+        RunFor(0.8f);
+        const auto notices = Notices();
+        ASSERT_EQ(notices.size(), 1u) << screen_shape.Name();
+        const Rect tip = notices[0].second;
+        int words = 0;
+        for (const Label* label : title.GetAllBelow<Label>()) {
+            float alpha = 1;
+            for (const Object* at = &label->object(); at; at = at->parent()) alpha *= at->alpha;
+            if (!label->object().active_in_scene() || label->text().empty() || alpha < 0.05f) continue;
+            ++words;
+            const Rect box = Rect::Around(Vec2(label->object().WorldPosition()), label->size());
+            EXPECT_TRUE(tip.Intersection(box).empty()) << screen_shape.Name() << ": the tip over " << label->text();
+        }
+        EXPECT_GE(words, 3) << screen_shape.Name();
+        for (const Rect& part : NoticeClearance::DialogParts(*AccountManager::Instance()->_regist_bind_dlg))
+            EXPECT_TRUE(tip.Intersection(part).empty()) << screen_shape.Name() << ": the tip over the form";
+    }
+    // The call to tap comes back with the title's own tap once the form is gone.
+    AccountManager::Instance()->_regist_bind_dlg->SetActive(false);
+    Step();
+    EXPECT_EQ(title.Find("title_tap")->alpha, 1.f);
 }
 
 }  // namespace
