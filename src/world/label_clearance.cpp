@@ -520,24 +520,41 @@ void LabelClearance::Update() {
 
     const float step = timing::RealDelta() / kFadeTime, most = kRiseSpeed * timing::RealDelta();
     std::vector<Rise> rises;
+    // A label that moves glides to its new place; one that has just come is put there at once.
+    std::vector<Vec2> shifts(_labels.size());
+    std::vector<Rect> extents(_labels.size());
     for (size_t i = 0; i < _labels.size(); ++i) {
         if (!_labels[i].label) continue;
         Object& label = *_labels[i].label;
-        // A label that moves glides to its new place; one that has just come is put there at once.
         const Vec2 target = placements[i].shift;
         // One that was off the screen has just come too.
         const auto before = std::ranges::find(_rises, &label, [](const Rise& rise) { return rise.label.get(); });
-        const Vec2 shift =
-            before == _rises.end() ? target : before->shift + glm::clamp(target - before->shift, -most, most);
-        if (!spots[i].box.empty()) rises.push_back({&label, shift});
-
-        const Rect extent = spots[i].box.empty() ? Rect() : Moved(spots[i].box, shift);
+        shifts[i] = before == _rises.end() ? target : before->shift + glm::clamp(target - before->shift, -most, most);
+        if (!spots[i].box.empty()) rises.push_back({&label, shifts[i]});
+        extents[i] = spots[i].box.empty() ? Rect() : Moved(spots[i].box, shifts[i]);
+    }
+    for (size_t i = 0; i < _labels.size(); ++i) {
+        if (!_labels[i].label) continue;
+        Object& label = *_labels[i].label;
+        const Vec2 shift = shifts[i];
+        const Rect& extent = extents[i];
         const auto kept_clear_of =
             std::span(_obstacles)
                 .first(_labels[i].touchable ? std::min(_lasting, _obstacles.size()) : _obstacles.size());
-        const bool crosses = !extent.empty() && std::ranges::any_of(kept_clear_of, [&](const Rect& box) {
-            return !box.Intersection(extent).empty();
-        });
+        // One that gives way, on its way to its place across another label that shows, is hidden until it is there or
+        // clear: the names of a heap glide past one another, not through.
+        const bool gliding = _labels[i].yields && shift != placements[i].shift;
+        const auto over_another = [&] {
+            for (size_t j = 0; j < _labels.size(); ++j) {
+                if (j != i && !extents[j].empty() && placements[j].shown && !extents[j].Intersection(extent).empty())
+                    return true;
+            }
+            return false;
+        };
+        const bool crosses =
+            !extent.empty() &&
+            (std::ranges::any_of(kept_clear_of, [&](const Rect& box) { return !box.Intersection(extent).empty(); }) ||
+             (gliding && over_another()));
         // Hidden at once where it crosses the interface, so that no text is ever read through a button; back in
         // gently. Its parts fade and move, not the label itself, whose own alpha and place belong to its owner.
         for (Object* part : label.children()) {

@@ -183,7 +183,8 @@ TEST_F(DropsTest, ANameShowsTheQualityByColourAndStandsByRank) {
     map().DropItem(Piece(5), Far(), 0, false);
     map().DropItem(Bones(1), Far(), 0, false);
     map().DropItem(MoHun::GenerateMoHunBuType(eMoHunType::KuLou), Far(), 0);
-    Step();
+    // Their names show once they lie.
+    RunFor(0.6f);
     std::vector<Color> colours;
     std::vector<int> depths;
     for (const MapDropItem* drop : GroundDrops()) {
@@ -274,15 +275,18 @@ TEST_F(DropsTest, ADropWaitsForAHeroAndIsTakenAsSoonAsOneIsBack) {
 }
 
 // A drop is placed where it was earned, or at the hero, and falls to the ground in half a second.
-TEST_F(DropsTest, ADropFallsToTheGroundInHalfASecond) {
+TEST_F(DropsTest, ADropFallsToTheGroundInHalfASecondAndThenShowsItsName) {
     const Vec3 at = Far() + Vec3(0.5f, 0, 0);
     map().DropItem(Bones(1), at, 0, false);
     map().DropItem(Bones(2), std::nullopt, 0, false);
     Step();
     const Object& placed = GroundDrops().at(0)->object();
+    const Object& name = GroundDrops().at(0)->_hud->object();
     EXPECT_GT(placed.WorldPosition().y, 0.3f);
+    EXPECT_FALSE(name.active()) << "its name shows once it lies";
     RunFor(0.55f);
     EXPECT_LT(glm::distance(placed.WorldPosition(), Vec3(at.x, 0, at.z)), 1e-3f);
+    EXPECT_TRUE(name.active());
     const Vec3 hero = map()._main_hero->object().WorldPosition();
     EXPECT_LT(glm::distance(GroundDrops().at(1)->object().WorldPosition(), Vec3(hero.x, 0, hero.z)), 1e-3f);
 }

@@ -425,6 +425,52 @@ TEST_F(LabelClearanceTest, DropsNamesAtTheHerosFeetStandClearOfHisFigureAndPlate
     }
 }
 
+// A fight's loot falls in a heap where the foe stood, a little off the team, a few at a time: on every shape of screen
+// and in both languages, from the moment each lands until they are taken, no two of their names that show lie over
+// one another.
+TEST_F(LabelClearanceTest, TheNamesOfAHeapOfLootNeverLieOverOneAnother) {
+    Play();
+    ReadTheOpening();
+    MapControl& map = *MapControl::Instance();
+    Object& layer = *GlobalThings::Instance()->_hud_p;
+    const auto kinds = {eEquipMatItemType::SkillRune_YeHuo,
+                        eEquipMatItemType::SkillRune_JingLei,
+                        eEquipMatItemType::Other_FaLiYaoShui,
+                        eEquipMatItemType::Other_ShengMingYaoShui,
+                        eEquipMatItemType::ShouGu,
+                        eEquipMatItemType::YuanMu};
+    for (const ScreenShape& screen_shape : kScreenShapes) {
+        screen_shape.Take();
+        RunFor(0.2f);
+        const std::string shape = screen_shape.Name();
+        const Vec3 foe = map._main_hero->object().WorldPosition() + Vec3(0.9f, 0.5f, 0.4f);
+        float delay = 0;
+        for (const auto kind : kinds) {
+            const float x = 0.1f * static_cast<float>(static_cast<int>(kind) % 3 - 1);
+            map.DropItem(EquipMatItem::GenerateEquipMatByType(kind, 2), foe + Vec3(x, 0, -0.1f), delay, true);
+            delay += 0.05f;
+        }
+        int most_shown = 0;
+        for (int frame = 0; frame < 150; ++frame) {
+            Step();
+            std::vector<std::pair<std::string, Rect>> shown;
+            for (const UIDropItem* drop : layer.GetAllBelow<UIDropItem>()) {
+                if (probe::IsVisible(drop->_name->object()))
+                    shown.emplace_back(drop->_name->text(), LabelClearance::Extent(drop->object()));
+            }
+            most_shown = std::max(most_shown, static_cast<int>(shown.size()));
+            for (size_t i = 0; i < shown.size(); ++i) {
+                for (size_t j = i + 1; j < shown.size(); ++j)
+                    EXPECT_TRUE(shown[i].second.Intersection(shown[j].second).empty())
+                        << shape << ", frame " << frame << ": " << shown[i].first << " over " << shown[j].first;
+            }
+        }
+        EXPECT_GE(most_shown, 4) << shape;
+        map.GatherDrops();
+        RunFor(1);
+    }
+}
+
 // A person who stands under the stick, the potion button or the minimap fades that box, and that one alone, while his
 // plate stands clear of every box or fades. The stick keeps the alpha that its control set gives it, stays whole while
 // a finger steers with it, and the button still opens its bar. Of the button only the plate fades: its picture and

@@ -23,6 +23,7 @@ namespace {
 constexpr float kReach = 0.35f;
 constexpr float kRetrySeconds = 0.5f;
 constexpr float kHeapRadius = 0.6f;
+constexpr float kFallSeconds = 0.5f;
 constexpr int kHighestAutoDismantled = 3;
 
 Template GlowOf(const EquipmentData& data) {
@@ -70,12 +71,16 @@ void MapDropItem::AddLabel(const std::string& name, Color color, int depth_step)
 
 void MapDropItem::Fall(Vec3 from) {
     object().SetWorldPosition(from);
-    if (_hud) {
-        _hud->SetRow(FreeLabelRow());
-        _hud->object().SetActive(true);
-    }
+    if (_hud) _hud->SetRow(FreeLabelRow());
     object().SetActive(true);
-    tween::MoveAxisTo(object(), tween::Axis::Y, 0, 0.5f, Ease::OutBounce);
+    tween::MoveAxisTo(object(), tween::Axis::Y, 0, kFallSeconds, Ease::OutBounce);
+    // Its name shows once it lies: the names of a heap that fall one after another, each bouncing, would cross.
+    if (_hud) Start(ShowNameOnLanding());
+}
+
+Routine MapDropItem::ShowNameOnLanding() {
+    co_await Seconds(kFallSeconds);
+    if (_hud && !_looted) _hud->object().SetActive(true);
 }
 
 // The names of a heap stand one above another, so that each can be read.

@@ -43,6 +43,7 @@ private:
     int FreeLabelRow() const;
     bool AddToBag();
     Routine ShowLoot();
+    Routine ShowNameOnLanding();
 };
 
 // Goes a few seconds after it starts.
