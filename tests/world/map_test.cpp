@@ -1820,6 +1820,44 @@ TEST_F(MapTest, ATapOnAPersonWalksRoundWhatStandsBetweenAndHeTalks) {
     }
 }
 
+// A person's name over his head is his tag: a tap on it meets him as a tap on his figure does, the Weapon Keeper's
+// among them, and he talks or opens his store.
+TEST_F(MapTest, ATapOnAPersonsNameMeetsHim) {
+    TestBed::Instance()->_debug_no_battle = true;
+    bool opened = false;
+    TalkManager::Instance()->_facility_asked.Connect([&](eFacility) { opened = true; });
+    TalkManager::Instance()->_dock_asked.Connect([&](eEquipDockType) { opened = true; });
+    map().MoveToMap(MapIndex::kHome, false);
+    RunFor(1);
+    for (const char* person : {"dock0", "jeweller", "healer"}) {
+        SCOPED_TRACE(person);
+        Object& him = Thing(person);
+        const Vec3 there = him.WorldPosition();
+        map().SetMapPosition(there + Vec3(0.3f, 0, -1.6f), there);
+        hero().SetNoReaction(0);
+        RunFor(1.5f);
+        const UnitHudInfoControl* tag = him.Get<NPCActionControl>()->_hud;
+        ASSERT_TRUE(tag);
+        const Rect name = LabelClearance::Extent(tag->object());
+        ASSERT_FALSE(name.empty());
+        const Vec2 screen = Canvas::ToScreen(name.centre());
+        const auto tap = JoyStickControl::WhatATapMeets(screen);
+        ASSERT_TRUE(tap);
+        EXPECT_EQ(tap->thing, &him);
+        opened = false;
+        input::Post({input::Event::Kind::Down, screen});
+        Step(2);
+        input::Post({input::Event::Kind::Up, screen});
+        EXPECT_TRUE(RunUntil([&] { return TalkManager::Instance()->IsTalking() || opened; }, 8));
+        for (int line = 0; line < 20 && TalkManager::Instance()->IsTalking(); ++line) {
+            Click("talk");
+            RunFor(0.8f);
+        }
+        CloseEverything();
+        RunFor(1);
+    }
+}
+
 // A foe who stands before a chest is fought wherever the finger lands on him as he is drawn: at his feet, on his body
 // and on his head, where the ground under the finger lies behind the chest; the chest stays shut.
 TEST_F(MapTest, ATapOnAFoesFigureFightsHimThoughAChestStandsBehind) {

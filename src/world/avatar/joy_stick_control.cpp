@@ -1,5 +1,6 @@
 #include "world/avatar/joy_stick_control.h"
 
+#include "combat/display/unit_hud_info_control.h"
 #include "core/widgets/panel_effects.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -134,7 +135,26 @@ std::optional<JoyStickControl::Tap> JoyStickControl::WhatATapMeets(Vec2 screen) 
             met_at = *at;
         }
     }
+    // A person's name, drawn over the world, is his tag: a finger on it meets him, whatever lies under it.
+    if (const Object* owner = NameUnder(Canvas::FromScreen(screen))) met = owner;
     return Tap{ground->point, met};
+}
+
+const Object* JoyStickControl::NameUnder(Vec2 point) {
+    const MapThingDefine* define = MapControl::Instance()->_map_define;
+    if (!define) return nullptr;
+    for (const Ref<NPCActionControl>& person : define->_npcs) {
+        const UnitHudInfoControl* tag = person ? person->_hud.get() : nullptr;
+        if (!tag || !tag->object().active_in_scene() || tag->object().alpha < 0.5f) continue;
+        // One that the map's labels have faded, where it found no room, is not there to be tapped.
+        const auto& parts = tag->object().children();
+        if (std::ranges::none_of(parts, [](const Object* part) { return part->alpha >= 0.5f; })) continue;
+        const Object& him = person->object();
+        const auto* collider = him.Get<Collider>();
+        if (!him.active_in_scene() || !collider || !collider->running() || !IsSoughtOut(him)) continue;
+        if (LabelClearance::Extent(tag->object()).Contains(point)) return &him;
+    }
+    return nullptr;
 }
 
 std::vector<const Object*> JoyStickControl::Figures() {

@@ -30,6 +30,8 @@ public:
         const Object* thing = nullptr;
     };
     static std::optional<Tap> WhatATapMeets(Vec2 screen);
+    // The person whose name over his head is under that point of the canvas, if one who answers is.
+    static const Object* NameUnder(Vec2 point);
 
     // The options choose it.
     std::function<int()> _control_set = [] { return kBoth; };
