@@ -10,6 +10,7 @@
 #include "items/storage/material_bag.h"
 #include "platform/scene/timing.h"
 #include "platform/text/text.h"
+#include "platform/ui/touch/touch_target.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/sprite.h"
 #include "support/game_test.h"
@@ -77,6 +78,27 @@ TEST_F(BagScreens, PagesStopAtTheEndsAndBringTheirRowsOntoTheFrames) {
     EXPECT_EQ(screen._bag_page_indicators[1]->alpha, 1);
     for (int i = 0; i < 9; ++i) screen.NextBag();
     EXPECT_EQ(screen._cur_bag_index, 5);
+}
+
+// An arrow that leads to no page, or through an empty bag, is dimmed and answers nothing; the others are live.
+TEST_F(BagScreens, ArrowsWithNothingToPageAreDimmed) {
+    Open(MoHunBagControl::kTab);
+    MoHunBagControl& screen = *MoHunBagControl::Instance();
+    const auto live = [&] {
+        return std::pair{TouchTarget::Of(*screen._previous_page).enabled(),
+                         TouchTarget::Of(*screen._next_page).enabled()};
+    };
+    EXPECT_EQ(live(), std::pair(false, false)) << "an empty bag";
+    for (int i = 0; i < 38; ++i) SoulBag::Instance()->AddItem(MoHun::GenerateMoHunBuType(eMoHunType::KuLou), false);
+    Step();
+    EXPECT_EQ(live(), std::pair(false, true)) << "the first page";
+    screen.NextBag();
+    EXPECT_EQ(live(), std::pair(true, true)) << "a page between";
+    for (int i = 0; i < 9; ++i) screen.NextBag();
+    EXPECT_EQ(live(), std::pair(true, false)) << "the last page";
+    for (const auto& soul : SoulBag::Instance()->GetMoHunList(eCharType::All)) SoulBag::Instance()->RemoveItem(*soul);
+    Step();
+    EXPECT_EQ(live(), std::pair(false, false)) << "emptied";
 }
 
 TEST_F(BagScreens, EveryCounterFollowsThePurseFromTheLoadOn) {

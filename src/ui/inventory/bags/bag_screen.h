@@ -24,6 +24,7 @@ public:
     std::map<int, Ref<Object>> _items;  // the tiles, by cell
     Ref<Object> _slot_parent, _item_parent;
     std::vector<Ref<Object>> _bag_page_indicators;
+    Ref<Object> _previous_page, _next_page;
 
 protected:
     BagScreen(int slot_width, int slot_height) : _slot_width(slot_width), _slot_height(slot_height) {}
@@ -47,6 +48,7 @@ private:
     void BuildPage(Object& page, const View& tools, const View& extras);
     View Board();
     void LoadSlot();
+    void ShowArrows();
     int page_size() const { return _slot_width_count * _slot_height_count; }
 
     int _slot_width, _slot_height;
