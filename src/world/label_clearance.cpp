@@ -541,9 +541,10 @@ void LabelClearance::Update() {
         const auto kept_clear_of =
             std::span(_obstacles)
                 .first(_labels[i].touchable ? std::min(_lasting, _obstacles.size()) : _obstacles.size());
-        // One that gives way, on its way to its place across another label that shows, is hidden until it is there or
-        // clear: the names of a heap glide past one another, not through.
-        const bool gliding = _labels[i].yields && shift != placements[i].shift;
+        // One on its way to its place across another label that shows is hidden at once until it is there or clear:
+        // the names of a heap glide past one another, and a hero's plate past them, not through. Nor does one left
+        // without a place fade out over another that shows: it goes at once.
+        const bool gliding = shift != placements[i].shift || !placements[i].shown;
         const auto over_another = [&] {
             for (size_t j = 0; j < _labels.size(); ++j) {
                 if (j != i && !extents[j].empty() && placements[j].shown && !extents[j].Intersection(extent).empty())

@@ -39,8 +39,8 @@ public:
 // the screen and steps aside from the interface of the map screen (its buttons, bars and panels): down, up or to the
 // side, a little at most. Among themselves, the one nearest the camera keeps its place and a later one rises until it
 // is clear, a little at most. One that cannot be placed so fades out, and one that still crosses the interface on its
-// way is hidden at once; both come back once they are clear. An exit's label (`LabelLeadsOn`) is placed first and may
-// go as far as it must. It sits on the layer that holds those labels.
+// way, or another label that shows, is hidden at once; both come back once they are clear. An exit's label
+// (`LabelLeadsOn`) is placed first and may go as far as it must. It sits on the layer that holds those labels.
 class LabelClearance : public Component {
 public:
     explicit LabelClearance(Ref<Object> screen = nullptr, Ref<Object> above = nullptr, Ref<Object> team = nullptr)

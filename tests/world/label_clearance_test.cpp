@@ -2,10 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include "combat/battle_control.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "core/global_things.h"
 #include "core/widgets/panel_effects.h"
 #include "items/materials/equip_mat_item.h"
+#include "items/souls/mo_hun.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/text/text.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/sprite.h"
 #include "story/talk_manager.h"
+#include "support/battle_setup.h"
 #include "support/game_test.h"
 #include "support/screen_shapes.h"
 #include "support/taps.h"
@@ -468,6 +471,85 @@ TEST_F(LabelClearanceTest, TheNamesOfAHeapOfLootNeverLieOverOneAnother) {
         EXPECT_GE(most_shown, 4) << shape;
         map.GatherDrops();
         RunFor(1);
+    }
+}
+
+// Back on the map from a won fight beside the team, the fallen group's plate waits over it while it falls and fades,
+// and its loot falls where it stood, a soul named after the foe among it: wherever it stood about the team, on every
+// shape of screen and in both languages, neither the plate nor a name of the loot, while they show, lies over a
+// hero's plate.
+TEST_F(LabelClearanceTest, AFallenFoesNamesNeverLieOverAHerosPlate) {
+    Play();
+    ReadTheOpening();
+    MapControl& map = *MapControl::Instance();
+    BattleControl& battle = *BattleControl::Instance();
+    Object& layer = *GlobalThings::Instance()->_hud_p;
+    const Vec3 places[] = {{0, 0, 0.5f}, {0, 0, -0.5f}, {0.5f, 0, 0}, {-0.5f, 0, 0}, {0.2f, 0, 0.3f}};
+    for (const ScreenShape& screen_shape : kScreenShapes) {
+        screen_shape.Take();
+        for (const Vec3& offset : places) {
+            const std::string what = fmt::format("{}, the foe at {} {}", screen_shape.Name(), offset.x, offset.z);
+            SetTeam({0, 1, 2}, 26);
+            map.SetupMapHero();
+            RunFor(1);
+            Object& place = map._map_thing_p->AddChild("opponent");
+            place.position = map._cur_pos->position + offset;
+            place.rotation.y = 180;
+            EnemyGroupDefine& foe = place.Add<EnemyGroupDefine>(
+                MakeGroup({"skeletons/mad_king", "skeletons/warrior"}, eEnemyGroupType::Boss));
+            foe.SetLevel(4);
+            map.SetCurrentEnemy(foe);
+            battle.EnterBattle(foe);
+            ASSERT_TRUE(RunUntil([&] { return battle._state == eBattleState::InBattle && !battle._casting_action; }))
+                << what;
+            const Ref<UnitHudInfoControl> plate = foe.GetHud();
+            ASSERT_TRUE(plate) << what;
+            const Vec3 fell = foe.GetSubModel()->object().WorldPosition() + Vec3(0, 0.5f, -0.1f);
+            const std::vector<Ref<CharControl>> foes(battle._enemy_list.begin(), battle._enemy_list.end());
+            for (const Ref<CharControl>& enemy : foes) {
+                if (enemy && battle.InBattle()) enemy->TakeDamage({.damage = 1'000'000});
+            }
+            ASSERT_TRUE(RunUntil([&] { return !battle.InBattle(); }, 20)) << what;
+            map.DropItem(MoHun::GenerateMoHunBuType(eMoHunType::KuLouZhangLao), fell, 0.05f);
+            map.DropItem(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::SkillRune_JingLei, 1),
+                         fell + Vec3(0.1f, 0, 0), 0.1f, true);
+            // Where each shows, on the screen: the foe's name and bar, the names of the loot, and each hero's level
+            // and bars, without the tips that rise over them.
+            const auto on_screen = [](Object& part) {
+                Rect box = probe::ScreenRect(part);
+                if (box.min.y > box.max.y) std::swap(box.min.y, box.max.y);
+                return box;
+            };
+            int plates_seen = 0, heroes_seen = 0;
+            for (int frame = 0; frame < 200; ++frame) {
+                Step();
+                std::vector<std::pair<std::string, Rect>> names;
+                if (plate && probe::IsVisible(plate->_name->object())) {
+                    names.emplace_back(plate->_name->text(), on_screen(plate->_name->object()));
+                    names.emplace_back(plate->_name->text() + "'s bar", on_screen(plate->_hp_progress->object()));
+                    ++plates_seen;
+                }
+                for (UIDropItem* drop : layer.GetAllBelow<UIDropItem>()) {
+                    if (probe::IsVisible(drop->_name->object()))
+                        names.emplace_back(drop->_name->text(), on_screen(drop->_bg->object()));
+                }
+                for (const CharControl* hero : map._map_heros) {
+                    UnitHudInfoControl* bar = hero->GetMapHud();
+                    if (!bar || !probe::IsVisible(bar->_lv->object())) continue;
+                    ++heroes_seen;
+                    for (Object* part : {&bar->_lv->object(), &bar->_hp_progress->object()}) {
+                        const Rect box = on_screen(*part);
+                        for (const auto& [name, at] : names)
+                            EXPECT_TRUE(at.Intersection(box).empty())
+                                << what << ", frame " << frame << ": " << name << " over " << hero->GetName();
+                    }
+                }
+            }
+            EXPECT_GT(plates_seen, 0) << what;
+            EXPECT_GT(heroes_seen, 0) << what;
+            map.GatherDrops();
+            RunFor(3);
+        }
     }
 }
 
