@@ -3,6 +3,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "combat/char_battle_action.h"
+#include "combat/display/display_templates.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "combat/effects/backdrop.h"
 #include "core/components/pins.h"
@@ -141,7 +142,11 @@ struct FighterView {
             const Vec2 at = Canvas::FromViewport(Vec2(point));
             const Rect display{at + fighter.display.min * by, at + fighter.display.max * by};
             if (!Clear(figure)) return false;
-            if (!fighter.display.empty() && (!Clear(display) || display.max.y + fighter.states * by > room.max.y))
+            // The display stands where its unit carries it, as no higher one would be let: under the screen's top
+            // with room for its states, and clear of the corners' buttons.
+            if (!fighter.display.empty() &&
+                (!Clear(display) || display.max.y + fighter.states * by > room.max.y ||
+                 display.max.y > HighestBattleDisplayTop(at.x, display.size().x, Canvas::Bounds().max)))
                 return false;
         }
         return true;
