@@ -112,8 +112,8 @@ void BattleTextClearance::Update() {
     }
 
     // Of two displays that cross, as when a unit leaps at another or two bosses stand side by side, the one further
-    // back on the screen (higher up) rises clear of the nearer, or steps aside where the screen's top leaves no room
-    // over it, a little at most, or is hidden while they cross.
+    // back on the screen (higher up) rises clear of the nearer or steps beside it, whichever is shorter, as where the
+    // screen's top leaves no room over it, a little at most, or is hidden while they cross.
     const float step = timing::RealDelta() / LabelClearance::kFadeTime, most = kTipGlideSpeed * timing::RealDelta();
     // Two plates keep a gap between them that reads as one on any screen, as those of the arena's champions, side by
     // side, do on a narrow one.
@@ -124,8 +124,7 @@ void BattleTextClearance::Update() {
         const Rect box = control && control->active_in_scene() ? LabelClearance::Extent(*control) : Rect();
         if (!box.empty()) controls.push_back(box);
     }
-    // Nor does one rise under the buttons, nor past the top of the screen: where it has no room to rise there, it steps
-    // aside.
+    // Nor does one rise under the buttons, nor past the top of the screen.
     std::vector<LabelClearance::Spot> display_spots;
     for (const Display& display : displays)
         display_spots.push_back({.box = spaced(display.box), .distance = display.box.min.y, .steps_aside = true});
