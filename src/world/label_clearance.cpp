@@ -249,6 +249,7 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         bool yields;
         float step;
         bool leads;
+        bool steps_aside;
     };
     std::vector<Unit> units;
     std::vector<bool> grouped(spots.size());
@@ -264,6 +265,7 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
             spots[i].yields,
             spots[i].step,
             spots[i].leads,
+            spots[i].steps_aside,
         };
         for (size_t k = 0; spots[i].row >= 0 && k < unit.members.size(); ++k) {
             for (size_t j = i + 1; j < spots.size(); ++j) {
@@ -333,7 +335,7 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         // The least move that clears everything lies just past the edge of something that it would cross: above a
         // label placed before, or beside, above or below a part of the interface. An exit's label goes as far as it
         // must.
-        const float side = (unit.yields ? kMostSideGivingWay : kMostSide) * size.x;
+        const float side = (unit.yields || unit.steps_aside ? kMostSideGivingWay : kMostSide) * size.x;
         const float step = unit.step > 0 ? unit.step : size.y;
         const Vec2 most_low = unit.leads ? Vec2(-1e30f) : home - Vec2(side, kMostDrop * step),
                    most_high = unit.leads ? Vec2(1e30f) : home + Vec2(side, kMostRise * step);
@@ -371,7 +373,12 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
             if (other.Intersection(reach).empty()) continue;
             near.push_back(&other);
             up.push_back(other.max.y + kGap - box.min.y);
-            if (unit.yields || unit.leads) round(other);
+            if (unit.yields || unit.leads) {
+                round(other);
+            } else if (unit.steps_aside) {
+                across.push_back(other.max.x + kGap - box.min.x);
+                across.push_back(other.min.x - kGap - box.max.x);
+            }
         }
         for (const Rect& other : figures) {
             if (!unit.yields || other.Intersection(reach).empty()) continue;

@@ -90,6 +90,10 @@ public:
         // It tells where the way on lies (`LabelLeadsOn`): placed first, it goes as far as it must, on any side, to
         // stand wholly inside the bounds, clear of the obstacles and of those placed before it.
         bool leads = false;
+        // It may step to either side of a label placed before it as well as rise over it, whichever is the shorter
+        // way, and further aside than another: a battle's plate, which the top of the screen may leave no room to
+        // rise.
+        bool steps_aside = false;
     };
     struct Placement {
         Vec2 shift{0};  // across and up the canvas

@@ -765,7 +765,8 @@ TEST(LabelArrangement, RisesClearOfNearerLabelsOrHides) {
 
 // A label steps the least way out of the interface and back onto the screen, and those of a row that crowd one
 // another stand side by side, level with the highest of them. A drop's name gives way: to every other label, nearer or
-// not, and to the team's figures, on whichever side is nearest. An exit's label goes first, and as far as it must.
+// not, and to the team's figures, on whichever side is nearest. An exit's label goes first, and as far as it must. A
+// battle's plate that the screen's top leaves no room to rise steps beside the one it would rise over.
 TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
     using Spot = LabelClearance::Spot;
     const auto box = [](float x, float y, float width = 100, float height = 40) {
@@ -863,6 +864,21 @@ TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
          {{{-600, -600}, {600, 600}}},
          screen,
          {{0, -2000}}},
+        {"a battle's plate with no room to rise under the screen's top steps beside the nearer one",
+         {{box(0, 440), 5}, {.box = box(0, 450), .distance = 6, .steps_aside = true}},
+         {},
+         screen,
+         {{0, 0}, {50 + gap - -50, 0}}},
+        {"one that may not step aside hides there",
+         {{box(0, 440), 5}, {box(0, 450), 6}},
+         {},
+         screen,
+         {{0, 0}, {0, -2000}}},
+        {"and one with room over the nearer still rises",
+         {{box(0, 0), 5}, {.box = box(0, 10), .distance = 6, .steps_aside = true}},
+         {},
+         screen,
+         {{0, 0}, {0, 40 - 10 + gap}}},
         {"an exit's label keeps its place before a nearer plate, which rises over it",
          {{box(0, 0), 5}, {.box = box(0, 0), .distance = 6, .leads = true}},
          {},

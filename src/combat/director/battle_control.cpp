@@ -3,6 +3,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "combat/char_battle_action.h"
+#include "combat/display/display_templates.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "combat/effects/backdrop.h"
 #include "core/components/pins.h"
@@ -36,6 +37,10 @@ constexpr float kLean = 0.1f, kChoosingGrowth = 1.25f;
 constexpr float kFigureHalfWidth = 0.3f, kFigureHeight = 0.95f;
 // The gap kept between a fighter or his display and the screen's edge or a control, in pixels.
 constexpr float kControlGapPixels = 12;
+// Over a display, on the canvas at its own scale, the room that two rows of states take as they come during the
+// fight: the first row stands just over the bars, each a state's icon high and a little more. The top of the screen
+// leaves them that room; the controls need not, as the states step aside from them.
+constexpr float kStateRowsRoom = 132;
 // The heroes stand on the right and face left.
 constexpr Vec3 kField{-0.4f, 0, 0.05f}, kHeroFront{0.45f, 0, 0.05f}, kEnemyFront{-1.25f, 0, 0.05f};
 
@@ -60,8 +65,9 @@ Rect Grown(const Rect& box, float by) {
 struct FighterRoom {
     Bounds figure;
     Vec3 feet{0}, display_point{0};
-    Rect display;   // around the point, on the canvas
-    int lean = -1;  // the hero's slot, for the lean while he chooses
+    Rect display;      // around the point, on the canvas
+    float states = 0;  // the room over it that its states take
+    int lean = -1;     // the hero's slot, for the lean while he chooses
 };
 
 FighterRoom RoomOf(CharControl& unit) {
@@ -85,6 +91,7 @@ FighterRoom RoomOf(CharControl& unit) {
             const Rect seen = probe::ScreenRect(*display->_sub_all);
             const Vec2 at(display->object().WorldPosition());
             room.display = {Canvas::FromScreen(seen.min) - at, Canvas::FromScreen(seen.max) - at};
+            room.states = kStateRowsRoom * display->_sub_all->scale.y;
         }
     }
     if (unit.isPlayer()) room.lean = unit.GetTeamPos();
@@ -134,7 +141,13 @@ struct FighterView {
             if (point.z <= 0) return false;
             const Vec2 at = Canvas::FromViewport(Vec2(point));
             const Rect display{at + fighter.display.min * by, at + fighter.display.max * by};
-            if (!Clear(figure) || (!fighter.display.empty() && !Clear(display))) return false;
+            if (!Clear(figure)) return false;
+            // The display stands where its unit carries it, as no higher one would be let: under the screen's top
+            // with room for its states, and clear of the corners' buttons.
+            if (!fighter.display.empty() &&
+                (!Clear(display) || display.max.y + fighter.states * by > room.max.y ||
+                 display.max.y > HighestBattleDisplayTop(at.x, display.size().x, Canvas::Bounds().max)))
+                return false;
         }
         return true;
     }

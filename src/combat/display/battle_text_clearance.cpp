@@ -102,7 +102,7 @@ void BattleTextClearance::Update() {
 
     // Each display's parts go back to where the display holds them before they are measured.
     for (const Rise& rise : _rises) {
-        if (rise.parts) rise.parts->position.y -= rise.rise;
+        if (rise.parts) rise.parts->position -= Vec3(rise.rise, 0);
     }
     for (Object* display : object().children()) {
         const auto* hud = display->active() ? display->Get<UnitHudInfoControl>() : nullptr;
@@ -112,7 +112,8 @@ void BattleTextClearance::Update() {
     }
 
     // Of two displays that cross, as when a unit leaps at another or two bosses stand side by side, the one further
-    // back on the screen (higher up) rises clear of the nearer, a little at most, or is hidden while they cross.
+    // back on the screen (higher up) rises clear of the nearer or steps beside it, whichever is shorter, as where the
+    // screen's top leaves no room over it, a little at most, or is hidden while they cross.
     const float step = timing::RealDelta() / LabelClearance::kFadeTime, most = kTipGlideSpeed * timing::RealDelta();
     // Two plates keep a gap between them that reads as one on any screen, as those of the arena's champions, side by
     // side, do on a narrow one.
@@ -123,22 +124,23 @@ void BattleTextClearance::Update() {
         const Rect box = control && control->active_in_scene() ? LabelClearance::Extent(*control) : Rect();
         if (!box.empty()) controls.push_back(box);
     }
-    // Nor does one rise under the buttons.
+    // Nor does one rise under the buttons, nor past the top of the screen.
     std::vector<LabelClearance::Spot> display_spots;
-    for (const Display& display : displays) display_spots.push_back({spaced(display.box), display.box.min.y});
-    const auto display_places = LabelClearance::Arrange(display_spots, controls);
+    for (const Display& display : displays)
+        display_spots.push_back({.box = spaced(display.box), .distance = display.box.min.y, .steps_aside = true});
+    const auto display_places = LabelClearance::Arrange(display_spots, controls, Canvas::Bounds());
     std::vector<Rise> rises;
     std::vector<Rect> taken, plates;
     for (size_t i = 0; i < displays.size(); ++i) {
         Display& display = displays[i];
         Object& parts = *display.hud->_sub_all;
-        const float target = display_places[i].shown ? display_places[i].shift.y : 0;
+        const Vec2 target = display_places[i].shown ? display_places[i].shift : Vec2(0);
         const auto before = std::ranges::find(_rises, &parts, [](const Rise& rise) { return rise.parts.get(); });
-        const float rise =
-            before == _rises.end() ? target : before->rise + std::clamp(target - before->rise, -most, most);
-        parts.position.y += rise;
+        const Vec2 rise =
+            before == _rises.end() ? target : before->rise + glm::clamp(target - before->rise, -most, most);
+        parts.position += Vec3(rise, 0);
         rises.push_back({&parts, rise});
-        display.box = Shifted(display.box, {0, rise});
+        display.box = Shifted(display.box, rise);
         const Rect plate = spaced(display.box);
         const bool crosses = !display_places[i].shown || std::ranges::any_of(plates, [&](const Rect& other) {
             return TextsCross(plate, other, 0);

@@ -46,10 +46,10 @@ private:
         Vec2 offset{0};  // of a tip, where it was put last
     };
 
-    // How far a display's parts were lifted over the others.
+    // How far a display's parts were lifted over the others, or moved aside.
     struct Rise {
         Ref<Object> parts;
-        float rise;
+        Vec2 rise;
     };
 
     void OnEnable() override;

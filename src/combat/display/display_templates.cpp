@@ -12,6 +12,14 @@
 #include "world/label_clearance.h"
 #include "world/ui_follow_target.h"
 
+float HighestBattleDisplayTop(float x, float width, Vec2 half) {
+    // The battle's buttons stand in the top corners, the clock beside Retreat in the left one.
+    constexpr float kTopEdge = 150, kTopButtons = 230, kCornerButtons = 280, kClockCorner = 700;
+    const float corner = x < 0 ? kClockCorner : kCornerButtons;
+    const bool in_corner = std::abs(x) + width * 0.5f > half.x - corner;
+    return half.y - (in_corner ? kTopButtons : kTopEdge);
+}
+
 namespace {
 
 using Hud = UnitHudInfoControl;
@@ -71,20 +79,15 @@ public:
     explicit BattleDisplayPlace(Hud& hud) : _hud(&hud) {}
 
 private:
-    // The battle's buttons stand in the top corners, the clock beside Retreat in the left one.
-    static constexpr float kTopEdge = 150, kTopButtons = 230, kCornerButtons = 280, kClockCorner = 700;
-
     void OnLateFrame() override {
         auto* widget = object().Get<Widget>();
         const Object* canvas = object().parent();
         const Widget* room = canvas ? canvas->Get<Widget>() : nullptr;
         if (!widget || !room || !_hud || !_hud->_sub_all) return;
         if (const auto* parts = _hud->_sub_all->Get<Widget>()) {
-            const Vec2 half = room->size() * 0.5f, size = parts->size() * Vec2(_hud->_sub_all->scale);
-            const float x = object().position.x, corner = x < 0 ? kClockCorner : kCornerButtons;
-            const bool in_corner = std::abs(x) + size.x * 0.5f > half.x - corner;
-            const float highest = half.y - (in_corner ? kTopButtons : kTopEdge) - size.y;
-            object().position.y = std::min(object().position.y, highest);
+            const Vec2 size = parts->size() * Vec2(_hud->_sub_all->scale);
+            const float top = HighestBattleDisplayTop(object().position.x, size.x, room->size() * 0.5f);
+            object().position.y = std::min(object().position.y, top - size.y);
         }
         widget->SetDepth(-static_cast<int>(std::lround(object().position.y)));
     }

@@ -3,6 +3,7 @@
 #include "combat/auto_battle_control.h"
 #include "combat/battle_test.h"
 #include "combat/display/unit_hud_info_control.h"
+#include "combat/states/battle_state_control.h"
 #include "core/data_control.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/progress_bar.h"
+#include "platform/ui/widgets/sprite.h"
 #include "world/label_clearance.h"
 
 namespace {
@@ -208,6 +210,154 @@ TEST_F(BattleScreenLayout, EveryFighterShowsClearOfTheControls) {
             ASSERT_TRUE(RunUntil([] { return !battle().InBattle(); }, 5));
         }
     }
+}
+
+// A unit's plate as the screen shows it: its name, level, bars and states' icons, on the screen; empty where none of
+// them shows.
+Rect PlateOf(const UnitHudInfoControl& display) {
+    Rect plate;
+    const auto include = [&](Object& part) {
+        if (!probe::IsVisible(part)) return;
+        const Rect box = probe::ScreenRect(part);
+        plate = plate.empty() ? box : Rect{glm::min(plate.min, box.min), glm::max(plate.max, box.max)};
+    };
+    for (Label* label : display.object().GetAllBelow<Label>()) {
+        if (!label->text().empty() && label->object().name != LabelClearance::kTipName) include(label->object());
+    }
+    for (ProgressBar* bar : display.object().GetAllBelow<ProgressBar>()) include(bar->object());
+    for (BattleStateControl* state : display.object().GetAllBelow<BattleStateControl>()) {
+        for (Sprite* icon : state->object().GetAllBelow<Sprite>()) include(icon->object());
+    }
+    return plate;
+}
+
+// The line-ups that the game sends, each foe in its slot, against a team of five in the places that it takes by
+// itself or on the front row and two back, every unit with two rows of states: at 4:3, 16:9 and 21:9, in both
+// languages, once the battle has settled with the skill bar up and again as each hero chooses, the camera leaning his
+// way, every unit's plate shows, whole on the screen, clear of the buttons, the clock, the skill bar and Give up, and
+// no two plates touch; no figure goes under a control.
+TEST_F(BattleScreenLayout, EveryPlateOfARealLineUpShowsApart) {
+    struct LineUp {
+        const char* name;
+        std::vector<std::pair<std::string, int>> foes;  // kind and slot
+        eEnemyGroupType type;
+    };
+    const LineUp line_ups[] = {
+        {"the arena: the banshee between the Mad King and the overlord",
+         {{"night/banshee", 1}, {"skeletons/mad_king", 0}, {"night/overlord", 2}},
+         eEnemyGroupType::Boss},
+        {"the arena: the banshee between the elder and the giant",
+         {{"night/banshee", 1}, {"skeletons/elder", 0}, {"skeletons/giant", 2}},
+         eEnemyGroupType::Boss},
+        {"the arena: the banshee between the wyvern and the Mad King",
+         {{"night/banshee", 1}, {"night/crystal_wyvern", 0}, {"skeletons/mad_king", 2}},
+         eEnemyGroupType::Boss},
+        {"the blood lord behind the storm sovereign",
+         {{"court/storm_sovereign", 1}, {"skeletons/footman", 0}, {"court/blood_lord", 2}},
+         eEnemyGroupType::Boss},
+        {"the storm sovereign's court",
+         {{"court/storm_sovereign", 1}, {"court/flame_fiend", 0}, {"court/lightning_lich", 4}},
+         eEnemyGroupType::Boss},
+        {"the blood lord's supper",
+         {{"court/blood_lord", 1}, {"court/blood_elemental", 0}, {"court/temptress", 4}, {"court/temptress", 3}},
+         eEnemyGroupType::Boss},
+        {"six of the night",
+         {{"night/grove_guardian", 1},
+          {"night/ice_guard", 0},
+          {"night/grove_guardian", 2},
+          {"night/banshee", 4},
+          {"night/witch", 3},
+          {"night/rime_willow", 5}},
+         eEnemyGroupType::Normal},
+    };
+    // The heroes' indexes by slot, -1 where none stands; none for the places that they take by themselves.
+    const std::vector<int> formations[] = {{}, {-1, 0, 1, 2, 3, 4}};
+    const char* const controls[] = {"retreat",     "battle_time",  "auto_basic", "auto_full", "auto_no_anger",
+                                    "auto_battle", "battle_speed", "skill_bar",  "give_up"};
+    const Language before = text::CurrentLanguage();
+    data()._yueka_valid = [](bool) { return true; };
+    using enum eStateType;
+    const std::pair<eStateType, float> states[] = {{HuDun, 0}, {JiLi, 2}, {RuoHuo, 5}, {NingShen, 3}};
+    // Every plate whole on the screen and clear of the controls shown, and of every other plate.
+    const auto check = [&](const Vec2 screen, const std::string& where) {
+        std::vector<std::pair<std::string, Rect>> shown;
+        for (const char* name : controls) {
+            Object* control = battle()._battle_ui->Find(name);
+            ASSERT_TRUE(control) << name;
+            if (probe::IsVisible(*control)) shown.emplace_back(name, Bounds(*control));
+        }
+        std::vector<std::pair<std::string, Rect>> plates;
+        for (CharControl* unit : battle().AllUnits()) {
+            const std::string who = fmt::format("{} in slot {}", unit->GetName(), unit->GetTeamPos());
+            const Rect plate = PlateOf(*unit->GetBattleUnitHud());
+            const bool whole = !plate.empty() && plate.min.x >= 0 && plate.min.y >= 0 && plate.max.x <= screen.x &&
+                               plate.max.y <= screen.y;
+            EXPECT_TRUE(whole) << where << ": the plate of " << who << " is hidden or cut at the screen's edge, at "
+                               << fmt::format("({:.0f}, {:.0f})-({:.0f}, {:.0f})", plate.min.x, plate.min.y,
+                                              plate.max.x, plate.max.y);
+            for (const auto& [name, control] : shown) {
+                EXPECT_TRUE(control.Intersection(plate).empty())
+                    << where << ": the plate of " << who << " goes under " << name;
+                for (const auto& [part, box] : PartsOf(*unit)) {
+                    if (part != "figure") continue;
+                    EXPECT_TRUE(control.Intersection(box).empty()) << where << ": " << who << " goes under " << name;
+                }
+            }
+            if (!plate.empty()) plates.emplace_back(who, plate);
+        }
+        // A gap as the battle's texts keep between two plates.
+        const auto grown = [](Rect box) { return Rect{box.min - 2.f, box.max + 2.f}; };
+        for (size_t i = 0; i < plates.size(); ++i) {
+            for (size_t j = i + 1; j < plates.size(); ++j) {
+                EXPECT_TRUE(grown(plates[i].second).Intersection(grown(plates[j].second)).empty())
+                    << where << ": the plates of " << plates[i].first << " and " << plates[j].first << " touch";
+            }
+        }
+    };
+    for (const Vec2 screen : {Vec2(1024, 768), Vec2(1280, 720), Vec2(2560, 1080)}) {
+        for (const LineUp& line_up : line_ups) {
+            for (const std::vector<int>& formation : formations) {
+                for (const Language language : {Language::English, Language::Chinese}) {
+                    input::SetScreenSize(screen);
+                    text::SetLanguage(language);
+                    const std::string battle_name =
+                        fmt::format("{}x{} {}, {}{}", screen.x, screen.y, language == Language::English ? "en" : "zh",
+                                    line_up.name, formation.empty() ? "" : ", the heroes' front row full");
+                    std::vector<std::string> kinds;
+                    for (const auto& [kind, slot] : line_up.foes) kinds.push_back(kind);
+                    EnemyGroupRecord group = MakeGroup(kinds, line_up.type);
+                    for (size_t foe = 0; foe < kinds.size(); ++foe) group._enemys[foe]._pos = line_up.foes[foe].second;
+                    SetTeam({0, 1, 2, 3, 4}, 60);
+                    if (!formation.empty()) data().SetTeamPositions(formation);
+                    _group = &StartBattle(std::move(group), 60);
+                    ASSERT_TRUE(RunUntil(
+                        [] { return battle()._state == eBattleState::InBattle && !battle()._casting_action; }));
+                    for (CharControl* unit : battle().AllUnits()) {
+                        Blank(*unit);
+                        for (const auto& [state, length] : states) unit->AddState(state, 800, length, 0);
+                    }
+                    battle()._hero_action_dlg->SetActive(true);
+                    battle()._lose_btn->SetActive(true);
+                    RunFor(1.5f);
+                    check(screen, battle_name);
+                    battle()._hero_action_dlg->SetActive(false);
+                    for (CharControl* actor : Units(battle()._hero_list)) {
+                        gauge(*actor) = 100;
+                        ASSERT_TRUE(RunUntil(
+                            [&] { return battle()._waiting_action && battle()._cur_action_hero.get() == actor; }));
+                        RunFor(1.5f);  // the camera leans his way and he grows
+                        check(screen, fmt::format("{}: {} choosing in slot {}", battle_name, actor->GetName(),
+                                                  actor->GetTeamPos()));
+                        battle().OnChooseHeroSkill(0, false);
+                        ASSERT_TRUE(RunUntil([] { return !battle()._casting_action && !battle()._waiting_action; }));
+                    }
+                    battle().Retreat();
+                    ASSERT_TRUE(RunUntil([] { return !battle().InBattle(); }, 5));
+                }
+            }
+        }
+    }
+    text::SetLanguage(before);
 }
 
 }  // namespace
