@@ -239,4 +239,36 @@ TEST_F(AvatarTest, TheJoystickSteersAlongTheScreensAxes) {
     }
 }
 
+// A finger put down while the black of a map change still covers the screen is the stick's once the black has gone, as
+// if it had come down then: the team runs the way it leans. One put on the ground there walks nowhere, for the player
+// tapped a map he could not see.
+TEST_F(AvatarTest, AFingerPutDownDuringAMapChangeSteersOnceTheMapShowsButTapsNothing) {
+    MapControl& map = *MapControl::Instance();
+    for (const bool on_stick : {true, false}) {
+        SCOPED_TRACE(on_stick);
+        map.GoToMap(map._cur_map_index == "0_8" ? "0_7" : "0_8", true, nullptr, false, 0, false);
+        RunFor(0.6f);
+        ASSERT_TRUE(JoyStickControl::Instance()->IsStopControl());
+        const Vec2 put = JoystickCentre() + (on_stick ? Vec2(0) : Vec2(700, 300));
+        const Vec2 down = Canvas::ToScreen(put);
+        input::Post({input::Event::Kind::Down, down});
+        Step();
+        for (int frames = 0; frames < 600 && (JoyStickControl::Instance()->IsStopControl() || Shown("black_mask"));
+             ++frames)
+            Step();
+        ASSERT_FALSE(Shown("black_mask"));
+        const Vec3 from = At(), way = Normalised(Ahead(0.6f) - from);
+        const Vec2 moved = Canvas::ToScreen(put + (on_stick ? Vec2(way.x, way.z) * 150.f : Vec2(0)));
+        input::Post({input::Event::Kind::Move, moved});
+        RunFor(0.5f);
+        const float walked = glm::dot(At() - from, way);
+        EXPECT_EQ(hero()._cur_anim_state == ePlayerAnimState::Run, on_stick);
+        if (on_stick)
+            EXPECT_GT(walked, 0.3f);
+        else
+            EXPECT_LT(glm::distance(At(), from), 1e-3f);
+        Release(moved);
+    }
+}
+
 }  // namespace

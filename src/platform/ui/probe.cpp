@@ -85,6 +85,10 @@ bool TouchTaken(int finger) {
     return TouchRouter::Get().Took(finger);
 }
 
+bool TouchOutlivedItsWidget(int finger) {
+    return TouchRouter::Get().Outlived(finger);
+}
+
 void ScrollIntoView(Object& widget) {
     for (Object* above = widget.parent(); above; above = above->parent()) {
         if (auto* scroll = above->Get<ScrollView>()) scroll->Reveal(widget);

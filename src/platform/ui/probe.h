@@ -17,6 +17,8 @@ Object* HitTest(Vec2 point);
 // Whether that finger went down on the interface, so that the world should ignore it. It holds until the end of the
 // frame in which the finger comes up.
 bool TouchTaken(int finger);
+// Whether that finger, still down, went down on a widget that has left the screen since: taken, but held by nothing.
+bool TouchOutlivedItsWidget(int finger);
 
 // Moves every scroll view above it, at once.
 void ScrollIntoView(Object& widget);

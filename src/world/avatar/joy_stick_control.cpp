@@ -76,19 +76,25 @@ void JoyStickControl::Steer() {
     const MapControl& map = *MapControl::Instance();
     const int set = _control_set();
     if (input::Touches().empty()) {
+        _freed_finger = -1;
         if (!std::exchange(_joystick_pressed, false)) return;
         if (map._main_hero) map._main_hero->StopWalk(true);
         if (set == kJoystickOnly) _joystick_p->_target_alpha = 0.1f;
         return;
     }
     const input::Touch& touch = input::Touches().front();
-    if (map.IsAbortMapProcess() || _move_input_cd > 0 || probe::TouchTaken(touch.finger)) return;
+    // A finger that went down on the black of a map change, which has faded since, takes the stick as if it had
+    // just come down there; it walks nowhere by a tap, for the player did not tap the map he could not see.
+    const bool freed = probe::TouchTaken(touch.finger) && probe::TouchOutlivedItsWidget(touch.finger);
+    if (map.IsAbortMapProcess() || _move_input_cd > 0 || (probe::TouchTaken(touch.finger) && !freed)) return;
+    const bool first_sight = touch.began || (freed && _freed_finger != touch.finger);
+    if (freed) _freed_finger = touch.finger;
     if (set != kTapOnly) {
-        if (touch.began) _joystick_p->_target_alpha = 1;
-        if (CheckJoyStick(Canvas::FromScreen(touch.position), Canvas::FromScreen(touch.start), touch.began))
+        if (first_sight) _joystick_p->_target_alpha = 1;
+        if (CheckJoyStick(Canvas::FromScreen(touch.position), Canvas::FromScreen(touch.start), first_sight))
             _move_input_cd = kSampleInterval;
     }
-    if (_joystick_pressed || set == kJoystickOnly || touch.position.y <= kDeadBottomPixels) return;
+    if (freed || _joystick_pressed || set == kJoystickOnly || touch.position.y <= kDeadBottomPixels) return;
 
     _move_input_cd = kSampleInterval;
     if (const auto tap = WhatATapMeets(touch.position)) SetMoveTarget(tap->ground, tap->thing);

@@ -57,4 +57,5 @@ private:
     Vec2 _move_dir{0};
     float _move_input_cd = 0;
     bool _stop_control = false;
+    int _freed_finger = -1;  // held since before the cover it went down on faded
 };

@@ -75,6 +75,23 @@ TEST_F(TouchTest, AClickNeedsAnEnabledWidgetUnderTheFingerToTheEnd) {
     EXPECT_THAT(Heard(), ElementsAre("down", "up"));
 }
 
+// A finger stays taken by the widget it went down on; once that widget leaves the screen while the finger stays down,
+// as a cover does when a scene change is over, it has outlived it. A finger still on a shown widget, or one that has
+// come up, has not.
+TEST_F(TouchTest, AFingerOutlivesTheWidgetThatLeftTheScreenUnderIt) {
+    Object& cover = Show(Button("cover"));
+    Touch(Kind::Down, {0, 0});
+    EXPECT_TRUE(probe::TouchTaken(0));
+    EXPECT_FALSE(probe::TouchOutlivedItsWidget(0));
+    cover.SetActive(false);
+    Touch(Kind::Move, {10, 0});
+    EXPECT_TRUE(probe::TouchTaken(0));
+    EXPECT_TRUE(probe::TouchOutlivedItsWidget(0));
+    Touch(Kind::Up, {10, 0});
+    EXPECT_FALSE(probe::TouchOutlivedItsWidget(0));
+    EXPECT_THAT(Heard(), ElementsAre());
+}
+
 TEST_F(TouchTest, TwoFingersClickOnceAndAButtonMayDestroyItself) {
     Show(Button("once"));
     for (const Kind kind : {Kind::Down, Kind::Up}) {

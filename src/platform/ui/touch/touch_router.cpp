@@ -40,6 +40,13 @@ TouchRouter& TouchRouter::Get() {
     return *Canvas::Get().object().Get<TouchRouter>();
 }
 
+bool TouchRouter::Outlived(int finger) const {
+    const auto found = _fingers.find(finger);
+    if (found == _fingers.end() || found->second.up) return false;
+    const TouchTarget* target = found->second.target;
+    return !target || !target->object().active_in_scene();
+}
+
 void TouchRouter::HandleEvents() {
     using Kind = input::Event::Kind;
     std::erase_if(_fingers, [](const auto& entry) { return entry.second.up; });

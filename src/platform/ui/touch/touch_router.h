@@ -11,6 +11,9 @@ public:
 
     void HandleEvents();
     bool Took(int finger) const { return _fingers.contains(finger); }
+    // Whether the widget that took that finger has gone from the screen while it stays down, as a cover does that
+    // fades once a scene change is over.
+    bool Outlived(int finger) const;
 
 private:
     // One that went down on a widget.
