@@ -882,6 +882,43 @@ TEST_F(MapTest, OnlyALiveGroupThatIsNotForShowIsFoughtWhenTouched) {
     }
 }
 
+// A tap on the chest behind the barricade of the ruined town, which its guard's fall opens, takes the team up to the
+// barricade and tells that no way leads there, once a touch; once the barricade is down, the same tap opens the chest
+// without a word.
+TEST_F(MapTest, ATapOnAThingThatNoWayLeadsToWalksAsNearAsItCanAndSaysSo) {
+    map().MoveToMap("0_6", false);
+    // Nobody of the map comes to fight: neither the guard before the barricade nor the group behind it.
+    for (const Ref<EnemyGroupDefine>& group : map()._map_define->_enemys) DestroyNow(group->object());
+    const Vec3 barricade = Thing("t060").position, chest = Thing("c060").position;
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        if (open) Thing("t060").Get<MapThingControl>()->Break(0);
+        map().SetMapPosition(barricade + Normalised(barricade - chest) * 0.8f, chest);
+        hero().SetNoReaction(0);
+        RunFor(1.5f);
+        for (int line = 0; line < 20 && TalkManager::Instance()->IsTalking(); ++line) {
+            Click("talk");
+            RunFor(0.8f);
+        }
+        (void)TakeTips();
+        const Vec2 finger = map()._camera->WorldToScreen(chest + Vec3(0, 0.1f, 0));
+        const auto tap = JoyStickControl::WhatATapMeets(finger);
+        ASSERT_TRUE(tap && tap->thing);
+        EXPECT_EQ(tap->thing->name, "c060");
+        input::Post({input::Event::Kind::Down, finger});
+        // A finger held a while on what no way leads to is told only once; one held on the ground steers, and the
+        // camera follows the team, so the chest is only tapped.
+        Step(open ? 2 : 12);
+        input::Post({input::Event::Kind::Up, finger});
+        RunFor(3);
+        EXPECT_EQ(Thing("c060").Get<ChestControl>()->IsOpened(), open);
+        if (!open) {
+            EXPECT_LT(glm::distance(hero().object().position, barricade), 0.7f);
+        }
+        EXPECT_EQ(TakeTips(), open ? std::vector<std::string>{} : std::vector{text::Get("tip_no_way")});
+    }
+}
+
 // The mimic of the hollow of dreams stands among the chests, and is known only once it is touched.
 TEST_F(MapTest, AMimicWaitsUnmarkedLikeAChestUntilItIsTouched) {
     DataControl::SetReachMapIndex("5_6");

@@ -1,12 +1,16 @@
 #include "world/avatar/joy_stick_control.h"
 
+#include <limits>
+
 #include "combat/display/unit_hud_info_control.h"
+#include "core/utils.h"
 #include "core/widgets/panel_effects.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/model.h"
 #include "platform/render/transform.h"
+#include "platform/text/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
 #include "story/talk_manager.h"
@@ -27,6 +31,10 @@ constexpr float kSampleInterval = 0.1f;
 constexpr float kDeadBottomPixels = 100;
 // How far behind the feet of someone the ground under a finger on him lies, at most.
 constexpr float kBehindTheFeet = 0.16f;
+// How far short of a tapped thing, or of the ground tapped, the walk may end before the player is told that no way
+// leads there: a thing that stands against a rock is leaned on from a little way off, and a tap on the edge of the
+// floor is a tap on the floor.
+constexpr float kThingOutOfReach = 0.6f, kGroundOutOfReach = 1;
 
 }  // namespace
 
@@ -48,17 +56,27 @@ void JoyStickControl::OnCreate() {
     HideMoveSign();
 }
 
-void JoyStickControl::SetMoveTarget(Vec3 target, const Object* thing) {
+bool JoyStickControl::SetMoveTarget(Vec3 target, const Object* thing) {
     _move_sign->position = target;
     _move_sign->SetActive(true);
     const MapControl& map = *MapControl::Instance();
     PlayerControl* hero = map._main_hero;
-    if (!hero) return;
-    if (!map._map_p) return hero->MoveToTarget(target);
+    if (!hero) return true;
+    if (!map._map_p) {
+        hero->MoveToTarget(target);
+        return true;
+    }
     // Round what stands in the way; into the thing itself, when one was tapped. A foe walks about, and is met.
     const Vec3 from = hero->object().WorldPosition(), to = thing ? thing->WorldPosition() : target;
-    std::vector<Vec3> corners = WalkRoute(*map._map_p, thing).Find(from, to);
+    bool reached = false;
+    std::vector<Vec3> corners = WalkRoute(*map._map_p, thing).Find(from, to, &reached);
+    // Where no way leads, the walk ends at the open spot nearest to it and then leans on whatever is there.
+    const float short_by = reached ? 0
+                           : corners.size() < 2
+                               ? std::numeric_limits<float>::max()
+                               : glm::distance(corners[corners.size() - 2] * Vec3(1, 0, 1), to * Vec3(1, 0, 1));
     hero->WalkThrough(std::move(corners));
+    return short_by <= (thing ? kThingOutOfReach : kGroundOutOfReach);
 }
 
 void JoyStickControl::HideMoveSign() {
@@ -77,6 +95,7 @@ void JoyStickControl::Steer() {
     const int set = _control_set();
     if (input::Touches().empty()) {
         _freed_finger = -1;
+        _told_no_way = false;
         if (!std::exchange(_joystick_pressed, false)) return;
         if (map._main_hero) map._main_hero->StopWalk(true);
         if (set == kJoystickOnly) _joystick_p->_target_alpha = 0.1f;
@@ -97,7 +116,10 @@ void JoyStickControl::Steer() {
     if (freed || _joystick_pressed || set == kJoystickOnly || touch.position.y <= kDeadBottomPixels) return;
 
     _move_input_cd = kSampleInterval;
-    if (const auto tap = WhatATapMeets(touch.position)) SetMoveTarget(tap->ground, tap->thing);
+    const auto tap = WhatATapMeets(touch.position);
+    // Once a touch, however long the finger stays, the player hears that he tapped where no way leads.
+    if (tap && !SetMoveTarget(tap->ground, tap->thing) && !std::exchange(_told_no_way, true))
+        Utils::ShowTip(text::Get("tip_no_way"));
 }
 
 std::optional<JoyStickControl::Tap> JoyStickControl::WhatATapMeets(Vec2 screen) {

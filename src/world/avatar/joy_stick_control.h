@@ -18,8 +18,8 @@ public:
     void StopControl(bool stop) { _stop_control = stop; }
     bool IsStopControl() const { return _stop_control; }
     // Sends the hero there round whatever stands in the way, or to the `thing` that was tapped there, until he touches
-    // it.
-    void SetMoveTarget(Vec3 target, const Object* thing = nullptr);
+    // it. False when no way leads there, and he walks only as near as he can.
+    bool SetMoveTarget(Vec3 target, const Object* thing = nullptr);
     void HideMoveSign();
     // What a tap walks the hero up to: one he talks to, a chest or an altar, a foe.
     static bool IsSoughtOut(const Object& thing);
@@ -57,5 +57,6 @@ private:
     Vec2 _move_dir{0};
     float _move_input_cd = 0;
     bool _stop_control = false;
-    int _freed_finger = -1;  // held since before the cover it went down on faded
+    int _freed_finger = -1;     // held since before the cover it went down on faded
+    bool _told_no_way = false;  // during this touch
 };
