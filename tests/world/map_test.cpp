@@ -144,6 +144,50 @@ TEST_F(MapTest, TheWalksBetweenTheKeepersAtHomeTouchNoOtherKeeper) {
 // maps are travelled to by their keepers at home, and walked from their way in.
 // A panel's close mark may stand over a button of the map screen. A hasty second tap where it stood, just after the
 // panel closed, opens nothing; a moment later that place answers again.
+// Nobody at home stands in a gap between two buildings narrower than two units, early in the story or late, when
+// those whom the story brings home stand there too: such a gap is a way through the village, and whoever stands in it
+// is walked into on the way past.
+TEST_F(MapTest, NobodyAtHomeStandsInAGapBetweenTwoBuildings) {
+    struct Building {
+        Vec2 at, half;
+        bool round;
+    };
+    // The point of its edge nearest to `to`.
+    const auto edge = [](const Building& building, Vec2 to) {
+        if (!building.round) return glm::clamp(to, building.at - building.half, building.at + building.half);
+        const Vec2 out = to - building.at;
+        return building.at + out / std::max(glm::length(out), 1e-4f) * building.half.x;
+    };
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late);
+        for (const char* flag : {"NPC_TianXin", "FB_YYBG", "NPC_LianJin", "FB_YuanHuo", "NPC_LianHun"})
+            DataControl::SetNPCState(flag, late ? 1 : 0);
+        map().MoveToMap(MapIndex::kHome, true);
+        RunFor(1);
+        // Houses, huts, the hall, stalls, haystacks, the well: whatever is too big to be walked round in a step.
+        std::vector<Building> buildings;
+        for (const MapTemplate::Prop& prop : map()._map_define->_source._props) {
+            const Vec2 at(prop.place.position.x, prop.place.position.z);
+            if (prop.radius >= 0.2f) buildings.push_back({at, Vec2(prop.radius), true});
+            if (std::min(prop.footprint.x, prop.footprint.y) >= 0.3f)
+                buildings.push_back({at, prop.footprint / 2.f, false});
+        }
+        for (const Ref<NPCActionControl>& person : map()._map_define->_npcs) {
+            if (!person || !person->object().active_in_scene() || !person->_is_figure) continue;
+            const Vec2 at(person->object().position.x, person->object().position.z);
+            for (size_t i = 0; i < buildings.size(); ++i) {
+                for (size_t j = i + 1; j < buildings.size(); ++j) {
+                    const Vec2 one = edge(buildings[i], at), other = edge(buildings[j], at), across = other - one;
+                    const float along = glm::dot(at - one, across) / glm::dot(across, across);
+                    const float aside = glm::distance(at, one + across * std::clamp(along, 0.f, 1.f));
+                    EXPECT_FALSE(glm::length(across) < 2 && along > 0 && along < 1 && aside < 0.3f)
+                        << person->object().name << " stands in a gap " << glm::length(across) << " wide";
+                }
+            }
+        }
+    }
+}
+
 TEST_F(MapTest, ATapAgainWhereAPanelsCloseMarkStoodOpensNothingUnderIt) {
     const struct {
         const char* opener;
