@@ -144,6 +144,34 @@ TEST_F(MapTest, TheWalksBetweenTheKeepersAtHomeTouchNoOtherKeeper) {
 // maps are travelled to by their keepers at home, and walked from their way in.
 // A panel's close mark may stand over a button of the map screen. A hasty second tap where it stood, just after the
 // panel closed, opens nothing; a moment later that place answers again.
+// In Bone Valley a way over the water, such as the two fords of its sixth stage, is marked by what stands on it or at
+// its side, so that the player sees at a glance where the river can be crossed.
+TEST_F(MapTest, EveryWayOverTheWaterOfBoneValleyIsMarked) {
+    using Cell = MapLayout::Cell;
+    int crossings = 0;
+    for (const std::string& index : MapTemplate::Indexes()) {
+        const MapTemplate* map = MapTemplate::Find(index);
+        if (!map || MapIndex::Parse(index)->main != 0) continue;
+        const MapLayout& layout = map->_layout;
+        for (int y = 0; y < layout.height(); ++y) {
+            for (int x = 0; x < layout.width(); ++x) {
+                const auto water = [&](int dx, int dy) { return layout.At(x + dx, y + dy) == Cell::Water; };
+                if (!layout.IsFloor(x, y) || !((water(0, -1) && water(0, 1)) || (water(-1, 0) && water(1, 0))))
+                    continue;
+                ++crossings;
+                const Vec3 at = layout.CentreOf(x, y);
+                EXPECT_TRUE(std::ranges::any_of(map->_props,
+                                                [&](const MapTemplate::Prop& prop) {
+                                                    return glm::distance(prop.place.position * Vec3(1, 0, 1), at) <
+                                                           0.75f;
+                                                }))
+                    << index << " at " << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(crossings, 0);
+}
+
 // Nobody at home stands in a gap between two buildings narrower than two units, early in the story or late, when
 // those whom the story brings home stand there too: such a gap is a way through the village, and whoever stands in it
 // is walked into on the way past.
