@@ -1967,6 +1967,30 @@ TEST_F(MapTest, ATapOnAPersonsNameMeetsHim) {
     }
 }
 
+// A tap on a chest's lid, as it is drawn, walks up to it and opens it, though the ground under the finger lies well
+// behind it: against the rocks of the nook above the orchard road.
+TEST_F(MapTest, ATapOnTheLidOfAChestWalksUpToItAndOpensIt) {
+    map().MoveToMap("0_1", false);
+    for (const Ref<EnemyGroupDefine>& group : map()._map_define->_enemys) DestroyNow(group->object());
+    RunFor(1);
+    ChestControl& chest = *Thing("c010").Get<ChestControl>();
+    ASSERT_FALSE(chest.IsOpened());
+    const Vec3 there = chest.object().WorldPosition();
+    map().SetMapPosition(there - Vec3(0, 0, 2.2f), there);
+    hero().SetNoReaction(0);
+    RunFor(1.5f);
+    const Rect drawn = LabelClearance::FigureBox(chest.object());
+    ASSERT_FALSE(drawn.empty());
+    const Vec2 lid = Canvas::ToScreen(drawn.min + drawn.size() * Vec2(0.5f, 0.9f));
+    const auto tap = JoyStickControl::WhatATapMeets(lid);
+    ASSERT_TRUE(tap);
+    EXPECT_EQ(tap->thing, &chest.object());
+    input::Post({input::Event::Kind::Down, lid});
+    Step(2);
+    input::Post({input::Event::Kind::Up, lid});
+    EXPECT_TRUE(RunUntil([&] { return chest.IsOpened(); }, 6));
+}
+
 // A foe who stands before a chest is fought wherever the finger lands on him as he is drawn: at his feet, on his body
 // and on his head, where the ground under the finger lies behind the chest; the chest stays shut.
 TEST_F(MapTest, ATapOnAFoesFigureFightsHimThoughAChestStandsBehind) {

@@ -197,6 +197,13 @@ std::vector<const Object*> JoyStickControl::Figures() {
     for (const Ref<NPCActionControl>& person : define->_npcs) {
         if (person) add(person->object());
     }
+    // A chest or an altar is met on its lid as much as at its foot.
+    for (const Ref<ChestControl>& chest : define->_chests) {
+        if (chest) add(chest->object());
+    }
+    for (const Ref<JiTanControl>& altar : define->_jitans) {
+        if (altar) add(altar->object());
+    }
     // Every group that stands on the map, those that came later too.
     if (define->_enemy_p) {
         for (const EnemyGroupDefine* group : define->_enemy_p->GetAllBelow<EnemyGroupDefine>()) {

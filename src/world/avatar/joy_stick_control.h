@@ -38,7 +38,8 @@ public:
     Ref<PanelAlphaTo> _joystick_p;
 
 private:
-    // Those on the map now whom a tap on their drawn figure meets: the people who answer and the foes that stand.
+    // Those on the map now whom a tap on their drawn figure meets: the people who answer, the foes that stand, and the
+    // chests and altars still shut.
     static std::vector<const Object*> Figures();
     // How far along the ray, within `up_to`, it meets the figure as it is drawn (the box of each of its models); none
     // when it passes him by.
