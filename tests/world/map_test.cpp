@@ -1887,7 +1887,7 @@ TEST_F(MapTest, ATapOnAPersonWalksRoundWhatStandsBetweenAndHeTalks) {
         const char* person;
         Vec3 from;  // where the hero stands, from the person
     } kCases[] = {
-        {"jeweller", {0, 0, -2.2f}},       // a stall between
+        {"jeweller", {0, 0, -2.2f}},       // up the way between the stalls
         {"forge_smith", {0, 0, -3}},       // a house
         {"shopkeeper", {0.4f, 0, -2.2f}},  // a stall
     };
