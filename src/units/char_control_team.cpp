@@ -17,9 +17,7 @@ constexpr std::array<int, kFormationSlots> kNearSlots[kFormationSlots] = {
     {4, 0, 5, 1, 2, 3}, {3, 5, 1, 0, 2, 4}, {4, 2, 3, 1, 0, 5},
 };
 
-// The formation is laid out for this aspect ratio, and spreads with the screen. On a narrower screen only its width
-// closes up: the lanes keep their depth, so that the plates of a boss and of the one behind it, one over the other on
-// the screen, keep the room between them.
+// The formation is laid out for this aspect ratio, and spreads with the screen.
 constexpr float kDesignAspect = 1.78f;
 constexpr float kRowGap = 0.6f;
 constexpr float kLaneGap = 0.8f;
@@ -91,8 +89,7 @@ Vec3 CharControl::GetBattlePosition(int pos_index, bool player_or_enemy) {
     const Vec2 screen = input::ScreenSize();
     const float spread = screen.x / screen.y / kDesignAspect;
     const float back = player_or_enemy ? kRowGap : -kRowGap;
-    return Vec3((RowOf(pos_index) == 1 ? back : 0) * spread, 0,
-                static_cast<float>(LaneOf(pos_index) - 1) * kLaneGap * std::max(spread, 1.f));
+    return Vec3(RowOf(pos_index) == 1 ? back : 0, 0, static_cast<float>(LaneOf(pos_index) - 1) * kLaneGap) * spread;
 }
 
 void CharControl::AddToTeam(int pos) {
