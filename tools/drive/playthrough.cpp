@@ -182,9 +182,11 @@ private:
         bool won;
     };
     std::vector<FirstTry> _first_tries;
-    std::map<std::string, int> _losses_to;  // by group
-    std::set<std::string> _done, _no_way;   // of this visit
-    std::set<std::string> _beaten;          // groups, by id
+    // By map and group: "a roaming group" and a group on the way are named alike wherever they stand, and the losses on
+    // one map are not to count towards grinding or giving up on another.
+    std::map<std::pair<std::string, std::string>, int> _losses_to;
+    std::set<std::string> _done, _no_way;  // of this visit
+    std::set<std::string> _beaten;         // groups, by id
     // The ordinary groups beaten on a map since the team last walked into it, by map: those that come back while the
     // team is home and back by a stone are left alone, as a ready player leaves what he has cleared, but where they
     // stand in the way. One that does nothing to be ready fights whatever stands, again and again.
@@ -454,7 +456,7 @@ std::string Player::OnTheWay(std::string_view name) {
 int Player::CountLoss(const std::string& group) {
     ++_losses;
     ++_map_losses;
-    const int times = ++_losses_to[group];
+    const int times = ++_losses_to[{Map()._cur_map_index, group}];
     fmt::print("  lost to {} on {} at levels {} ({} times)\n", group, Map()._cur_map_index, Levels(), times);
     if (_losses > kMostLosses) throw Stuck("{} fights lost in all", _losses);
     if (times > kMostLossesToOneGroup) throw Stuck("{} beat the team {} times", group, times);
