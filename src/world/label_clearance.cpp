@@ -301,7 +301,9 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
     std::ranges::stable_sort(units, {},
                              [](const Unit& unit) { return std::tuple(unit.yields, !unit.leads, unit.distance); });
 
-    const Rect inside{bounds.min + kGap, bounds.max - kGap};
+    // The screen's edge is kept as far off as the interface is: a name touching the edge reads as cut.
+    const Vec2 edge(std::max(interface_gap, kGap));
+    const Rect inside{bounds.min + edge, bounds.max - edge};
     // The interface is kept a little further off than another label, so that no name reads as its caption.
     std::vector<Rect> interface;
     interface.reserve(obstacles.size());
