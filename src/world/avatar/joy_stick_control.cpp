@@ -178,9 +178,7 @@ const Object* JoyStickControl::NameUnder(Vec2 point) {
         const auto& parts = tag->object().children();
         if (std::ranges::none_of(parts, [](const Object* part) { return part->alpha >= 0.5f; })) continue;
         const Object& him = person->object();
-        const auto* collider = him.Get<Collider>();
-        if (!him.active_in_scene() || !collider || !collider->running() || !IsSoughtOut(him)) continue;
-        if (LabelClearance::Extent(tag->object()).Contains(point)) return &him;
+        if (Answers(him) && LabelClearance::Extent(tag->object()).Contains(point)) return &him;
     }
     return nullptr;
 }
@@ -191,8 +189,7 @@ std::vector<const Object*> JoyStickControl::Figures() {
     if (!define) return figures;
     // Only one who still answers, or a foe that still stands.
     const auto add = [&](const Object& thing) {
-        const auto* collider = thing.Get<Collider>();
-        if (thing.active_in_scene() && collider && collider->running() && IsSoughtOut(thing)) figures.push_back(&thing);
+        if (Answers(thing)) figures.push_back(&thing);
     };
     for (const Ref<NPCActionControl>& person : define->_npcs) {
         if (person) add(person->object());
@@ -211,6 +208,11 @@ std::vector<const Object*> JoyStickControl::Figures() {
         }
     }
     return figures;
+}
+
+bool JoyStickControl::Answers(const Object& thing) {
+    const auto* collider = thing.Get<Collider>();
+    return thing.active_in_scene() && collider && collider->running() && IsSoughtOut(thing);
 }
 
 std::optional<float> JoyStickControl::DrawnAlong(const Object& figure, const Ray& ray, float up_to) {

@@ -41,6 +41,8 @@ private:
     // Those on the map now whom a tap on their drawn figure meets: the people who answer, the foes that stand, and the
     // chests and altars still shut.
     static std::vector<const Object*> Figures();
+    // Whether it stands on the map now and a tap still walks up to it.
+    static bool Answers(const Object& thing);
     // How far along the ray, within `up_to`, it meets the figure as it is drawn (the box of each of its models); none
     // when it passes him by.
     static std::optional<float> DrawnAlong(const Object& figure, const Ray& ray, float up_to);
