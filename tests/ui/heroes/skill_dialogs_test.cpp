@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <map>
+
 #include "items/gift_data.h"
 #include "items/storage/material_bag.h"
 #include "platform/store/store.h"
@@ -72,6 +75,27 @@ TEST_F(SkillDialogs, EverySkillFitsItsDialogsInBothLanguages) {
                 EXPECT_THAT(probe::Audit(), testing::IsEmpty()) << skill->_name;
             }
         }
+    }
+}
+
+// The dialog keeps one width from one skill to the next, learned or not, in either language: only its height follows
+// what a skill has to say.
+TEST_F(SkillDialogs, TheSkillDialogKeepsOneWidthForEverySkill) {
+    MakeFullSave();
+    for (const Language language : {Language::Chinese, Language::English}) {
+        text::SetLanguage(language);
+        std::map<float, std::string> widths;
+        for (CharControl* shown : data()._heros) {
+            for (const auto& skill : shown->GetSkillList()) {
+                for (CharControl* owner : {shown, static_cast<CharControl*>(nullptr)}) {
+                    SingleSkillShowDlg::Instance()->Show(skill, owner, owner == nullptr);
+                    Step(3);
+                    Object& frame = *WholeCanvas().Find("skill_close")->parent();
+                    widths.emplace(std::round(probe::ScreenRect(frame).size().x), skill->_name);
+                }
+            }
+        }
+        EXPECT_EQ(widths.size(), 1u) << testing::PrintToString(widths);
     }
 }
 

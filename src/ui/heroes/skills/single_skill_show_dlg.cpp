@@ -27,9 +27,11 @@ void SingleSkillShowDlg::OnCreate() {
     for (int i = 0; i < SkillRune::kPerSkill; ++i)
         chips.push_back(View::Of<SkillBonusControl>().Name(fmt::format("rune_chip_{}", i)).Grow().Bind(_skill_bonus));
     const auto close = [this] { OnClickClose(); };
+    // Every row takes the dialog's one width, and the words wrap within it: the frame does not change its size from
+    // one skill to the next.
     theme::Dialog("skill", "ui_skill_title", close, Header().Width(kWidth),
-                  theme::List(Column(theme::Body().FontSize(38).Bind(_cur_desc))).Height(390), theme::Line(chips),
-                  UpgradeArea().Bind(_bottom_btn),
+                  theme::List(Column(theme::Body().FontSize(38).Bind(_cur_desc))).Width(kWidth).Height(390),
+                  theme::Line(chips).Width(kWidth), UpgradeArea().Width(kWidth).Bind(_bottom_btn),
                   theme::QuietButton("skill_done", "ui_skill_done", close).Bind(_close_btn))
         .Bind(_dlg)
         .Build(Canvas::Layer(CanvasLayer::Popups));
