@@ -29,7 +29,8 @@ namespace {
 constexpr float kCell = 150, kCellIcon = 80;
 // A day that can be made up shows its picture smaller and to the left, and the mark to the right of it.
 // A late day's mark and its picture keep a plain gap between them, and each a margin from the tile's frame.
-constexpr float kMarkWidth = 70, kMarkMargin = 6, kMarkGap = 12;
+// Its word is a short one, on one line at the least size of text, so that it reads on a phone's small screen too.
+constexpr float kMarkWidth = 70, kMarkMargin = 6, kMarkGap = 12, kMarkTextSize = 30;
 constexpr float kMadeUpIcon = kCell - 2 * kMarkMargin - kMarkWidth - kMarkGap;
 constexpr int kColumns = 7, kSoulColumns = 8;
 // A month of 31 days fills five rows.
@@ -100,7 +101,11 @@ void QianDaoItemControl::OnCreate() {
           Icon(Picture("Theme/Rounded")).Tint(kBlack.WithAlpha(0.55f)).Cover().Hidden().Bind(_passed_sign),
           // Beside the picture, which steps aside for it, clear of the day's name and of the count: the player
           // still wants to see what the day would give.
-          Stack(theme::Caption("ui_qiandao_buqian_mark").FontSize(21).TextAlign(Align::Centre).Tint(theme::kPaper))
+          Stack(theme::Caption("ui_qiandao_buqian_mark")
+                    .FontSize(kMarkTextSize)
+                    .OneLine()
+                    .TextAlign(Align::Centre)
+                    .Tint(theme::kPaper))
               .Background(Picture("Theme/Lacquer"))
               .Padding(4, 0)
               .Width(kMarkWidth)

@@ -19,6 +19,9 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using enum eQianDaoState;
 
+// On the canvas, no text is smaller.
+constexpr float kLeastTextSize = 30;
+
 class SignInCalendarTest : public DailyTest {
 protected:
     static DailyQianDao& calendar() { return *DailyQianDao::Instance(); }
@@ -89,6 +92,11 @@ TEST_F(SignInCalendarTest, ALateDaysMarkLeavesItsNameCountAndRewardInView) {
             EXPECT_TRUE(day.Contains(box.min) && day.Contains(box.max)) << "it stays within its day";
         }
         EXPECT_GE(mark.min.x - probe::ScreenRect(late._icon->object()).max.x, 4) << "pixels between mark and picture";
+        // Its word reads on one line, at the least size that text may have, and within its badge.
+        Label& word = *late._buqian_sign->GetAllBelow<Label>().at(0);
+        EXPECT_GE(word.font_size(), kLeastTextSize);
+        EXPECT_LT(word.PrintedSize().y, 1.5f * word.font_size()) << "one line";
+        EXPECT_FALSE(word.Overflows());
         EXPECT_TRUE(day.Contains(mark.min) && day.Contains(mark.max)) << "the mark stays within its day";
         // The reward of a day that cannot be made up keeps its full size where it was.
         EXPECT_GT(probe::ScreenRect(Day(1)._icon->object()).size().x, probe::ScreenRect(late._icon->object()).size().x);
