@@ -37,6 +37,12 @@ TEST(TextBlock, BreaksWhereEachLanguageAllows) {
         {"常山（赵云）", "一二三", "常山|（赵|云）"},
         {"伤害1200%点", "伤害120", "伤害|1200%|点"},
         {"[ff0000]常山[-]赵", "一二三", "常山赵"},
+        // A name kept whole goes down to the next line together, unless it is wider than a line.
+        {"两块[w]仙人掌[/w]田", "两块仙人", "两块|仙人掌田"},
+        {"再开两块[w]仙人掌[/w]田，只结[w]永夜之刺[/w]。", "再开两块仙人", "再开两块|仙人掌田，只|结永夜之刺。"},
+        {"[w]春夏秋冬东南[/w]西", "春夏秋", "春夏秋|冬东南|西"},
+        {"a [w]Night Thorn[/w]", "a Night", "a Night|Thorn"},
+        {"a [w]Night Thorn[/w]", "Night Thorn!", "a|Night Thorn"},
         {"", "a", ""},
         {"赵云", "", "赵|云"},
         // In a box of ten letters or more, a Chinese paragraph does not end on a word or two and its stop: its last
@@ -73,9 +79,9 @@ TEST(TextBlock, BreaksWhereEachLanguageAllows) {
 
 TEST(TextBlock, OnlyKnownTagsAreTags) {
     const std::pair<const char*, const char*> cases[] = {
-        {"[ff8800]a[-][-]b", "ab"}, {"[s]a[/s]", "a"},    {"[Lv 3] [gg0000] []", "[Lv 3] [gg0000] []"},
-        {"[[00FF00]a]", "[a]"},     {"a[ff00", "a[ff00"}, {"[ff000080]a", "[ff000080]a"},
-        {"[传说]", "[传说]"},
+        {"[ff8800]a[-][-]b", "ab"}, {"[s]a[/s]", "a"},           {"[Lv 3] [gg0000] []", "[Lv 3] [gg0000] []"},
+        {"[[00FF00]a]", "[a]"},     {"a[ff00", "a[ff00"},        {"[ff000080]a", "[ff000080]a"},
+        {"[传说]", "[传说]"},       {"[w]仙人掌[/w]", "仙人掌"},
     };
     for (const auto& [text, plain] : cases) {
         const auto letters = ReadLetters(text);

@@ -31,6 +31,8 @@ bool MayBreakBetween(char32_t before, char32_t after) {
 struct Style {
     std::vector<Color> colors;
     bool struck = false;
+    bool whole = false;   // within "[w]...[/w]": a name, which no line breaks
+    bool opened = false;  // and no letter of it read yet
 
     // Obeys the tag that `rest` begins with and returns its length; 0 when it is no tag.
     size_t ReadTag(std::u32string_view rest) {
@@ -40,6 +42,8 @@ struct Style {
         const std::string tag = EncodeUtf8(rest.substr(1, close - 1));
         if (tag == "s" || tag == "/s") {
             struck = tag == "s";
+        } else if (tag == "w" || tag == "/w") {
+            whole = opened = tag == "w";
         } else if (tag == "-") {
             if (!colors.empty()) colors.pop_back();
         } else if (const auto color = tag.size() == 6 ? Color::Parse(tag) : std::nullopt) {
@@ -60,7 +64,8 @@ std::vector<Letter> ReadLetters(std::string_view text, bool with_tags) {
     for (std::u32string_view rest = characters; !rest.empty();) {
         const size_t tag = with_tags ? style.ReadTag(rest) : 0;
         if (tag == 0) {
-            letters.push_back({rest.front(), std::nullopt, style.struck});
+            letters.push_back({rest.front(), std::nullopt, style.struck, style.whole && !style.opened});
+            style.opened = false;
             if (!style.colors.empty()) letters.back().color = style.colors.back();
         }
         rest.remove_prefix(std::max<size_t>(tag, 1));
@@ -72,6 +77,7 @@ void TextBlock::Break(float new_font_size, float width) {
     font_size = new_font_size;
     lines.clear();
     splits_word = false;
+    LoosenWordsWiderThan(width);
 
     Line line{0, 0, 0};
     float pen = 0;
@@ -87,7 +93,7 @@ void TextBlock::Break(float new_font_size, float width) {
     for (size_t at = 0; at < letters.size();) {
         const char32_t character = letters[at].character;
         const float advance = font::Advance(character) * font_size;
-        if (line.end > line.begin && MayBreakBetween(letters[at - 1].character, character)) {
+        if (line.end > line.begin && MayBreakBefore(at)) {
             up_to_break = line;
             after_break = at;
         }
@@ -105,6 +111,21 @@ void TextBlock::Break(float new_font_size, float width) {
     lines.push_back(line);
     for (size_t k = 1; k < lines.size(); ++k) KeepLastLineFull(k, width);
     size = {std::ranges::max(lines, {}, &Line::width).width, lines.size() * font::kLineHeight * font_size};
+}
+
+bool TextBlock::MayBreakBefore(size_t at) const {
+    return !held[at] && MayBreakBetween(letters[at - 1].character, letters[at].character);
+}
+
+void TextBlock::LoosenWordsWiderThan(float width) {
+    held.assign(letters.size(), false);
+    for (size_t begin = 0; begin < letters.size();) {
+        size_t end = begin + 1;
+        while (end < letters.size() && letters[end].joined) ++end;
+        const bool fits = Width(begin, end) <= width + kSlack;
+        for (size_t at = begin + 1; at < end; ++at) held[at] = fits;
+        begin = end;
+    }
 }
 
 float TextBlock::Width(size_t begin, size_t end) const {
@@ -140,7 +161,7 @@ void TextBlock::KeepLastLineFull(size_t k, float width) {
             });
         if (!lone_word || word_letters >= kFewest) return;
         for (size_t at = before.end - 1; at > before.begin; --at) {
-            if (!MayBreakBetween(letters[at - 1].character, letters[at].character)) continue;
+            if (!MayBreakBefore(at)) continue;
             size_t end = at;
             while (end > before.begin && letters[end - 1].character == U' ') --end;
             const float moved = Width(at, last.end);
@@ -159,7 +180,7 @@ void TextBlock::KeepLastLineFull(size_t k, float width) {
         std::ranges::none_of(letters.begin() + last.begin, letters.begin() + last.end, ideographic_or_space);
     if (count(last.begin, last.end) >= kFewest && !lone_word) return;
     for (size_t at = before.end - 1; at > before.begin + 1; --at) {
-        if (!MayBreakBetween(letters[at - 1].character, letters[at].character)) continue;
+        if (!MayBreakBefore(at)) continue;
         size_t end = at;
         while (end > before.begin && letters[end - 1].character == U' ') --end;
         const float moved = Width(at, last.end), kept = Width(before.begin, end);

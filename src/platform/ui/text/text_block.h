@@ -12,6 +12,7 @@ struct Letter {
     char32_t character;
     std::optional<Color> color;
     bool struck = false;
+    bool joined = false;  // to the letter before it, within a word kept whole
 };
 
 // The letters of a text with the style that its tags give each; see `Label`.
@@ -29,13 +30,18 @@ struct TextBlock {
     float font_size = 0;
     Vec2 size{0};
     bool splits_word = false;
+    std::vector<bool> held;  // by letter: kept on the line of the one before it, as part of a word kept whole
 
-    // Breaks at spaces and hyphens and between Chinese characters, never before a closing mark or after an opening one.
+    // Breaks at spaces and hyphens and between Chinese characters, never before a closing mark or after an opening one,
+    // nor within a word kept whole unless the word is wider than the line.
     // A paragraph's last line of a word or two and its stop takes a few letters down from the line before it.
     void Break(float new_font_size, float width);
     bool Fits(Vec2 room) const;
 
 private:
     float Width(size_t begin, size_t end) const;
+    bool MayBreakBefore(size_t at) const;
+    // Lets the lines break within each word kept whole that is wider than `width`, as within any other text.
+    void LoosenWordsWiderThan(float width);
     void KeepLastLineFull(size_t k, float width);
 };

@@ -9,8 +9,9 @@
 struct TextBlock;
 
 // Text that wraps to the width it is given, and shrinks when it still does not fit.
-// "[rrggbb]" sets the colour and "[-]" goes back to the one before; "[s]...[/s]" strikes through. Any other bracket is
-// literal. A colour tag replaces the label's colour, but not its alpha.
+// "[rrggbb]" sets the colour and "[-]" goes back to the one before; "[s]...[/s]" strikes through; "[w]...[/w]" keeps a
+// name whole on one line, where the line is wide enough for it. Any other bracket is literal. A colour tag replaces the
+// label's colour, but not its alpha.
 class Label : public Widget {
 public:
     static constexpr float kSmallestSize = 30;
