@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/singleton.h"
+#include "core/widgets/button_state.h"
 #include "units/char_control.h"
 #include "world/enemies/enemy_group_define.h"
 
@@ -133,6 +134,8 @@ public:
     // The battle screen fills these in.
     Ref<Object> _battle_ui, _hero_action_dlg, _lose_btn, _escape_btn, _change_spd_btn, _battle_skill_damage_p;
     Ref<Label> _escape_lb, _battle_time_lb;
+    // Retreat looks spent once the fight is decided and only winds down: a tap then does nothing.
+    Ref<ButtonState> _escape_state;
     Ref<AutoBattleControl> _auto_battle;
     Template _battle_skill_damage_obj;
     Signal<CharControl&> _skills_offered;

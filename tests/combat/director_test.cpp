@@ -10,6 +10,7 @@
 #include "core/global_things.h"
 #include "core/offline_manager.h"
 #include "core/utils.h"
+#include "core/widgets/button_state.h"
 #include "items/equipment/equipment.h"
 #include "items/equipment/suit.h"
 #include "items/materials/equip_mat_item.h"
@@ -71,13 +72,18 @@ TEST_F(DirectorTest, ARetreatCannotForfeitAWin) {
     int rewards = 0;
     battle()._reward_earned.Connect(*this, [&](EnemyGroupDefine&, float, bool) { ++rewards; });
     enemy().TakeDamage({.damage = 20'000});
+    EXPECT_TRUE(battle()._escape_state->available());
     ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::End; }));
+    // Nor does Retreat look as if it could still act, while the won fight winds down under it.
+    EXPECT_FALSE(battle()._escape_state->available());
     battle().Retreat();
     battle().Lose(false);
     ASSERT_TRUE(Ends());
     EXPECT_EQ(rewards, 1);
     EXPECT_TRUE(_group->_is_dead);
     EXPECT_FALSE(MapControl::Instance()->IsForbidBattle());
+    Begin({0}, 1);
+    EXPECT_TRUE(battle()._escape_state->available()) << "the next fight offers it again";
 }
 
 TEST_F(DirectorTest, NothingOfABattleOutlivesARetreat) {

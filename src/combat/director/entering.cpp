@@ -189,6 +189,7 @@ void BattleControl::SwapIn(const EnemyGroupDefine& group) {
     _battle_cam->lighting.saturation = group.IsFuBen() && map.GetMapType() == eMapType::Normal ? 0.5f : 1;
 
     _escape_btn->SetActive(!group._cannot_escape);
+    _escape_state->SetAvailable(true);
     std::string caption = text::Get("ui_retreat");
     if (map.IsInEvenIce()) {
         const int left = std::max(0, _evenice_retreats_left());

@@ -44,6 +44,7 @@ void BattleControl::LeaveBattle(bool win_or_loss, bool show_black, bool direct_w
 
 Routine BattleControl::LeaveBattleAsyc(bool win_or_loss, bool show_black, bool direct_win) {
     _state = eBattleState::End;
+    _escape_state->SetAvailable(false);
     for (RoutineHandle* routine : {&_opening, &_turn, &_cast}) routine->Stop();
     if (win_or_loss && !direct_win) _battle_time_taken.Emit(Truncate(_battle_time * 100));
     HideChoice();

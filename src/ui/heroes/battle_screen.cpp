@@ -2,6 +2,7 @@
 
 #include "combat/auto_battle_control.h"
 #include "combat/battle_control.h"
+#include "core/widgets/button_state.h"
 #include "platform/base/random.h"
 #include "platform/tween/tween.h"
 #include "ui/heroes/battle_skill_btn_control.h"
@@ -17,8 +18,10 @@ void BattleScreen::OnCreate() {
     Stack(
         Row(theme::RoundButton(
                 "retreat", Picture("Battle/Retreat"), [&battle] { battle.Retreat(); }, "ui_retreat")
+                .With<ButtonState>()
                 .Bind(battle._escape_btn)
-                .Bind(battle._escape_lb),
+                .Bind(battle._escape_lb)
+                .Bind(battle._escape_state),
             // On a plate of its own, so that the digits read over any backdrop's lanterns and roofs.
             theme::Plate().Add(theme::WorldText().Bind(battle._battle_time_lb).Width(360)).Name("battle_time").Hidden())
             .Gap(2 * theme::kGap)
