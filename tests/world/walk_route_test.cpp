@@ -67,6 +67,9 @@ TEST_F(WalkRouteTest, ATapWalksRoundWhatStandsInTheWayAndEndsWhereItWasTapped) {
          8},
         {"an exit on the way", {{{0, 0}, {1, 1}, Kind::Trigger}}, {-2, 0}, {2, 0}, 5},
         {"a hero who leans on a rock", {{{0, 0}, {0.3f, 0}}}, {-0.44f, 0}, {1.5f, 0}, 2.6f},
+        // He steps out of the margin of what he leans on, never through it.
+        {"a hero who leans on a wall, tapped beyond it", {{{0, 0}, {0.4f, 3}}}, {-0.34f, 0}, {1.5f, 0}, 5},
+        {"a hero who leans on a fence, tapped beyond it", {{{0, 0}, {3, 0.08f}}}, {0, -0.175f}, {0, 1.5f}, 5},
         {"a tap on a rock", {{{2, 0}, {0.5f, 0}}}, {-1, 0}, {2, 0}, 3.3f, true},
         {"a chest behind rocks, tapped",
          {{{0, 0}, {0.4f, 2}}, {{2, 0}, {0.18f, 0}, Kind::Solid, true}},
