@@ -1054,6 +1054,45 @@ TEST_F(MapTest, ATapOnAThingThatNoWayLeadsToWalksAsNearAsItCanAndSaysSo) {
     }
 }
 
+// In the camp, from the corner where the hero leans on the palisade, a tap on the road beyond it walks him round by
+// the gate in the palisade; one past the gate that the captain keeps walks him up to it, and he hears that no way leads
+// there.
+TEST_F(MapTest, ATapOnTheGroundBeyondWhatTheHeroLeansOnWalksRoundOrSaysThatNoWayLeadsThere) {
+    map().MoveToMap("0_4", false);
+    for (const Ref<EnemyGroupDefine>& group : map()._map_define->_enemys) DestroyNow(group->object());
+    const struct {
+        const char* what;
+        Vec3 from, to;
+        bool reached;
+    } kCases[] = {
+        {"the road above the pocket", {4, 0, -1.1f}, {3, 0, 1}, true},
+        {"the open ground behind the palisade", {4, 0, -1.1f}, {4.5f, 0, 0.2f}, true},
+        {"the road past the gate", {4, 0, 1}, {8, 0, 1}, false},
+    };
+    for (const auto& [what, from, to, reached] : kCases) {
+        SCOPED_TRACE(what);
+        map().SetMapPosition(from, to);
+        hero().SetNoReaction(100);
+        RunFor(2);
+        (void)TakeTips();
+        const Vec2 finger = map()._camera->WorldToScreen(to);
+        const auto tap = JoyStickControl::WhatATapMeets(finger);
+        ASSERT_TRUE(tap && !tap->thing);
+        ASSERT_LT(glm::distance(tap->ground * Vec3(1, 0, 1), to), 0.05f);
+        input::Post({input::Event::Kind::Down, finger});
+        Step(2);
+        input::Post({input::Event::Kind::Up, finger});
+        RunFor(12);
+        const float short_by = glm::distance(hero().object().position * Vec3(1, 0, 1), to);
+        if (reached) {
+            EXPECT_LT(short_by, 0.1f);
+        } else {
+            EXPECT_LT(short_by, 1.5f);
+        }
+        EXPECT_EQ(TakeTips(), reached ? std::vector<std::string>{} : std::vector{text::Get("tip_no_way")});
+    }
+}
+
 // The mimic of the hollow of dreams stands among the chests, and is known only once it is touched.
 TEST_F(MapTest, AMimicWaitsUnmarkedLikeAChestUntilItIsTouched) {
     DataControl::SetReachMapIndex("5_6");
