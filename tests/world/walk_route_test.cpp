@@ -70,6 +70,11 @@ TEST_F(WalkRouteTest, ATapWalksRoundWhatStandsInTheWayAndEndsWhereItWasTapped) {
         // He steps out of the margin of what he leans on, never through it.
         {"a hero who leans on a wall, tapped beyond it", {{{0, 0}, {0.4f, 3}}}, {-0.34f, 0}, {1.5f, 0}, 5},
         {"a hero who leans on a fence, tapped beyond it", {{{0, 0}, {3, 0.08f}}}, {0, -0.175f}, {0, 1.5f}, 5},
+        {"a hero in a slot little wider than he is",
+         {{{0, 0.36f}, {1, 0.4f}}, {{0, -0.36f}, {1, 0.4f}}},
+         {0, 0},
+         {2, 0},
+         2.1f},
         {"a tap on a rock", {{{2, 0}, {0.5f, 0}}}, {-1, 0}, {2, 0}, 3.3f, true},
         {"a chest behind rocks, tapped",
          {{{0, 0}, {0.4f, 2}}, {{2, 0}, {0.18f, 0}, Kind::Solid, true}},

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/physics/collider.h"
+#include "world/avatar/player_control.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ bool WalkRoute::IsOpen(Vec3 point) const {
 }
 
 bool WalkRoute::LeavesBy(int from, int to) const {
-    return _clearance[to] > _clearance[from];
+    return _clearance[to] > _clearance[from] || _clearance[to] >= PlayerControl::kRadius;
 }
 
 bool WalkRoute::InSight(Vec3 from, Vec3 to) const {

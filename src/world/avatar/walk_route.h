@@ -39,8 +39,8 @@ private:
     static Vec3 PointOf(int index);
     void Block(const Collider& collider);
     bool IsOpen(int index) const { return _clearance[index] >= kClearance; }
-    // Whether a step from one cell to the next takes a hero who leans on something further out of its margin. He leaves
-    // it so, by the near side of whatever he leans on, and never through it.
+    // Whether a hero who leans on something may take a step from one cell to the next on his way out of its margin:
+    // one further out, or one where he still stands clear of it. He leaves it so by its near side, never through it.
     bool LeavesBy(int from, int to) const;
     // Whether a straight walk from one to the other crosses nothing.
     bool InSight(Vec3 from, Vec3 to) const;
