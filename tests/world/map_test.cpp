@@ -235,6 +235,97 @@ TEST_F(MapTest, NoStubOfRockInBoneValleyShowsAWayThatIsNotThere) {
     EXPECT_GT(stubs, 0);
 }
 
+// Between any two solids of a stage of Bone Valley or of the village, its walls and its solid scenery, there is either
+// room for the hero to pass, with the margin that a walk keeps, or none at all: a slit that he can be steered into but
+// not through wedges the team.
+TEST_F(MapTest, NothingSolidInBoneValleyLeavesASlitThatWedgesTheTeam) {
+    // The hero's width and the margin that a walk keeps from what is solid.
+    constexpr float kRoomToPass = PlayerControl::kRadius + WalkRoute::kClearance;
+    struct Solid {
+        Vec2 at, half;
+        bool round;
+        std::string what;
+        bool operator==(const Solid&) const = default;
+
+        // How far a point lies outside it, below 0 inside it.
+        float Outside(Vec2 point) const {
+            if (round) return glm::distance(point, at) - half.x;
+            const Vec2 out = glm::abs(point - at) - half;
+            return out.x > 0 || out.y > 0 ? glm::length(glm::max(out, 0.f)) : std::max(out.x, out.y);
+        }
+        // The point of its edge nearest to a point outside it.
+        Vec2 Nearest(Vec2 point) const {
+            if (!round) return glm::clamp(point, at - half, at + half);
+            return at + (point - at) / std::max(glm::distance(point, at), 1e-4f) * half.x;
+        }
+    };
+    // The points of two solids that lie nearest to each other, when they stand apart.
+    const auto facing = [](const Solid& one, const Solid& other) -> std::pair<Vec2, Vec2> {
+        if (one.round) {
+            const Vec2 near = other.Nearest(one.at);
+            return {one.Nearest(near), near};
+        }
+        if (other.round) {
+            const Vec2 near = one.Nearest(other.at);
+            return {near, other.Nearest(near)};
+        }
+        // Along each side, the middle of what the two share, or else their ends that face each other.
+        const Vec2 low = glm::max(one.at - one.half, other.at - other.half);
+        const Vec2 high = glm::min(one.at + one.half, other.at + other.half);
+        const Vec2 middle = (low + high) / 2.f;
+        return {one.Nearest(middle), other.Nearest(middle)};
+    };
+    // How far apart the edges of two solids are, at most 0 when they touch or overlap.
+    const auto gap = [](const Solid& one, const Solid& other) {
+        if (one.round) return other.Outside(one.at) - one.half.x;
+        if (other.round) return one.Outside(other.at) - other.half.x;
+        const Vec2 out = glm::abs(one.at - other.at) - one.half - other.half;
+        return out.x > 0 || out.y > 0 ? glm::length(glm::max(out, 0.f)) : std::max(out.x, out.y);
+    };
+    int props = 0;
+    for (const std::string& index : MapTemplate::Indexes()) {
+        if (MapIndex::Parse(index)->main != 0) continue;
+        map().MoveToMap(index, true);
+        ASSERT_EQ(map()._cur_map_index, index);
+        const Object* walls = map()._map_p->Find("walls");
+        ASSERT_NE(walls, nullptr) << index;
+        const std::vector<MapTemplate::Prop>& scenery = map()._map_define->_source._props;
+        std::vector<Solid> solids;
+        for (const Collider* collider : walls->GetAllBelow<Collider>(true)) {
+            if (collider->kind != Collider::Kind::Solid) continue;
+            const Vec3 at =
+                collider->object().WorldMatrix() * glm::vec4(collider->shape.centre.x, 0, collider->shape.centre.y, 1);
+            Solid solid{Vec2(at.x, at.z), collider->shape.size / 2.f, collider->shape.round, "the rock"};
+            const auto prop = std::ranges::find_if(scenery, [&](const MapTemplate::Prop& prop) {
+                return glm::distance(Vec2(prop.place.position.x, prop.place.position.z), solid.at) < 1e-3f;
+            });
+            if (prop != scenery.end()) solid.what = prop->model, ++props;
+            // A rock one cell thick is walled on both of its sides by the same box.
+            if (std::ranges::find(solids, solid) == solids.end()) solids.push_back(std::move(solid));
+        }
+        for (size_t i = 0; i < solids.size(); ++i) {
+            for (size_t j = i + 1; j < solids.size(); ++j) {
+                const Solid &one = solids[i], &other = solids[j];
+                if (gap(one, other) <= 0) continue;
+                const auto [from, to] = facing(one, other);
+                const float apart = glm::distance(from, to);
+                if (apart >= kRoomToPass) continue;
+                // It is a slit only if nothing else stands in it, as the rock that a box of the wall is part of.
+                const Vec2 middle = (from + to) / 2.f;
+                if (std::ranges::any_of(solids, [&](const Solid& third) {
+                        return &third != &one && &third != &other && third.Outside(middle) < apart / 2 - 1e-3f;
+                    }))
+                    continue;
+                ADD_FAILURE() << index << ": a slit " << apart << " wide between " << one.what << " at " << one.at.x
+                              << ", " << one.at.y << " and " << other.what << " at " << other.at.x << ", "
+                              << other.at.y;
+            }
+        }
+        Step(2);
+    }
+    EXPECT_GT(props, 0);
+}
+
 // Nobody at home stands in a gap between two buildings narrower than two units, early in the story or late, when
 // those whom the story brings home stand there too: such a gap is a way through the village, and whoever stands in it
 // is walked into on the way past.
