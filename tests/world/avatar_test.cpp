@@ -1,3 +1,4 @@
+#include "core/test_bed.h"
 #include "core/widgets/panel_effects.h"
 #include "platform/input/input.h"
 #include "platform/render/model.h"
@@ -268,6 +269,41 @@ TEST_F(AvatarTest, AFingerPutDownDuringAMapChangeSteersOnceTheMapShowsButTapsNot
         else
             EXPECT_LT(glm::distance(At(), from), 1e-3f);
         Release(moved);
+    }
+}
+
+// Steered into rock at a slant, the hero slides along it as far as the slant carries him, and keeps running; pushed
+// straight at it he stays where he leans. The rock is the south wall of the camp's lower road, a unit wide and long.
+TEST_F(AvatarTest, TheJoystickSlidesTheHeroAlongRockMetAtASlant) {
+    MapControl& map = *MapControl::Instance();
+    TestBed::Instance()->_debug_no_battle = true;
+    map.MoveToMap("0_4", false);
+    RunFor(1);
+    const MapLayout& layout = map._map_define->_source._layout;
+    const Vec3 start(-1, 0, -4.2f);
+    ASSERT_TRUE(MapLayout::IsFloor(layout.At(start)));
+    ASSERT_FALSE(MapLayout::IsFloor(layout.At(start + Vec3(0, 0, -0.6f))));
+    ASSERT_TRUE(MapLayout::IsFloor(layout.At(start + Vec3(1.6f, 0, 0))));
+    for (const float slant : {20.f, 45.f, 70.f, 90.f}) {
+        SCOPED_TRACE(slant);
+        map.SetMapPosition(start, start + Vec3(1, 0, 0));
+        hero().SetNoReaction(100);
+        RunFor(0.5f);
+        const Vec3 from = At();
+        const Vec3 heading = DirectionOf(90 + slant);  // east along the rock, and into it
+        const Vec2 way(heading.x, heading.z);
+        const Vec2 at = Canvas::ToScreen(JoystickCentre() + way * 150.f);
+        Press(at);
+        RunFor(1);
+        const float along = At().x - from.x, stride = hero()._move_speed * 1.2f;
+        EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Run);
+        if (slant < 90) {
+            EXPECT_GT(along, 0.8f * stride * way.x);
+        } else {
+            EXPECT_LT(std::abs(along), 0.02f);
+        }
+        EXPECT_GT(At().z, -4.5f);
+        Release(at);
     }
 }
 

@@ -172,6 +172,69 @@ TEST_F(MapTest, EveryWayOverTheWaterOfBoneValleyIsMarked) {
     EXPECT_GT(crossings, 0);
 }
 
+// A stub of rock one cell thick and at most two long, with open ground on both sides, shows that ground between its
+// ends and past them: it reads as a way through. So the walk round to the far side of such a stub is short, unless a
+// roof on either side hides what lies beyond. A fence stands on the floor but closes it.
+TEST_F(MapTest, NoStubOfRockInBoneValleyShowsAWayThatIsNotThere) {
+    using Cell = MapLayout::Cell;
+    constexpr int kLongestStub = 2, kLongestWalkRound = 6;
+    int stubs = 0;
+    for (const std::string& index : MapTemplate::Indexes()) {
+        const MapTemplate* map = MapTemplate::Find(index);
+        if (!map || MapIndex::Parse(index)->main != 0 || index == MapIndex::kHome) continue;
+        const MapLayout& layout = map->_layout;
+        std::set<std::pair<int, int>> fenced, roofed;
+        for (const MapTemplate::Prop& prop : map->_props) {
+            const glm::ivec2 cell = layout.CellOf(prop.place.position);
+            if (prop.footprint.x > 0) fenced.insert({cell.x, cell.y});
+            if (prop.radius >= 0.4f) roofed.insert({cell.x, cell.y});
+        }
+        const auto walkable = [&](glm::ivec2 at) {
+            return layout.IsFloor(at.x, at.y) && !fenced.contains({at.x, at.y});
+        };
+        const auto steps = [&](glm::ivec2 from, glm::ivec2 to) {
+            std::map<std::pair<int, int>, int> walked = {{{from.x, from.y}, 0}};
+            for (std::deque<glm::ivec2> open = {from}; !open.empty(); open.pop_front()) {
+                const glm::ivec2 here = open.front();
+                if (here == to) return walked[{to.x, to.y}];
+                for (const glm::ivec2 way :
+                     {glm::ivec2(1, 0), glm::ivec2(-1, 0), glm::ivec2(0, 1), glm::ivec2(0, -1)}) {
+                    const glm::ivec2 next = here + way;
+                    if (walkable(next) &&
+                        walked.emplace(std::pair(next.x, next.y), walked[{here.x, here.y}] + 1).second)
+                        open.push_back(next);
+                }
+            }
+            return std::numeric_limits<int>::max();
+        };
+        for (const glm::ivec2 across : {glm::ivec2(0, 1), glm::ivec2(1, 0)}) {
+            const glm::ivec2 along(across.y, across.x);
+            const auto thin = [&](glm::ivec2 at) {
+                return layout.At(at.x, at.y) == Cell::Rock && layout.IsFloor(at.x + across.x, at.y + across.y) &&
+                       layout.IsFloor(at.x - across.x, at.y - across.y);
+            };
+            for (int y = 0; y < layout.height(); ++y) {
+                for (int x = 0; x < layout.width(); ++x) {
+                    const glm::ivec2 first(x, y);
+                    if (!thin(first) || thin(first - along)) continue;
+                    int length = 1;
+                    while (thin(first + along * length)) ++length;
+                    if (length > kLongestStub) continue;
+                    for (int part = 0; part < length; ++part) {
+                        const glm::ivec2 near = first + along * part - across, far = first + along * part + across;
+                        if (roofed.contains({near.x, near.y}) || roofed.contains({far.x, far.y})) continue;
+                        ++stubs;
+                        EXPECT_LE(steps(near, far), kLongestWalkRound)
+                            << index << ": the rock in column " << first.x + along.x * part << ", row "
+                            << first.y + along.y * part << " from the foot of the grid";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(stubs, 0);
+}
+
 // Nobody at home stands in a gap between two buildings narrower than two units, early in the story or late, when
 // those whom the story brings home stand there too: such a gap is a way through the village, and whoever stands in it
 // is walked into on the way past.
@@ -988,6 +1051,45 @@ TEST_F(MapTest, ATapOnAThingThatNoWayLeadsToWalksAsNearAsItCanAndSaysSo) {
             EXPECT_LT(glm::distance(hero().object().position, barricade), 0.7f);
         }
         EXPECT_EQ(TakeTips(), open ? std::vector<std::string>{} : std::vector{text::Get("tip_no_way")});
+    }
+}
+
+// In the camp, from the corner where the hero leans on the palisade, a tap on the road beyond it walks him round by
+// the gate in the palisade; one past the gate that the captain keeps walks him up to it, and he hears that no way leads
+// there.
+TEST_F(MapTest, ATapOnTheGroundBeyondWhatTheHeroLeansOnWalksRoundOrSaysThatNoWayLeadsThere) {
+    map().MoveToMap("0_4", false);
+    for (const Ref<EnemyGroupDefine>& group : map()._map_define->_enemys) DestroyNow(group->object());
+    const struct {
+        const char* what;
+        Vec3 from, to;
+        bool reached;
+    } kCases[] = {
+        {"the road above the pocket", {4, 0, -1.1f}, {3, 0, 1}, true},
+        {"the open ground behind the palisade", {4, 0, -1.1f}, {4.5f, 0, 0.2f}, true},
+        {"the road past the gate", {4, 0, 1}, {8, 0, 1}, false},
+    };
+    for (const auto& [what, from, to, reached] : kCases) {
+        SCOPED_TRACE(what);
+        map().SetMapPosition(from, to);
+        hero().SetNoReaction(100);
+        RunFor(2);
+        (void)TakeTips();
+        const Vec2 finger = map()._camera->WorldToScreen(to);
+        const auto tap = JoyStickControl::WhatATapMeets(finger);
+        ASSERT_TRUE(tap && !tap->thing);
+        ASSERT_LT(glm::distance(tap->ground * Vec3(1, 0, 1), to), 0.05f);
+        input::Post({input::Event::Kind::Down, finger});
+        Step(2);
+        input::Post({input::Event::Kind::Up, finger});
+        RunFor(12);
+        const float short_by = glm::distance(hero().object().position * Vec3(1, 0, 1), to);
+        if (reached) {
+            EXPECT_LT(short_by, 0.1f);
+        } else {
+            EXPECT_LT(short_by, 1.5f);
+        }
+        EXPECT_EQ(TakeTips(), reached ? std::vector<std::string>{} : std::vector{text::Get("tip_no_way")});
     }
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/physics/collider.h"
+#include "world/avatar/player_control.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ Vec3 WalkRoute::PointOf(int index) {
 }
 
 WalkRoute::WalkRoute(const Object& map, const Object* goal, bool foes_in_the_way, std::optional<Vec3> walked_to)
-    : _blocked(kCells * kCells) {
+    : _clearance(kCells * kCells, std::numeric_limits<float>::max()) {
     const auto spared = [&](const Object& foe) {
         return !foes_in_the_way || (walked_to && glm::distance(foe.WorldPosition() * Vec3(1, 0, 1),
                                                                *walked_to * Vec3(1, 0, 1)) < kFoeSpared);
@@ -55,26 +56,34 @@ void WalkRoute::Block(const Collider& collider) {
             const int index = row * kCells + column;
             const Vec3 local = inverse * glm::vec4(PointOf(index), 1);
             const Vec2 at = (Vec2(local.x, local.z) - shape.centre) * scale;
+            const Vec2 beyond = glm::abs(at) - half;
             const float outside =
-                shape.round ? glm::length(at) - half.x : glm::length(glm::max(glm::abs(at) - half, 0.f));
-            if (outside < kClearance) _blocked[index] = true;
+                shape.round ? glm::length(at) - half.x
+                            : glm::length(glm::max(beyond, 0.f)) + std::min(std::max(beyond.x, beyond.y), 0.f);
+            _clearance[index] = std::min(_clearance[index], outside);
         }
     }
 }
 
 bool WalkRoute::IsOpen(Vec3 point) const {
-    return !_blocked[IndexOf(point)];
+    return IsOpen(IndexOf(point));
+}
+
+bool WalkRoute::LeavesBy(int from, int to) const {
+    return _clearance[to] > _clearance[from] || _clearance[to] >= PlayerControl::kRadius;
 }
 
 bool WalkRoute::InSight(Vec3 from, Vec3 to) const {
     const float length = glm::distance(from, to);
     const int samples = static_cast<int>(length / (kStep / 2)) + 1;
-    // Out of the margin he stands in first, as the search let him.
-    bool leaving = !IsOpen(from);
+    // Out of the margin he stands in first, as the search let him: straight away from what he leans on.
+    int last = IndexOf(from);
+    bool leaving = !IsOpen(last);
     for (int i = 1; i <= samples; ++i) {
-        const bool open = IsOpen(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(samples)));
-        if (open) leaving = false;
-        if (!open && !leaving) return false;
+        const int at = IndexOf(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(samples)));
+        if (IsOpen(at)) leaving = false;
+        if (!IsOpen(at) && (!leaving || (at != last && !LeavesBy(last, at)))) return false;
+        last = at;
     }
     return true;
 }
@@ -83,20 +92,20 @@ std::vector<Vec3> WalkRoute::Find(Vec3 from, Vec3 to, bool* reached) const {
     from.y = to.y = 0;
     const int start = IndexOf(from), goal = IndexOf(to);
     // Nothing in the way: straight there, whatever way round the cells would go.
-    if (!_blocked[goal] && InSight(from, to)) {
+    if (IsOpen(goal) && InSight(from, to)) {
         if (reached) *reached = true;
         return {to};
     }
-    std::vector<int> came_from(_blocked.size(), -1);
-    std::vector<signed char> leaving(_blocked.size(), 0);
+    std::vector<int> came_from(_clearance.size(), -1);
+    std::vector<signed char> leaving(_clearance.size(), 0);
     came_from[start] = start;
-    leaving[start] = _blocked[start] ? 1 : 0;
+    leaving[start] = IsOpen(start) ? 0 : 1;
     // The open cell nearest the goal, of those that can be reached; the first found of the nearest is the nearest way.
     int best = -1;
     float best_distance = std::numeric_limits<float>::max();
     for (std::deque<int> open = {start}; !open.empty(); open.pop_front()) {
         const int here = open.front();
-        if (!_blocked[here]) {
+        if (IsOpen(here)) {
             const float distance = glm::distance(PointOf(here), to);
             if (distance < best_distance - 1e-4f) best_distance = distance, best = here;
             if (here == goal) break;
@@ -104,11 +113,11 @@ std::vector<Vec3> WalkRoute::Find(Vec3 from, Vec3 to, bool* reached) const {
         for (const auto& [dx, dz] : {std::pair(1, 0), {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
             const int next = IndexOf(PointOf(here + dz * kCells + dx));
             if (came_from[next] >= 0) continue;
-            if (_blocked[next] && (!leaving[here] || leaving[here] >= kMostLeaving)) continue;
+            if (!IsOpen(next) && (!leaving[here] || leaving[here] >= kMostLeaving || !LeavesBy(here, next))) continue;
             // A corner is cut only where both cells beside it are open.
-            if (dx && dz && !leaving[here] && (_blocked[here + dx] || _blocked[here + dz * kCells])) continue;
+            if (dx && dz && !leaving[here] && (!IsOpen(here + dx) || !IsOpen(here + dz * kCells))) continue;
             came_from[next] = here;
-            leaving[next] = _blocked[next] ? static_cast<signed char>(leaving[here] + 1) : 0;
+            leaving[next] = IsOpen(next) ? 0 : static_cast<signed char>(leaving[here] + 1);
             open.push_back(next);
         }
     }

@@ -38,8 +38,13 @@ private:
     static int IndexOf(Vec3 point);
     static Vec3 PointOf(int index);
     void Block(const Collider& collider);
+    bool IsOpen(int index) const { return _clearance[index] >= kClearance; }
+    // Whether a hero who leans on something may take a step from one cell to the next on his way out of its margin:
+    // one further out, or one where he still stands clear of it. He leaves it so by its near side, never through it.
+    bool LeavesBy(int from, int to) const;
     // Whether a straight walk from one to the other crosses nothing.
     bool InSight(Vec3 from, Vec3 to) const;
 
-    std::vector<bool> _blocked;
+    // Of each cell, how far it lies outside what is solid (below 0 inside it), as far as that matters to a walk.
+    std::vector<float> _clearance;
 };

@@ -20,6 +20,8 @@ constexpr float kGreatestZoom = 1.8f;
 constexpr Color kFloor = Color::Hex(0x7d6f4c), kPath = Color::Hex(0xb09a68);
 constexpr Color kRim = Color::Hex(0xe6d3a0);
 constexpr float kGirth = PlayerControl::kRadius;
+// What stands thinner than this is a fence, and how far beyond it the slit that draws it reaches.
+constexpr float kThinnest = 0.3f, kSlit = 0.07f;
 
 // How much of each kind of ground there is at a point, blended between the four nearest cells, and how near it lies
 // to where a hero can stand: the floor less his girth by its walls. The chart's edge runs a little way beyond that, so
@@ -104,7 +106,30 @@ Image Paint(const MapLayout& layout, Color water) {
 
 Image Paint(const MapTemplate& map) {
     const MapSetting* kit = MapSetting::Find(MapSetting::NameFor(map));
-    return Paint(map._layout, kit ? kit->_water : kChartWater);
+    Image image = Paint(map._layout, kit ? kit->_water : kChartWater);
+    // A fence stands on the floor and closes it: it is drawn as a slit in the ground, its edges in the rim's colour, so
+    // that its gate shows as the way through. The slit is narrower than the fence and a hero beside it.
+    for (const MapTemplate::Prop& prop : map._props) {
+        if (prop.footprint.x <= 0 || std::min(prop.footprint.x, prop.footprint.y) > kThinnest) continue;
+        const Vec2 centre(prop.place.position.x, prop.place.position.z), half = prop.footprint / 2.f;
+        const auto pixel = [](float world) { return ((-world * kScale) / MapFog::kSpan + 0.5f) * kPixels - 0.5f; };
+        const glm::ivec2 low(glm::floor(Vec2(pixel(centre.x + half.x + kSlit), pixel(centre.y + half.y + kSlit))));
+        const glm::ivec2 high(glm::ceil(Vec2(pixel(centre.x - half.x - kSlit), pixel(centre.y - half.y - kSlit))));
+        for (int y = low.y; y <= high.y; ++y) {
+            for (int x = low.x; x <= high.x; ++x) {
+                const Vec2 map_point = ((Vec2(x, y) + 0.5f) / float{kPixels} - 0.5f) * MapFog::kSpan;
+                const Vec2 out = glm::max(glm::abs(-map_point / kScale - centre) - half, 0.f);
+                const float beyond = std::max(out.x, out.y);
+                if (out.x > 0 && out.y > 0) continue;  // past its ends, where it meets the rock
+                if (beyond < kSlit / 2) {
+                    image.SetPixel(x, y, kRim.WithAlpha(0));
+                } else if (beyond < kSlit && image.Pixel(x, y).a > 0) {
+                    image.SetPixel(x, y, kRim);
+                }
+            }
+        }
+    }
+    return image;
 }
 
 Picture PictureOf(const std::string& map_index) {

@@ -218,8 +218,17 @@ TEST_F(MiniMapTest, TheChartDrawsAllGroundAHeroCanStandOn) {
                                 clear = clear && glm::length(gap) >= PlayerControl::kRadius - 0.001f;
                             }
                         }
-                        if (!clear) continue;
                         const Vec3 at = layout.CentreOf(x, y) + Vec3(offset.x, 0, offset.y);
+                        // Nor does he stand against a fence.
+                        for (const MapTemplate::Prop& prop : MapTemplate::Find(map_index)->_props) {
+                            if (prop.footprint.x <= 0) continue;
+                            const Vec2 gap =
+                                glm::max(glm::abs(Vec2(at.x - prop.place.position.x, at.z - prop.place.position.z)) -
+                                             prop.footprint / 2.f,
+                                         0.f);
+                            clear = clear && glm::length(gap) >= PlayerControl::kRadius - 0.001f;
+                        }
+                        if (!clear) continue;
                         const Vec2 point = minimap().PositionWorldToMap(at);
                         const glm::ivec2 pixel((point / MapFog::kSpan + 0.5f) * Vec2(image.width, image.height));
                         if (image.Pixel(pixel.x, pixel.y).a > 0.98f) continue;
@@ -230,6 +239,28 @@ TEST_F(MiniMapTest, TheChartDrawsAllGroundAHeroCanStandOn) {
         }
         EXPECT_EQ(bare, 0) << map_index << ": the first bare place is at " << first_bare.x << ", " << first_bare.z;
     }
+}
+
+// A fence closes the floor it stands on, and the chart shows it so: across the camp's palisade there is no ground,
+// while its gate, and the ground a hero stands on either side, is ground.
+TEST_F(MiniMapTest, TheChartDrawsAFenceAsClosedAndItsGateAsOpen) {
+    const MapTemplate& camp = *MapTemplate::Find("0_4");
+    const Image image = chart::Paint(camp);
+    const auto alpha = [&](Vec3 at) {
+        const Vec2 point = minimap().PositionWorldToMap(at);
+        const glm::ivec2 pixel((point / MapFog::kSpan + 0.5f) * Vec2(image.width, image.height));
+        return image.Pixel(pixel.x, pixel.y).a;
+    };
+    int fences = 0;
+    for (const MapTemplate::Prop& prop : camp._props) {
+        if (prop.footprint.x <= 0) continue;
+        ++fences;
+        EXPECT_LT(alpha(prop.place.position), 0.02f) << prop.place.position.x << ", " << prop.place.position.z;
+        for (const float side : {-0.2f, 0.2f}) EXPECT_GT(alpha(prop.place.position + Vec3(0, 0, side)), 0.98f);
+    }
+    EXPECT_GE(fences, 6);
+    // The gate between the fences on either side of the road.
+    EXPECT_GT(alpha(Vec3(1, 0, -1)), 0.98f);
 }
 
 // The chart's water is the world's: the forge's troughs and the lava river burn orange on it, the oasis's pool stays
