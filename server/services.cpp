@@ -15,13 +15,13 @@ struct Words {
 constexpr Words kWelcome = {
     "欢迎来到桃源村！白骨谷的死人又爬起来了，疯王伊斯正在谷底点兵。\n"
     "· 每月签到：每天领一份奖励，累计签到3、7、14、21天另有重礼。\n"
-    "· 村里的医女随时为你疗伤，路上见到传送石记得摸一摸，随时能回村。\n"
+    "· 回村找医女说句话，她就为全队恢复生命与法力；路上见到传送石记得摸一摸，随时能回村。\n"
     "· 绑定账号后存档会上传到云端，换了设备也能登录取回。",
     "Welcome to Peach Village! The dead of Bone Valley are walking again, and Yisi the Mad King musters them at "
     "the bottom of the valley.\n"
     "· The sign-in calendar gives a reward each day, and more on the 3rd, 7th, 14th and 21st day signed in a month.\n"
-    "· The village healer mends the team whenever you come home; touch every waystone you pass, and it is a "
-    "short road back.\n"
+    "· Speak to the village healer and she restores the whole team's life and mana; touch every waystone you "
+    "pass, and it is a short road back.\n"
     "· Bind an account and your save goes up to the cloud, to be logged into on any device.",
 };
 
@@ -29,6 +29,20 @@ constexpr Words kWelcome = {
 const std::vector<std::string> kEarlierWelcomes = {
     "欢迎来到 Vellmoor！本地服务器已连接，云存档与账号可以使用。\n"
     "Welcome to Vellmoor! The local server is connected: accounts and cloud saves are ready.",
+};
+// Earlier welcomes that were kept in each language as well. This one promised that the healer mends the team as
+// soon as it comes home, while she mends it only when spoken to.
+const std::vector<Words> kEarlierWelcomesInEach = {
+    {"欢迎来到桃源村！白骨谷的死人又爬起来了，疯王伊斯正在谷底点兵。\n"
+     "· 每月签到：每天领一份奖励，累计签到3、7、14、21天另有重礼。\n"
+     "· 村里的医女随时为你疗伤，路上见到传送石记得摸一摸，随时能回村。\n"
+     "· 绑定账号后存档会上传到云端，换了设备也能登录取回。",
+     "Welcome to Peach Village! The dead of Bone Valley are walking again, and Yisi the Mad King musters them at "
+     "the bottom of the valley.\n"
+     "· The sign-in calendar gives a reward each day, and more on the 3rd, 7th, 14th and 21st day signed in a month.\n"
+     "· The village healer mends the team whenever you come home; touch every waystone you pass, and it is a "
+     "short road back.\n"
+     "· Bind an account and your save goes up to the cloud, to be logged into on any device."},
 };
 const std::vector<std::string> kEarlierFirstQuestions = {"如何保存我的进度？ How is my progress kept?"};
 
@@ -90,6 +104,15 @@ void Seed(Store& store) {
         for (const std::string& earlier : kEarlierWelcomes) {
             store.Execute("UPDATE notices SET text = ? WHERE platform = ? AND text = ?",
                           {WelcomeInBoth(), name, earlier});
+        }
+        for (const Words& earlier : kEarlierWelcomesInEach) {
+            store.Execute("UPDATE notices SET text = ? WHERE platform = ? AND text = ?",
+                          {WelcomeInBoth(), name, Both(earlier, "\n\n")});
+            for (const auto& [language, was, now] :
+                 {std::tuple{"zh", earlier.zh, kWelcome.zh}, std::tuple{"en", earlier.en, kWelcome.en}}) {
+                store.Execute("UPDATE notice_texts SET text = ? WHERE platform = ? AND language = ? AND text = ?",
+                              {std::string(now), name, std::string(language), std::string(was)});
+            }
         }
         // An operator's own notice stays as it is, for every language, until the operator gives its translations.
         if (!store.Query("SELECT 1 FROM notices WHERE platform = ? AND text = ?", {name, WelcomeInBoth()}).empty()) {
