@@ -27,11 +27,11 @@ using enum eQianDaoState;
 namespace {
 
 constexpr float kCell = 150, kCellIcon = 80;
-// A day that can be made up shows its picture smaller and to the left, and the mark to the right of it.
-// A late day's mark and its picture keep a plain gap between them, and each a margin from the tile's frame.
+// A day that can be made up carries its mark as a band across the tile under the day's name, and its picture steps
+// down to the foot, left of the count, as large as the count leaves it, with a plain gap to the band and the count.
 // Its word is a short one, on one line at the least size of text, so that it reads on a phone's small screen too.
-constexpr float kMarkWidth = 70, kMarkMargin = 6, kMarkGap = 12, kMarkTextSize = 30;
-constexpr float kMadeUpIcon = kCell - 2 * kMarkMargin - kMarkWidth - kMarkGap;
+constexpr float kMarkMargin = 6, kMarkGap = 6, kMarkTextSize = 30, kMarkTop = 47;
+constexpr float kMadeUpIcon = 46, kCountRight = 10;
 constexpr int kColumns = 7, kSoulColumns = 8;
 // A month of 31 days fills five rows.
 constexpr int kRows = 5;
@@ -97,10 +97,10 @@ void QianDaoItemControl::OnCreate() {
               .Anchor(kTop)
               .Offset(0, -4)
               .Bind(_day_info),
-          theme::WorldText().FontSize(32).Anchor(kBottomRight).Offset(-10, 6).Bind(_count),
+          theme::WorldText().FontSize(32).Anchor(kBottomRight).Offset(-kCountRight, 6).Bind(_count),
           Icon(Picture("Theme/Rounded")).Tint(kBlack.WithAlpha(0.55f)).Cover().Hidden().Bind(_passed_sign),
-          // Beside the picture, which steps aside for it, clear of the day's name and of the count: the player
-          // still wants to see what the day would give.
+          // Across the tile under the day's name, clear of the picture and the count: the player still wants to see
+          // what the day would give.
           Stack(theme::Caption("ui_qiandao_buqian_mark")
                     .FontSize(kMarkTextSize)
                     .OneLine()
@@ -108,9 +108,9 @@ void QianDaoItemControl::OnCreate() {
                     .Tint(theme::kPaper))
               .Background(Picture("Theme/Lacquer"))
               .Padding(4, 0)
-              .Width(kMarkWidth)
-              .Anchor(kRight)
-              .Offset(-kMarkMargin, 0)
+              .Width(kCell - 2 * kMarkMargin)
+              .Anchor(kTop)
+              .Offset(0, -kMarkTop)
               .Hidden()
               .Bind(_buqian_sign),
           Icon(Picture("Theme/Tick"), 72).Tint(theme::kGood).Anchor(kCentre).Hidden().Bind(_got_sign))
@@ -136,9 +136,12 @@ void QianDaoItemControl::Refresh() {
     _count->SetText("x" + Utils::GetNumberStr(_item->_count, 2));
     for (Object* mark : {&*_passed_sign, &*_current_sign, &*_buqian_sign, &*_got_sign}) mark->SetActive(false);
     const bool made_up = _cur_state == PassNotGotBu;
-    _icon->SetSize(Vec2(made_up ? kMadeUpIcon : kCellIcon));
-    _icon->object().position.x = made_up ? -kCell / 2 + kMarkMargin + kMadeUpIcon / 2 : 0;
-    _icon->object().position.y = made_up ? 0 : -6;
+    // A wide count (x1000) leaves the late day's picture less of the foot.
+    const float room = kCell - 2 * kMarkMargin - kCountRight - kMarkGap - _count->PrintedSize().x;
+    const float made_up_icon = std::min(kMadeUpIcon, room);
+    _icon->SetSize(Vec2(made_up ? made_up_icon : kCellIcon));
+    _icon->object().position.x = made_up ? -kCell / 2 + kMarkMargin + made_up_icon / 2 : 0;
+    _icon->object().position.y = made_up ? -kCell / 2 + kMarkMargin + made_up_icon / 2 : -6;
     switch (_cur_state) {
         case PassGot:
         case CurrentGot:

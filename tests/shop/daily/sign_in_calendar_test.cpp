@@ -69,7 +69,8 @@ TEST_F(SignInCalendarTest, TheMonthOfTheFirstTrustedTimeGetsADayEachWithTheState
 // of some pixels from the day's picture, and off its name and count.
 TEST_F(SignInCalendarTest, ALateDaysMarkLeavesItsNameCountAndRewardInView) {
     Play();
-    Trust("2024-03-05 07:08:09");
+    // The first three days are late; the first gives a thousand gold.
+    Trust("2024-03-04 07:08:09");
     calendar().OnClickOpenDlg();
     RunFor(0.6f);
     std::vector<ScreenShape> shapes(std::begin(kScreenShapes), std::end(kScreenShapes));
@@ -91,7 +92,20 @@ TEST_F(SignInCalendarTest, ALateDaysMarkLeavesItsNameCountAndRewardInView) {
             EXPECT_TRUE(mark.Intersection(box).empty());
             EXPECT_TRUE(day.Contains(box.min) && day.Contains(box.max)) << "it stays within its day";
         }
-        EXPECT_GE(mark.min.x - probe::ScreenRect(late._icon->object()).max.x, 4) << "pixels between mark and picture";
+        // A band across the day under its name, over its picture and its count: beside neither of them.
+        const Rect name = probe::ScreenRect(late._day_info->object());
+        const Rect picture = probe::ScreenRect(late._icon->object());
+        const Rect count = probe::ScreenRect(late._count->object());
+        EXPECT_LE(mark.max.y, name.min.y) << "under the name";
+        EXPECT_GE(mark.min.y - picture.max.y, 4) << "pixels between mark and picture";
+        EXPECT_GE(mark.min.y, count.max.y) << "over the count";
+        EXPECT_GT(mark.size().x, day.size().x / 2) << "a band across the day";
+        // The picture and the count of every late day, a wide count too, stay apart.
+        ASSERT_EQ(Day(1).GetCurState(), PassNotGotBu);
+        for (QianDaoItemControl* cell : {&late, &Day(1)}) {
+            const Rect gift = probe::ScreenRect(cell->_icon->object());
+            EXPECT_TRUE(gift.Intersection(probe::ScreenRect(cell->_count->object())).empty()) << cell->_day + 1;
+        }
         // Its word reads on one line, at the least size that text may have, and within its badge.
         Label& word = *late._buqian_sign->GetAllBelow<Label>().at(0);
         EXPECT_GE(word.font_size(), kLeastTextSize);
@@ -99,7 +113,7 @@ TEST_F(SignInCalendarTest, ALateDaysMarkLeavesItsNameCountAndRewardInView) {
         EXPECT_FALSE(word.Overflows());
         EXPECT_TRUE(day.Contains(mark.min) && day.Contains(mark.max)) << "the mark stays within its day";
         // The reward of a day that cannot be made up keeps its full size where it was.
-        EXPECT_GT(probe::ScreenRect(Day(1)._icon->object()).size().x, probe::ScreenRect(late._icon->object()).size().x);
+        EXPECT_GT(probe::ScreenRect(Day(5)._icon->object()).size().x, probe::ScreenRect(late._icon->object()).size().x);
     }
 }
 

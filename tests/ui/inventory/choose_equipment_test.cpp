@@ -5,7 +5,9 @@
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/scroll_view.h"
 #include "support/game_test.h"
+#include "support/screen_shapes.h"
 #include "support/taps.h"
 #include "ui/heroes/screen/hero_info_control.h"
 #include "ui/inventory/bags/bag_control.h"
@@ -228,3 +230,36 @@ TEST_F(ChooseEquipment, ChipsNameTheirCriterionOrTypeAndCount) {
 }
 
 }  // namespace
+
+// The worn piece and two candidates fit the page side by side, each card whole inside the list that holds it, on every
+// shape of screen and in both languages.
+TEST_F(ChooseEquipment, TheWornPieceAndTwoCandidatesShowWhole) {
+    ShowHero(0);
+    const auto worn = Head(2);
+    Own({Head(2, {{Attr::Attr_Vit, 10}}), Head(2, {{Attr::Attr_Vit, 7}})});
+    for (const ScreenShape& shape : kScreenShapes) {
+        SCOPED_TRACE(shape.Name());
+        shape.Take();
+        ASSERT_TRUE(Open(worn));
+        RunFor(0.5f);
+        Object& page = *Shown("choose_equipment");
+        // The list of candidates is the taller of the page's two scrolling rows.
+        Rect list;
+        for (ScrollView* scroll : page.GetAllBelow<ScrollView>(true)) {
+            const Rect box = probe::ScreenRect(scroll->object());
+            if (box.size().y > list.size().y) list = box;
+        }
+        const Rect whole = probe::ScreenRect(page);
+        auto cards = page.GetAllBelow<EquipmentItemControl>(true);
+        ASSERT_EQ(cards.size(), 3u);
+        for (const EquipmentItemControl* card : cards) {
+            SCOPED_TRACE(card->object().name);
+            const Rect box = probe::ScreenRect(card->object());
+            EXPECT_TRUE(whole.Contains(box.min) && whole.Contains(box.max)) << "within the page";
+            if (card->object().name == "worn") continue;
+            EXPECT_TRUE(list.Contains(box.min) && list.Contains(box.max)) << "whole inside the list";
+        }
+        chooser().OnClickCloseDlg();
+        RunFor(0.3f);
+    }
+}

@@ -51,6 +51,8 @@ CharControl& Hero() {
 }
 
 constexpr Vec2 kCardSize = EquipmentItemControl::kSize;
+// The worn piece, the gap after it and two candidates fill the page's width, so that no card is cut at its edge.
+static_assert(3 * kCardSize.x + 3 * theme::kGap <= theme::kPageSize.x);
 // Candidates whose cards are made at once, before the list has been laid out: more than fill its width.
 constexpr int kFirstCards = static_cast<int>(theme::kPageSize.x / (kCardSize.x + theme::kGap)) + 2;
 

@@ -16,7 +16,8 @@ NAMED_ENUM(EquipmentItemType, Bag = 0, Hero = 1, Dock = 2);
 class EquipmentItemControl : public Component, public EquipmentMarks {
 public:
     using Role = EquipmentItemBottomBtnType;
-    static constexpr Vec2 kSize{760, 940};
+    // Narrow enough that the chooser's page holds the worn piece and two candidates side by side, each whole.
+    static constexpr Vec2 kSize{736, 940};
 
     // Without a piece it shows an empty slot of `equip_type`. The hero and the slot are -1 when there are none.
     void Setup(std::shared_ptr<Equipment> equipment, eEquipmentType equip_type, Role showtype, EquipmentItemType type,
