@@ -145,7 +145,8 @@ TEST_F(MapTest, TheWalksBetweenTheKeepersAtHomeTouchNoOtherKeeper) {
 // A panel's close mark may stand over a button of the map screen. A hasty second tap where it stood, just after the
 // panel closed, opens nothing; a moment later that place answers again.
 // In Bone Valley a way over the water, such as the two fords of its sixth stage, is marked by what stands on it or at
-// its side, so that the player sees at a glance where the river can be crossed.
+// its side, so that the player sees at a glance where the river can be crossed. It is a ford, whose ground draws as a
+// shallow, and stepping stones stand in it.
 TEST_F(MapTest, EveryWayOverTheWaterOfBoneValleyIsMarked) {
     using Cell = MapLayout::Cell;
     int crossings = 0;
@@ -164,6 +165,13 @@ TEST_F(MapTest, EveryWayOverTheWaterOfBoneValleyIsMarked) {
                                                 [&](const MapTemplate::Prop& prop) {
                                                     return glm::distance(prop.place.position * Vec3(1, 0, 1), at) <
                                                            0.75f;
+                                                }))
+                    << index << " at " << x << ", " << y;
+                EXPECT_EQ(layout.At(x, y), Cell::Ford) << index << " at " << x << ", " << y;
+                EXPECT_TRUE(std::ranges::any_of(map->_props,
+                                                [&](const MapTemplate::Prop& prop) {
+                                                    return prop.model == "props/stepping_stones" &&
+                                                           layout.CellOf(prop.place.position) == glm::ivec2(x, y);
                                                 }))
                     << index << " at " << x << ", " << y;
             }

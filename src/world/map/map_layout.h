@@ -8,7 +8,8 @@
 // The ground plan of a map: square cells one unit wide, centred on the world's origin, with row 0 at the lowest z.
 class MapLayout {
 public:
-    enum class Cell : char { Rock = '#', Water = '~', Floor = '.', Path = ':' };
+    // A ford is floor: a shallow in the water that the team wades over.
+    enum class Cell : char { Rock = '#', Water = '~', Floor = '.', Path = ':', Ford = '=' };
 
     MapLayout() = default;
     MapLayout(int width, int height) : _width(width), _height(height), _cells(width * height, Cell::Rock) {}
@@ -21,7 +22,7 @@ public:
     }
     Cell At(Vec3 world) const { return At(CellOf(world).x, CellOf(world).y); }
     void Set(int x, int y, Cell cell) { _cells.at(y * _width + x) = cell; }
-    static bool IsFloor(Cell cell) { return cell == Cell::Floor || cell == Cell::Path; }
+    static bool IsFloor(Cell cell) { return cell == Cell::Floor || cell == Cell::Path || cell == Cell::Ford; }
     bool IsFloor(int x, int y) const { return IsFloor(At(x, y)); }
 
     Vec3 CentreOf(int x, int y) const { return Vec3(x - _width / 2, 0, y - _height / 2); }

@@ -74,6 +74,10 @@ private:
         color = Mix(color, _kit._path, glm::smoothstep(0.44f, 0.62f, Share(at, Cell::Path) + rough));
         const float wet = Share(at, Cell::Water) + rough / 3;
         color = Mix(color, _kit._path, glm::smoothstep(0.22f, 0.36f, wet));
+        // A ford is a shallow: pale water with the sand of its bed showing through, from bank to bank.
+        const float ford = glm::smoothstep(0.3f, 0.45f, Share(at, Cell::Ford) + rough / 3);
+        const Color shallow = Mix(Mix(_kit._water, kWhite, 0.45f), _kit._path, 0.3f + 0.3f * Noise(at * 3.f, 7));
+        color = Mix(color, shallow, ford);
         return wet < 0.46f ? color
                            : Mix(Mix(_kit._water, kWhite, 0.4f), _kit._water, glm::smoothstep(0.46f, 0.85f, wet));
     }
@@ -134,7 +138,8 @@ private:
         for (int i = 0; i < 9; ++i) {
             const Vec3 at = Within(x, y, 0.5f);
             const Vec2 flat(at.x, at.z);
-            if (Share(flat, Cell::Path) > 0.4f || Share(flat, Cell::Water) > 0.25f) continue;
+            if (Share(flat, Cell::Path) > 0.4f || Share(flat, Cell::Water) > 0.25f || Share(flat, Cell::Ford) > 0.25f)
+                continue;
             Plant(Noise(flat * 1.2f, 5) > 0.6f ? _kit._flowers : _kit._litter, at, 0.7f, 1.15f);
         }
     }

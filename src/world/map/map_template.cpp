@@ -250,16 +250,16 @@ void ReadGrid(MapTemplate& map, const Node& grid, const Legend& legend) {
                 signs.push_back({{x, y}, entry->second});
                 sign = OneOrMany(entry->second).at(0).Get<std::string>("ground", ".")[0];
             }
-            if (std::string_view("#~.:").find(sign) == std::string_view::npos)
+            if (std::string_view("#~.:=").find(sign) == std::string_view::npos)
                 grid.Fail(fmt::format("'{}' is not in the legend", sign));
             layout.Set(x, y, Cell(sign));
         }
     }
     for (const auto& [cell, entries] : signs) {
-        // A thing that stands on a path does not break it.
+        // A thing that stands on a path does not break it; a ford stays a ford.
         const auto paths = std::ranges::count_if(
             kSides, [&](glm::ivec2 side) { return layout.At(cell.x + side.x, cell.y + side.y) == Cell::Path; });
-        if (paths >= 2 && layout.IsFloor(cell.x, cell.y)) layout.Set(cell.x, cell.y, Cell::Path);
+        if (paths >= 2 && layout.At(cell.x, cell.y) == Cell::Floor) layout.Set(cell.x, cell.y, Cell::Path);
         for (const Node& entry : OneOrMany(entries)) PlaceEntry(map, entry, cell);
     }
 }

@@ -27,7 +27,7 @@ constexpr float kThinnest = 0.3f, kSlit = 0.07f;
 // to where a hero can stand: the floor less his girth by its walls. The chart's edge runs a little way beyond that, so
 // that its corners come out round and still every place he reaches shows as ground.
 struct Blend {
-    float floor = 0, path = 0, water = 0;
+    float floor = 0, path = 0, water = 0, ford = 0;
     float ground = 0;  // over a half within the floor, a half at its edge by a wall, falling beyond
 
     Blend(const MapLayout& layout, Vec2 cell, Color water_color) : _water(water_color) {
@@ -40,6 +40,7 @@ struct Blend {
             if (MapLayout::IsFloor(kind)) floor += share;
             if (kind == Cell::Path) path += share;
             if (kind == Cell::Water) water += share;
+            if (kind == Cell::Ford) ford += share;
         }
         const glm::ivec2 own(glm::round(cell));
         float reach = 1;  // from the point to the nearest place a hero can stand
@@ -58,7 +59,10 @@ struct Blend {
 
     Color Shade() const {
         const auto past = [](float edge, float amount) { return glm::smoothstep(edge - 0.05f, edge + 0.05f, amount); };
-        const Color land = Mix(kRim, Mix(kFloor, kPath, past(0.45f, path)), past(0.5f, ground));
+        // A ford shows as a shallow: the water paled by the sand beneath, from bank to bank.
+        const Color floor_shade =
+            Mix(Mix(kFloor, kPath, past(0.45f, path)), Mix(_water, kRim, 0.55f), past(0.45f, ford));
+        const Color land = Mix(kRim, floor_shade, past(0.5f, ground));
         const Color beyond = water > 0 ? _water.WithAlpha(past(0.4f, water + floor)) : kRim.WithAlpha(0);
         return Mix(beyond, land, past(0.38f, ground));
     }

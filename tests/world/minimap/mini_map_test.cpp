@@ -309,6 +309,27 @@ TEST_F(MiniMapTest, WaterOnTheChartIsTheColourOfTheMapsOwn) {
     EXPECT_LT(blood.b, blood.r / 3);
 }
 
+// A ford across a river shows as a shallow: paler than the water on either side of it, bluer than the ground it
+// joins, and not the rim's colour that edges the land.
+TEST_F(MiniMapTest, AFordShowsAsAShallowAcrossTheWater) {
+    using Cell = MapLayout::Cell;
+    MapLayout layout(20, 20);
+    for (int z = 6; z <= 14; ++z) layout.Set(10, z, Cell::Water);
+    for (int x = 6; x <= 14; ++x) layout.Set(x, 10, x == 10 ? Cell::Ford : Cell::Path);
+    const Image image = chart::Paint(layout);
+    const auto at = [&](int x, int z) {
+        const Vec2 point = minimap().PositionWorldToMap(layout.CentreOf(x, z));
+        const glm::ivec2 pixel((point / MapFog::kSpan + 0.5f) * Vec2(image.width, image.height));
+        return image.Pixel(pixel.x, pixel.y);
+    };
+    const Color ford = at(10, 10), water = at(10, 8), path = at(8, 10);
+    const auto brightness = [](Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    EXPECT_EQ(ford.a, 1);
+    EXPECT_GT(brightness(ford), brightness(water) + 0.05f);
+    EXPECT_GT(ford.b - ford.r, path.b - path.r + 0.1f);
+    EXPECT_GT(glm::distance(glm::vec3(ford.r, ford.g, ford.b), glm::vec3(0.902f, 0.827f, 0.627f)), 0.2f);
+}
+
 TEST_F(MiniMapTest, TheHerosArrowPointsTheWayHeWalks) {
     PlayerControl& hero = *map()._main_hero;
     for (const Vec2 way : {Vec2(1, 0), Vec2(0, -1)}) {
