@@ -231,18 +231,33 @@ Rect PlateOf(const UnitHudInfoControl& display) {
     return plate;
 }
 
-// The line-ups that the game sends, each foe in its slot, against a team of five in the places that it takes by
-// itself or on the front row and two back, every unit with two rows of states: at 4:3, 16:9 and 21:9, in both
-// languages, once the battle has settled with the skill bar up and again as each hero chooses, the camera leaning his
-// way, every unit's plate shows, whole on the screen, clear of the buttons, the clock, the skill bar and Give up, and
-// no two plates touch; no figure goes under a control.
+// The line-ups that the game sends, each foe in its slot, against a team of five (or the first area's three, in Bone
+// Valley) in the places that it takes by itself or on the front row and two back, one second into the battle and every
+// unit with two rows of states: at 4:3, 16:9 and 21:9, in both languages, once the battle has settled with the skill
+// bar up and again as each hero chooses, the camera leaning his way, every unit's plate shows, whole on the screen,
+// clear of the buttons, the clock, the skill bar and Give up, and no two plates touch; no figure goes under a control.
 TEST_F(BattleScreenLayout, EveryPlateOfARealLineUpShowsApart) {
     struct LineUp {
         const char* name;
         std::vector<std::pair<std::string, int>> foes;  // kind and slot
         eEnemyGroupType type;
+        std::vector<int> heroes = {0, 1, 2, 3, 4};
+        int hero_level = 60, foe_level = 60;
     };
     const LineUp line_ups[] = {
+        // Bone Valley's skeletons against the first area's three, Zhao Yun, Liu Bei and Xu Shu.
+        {"Bone Valley: two warriors and the warlock behind",
+         {{"skeletons/warrior", 1}, {"skeletons/warrior", 0}, {"skeletons/warlock", 4}},
+         eEnemyGroupType::Normal,
+         {0, 1, 2},
+         5,
+         6},
+        {"Bone Valley: the gladiator and a footman, the warlock behind",
+         {{"skeletons/gladiator", 1}, {"skeletons/footman", 0}, {"skeletons/warlock", 4}},
+         eEnemyGroupType::Normal,
+         {0, 1, 2},
+         5,
+         6},
         {"the arena: the banshee between the Mad King and the overlord",
          {{"night/banshee", 1}, {"skeletons/mad_king", 0}, {"night/overlord", 2}},
          eEnemyGroupType::Boss},
@@ -327,13 +342,21 @@ TEST_F(BattleScreenLayout, EveryPlateOfARealLineUpShowsApart) {
                     for (const auto& [kind, slot] : line_up.foes) kinds.push_back(kind);
                     EnemyGroupRecord group = MakeGroup(kinds, line_up.type);
                     for (size_t foe = 0; foe < kinds.size(); ++foe) group._enemys[foe]._pos = line_up.foes[foe].second;
-                    SetTeam({0, 1, 2, 3, 4}, 60);
-                    if (!formation.empty()) data().SetTeamPositions(formation);
-                    _group = &StartBattle(std::move(group), 60);
+                    SetTeam(line_up.heroes, line_up.hero_level);
+                    if (!formation.empty()) {
+                        std::vector<int> slots = formation;
+                        for (int& index : slots) {
+                            if (std::ranges::find(line_up.heroes, index) == line_up.heroes.end()) index = -1;
+                        }
+                        data().SetTeamPositions(slots);
+                    }
+                    _group = &StartBattle(std::move(group), line_up.foe_level);
                     ASSERT_TRUE(RunUntil(
                         [] { return battle()._state == eBattleState::InBattle && !battle()._casting_action; }));
+                    for (CharControl* unit : battle().AllUnits()) Blank(*unit);
+                    RunFor(1);
+                    check(screen, battle_name + ", one second in");
                     for (CharControl* unit : battle().AllUnits()) {
-                        Blank(*unit);
                         for (const auto& [state, length] : states) unit->AddState(state, 800, length, 0);
                     }
                     battle()._hero_action_dlg->SetActive(true);
