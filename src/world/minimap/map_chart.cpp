@@ -85,6 +85,14 @@ Color Lifted(Color water) {
     return {water.r * lift, water.g * lift, water.b * lift, 1};
 }
 
+// Where a pixel of the chart lies on the map's floor (world x and z), and the pixel a world coordinate falls on.
+Vec2 WorldOf(int x, int y) {
+    return -((Vec2(x, y) + 0.5f) / float{kPixels} - 0.5f) * MapFog::kSpan / kScale;
+}
+float PixelOf(float world) {
+    return ((-world * kScale) / MapFog::kSpan + 0.5f) * kPixels - 0.5f;
+}
+
 }  // namespace
 
 void RegisterPictures() {
@@ -100,8 +108,7 @@ Image Paint(const MapLayout& layout, Color water) {
     const Vec2 origin(layout.CellOf(Vec3(0)));
     for (int y = 0; y < kPixels; ++y) {
         for (int x = 0; x < kPixels; ++x) {
-            const Vec2 map_point = ((Vec2(x, y) + 0.5f) / float{kPixels} - 0.5f) * MapFog::kSpan;
-            const Blend blend(layout, origin - map_point / kScale, water);
+            const Blend blend(layout, origin + WorldOf(x, y), water);
             if (blend.ground > 0.33f || blend.water > 0) image.SetPixel(x, y, blend.Shade());
         }
     }
@@ -116,13 +123,11 @@ Image Paint(const MapTemplate& map) {
     for (const MapTemplate::Prop& prop : map._props) {
         if (prop.footprint.x <= 0 || std::min(prop.footprint.x, prop.footprint.y) > kThinnest) continue;
         const Vec2 centre(prop.place.position.x, prop.place.position.z), half = prop.footprint / 2.f;
-        const auto pixel = [](float world) { return ((-world * kScale) / MapFog::kSpan + 0.5f) * kPixels - 0.5f; };
-        const glm::ivec2 low(glm::floor(Vec2(pixel(centre.x + half.x + kSlit), pixel(centre.y + half.y + kSlit))));
-        const glm::ivec2 high(glm::ceil(Vec2(pixel(centre.x - half.x - kSlit), pixel(centre.y - half.y - kSlit))));
+        const glm::ivec2 low(glm::floor(Vec2(PixelOf(centre.x + half.x + kSlit), PixelOf(centre.y + half.y + kSlit))));
+        const glm::ivec2 high(glm::ceil(Vec2(PixelOf(centre.x - half.x - kSlit), PixelOf(centre.y - half.y - kSlit))));
         for (int y = low.y; y <= high.y; ++y) {
             for (int x = low.x; x <= high.x; ++x) {
-                const Vec2 map_point = ((Vec2(x, y) + 0.5f) / float{kPixels} - 0.5f) * MapFog::kSpan;
-                const Vec2 out = glm::max(glm::abs(-map_point / kScale - centre) - half, 0.f);
+                const Vec2 out = glm::max(glm::abs(WorldOf(x, y) - centre) - half, 0.f);
                 const float beyond = std::max(out.x, out.y);
                 if (out.x > 0 && out.y > 0) continue;  // past its ends, where it meets the rock
                 if (beyond < kSlit / 2) {
