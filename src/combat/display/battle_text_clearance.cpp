@@ -113,7 +113,7 @@ void BattleTextClearance::Update() {
 
     // Of two displays that cross, as when a unit leaps at another or two bosses stand side by side, the one further
     // back on the screen (higher up) rises clear of the nearer or steps beside it, whichever is shorter, as where the
-    // screen's top leaves no room over it, a little at most, or is hidden while they cross.
+    // screen's top leaves no room over it; where it finds no room either way, it is hidden while they cross.
     const float step = timing::RealDelta() / LabelClearance::kFadeTime, most = kTipGlideSpeed * timing::RealDelta();
     // Two plates keep a gap between them that reads as one on any screen, as those of the arena's champions, side by
     // side, do on a narrow one.
@@ -129,20 +129,53 @@ void BattleTextClearance::Update() {
     for (const Display& display : displays)
         display_spots.push_back({.box = spaced(display.box), .distance = display.box.min.y, .steps_aside = true});
     const auto display_places = LabelClearance::Arrange(display_spots, controls, Canvas::Bounds());
+    // Each glides to its place, a little a frame, where on its way it would cross no other plate nor a control; one
+    // that would jumps there at once, so that a plate with a place to go never fades on its way, and no two plates
+    // ever lie over each other. Their places are clear of one another, so that once each has jumped at most once,
+    // every plate stands clear, on its way or in its place.
+    struct Move {
+        Vec2 target, rise;
+        bool shown;
+    };
+    std::vector<Move> moves;
+    for (const Display& display : displays) {
+        const size_t i = moves.size();
+        const bool shown = display_places[i].shown;
+        const Vec2 target = shown ? display_places[i].shift : Vec2(0);
+        const auto before =
+            std::ranges::find(_rises, display.hud->_sub_all.get(), [](const Rise& rise) { return rise.parts.get(); });
+        const Vec2 rise =
+            before == _rises.end() ? target : before->rise + glm::clamp(target - before->rise, -most, most);
+        moves.push_back({target, rise, shown});
+    }
+    const auto crossing = [&](size_t i) {
+        const Rect box = Shifted(displays[i].box, moves[i].rise), plate = spaced(box);
+        for (size_t j = 0; j < displays.size(); ++j) {
+            if (j != i && moves[j].shown && TextsCross(plate, spaced(Shifted(displays[j].box, moves[j].rise)), 0))
+                return true;
+        }
+        return std::ranges::any_of(controls, [&](const Rect& other) { return TextsCross(box, other, 0); });
+    };
+    for (bool jumped = true; jumped;) {
+        jumped = false;
+        for (size_t i = 0; i < moves.size(); ++i) {
+            if (!moves[i].shown || moves[i].rise == moves[i].target || !crossing(i)) continue;
+            moves[i].rise = moves[i].target;
+            jumped = true;
+        }
+    }
     std::vector<Rise> rises;
     std::vector<Rect> taken, plates;
     for (size_t i = 0; i < displays.size(); ++i) {
         Display& display = displays[i];
         Object& parts = *display.hud->_sub_all;
-        const Vec2 target = display_places[i].shown ? display_places[i].shift : Vec2(0);
-        const auto before = std::ranges::find(_rises, &parts, [](const Rise& rise) { return rise.parts.get(); });
-        const Vec2 rise =
-            before == _rises.end() ? target : before->rise + glm::clamp(target - before->rise, -most, most);
+        const Vec2 rise = moves[i].rise;
         parts.position += Vec3(rise, 0);
         rises.push_back({&parts, rise});
         display.box = Shifted(display.box, rise);
+        // Still hidden where it has no place, or crosses one placed before it, as where it cannot keep clear.
         const Rect plate = spaced(display.box);
-        const bool crosses = !display_places[i].shown || std::ranges::any_of(plates, [&](const Rect& other) {
+        const bool crosses = !moves[i].shown || std::ranges::any_of(plates, [&](const Rect& other) {
             return TextsCross(plate, other, 0);
         }) || std::ranges::any_of(controls, [&](const Rect& other) { return TextsCross(display.box, other, 0); });
         parts.alpha = crosses ? 0 : std::min(1.f, parts.alpha + step);

@@ -231,6 +231,108 @@ TEST_F(BattleTexts, TipsThatComeTogetherStandNewestLowest) {
     }
 }
 
+// How strongly a unit's plate shows: the fading of its parts and of all that holds them.
+float StrengthOf(const UnitHudInfoControl& display) {
+    float alpha = 1;
+    for (const Object* at = display._sub_all.get(); at; at = at->parent()) alpha *= at->alpha;
+    return alpha;
+}
+
+// As each hero acts in turn, stepping forward on auto or choosing his skill with the camera leaning his way, one
+// plate must rise or step past another to keep clear of it: on every frame no two texts of the battle lie over each
+// other, and no plate fades on its way to a clear place, as with the first area's three in Bone Valley at 4:3, or its
+// last boss's court at 21:9.
+TEST_F(BattleTexts, APlateKeepsItsStrengthAsItMovesClear) {
+    struct Case {
+        const char* name;
+        Vec2 screen;
+        std::vector<std::pair<std::string, int>> foes;  // kind and slot
+        eEnemyGroupType type;
+        std::vector<int> heroes;
+        int hero_level, foe_level;
+        bool on_auto;
+    };
+    const Case cases[] = {
+        {"Bone Valley at 1024x768, on auto",
+         {1024, 768},
+         {{"skeletons/warrior", 1}, {"skeletons/warrior", 0}, {"skeletons/warlock", 4}},
+         eEnemyGroupType::Normal,
+         {0, 1, 2},
+         5,
+         6,
+         true},
+        {"the Mad King's court at 2560x1080, each hero choosing",
+         {2560, 1080},
+         {{"skeletons/mad_king", 1}, {"skeletons/warrior", 0}, {"skeletons/footman", 2}, {"skeletons/warlock", 4}},
+         eEnemyGroupType::Boss,
+         {0, 1, 2, 6, 8},
+         24,
+         25,
+         false},
+    };
+    const Language before = text::CurrentLanguage();
+    for (const Case& line_up : cases) {
+        for (const Language language : {Language::English, Language::Chinese}) {
+            input::SetScreenSize(line_up.screen);
+            text::SetLanguage(language);
+            const std::string battle_name =
+                fmt::format("{} {}", line_up.name, language == Language::English ? "en" : "zh");
+            std::vector<std::string> kinds;
+            for (const auto& [kind, slot] : line_up.foes) kinds.push_back(kind);
+            EnemyGroupRecord group = MakeGroup(kinds, line_up.type);
+            for (size_t foe = 0; foe < kinds.size(); ++foe) group._enemys[foe]._pos = line_up.foes[foe].second;
+            SetTeam(line_up.heroes, line_up.hero_level);
+            _group = &StartBattle(std::move(group), line_up.foe_level);
+            ASSERT_TRUE(
+                RunUntil([] { return battle()._state == eBattleState::InBattle && !battle()._casting_action; }));
+            for (CharControl* unit : battle().AllUnits()) Blank(*unit);
+            if (line_up.on_auto && !battle()._auto_battle->IsAutoBattle())
+                battle()._auto_battle->OnClickSwithAutoBattle();
+            RunFor(1);
+            // The first frame on which anything fails is told, and no more of that turn.
+            std::string when;
+            bool sound = true;
+            const auto every_frame = [&] {
+                if (!sound) return;
+                for (CharControl* unit : battle().AllUnits()) {
+                    const float strength = StrengthOf(*unit->GetBattleUnitHud());
+                    EXPECT_EQ(strength, 1) << battle_name << ", " << when << ": the plate of " << unit->GetName()
+                                           << " in slot " << unit->GetTeamPos() << " fades";
+                    sound = sound && strength == 1;
+                }
+                const std::vector<std::string> overlaps = Overlaps();
+                EXPECT_THAT(overlaps, testing::IsEmpty()) << battle_name << ", " << when;
+                sound = sound && overlaps.empty();
+            };
+            for (CharControl* actor : Units(battle()._hero_list)) {
+                sound = true;
+                when = fmt::format("{} acting from slot {}", actor->GetName(), actor->GetTeamPos());
+                gauge(*actor) = 100;
+                if (!line_up.on_auto) {
+                    ASSERT_TRUE(RunUntil([&] {
+                        every_frame();
+                        return battle()._waiting_action && battle()._cur_action_hero.get() == actor;
+                    })) << when;
+                    for (int frame = 0; frame < 75; ++frame) {  // the camera leans his way and he grows
+                        Step();
+                        every_frame();
+                    }
+                    battle().OnChooseHeroSkill(0, false);
+                }
+                ASSERT_TRUE(RunUntil([&] { return battle()._casting_action; })) << when;
+                ASSERT_TRUE(RunUntil([&] {
+                    every_frame();
+                    return !battle()._casting_action && !battle()._waiting_action;
+                })) << when;
+            }
+            if (battle()._auto_battle->IsAutoBattle()) battle()._auto_battle->OnClickSwithAutoBattle();
+            battle().Retreat();
+            ASSERT_TRUE(RunUntil([] { return !battle().InBattle(); }, 5));
+        }
+    }
+    text::SetLanguage(before);
+}
+
 // A number shows its size, shortened, between the words it is given; a crit is tagged and larger; a late one stays
 // empty until its time and goes 1.5 seconds after it.
 TEST_F(BattleTexts, AFloatingNumberShowsItsSizeBetweenItsWords) {
