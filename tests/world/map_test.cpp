@@ -243,10 +243,9 @@ TEST_F(MapTest, NoStubOfRockInBoneValleyShowsAWayThatIsNotThere) {
     EXPECT_GT(stubs, 0);
 }
 
-// Between any two solids of a stage of Bone Valley or of the village, its walls and its solid scenery, there is either
-// room for the hero to pass, with the margin that a walk keeps, or none at all: a slit that he can be steered into but
-// not through wedges the team.
-TEST_F(MapTest, NothingSolidInBoneValleyLeavesASlitThatWedgesTheTeam) {
+// Between any two solids of a map, its walls and its solid scenery, there is either room for the hero to pass, with the
+// margin that a walk keeps, or none at all: a slit that he can be steered into but not through wedges the team.
+TEST_F(MapTest, NothingSolidOnAnyMapLeavesASlitThatWedgesTheTeam) {
     // The hero's width and the margin that a walk keeps from what is solid.
     constexpr float kRoomToPass = PlayerControl::kRadius + WalkRoute::kClearance;
     struct Solid {
@@ -291,10 +290,8 @@ TEST_F(MapTest, NothingSolidInBoneValleyLeavesASlitThatWedgesTheTeam) {
         return out.x > 0 || out.y > 0 ? glm::length(glm::max(out, 0.f)) : std::max(out.x, out.y);
     };
     int props = 0;
-    for (const std::string& index : MapTemplate::Indexes()) {
-        if (MapIndex::Parse(index)->main != 0) continue;
-        map().MoveToMap(index, true);
-        ASSERT_EQ(map()._cur_map_index, index);
+    const auto check = [&] {
+        const std::string& index = map()._cur_map_index;
         const Object* walls = map()._map_p->Find("walls");
         ASSERT_NE(walls, nullptr) << index;
         const std::vector<MapTemplate::Prop>& scenery = map()._map_define->_source._props;
@@ -329,8 +326,22 @@ TEST_F(MapTest, NothingSolidInBoneValleyLeavesASlitThatWedgesTheTeam) {
                               << other.at.y;
             }
         }
+    };
+    std::set<std::string> checked;
+    const auto enter = [&](const std::string& index) {
+        map().MoveToMap(index, true);
+        if (checked.insert(map()._cur_map_index).second) check();
         Step(2);
+    };
+    for (const std::string& index : MapTemplate::Indexes()) {
+        if (!IsEvenIce(index)) enter(index);
     }
+    // The eternal night draws one of its first five on each way in, and its last once the run's bar is full.
+    for (int draw = 0; draw < 60 && std::ranges::count_if(checked, IsEvenIce) < 5; ++draw) enter("50_0");
+    DataControl::SetEvenIceProgress(1000);
+    StartAgain();
+    enter("50_2");
+    EXPECT_THAT(checked, testing::UnorderedElementsAreArray(MapTemplate::Indexes()));
     EXPECT_GT(props, 0);
 }
 
