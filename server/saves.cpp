@@ -115,6 +115,12 @@ bool MayUse(Store& store, int64_t uid, const std::string& uuid, const Form& form
     return true;
 }
 
+// The refusal of a save or load whose e-mail or password is not the account's, in the words that the game shows.
+Answer WrongAccount() {
+    return Answer::Of(
+        Json::MakeObject().Set("code", 3).Set("info", "账号或密码错误 / The e-mail or password is wrong"));
+}
+
 std::optional<int64_t> UidOfUuid(Store& store, const std::string& uuid) {
     const auto rows = store.Query("SELECT uid FROM cloud_users WHERE uuid = ?", {uuid});
     if (rows.empty()) return std::nullopt;
@@ -133,7 +139,7 @@ Answer SaveUserInfo(Store& store, const Form& form, int64_t per_day) {
     if (uuid.empty()) return Answer::Code(1);
     const std::optional<int64_t> uid = DeviceUid(store, uuid);
     if (!uid) return Answer::Code(1);
-    if (!MayUse(store, *uid, uuid, form)) return Answer::Code(3);
+    if (!MayUse(store, *uid, uuid, form)) return WrongAccount();
     // A player whom the check-in has not seen yet starts with the day's allowance.
     store.Execute("INSERT OR IGNORE INTO players (uuid, save_count) VALUES (?, ?)", {uuid, per_day});
     RefreshManualUploads(store, uuid);
@@ -177,7 +183,7 @@ Answer SavePiece(Store& store, const Form& form, const std::string& kind, const 
     if (uid <= 0 || place.empty()) return Answer::Code(1);
     const auto rows = store.Query("SELECT uuid FROM cloud_users WHERE uid = ?", {uid});
     if (rows.empty()) return Answer::Code(1);
-    if (!MayUse(store, uid, Store::Text(rows[0][0]), form)) return Answer::Code(3);
+    if (!MayUse(store, uid, Store::Text(rows[0][0]), form)) return WrongAccount();
     store.Execute("INSERT OR REPLACE INTO cloud_pieces (uid, kind, place, fields) VALUES (?, ?, ?, ?)",
                   {uid, kind, place, Stored(form)});
     return Answer::Code(0);
@@ -189,7 +195,7 @@ Answer LoadPiece(Store& store, const Form& form, std::optional<int64_t> uid, con
     if (!uid) return Answer::Code(0);  // never uploaded
     const auto users = store.Query("SELECT uuid, fields FROM cloud_users WHERE uid = ?", {*uid});
     if (users.empty()) return Answer::Code(0);
-    if (!MayUse(store, *uid, Store::Text(users[0][0]), form)) return Answer::Code(3);
+    if (!MayUse(store, *uid, Store::Text(users[0][0]), form)) return WrongAccount();
     if (kind == "user") {
         const std::string fields = Store::Text(users[0][1]);
         return fields.empty() ? Answer::Code(0) : Reply(fields, *uid);

@@ -244,6 +244,9 @@ void CloudSync::OnUserInfoReply(const ServerReply& reply, Run* run) {
             EndManual(save_type, reply.Has("info") ? reply.Text("info") : text::Get("tip_unknown_error"));
             if (reply.Has("save_count") && options)
                 options->SetManualUploadCount(Truncate<int>(reply.Number("save_count")));
+        } else if (reply.ok() && reply.Has("info")) {
+            // A refusal that says why (a wrong password, for one) is shown in the server's words.
+            EndManual(save_type, reply.Text("info"));
         } else {
             // No answer at all: the player is told that the server is out of reach, not that something went wrong.
             const bool unheard = !reply.ok() && reply.status == 0;

@@ -475,7 +475,7 @@ TEST_F(CloudSyncTest, ADownloadCutAtAnyPieceIsNeverTakenForAWholeSave) {
 }
 
 // A bound save belongs to its account: it keeps the account's user id, and a wrong password neither writes it nor
-// reads it. The right one, on another device, brings it down whole.
+// reads it, and the refused upload says so. The right one, on another device, brings it down whole.
 TEST_F(CloudSyncTest, ABoundSaveIsItsAccountsAloneAndKeepsTheAccountsUserId) {
     UseSlowHashes();
     MakeLateGame();
@@ -489,7 +489,9 @@ TEST_F(CloudSyncTest, ABoundSaveIsItsAccountsAloneAndKeepsTheAccountsUserId) {
     D::SetPassword("wrong123");
     data().SetSaveVersion(60'000);
     ManualUpload();
-    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_unknown_error")));
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(testing::AllOf(testing::HasSubstr("密码错误"),
+                                                                testing::HasSubstr("password is wrong"))))
+        << "the refusal says why, in both languages";
     EXPECT_EQ(sync()._pieces_sent, 1) << "nothing after the refused user record";
 
     MoveToEmptyFolder();

@@ -229,6 +229,27 @@ TEST_F(EquipmentCard, TheSocketRowOffersCuttersOnlyWhenThereAreSome) {
 
 namespace {
 
+// The richest pieces, a masterwork with its extra line and a legendary whose effect takes two lines, each with a gem
+// and a suit, show every row whole on the card, whether it is shown with the dismantle button or with the chooser's.
+TEST_F(EquipmentCard, ARichPieceShowsEveryRowWithoutScrolling) {
+    popup().Show(Piece(), Role::Sell, EquipmentItemType::Bag);
+    Step();
+    for (const int design : {0, 8}) {
+        for (const eEquipmentType type : {eEquipmentType::Weapon_Pike, eEquipmentType::Chest}) {
+            const auto piece =
+                EquipmentGenerator::GenerateFixedEquipment(60, type, design, 2, 104, eSuitType::ExStr, 0);
+            ASSERT_TRUE(piece);
+            for (const Role role : {Role::Sell, Role::Select}) {
+                SCOPED_TRACE(fmt::format("design {} {} role {}", design, EnumName(type), static_cast<int>(role)));
+                card().Setup(piece, type, role, EquipmentItemType::Bag, role == Role::Select ? 0 : -1, -1);
+                Step(2);
+                const ScrollView& rows = *card().object().GetBelow<ScrollView>(true);
+                EXPECT_LE(rows.range(), 0.5f) << "the last row is cut";
+            }
+        }
+    }
+}
+
 TEST_F(EquipmentCard, TheChooserMakesCardsAsItsListScrolls) {
     for (int i = 0; i < 30; ++i) EquipmentBag::Instance()->AddItem(Piece(1), false);
     HeroInfoControl& screen = *HeroInfoControl::Instance();

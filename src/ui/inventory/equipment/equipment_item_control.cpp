@@ -54,8 +54,11 @@ CharControl* Wearer(int hero_index) {
 void EquipmentItemControl::OnCreate() {
     const View picture =
         Stack(Icon(Picture("Theme/Tile"), 180).Bind(_bg), Icon({}, 136).Bind(_draw), Marks({62, 62}, 44)).Size(180);
+    // The main attribute stands by the picture, beside the name, so that the rows below have the room of a rich piece:
+    // six lines, a gem and a suit.
     const View heading = Column(theme::Heading().OneLine().Bind(_name), theme::Caption().OneLine().Bind(_level),
-                                theme::Caption().OneLine().Bind(_weapon_spd))
+                                theme::Caption().OneLine().Bind(_weapon_spd),
+                                theme::Heading().OneLine().TextColor(theme::kPaper).Bind(_item_main_attr_name))
                              .Grow();
     const View lock =
         Stack(Icon({}, 64).Bind(_lock_state)).Size(theme::kTouchSize).Name("lock").OnClick([this] { OnClickLocked(); });
@@ -64,8 +67,7 @@ void EquipmentItemControl::OnCreate() {
                                .Gap(theme::kSmallGap);
     theme::Well()
         .Add(
-            theme::Line(picture, heading),
-            theme::Heading().OneLine().TextColor(theme::kPaper).Bind(_item_main_attr_name), theme::Divider(),
+            theme::Line(picture, heading), theme::Divider(),
             Scroll(Column().Gap(theme::kSmallGap).Bind(_detail_attr_parent)),
             theme::Buttons(
                 lock.Bind(_lock_btn),
