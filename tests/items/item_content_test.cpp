@@ -60,18 +60,38 @@ TEST_P(ItemContentTest, EverySoulHasItsOwnNameADescriptionAndAPicture) {
 class WeaponIconTest : public GameTest {};
 
 // A hero is seen holding the weapon of his type whatever design he wears, so each design's icon shows that kind of
-// weapon: never a trident on a spear, an axe on a greatblade or a crossbow on a bow. The forge hammer is the hammer
-// that it is named for.
+// weapon. An icon's name is no proof of what it draws ("barbed-spear" is a feather, "sun-spear" a starburst), so each
+// kind lists the icons that were looked at and show it: never a trident or a halberd on a spear, an axe on a
+// greatblade, a crossbow on a bow, or a flute or a feather on a staff. The forge hammer is the hammer it is named for.
 TEST_F(WeaponIconTest, EveryWeaponIconShowsTheKindThatHeroesHold) {
     const struct {
         const char* stem;
-        std::vector<std::string_view> shows;
-    } kKinds[] = {{"Equipments/Weapon_Pike", {"spear", "pikeman"}},
-                  {"Equipments/Weapon_Bow", {"bow", "high-shot", "archer", "double-shot", "heavy-arrow"}},
-                  {"Equipments/Weapon_2Sword", {"sword", "blade", "glaive", "sabre", "saber", "katana", "machete"}},
-                  {"Equipments/Weapon_Sword", {"sword", "blade", "sabre", "gladius", "stiletto"}},
-                  {"Equipments/Weapon_Staff",
-                   {"staff", "wand", "scepter", "fan", "feather", "crook", "rod", "bo", "flute", "caduceus", "stick"}}};
+        std::set<std::string> shows;
+    } kKinds[] = {
+        {"Equipments/Weapon_Pike",
+         {"ice-spear", "spear-feather", "thrown-spear", "spear-hook", "stone-spear", "spears"}},
+        {"Equipments/Weapon_Bow",
+         {"archer", "bowman", "bow-arrow", "bow-string", "double-shot", "heavy-arrow", "high-shot", "lightning-bow",
+          "pocket-bow"}},
+        {"Equipments/Weapon_2Sword",
+         {"ancient-sword",    "blade-fall",     "bloody-sword",   "broadsword",      "cracked-saber",
+          "crescent-blade",   "croc-sword",     "dripping-blade", "dripping-sword",  "energy-sword",
+          "fragmented-sword", "glaive",         "gooey-sword",    "katana",          "lightning-saber",
+          "machete",          "piercing-sword", "pointy-sword",   "relic-blade",     "rune-sword",
+          "rusty-sword",      "saber-slash",    "shard-sword",    "shattered-sword", "shining-sword",
+          "sparkling-sabre",  "striped-sword",  "sword-break",    "sword-brandish",  "thunder-blade",
+          "two-handed-sword", "winged-sword",   "zeus-sword"}},
+        {"Equipments/Weapon_Sword",
+         {"ancient-sword",    "bloody-sword",   "bouncing-sword", "broadsword",       "croc-sword",    "crossed-swords",
+          "dripping-blade",   "dripping-sword", "energy-sword",   "fragmented-sword", "gladius",       "hook-swords",
+          "piercing-sword",   "pointy-sword",   "relic-blade",    "rune-sword",       "shard-sword",   "shining-sword",
+          "sparkling-sabre",  "spinning-sword", "stiletto",       "striped-sword",    "sword-altar",   "sword-brandish",
+          "sword-clash",      "sword-hilt",     "sword-in-stone", "sword-wound",      "swords-emblem", "thunder-blade",
+          "two-handed-sword", "winged-sword",   "zeus-sword"}},
+        {"Equipments/Weapon_Staff",
+         {"bo", "bird-scepter", "caduceus", "crescent-staff", "crystal-wand", "fairy-wand", "handheld-fan",
+          "lunar-wand", "orb-wand", "rod-of-asclepius", "shepherds-crook", "skull-staff", "winged-scepter",
+          "wizard-staff", "wood-stick"}}};
     int seen = 0;
     for (const auto& [path, recipe] : PictureLibrary::Recipes()) {
         const auto kind = std::ranges::find_if(kKinds, [&](const auto& k) {
@@ -80,11 +100,7 @@ TEST_F(WeaponIconTest, EveryWeaponIconShowsTheKindThatHeroesHold) {
         });
         if (kind == std::end(kKinds) || path == "Equipments/Weapon_PikeF23") continue;
         ++seen;
-        EXPECT_TRUE(std::ranges::any_of(
-            kind->shows, [&](std::string_view word) { return recipe.source.find(word) != std::string::npos; }))
-            << path << " shows " << recipe.source;
-        for (const char* other : {"trident", "halberd", "axe", "crossbow", "hammer"})
-            EXPECT_EQ(recipe.source.find(other), std::string::npos) << path << " shows " << recipe.source;
+        EXPECT_TRUE(kind->shows.contains(recipe.source)) << path << " shows " << recipe.source;
     }
     // Nine ordinary and twenty-four legendary designs of each of the five kinds, less the hammer.
     EXPECT_EQ(seen, 5 * 33 - 1);
