@@ -23,8 +23,9 @@ void ShowGetTip::OnCreate() {
                           .Bind(_bg)
                           .Add(Icon({}, kIconSize).Bind(_draw), Marks({40, 30}, 30),
                                View::Of<HunZhuUI>().Scale(0.55f).Offset(0, 42).Bind(_stars));
-    const View words =
-        Column(theme::Body().Tint(kWhite).Outline().OneLine().Bind(_name), theme::Caption().OneLine().Bind(_type_desc));
+    // Both lines are outlined, so that they still stand apart from bright trees or snow as the toast fades.
+    const View words = Column(theme::Body().Tint(kWhite).Outline().OneLine().Bind(_name),
+                              theme::Caption().Outline().OneLine().Bind(_type_desc));
     Row(Icon(Picture("Theme/Dialog")).Cover().Hidden().Bind(_bg_back), tile, words.Justify(Align::Centre).Grow())
         .Background(Picture("Theme/Plate"))
         .Padding(16, 8)
