@@ -619,6 +619,32 @@ TEST_F(MapTest, AJourneyToAnotherMapLeavesNoDialogOpenBehindIt) {
     }
 }
 
+// A boss reads as a boss on the map: its figure stands a head taller than the same foe in an ordinary group, while what
+// it touches, and so every walk up to it, stays as it was.
+TEST_F(MapTest, ABossIsDrawnLargerOnTheMapAndTouchesNoMoreThanBefore) {
+    map().MoveToMap("0_4", false);
+    RunFor(0.5f);
+    EnemyGroupDefine& boss = Group("b040");
+    EnemyGroupRecord record = MakeGroup({"skeletons/giant"});
+    record._index = "e049";
+    EnemyGroupDefine& ordinary = map()._map_define->_enemy_p->AddChild().Add<EnemyGroupDefine>(record);
+    ordinary.Setup(false, 0);
+    RunFor(0.5f);
+    const auto height = [](const EnemyGroupDefine& group) {
+        const PlayerControl& figure = *group.GetSubModel();
+        return figure.GetHudPoint().WorldPosition().y - figure.object().WorldPosition().y;
+    };
+    ASSERT_EQ(boss.GetSubModel()->object().Get<CharControl>()->GetName(),
+              ordinary.GetSubModel()->object().Get<CharControl>()->GetName());
+    EXPECT_GE(height(boss), 1.25f * height(ordinary));
+    const auto reach = [](const EnemyGroupDefine& group) {
+        const Collider& touch = *group.GetSubModel()->_collider;
+        return touch.shape.size.x / 2 * glm::length(touch.object().WorldMatrix()[0]);
+    };
+    EXPECT_FLOAT_EQ(reach(boss), 0.25f);
+    EXPECT_FLOAT_EQ(reach(ordinary), 0.15f);
+}
+
 // The opening strike's share, and the words of a foe felled at a blow, leap from above the foe's plate: from the
 // first frame, small as they start, to the top of their leap, they never lie over its name or its bar.
 TEST_F(MapTest, TheWordsOverAFoeNeverLieOverItsPlate) {

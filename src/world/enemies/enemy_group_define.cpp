@@ -28,6 +28,9 @@ namespace {
 
 constexpr int kMaxGoldGroupsADay = 5;
 constexpr float kNeverChases = 0, kOwnScanRange = -1;
+// A boss's figure on the map is drawn this much larger than in a battle, that it reads as a boss among its guards and
+// the groups before it. Only the figure grows: what it touches keeps its own size.
+constexpr float kBossFigureScale = 1.3f;
 // How far above its plate a floating text over a group on the map begins.
 constexpr float kWordsOverPlate = 40;  // from the top of the plate to the middle of the words
 
@@ -143,6 +146,7 @@ void EnemyGroupDefine::ShowMember(int index, float scan_range) {
     _sub_model->_move_speed = 0.9f;
     const float radius = _type == eEnemyGroupType::Boss ? 0.25f : 0.15f;
     _sub_model->_collider = &body.Add<Collider>(Collider::Kind::Solid, Collider::Circle(radius));
+    if (_type == eEnemyGroupType::Boss) _sub_model->_model->object().scale *= kBossFigureScale;
     body.Add<EnemyActionControl>().SetScanRange(scan_range);
 }
 
