@@ -1204,6 +1204,10 @@ TEST_F(MapTest, ATapOnTheGroundBeyondWhatTheHeroLeansOnWalksRoundOrSaysThatNoWay
         {"the road above the pocket", {4, 0, -1.1f}, {3, 0, 1}, true},
         {"the open ground behind the palisade", {4, 0, -1.1f}, {4.5f, 0, 0.2f}, true},
         {"the road past the gate", {4, 0, 1}, {8, 0, 1}, false},
+        {"the road just past the gate, nearer than a stride beyond where the walk ends",
+         {4, 0, 1},
+         {7.5f, 0, 1},
+         false},
     };
     for (const auto& [what, from, to, reached] : kCases) {
         SCOPED_TRACE(what);
@@ -1227,6 +1231,76 @@ TEST_F(MapTest, ATapOnTheGroundBeyondWhatTheHeroLeansOnWalksRoundOrSaysThatNoWay
         }
         EXPECT_EQ(TakeTips(), reached ? std::vector<std::string>{} : std::vector{text::Get("tip_no_way")});
     }
+}
+
+// However the team stands, out on the open or leaning on a rock, a tap on open ground in view sends it there or tells
+// the player that no way leads there: it never does nothing, nor walks a step and stops.
+TEST_F(MapTest, EveryTapOnOpenGroundOfTheValleyWalksThereOrSaysThatNoWayLeadsThere) {
+    SetTeam({0, 1, 2}, 1);
+    const std::string no_way = text::Get("tip_no_way");
+    const Object& stick = *Shown("joystick");
+    Random random(7);
+    int taps = 0;
+    for (const std::string stage : {"0_0", "0_1", "0_2", "0_3", "0_4", "0_5"}) {
+        SCOPED_TRACE(stage);
+        const auto enter = [&] {
+            map().MoveToMap(stage, false);
+            for (const Ref<EnemyGroupDefine>& group : map()._map_define->_enemys) DestroyNow(group->object());
+            Step();
+        };
+        enter();
+        const MapLayout& layout = map()._map_define->_source._layout;
+        const WalkRoute open(*map()._map_p);
+        // Every open cell, and beside each a spot as near as may be to what stands that way of it.
+        std::vector<Vec3> spots;
+        for (int y = 0; y < layout.height(); ++y) {
+            for (int x = 0; x < layout.width(); ++x) {
+                const Vec3 centre = layout.CentreOf(x, y);
+                if (!layout.IsFloor(x, y) || !open.IsOpen(centre)) continue;
+                spots.push_back(centre);
+                const Vec3 way = DirectionOf(random.Range(0.f, 360.f));
+                Vec3 leaning = centre;
+                while (open.IsOpen(leaning + way * WalkRoute::kStep) && glm::distance(leaning, centre) < 0.5f)
+                    leaning += way * WalkRoute::kStep;
+                if (leaning != centre) spots.push_back(leaning);
+            }
+        }
+        for (const Vec3 from : spots) {
+            const auto stand = [&](float settle) {
+                map().SetMapPosition(from, from + Vec3(0, 0, 1));
+                hero().SetNoReaction(100);
+                RunFor(settle);
+                (void)TakeTips();
+            };
+            stand(0.5f);
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                const Vec2 finger(random.Range(0.f, 1280.f), random.Range(101.f, 720.f));
+                // Clear of the dead strip at the foot; a finger by the stick takes it, and the map's buttons take
+                // what falls on them.
+                if (glm::length(stick.ToLocal(Vec3(Canvas::FromScreen(finger), 0))) < 220 || probe::HitTest(finger))
+                    continue;
+                const auto tap = JoyStickControl::WhatATapMeets(finger);
+                if (!tap || tap->thing) continue;
+                const Vec3 to = tap->ground * Vec3(1, 0, 1), start = hero().object().position * Vec3(1, 0, 1);
+                if (!layout.IsFloor(layout.At(to)) || !open.IsOpen(to) || glm::distance(start, to) < 0.3f) continue;
+                ++taps;
+                input::Post({input::Event::Kind::Down, finger});
+                Step(2);
+                input::Post({input::Event::Kind::Up, finger});
+                const bool walked = hero()._cur_anim_state != ePlayerAnimState::Idle;
+                (void)RunUntil([] { return hero()._cur_anim_state == ePlayerAnimState::Idle; }, 30);
+                const float short_by = glm::distance(hero().object().position * Vec3(1, 0, 1), to);
+                const std::vector<std::string> tips = TakeTips();
+                EXPECT_TRUE(std::ranges::find(tips, no_way) != tips.end() || (walked && short_by < 0.3f))
+                    << "from (" << start.x << ", " << start.z << ") to (" << to.x << ", " << to.z << "), finger ("
+                    << finger.x << ", " << finger.y << "): " << (walked ? "walked, stopping " : "stood still, ")
+                    << short_by << " short";
+                if (map()._cur_map_index != stage) enter();
+                stand(0.05f);
+            }
+        }
+    }
+    EXPECT_GT(taps, 1000);
 }
 
 // The mimic of the hollow of dreams stands among the chests, and is known only once it is touched.

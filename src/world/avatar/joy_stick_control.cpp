@@ -69,14 +69,18 @@ bool JoyStickControl::SetMoveTarget(Vec3 target, const Object* thing) {
     // Round what stands in the way; into the thing itself, when one was tapped. A foe walks about, and is met.
     const Vec3 from = hero->object().WorldPosition(), to = thing ? thing->WorldPosition() : target;
     bool reached = false;
-    std::vector<Vec3> corners = WalkRoute(*map._map_p, thing).Find(from, to, &reached);
+    const WalkRoute route(*map._map_p, thing);
+    std::vector<Vec3> corners = route.Find(from, to, &reached);
     // Where no way leads, the walk ends at the open spot nearest to it and then leans on whatever is there.
     const float short_by = reached ? 0
                            : corners.size() < 2
                                ? std::numeric_limits<float>::max()
                                : glm::distance(corners[corners.size() - 2] * Vec3(1, 0, 1), to * Vec3(1, 0, 1));
+    // Open ground that no way leads to, beyond a gate or a fence, is not reached by leaning on what is in between,
+    // however near that is.
+    const bool open_ground_cut_off = !reached && !thing && route.IsOpen(to);
     hero->WalkThrough(std::move(corners));
-    return short_by <= (thing ? kThingOutOfReach : kGroundOutOfReach);
+    return !open_ground_cut_off && short_by <= (thing ? kThingOutOfReach : kGroundOutOfReach);
 }
 
 void JoyStickControl::HideMoveSign() {
