@@ -308,21 +308,35 @@ namespace {
 
 // The rule's lean: down and ahead, at the end of the tween.
 constexpr Vec3 kLeanIn{0, -1, 1};
-// How far the camera may stand back along its view, and pan along the ground, to frame a talk; and its steps.
-constexpr float kMostDolly = 6, kMostPan = 2.5f, kFramingStep = 0.05f;
+// How far the camera may stand back along its view, and pan along the ground, to frame a talk; the steps back, and
+// the halvings that find the least pan.
+constexpr float kMostDolly = 6, kMostPan = 2.5f, kDollyStep = 0.05f;
+constexpr int kPanHalvings = 8;
 // The boxes along the top of the screen are those whose top stands within this share of its height from its top.
 constexpr float kTopBand = 0.12f;
 
-// Whether every box is seen whole between the top boxes over its columns and `floor`, and within the screen's sides.
-bool AllFit(std::span<const Rect> boxes, std::span<const Rect> top_boxes, float floor, const Rect& canvas) {
+// How a view fails to show every box whole between the top boxes over its columns and `floor`, within the screen's
+// sides: a box stands lower, higher, or out to the side.
+struct Misfit {
+    bool low = false, high = false, aside = false;
+    bool none() const { return !low && !high && !aside; }
+};
+
+Misfit MisfitOf(std::span<const Rect> boxes, std::span<const Rect> top_boxes, float floor, const Rect& canvas) {
+    Misfit misfit;
     for (const Rect& box : boxes) {
-        if (box.empty() || box.min.y < floor || box.min.x < canvas.min.x || box.max.x > canvas.max.x) return false;
+        if (box.empty()) {
+            misfit.aside = true;
+            continue;
+        }
         float ceiling = canvas.max.y;
         for (const Rect& top : top_boxes)
             if (top.max.x > box.min.x && top.min.x < box.max.x) ceiling = std::min(ceiling, top.min.y);
-        if (box.max.y > ceiling) return false;
+        misfit.low |= box.min.y < floor;
+        misfit.high |= box.max.y > ceiling;
+        misfit.aside |= box.min.x < canvas.min.x || box.max.x > canvas.max.x;
     }
-    return true;
+    return misfit;
 }
 
 }  // namespace
@@ -367,23 +381,34 @@ Vec3 TalkManager::StandBackForTheTeam() const {
     const Vec3 leaned = _main_cam_follow->_target->WorldPosition() + _main_cam_follow->_offset + kLeanIn;
     const Vec3 ahead = glm::normalize(Vec3(camera->object().WorldMatrix()[2]));
     std::vector<Rect> boxes(figures.size());
-    const auto fits = [&](Vec3 back, size_t count) {
+    const auto misfit = [&](float dolly, float pan, size_t count) {
+        const Vec3 back = -dolly * ahead + Vec3(0, 0, pan);
         const Camera::Projection view{now.to_eye * glm::translate(glm::mat4(1), standing - leaned - back),
                                       now.half_extent};
         for (size_t i = 0; i < count; ++i) boxes[i] = LabelClearance::FigureBox(figures[i], view);
-        return AllFit(std::span(boxes).first(count), top_boxes, floor, canvas);
+        return MisfitOf(std::span(boxes).first(count), top_boxes, floor, canvas);
     };
     // The least step back along the view that lets them all be seen, with the least pan along the ground; failing
-    // that, the same for the speakers and the leader alone; failing that, the rule's lean.
+    // that, the same for the speakers and the leader alone; failing that, the rule's lean. Panning back raises them
+    // all on the screen, and panning ahead lowers them: one that stands too low is mended by the least pan back that
+    // raises it enough, found by halving, and one too high by the least pan ahead.
     for (const size_t count : {figures.size(), first}) {
-        for (float dolly = 0; dolly <= kMostDolly; dolly += kFramingStep) {
-            for (float pan = 0; pan <= kMostPan; pan += kFramingStep) {
-                for (const float side : {1.f, -1.f}) {
-                    const Vec3 back = -dolly * ahead + Vec3(0, 0, side * pan);
-                    if (fits(back, count)) return back;
-                    if (pan == 0) break;
-                }
+        for (float dolly = 0; dolly <= kMostDolly; dolly += kDollyStep) {
+            const Misfit here = misfit(dolly, 0, count);
+            if (here.none()) return -dolly * ahead;
+            if (here.low == here.high || here.aside) continue;
+            const float way = here.low ? -1 : 1;
+            const auto unmended = [&](float pan) {
+                const Misfit there = misfit(dolly, way * pan, count);
+                return here.low ? there.low : there.high;
+            };
+            if (unmended(kMostPan)) continue;
+            float short_of = 0, enough = kMostPan;
+            for (int halving = 0; halving < kPanHalvings; ++halving) {
+                const float pan = (short_of + enough) / 2;
+                unmended(pan) ? short_of = pan : enough = pan;
             }
+            if (misfit(dolly, way * enough, count).none()) return -dolly * ahead + Vec3(0, 0, way * enough);
         }
     }
     return Vec3(0);

@@ -506,16 +506,30 @@ TEST_F(TalkTest, AHeroBeforeTheSpeakerFadesWhileTheTalkLasts) {
     }
 }
 
+// The lowest edge, in pixels, of the boxes along the top of the map screen (those whose top is near the screen's)
+// that stand over the columns of `box`.
+float UnderTheTopBoxes(const Rect& box, Vec2 size) {
+    float under = size.y;
+    for (Object* child : scene::Root().Find("map_screen")->children()) {
+        if (!probe::IsVisible(*child)) continue;
+        const Rect hud = probe::ScreenRect(*child);
+        if (hud.max.y < size.y * 0.88f || hud.size().y > size.y / 2) continue;
+        if (hud.max.x > box.min.x && hud.min.x < box.max.x) under = std::min(under, hud.min.y);
+    }
+    return under;
+}
+
 // The camera leans in along a half-second curve as a talk opens; the map's own pause is apart from talks.
 // However far behind the leader the team stands, and whatever the screen's shape, the camera that leans in for a talk
-// shows every hero's feet above the panel, and the leader whole on the screen.
+// shows every hero's feet above the panel, and every hero's head under the boxes along the top of the screen.
 TEST_F(TalkTest, TheCameraOfATalkShowsTheWholeTeamAboveThePanel) {
     SetTeam({0, 1, 2}, 5);
     data().InitGotoMap();
     RunFor(3);
     ASSERT_EQ(map()._map_heros.size(), 3u);
     for (const Vec2 size : {Vec2(1280, 960), Vec2(1280, 720), Vec2(1680, 720)}) {
-        for (const float behind : {0.f, 0.4f, 0.8f, 1.2f}) {
+        // The first talk of the game, before its panel has ever been laid out, has the team furthest behind.
+        for (const float behind : {1.2f, 0.8f, 0.4f, 0.f}) {
             const std::string what = fmt::format("{}x{}, {} behind", size.x, size.y, behind);
             input::SetScreenSize(size);
             const Vec3 leader = map()._main_hero->object().WorldPosition();
@@ -530,6 +544,9 @@ TEST_F(TalkTest, TheCameraOfATalkShowsTheWholeTeamAboveThePanel) {
                 const PlayerControl& hero = *map().GetMapHeroByIndex(index)->GetMapHero();
                 const Vec3 feet = Camera::Main()->ToViewport()(hero.object().WorldPosition());
                 EXPECT_GT(feet.y * size.y, panel.max.y) << what << ", hero " << index;
+                const Rect box = LabelClearance::FigureBox(hero.object());
+                const Rect seen{Canvas::ToScreen(box.min), Canvas::ToScreen(box.max)};
+                EXPECT_LE(seen.max.y, UnderTheTopBoxes(seen, size)) << what << ", hero " << index;
             }
             const Rect leader_box = LabelClearance::FigureBox(map()._main_hero->object());
             EXPECT_LT(Canvas::ToScreen(leader_box.max).y, size.y) << what;
@@ -562,18 +579,6 @@ TEST_F(TalkTest, TheCameraLeansInAsATalkOpensAndTheMapsPauseOutlastsIt) {
 }  // namespace
 
 namespace {
-
-// The lowest edge, in pixels, of the boxes along the top of the map screen that stand over the columns of `box`.
-float UnderTheTopBoxes(const Rect& box, Vec2 size) {
-    float under = size.y;
-    for (Object* child : scene::Root().Find("map_screen")->children()) {
-        if (!probe::IsVisible(*child)) continue;
-        const Rect hud = probe::ScreenRect(*child);
-        if (hud.max.y < size.y - 1 || hud.size().y > size.y / 2) continue;
-        if (hud.max.x > box.min.x && hud.min.x < box.max.x) under = std::min(under, hud.min.y);
-    }
-    return under;
-}
 
 // As the team walks up to the Giant Skeleton of Bone Valley Stage 5, its talk opens; while it stands, every hero and
 // the skeleton are seen whole between the boxes along the top of the screen and the talk's panel, on every shape.
