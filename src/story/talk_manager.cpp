@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <glm/trigonometric.hpp>
+#include <glm/ext/matrix_transform.hpp>
 
 #include "combat/battle_control.h"
 #include "core/components/pins.h"
@@ -14,6 +14,7 @@
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
 #include "world/avatar/player_control.h"
+#include "world/enemies/enemy_group_define.h"
 #include "world/label_clearance.h"
 #include "world/map/map_control.h"
 #include "world/npcs/npc_action_control.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr float kSlideSeconds = 0.25f;
 // The panel's middle, above the foot of the screen.
 constexpr float kPanelUp = 150, kPanelDown = -200;
+constexpr Vec2 kPanelSize{2040, 272};
 constexpr float kRightBlockRest = 1170;
 // While a talk's panel stands, the feet of the whole team are seen at least this far above it, on the canvas.
 constexpr float kTeamOverThePanel = 40;
@@ -75,7 +77,7 @@ void TalkManager::OnCreate() {
     const View panel = theme::Frame()
                            .Name("talk_panel")
                            .Flowing(Flow::Row)
-                           .Size(2040, 272)
+                           .Size(kPanelSize.x, kPanelSize.y)
                            .Padding(40, 32)
                            .Gap(36)
                            .Add(theme::Portrait({}, 208).Bind(_icon), words.Gap(6).Height(200).Grow(), NextMark())
@@ -136,15 +138,21 @@ void TalkManager::OnLateFrame() {
     RevealTheSpeaker();
 }
 
-const Object* TalkManager::Speaker() const {
+const Object* TalkManager::SpeakerOf(int index) const {
     const MapControl& map = *MapControl::Instance();
-    if (_cur_chats.empty() || !map._map_thing_p) return _npc ? &_npc->object() : nullptr;
-    const ChatInfo& line = _cur_chats[std::clamp(_cur_chat_index, 0, static_cast<int>(_cur_chats.size()) - 1)];
-    for (const NPCActionControl* person : map._map_thing_p->GetAllBelow<NPCActionControl>()) {
-        if (person->_is_figure && person->_npc_name.en == line._name.en && person->_npc_name.zh == line._name.zh)
-            return &person->object();
+    if (!_cur_chats.empty() && map._map_thing_p) {
+        const ChatInfo& line = _cur_chats[std::clamp(index, 0, static_cast<int>(_cur_chats.size()) - 1)];
+        for (const NPCActionControl* person : map._map_thing_p->GetAllBelow<NPCActionControl>()) {
+            if (person->_is_figure && person->_npc_name.en == line._name.en && person->_npc_name.zh == line._name.zh)
+                return &person->object();
+        }
     }
-    return _npc ? &_npc->object() : nullptr;
+    if (_npc) return &_npc->object();
+    // The lines of a group before its fight are spoken by the member that stands for it on the map.
+    const BattleControl& battle = *BattleControl::Instance();
+    if (battle._state == eBattleState::Prepare && battle._cur_enemy_group && battle._cur_enemy_group->GetSubModel())
+        return &battle._cur_enemy_group->GetSubModel()->object();
+    return nullptr;
 }
 
 void TalkManager::RevealTheSpeaker() {
@@ -152,7 +160,7 @@ void TalkManager::RevealTheSpeaker() {
     if (!_showing_talk && _faded.empty()) return;
     const MapControl& map = *MapControl::Instance();
     const Camera* camera = Camera::Main();
-    const Object* speaker = _showing_talk ? Speaker() : nullptr;
+    const Object* speaker = _showing_talk ? SpeakerOf(_cur_chat_index) : nullptr;
     const Rect spoken = speaker && camera ? LabelClearance::FigureBox(*speaker) : Rect();
     const float step = timing::RealDelta() * (1 - kFadedAlpha) / kFadeSeconds;
     std::vector<Ref<Object>> faded;
@@ -230,9 +238,9 @@ void TalkManager::OpenTalk(ChatList chats) {
     _tap_catcher->SetActive(true);
     SlideBottomBlocks(true);
     tween::MoveAxisTo(*_talk_dlg, tween::Axis::Y, kPanelUp, kSlideSeconds).Delay(0.25f);
-    _lean_back = LeanBackForTheTeam();
-    LeanCamera(0, 1, 0.5f);
     _cur_chats = std::move(chats);
+    _stand_back = StandBackForTheTeam();
+    LeanCamera(0, 1, 0.5f);
     ShowTalk(0);
 }
 
@@ -296,34 +304,118 @@ void TalkManager::LeanCamera(float from, float to, float seconds) {
         object(), from, to, seconds, [this](float value) { OnCameraUpdate(value); }, Ease::InOutSine);
 }
 
-float TalkManager::LeanBackForTheTeam() const {
+namespace {
+
+// The rule's lean: down and ahead, at the end of the tween.
+constexpr Vec3 kLeanIn{0, -1, 1};
+// How far the camera may stand back along its view, and pan along the ground, to frame a talk; the steps back, and
+// the halvings that find the least pan.
+constexpr float kMostDolly = 6, kMostPan = 2.5f, kDollyStep = 0.05f;
+constexpr int kPanHalvings = 8;
+// The boxes along the top of the screen are those whose top stands within this share of its height from its top.
+constexpr float kTopBand = 0.12f;
+
+// How a view fails to show every box whole between the top boxes over its columns and `floor`, within the screen's
+// sides: a box stands lower, higher, or out to the side.
+struct Misfit {
+    bool low = false, high = false, aside = false;
+    bool none() const { return !low && !high && !aside; }
+};
+
+Misfit MisfitOf(std::span<const Rect> boxes, std::span<const Rect> top_boxes, float floor, const Rect& canvas) {
+    Misfit misfit;
+    for (const Rect& box : boxes) {
+        if (box.empty()) {
+            misfit.aside = true;
+            continue;
+        }
+        float ceiling = canvas.max.y;
+        for (const Rect& top : top_boxes)
+            if (top.max.x > box.min.x && top.min.x < box.max.x) ceiling = std::min(ceiling, top.min.y);
+        misfit.low |= box.min.y < floor;
+        misfit.high |= box.max.y > ceiling;
+        misfit.aside |= box.min.x < canvas.min.x || box.max.x > canvas.max.x;
+    }
+    return misfit;
+}
+
+}  // namespace
+
+std::vector<const Object*> TalkManager::Speakers() const {
+    std::vector<const Object*> speakers;
+    for (int index = 0; index < std::ssize(_cur_chats); ++index) {
+        const Object* speaker = SpeakerOf(index);
+        if (speaker && std::ranges::find(speakers, speaker) == speakers.end()) speakers.push_back(speaker);
+    }
+    return speakers;
+}
+
+Vec3 TalkManager::StandBackForTheTeam() const {
     const MapControl& map = *MapControl::Instance();
     const Camera* camera = Camera::Main();
-    if (!_main_cam_follow || !map._main_hero || !camera || !_talk_dlg) return 0;
-    // How far the rearmost of the team stands behind the leader, towards the camera.
-    const Vec3 leader = map._main_hero->object().WorldPosition();
-    float behind = 0;
+    if (!_main_cam_follow || !_main_cam_follow->_target || !map._main_hero || !camera || !_talk_dlg || !map._map_ui)
+        return Vec3(0);
+    // Those to be seen: the speakers and the leader first, then the rest of the team, each as its models show it.
+    std::vector<std::vector<const Model*>> figures;
+    const auto add = [&](const Object& figure) {
+        const std::vector<Model*> models = figure.GetAllBelow<Model>();
+        if (!models.empty() && figure.active_in_scene()) figures.emplace_back(models.begin(), models.end());
+    };
+    for (const Object* speaker : Speakers()) add(*speaker);
+    add(map._main_hero->object());
+    const size_t first = figures.size();
     for (int index = 1; const CharControl* member = map.GetMapHeroByIndex(index); ++index) {
-        if (member->GetMapHero())
-            behind = std::max(behind, leader.z - member->GetMapHero()->object().WorldPosition().z);
+        if (member->GetMapHero()) add(member->GetMapHero()->object());
     }
-    if (behind <= 0) return 0;
-    // The height on the screen, from its foot, that the panel's top will stand at once it has come up, and a margin.
+    if (figures.empty()) return Vec3(0);
+    // Between the boxes along the top of the screen and the top of the panel, once it has come up. The panel is
+    // reckoned from its own measures: before the first talk it has never been laid out.
     const Rect canvas = Canvas::Bounds();
-    const float top = _talk_dlg->WorldPosition().y + (kPanelUp - _talk_dlg->position.y) +
-                      Widget::Of(*_talk_dlg).size().y * 0.5f + kTeamOverThePanel;
-    const float share = std::clamp((top - canvas.min.y) / canvas.size().y, 0.f, 0.9f);
-    // Leaned in, the camera looks down from this height and this far behind the leader. The feet of the rearmost must
-    // be seen at `share` of the way up, which is so far below the middle of the view.
-    const Vec3 eye = _main_cam_follow->_offset + Vec3(0, -1, 1);
-    const float pitch = glm::radians(camera->object().rotation.x);
-    const float below = std::atan((1 - 2 * share) * std::tan(glm::radians(camera->field_of_view) * 0.5f));
-    const float needed = eye.y / std::tan(pitch + below) + behind;  // how far behind the feet the camera must stand
-    return std::max(0.f, needed + eye.z);
+    const float floor = canvas.min.y + kPanelUp + kPanelSize.y * 0.5f + kTeamOverThePanel;
+    std::vector<Rect> top_boxes;
+    for (const Rect& box : LabelClearance::Obstacles(*map._map_ui))
+        if (box.max.y >= canvas.max.y - kTopBand * canvas.size().y) top_boxes.push_back(box);
+    // The view from where the camera will stand, leaned in and then moved by `back`.
+    const Camera::Projection now = camera->ToViewport();
+    const Vec3 standing = camera->object().WorldPosition();
+    const Vec3 leaned = _main_cam_follow->_target->WorldPosition() + _main_cam_follow->_offset + kLeanIn;
+    const Vec3 ahead = glm::normalize(Vec3(camera->object().WorldMatrix()[2]));
+    std::vector<Rect> boxes(figures.size());
+    const auto misfit = [&](float dolly, float pan, size_t count) {
+        const Vec3 back = -dolly * ahead + Vec3(0, 0, pan);
+        const Camera::Projection view{now.to_eye * glm::translate(glm::mat4(1), standing - leaned - back),
+                                      now.half_extent};
+        for (size_t i = 0; i < count; ++i) boxes[i] = LabelClearance::FigureBox(figures[i], view);
+        return MisfitOf(std::span(boxes).first(count), top_boxes, floor, canvas);
+    };
+    // The least step back along the view that lets them all be seen, with the least pan along the ground; failing
+    // that, the same for the speakers and the leader alone; failing that, the rule's lean. Panning back raises them
+    // all on the screen, and panning ahead lowers them: one that stands too low is mended by the least pan back that
+    // raises it enough, found by halving, and one too high by the least pan ahead.
+    for (const size_t count : {figures.size(), first}) {
+        for (float dolly = 0; dolly <= kMostDolly; dolly += kDollyStep) {
+            const Misfit here = misfit(dolly, 0, count);
+            if (here.none()) return -dolly * ahead;
+            if (here.low == here.high || here.aside) continue;
+            const float way = here.low ? -1 : 1;
+            const auto unmended = [&](float pan) {
+                const Misfit there = misfit(dolly, way * pan, count);
+                return here.low ? there.low : there.high;
+            };
+            if (unmended(kMostPan)) continue;
+            float short_of = 0, enough = kMostPan;
+            for (int halving = 0; halving < kPanHalvings; ++halving) {
+                const float pan = (short_of + enough) / 2;
+                unmended(pan) ? short_of = pan : enough = pan;
+            }
+            if (misfit(dolly, way * enough, count).none()) return -dolly * ahead + Vec3(0, 0, way * enough);
+        }
+    }
+    return Vec3(0);
 }
 
 void TalkManager::OnCameraUpdate(float value) {
-    if (_main_cam_follow) _main_cam_follow->_offset_add = {0, -value, value * (1 - _lean_back)};
+    if (_main_cam_follow) _main_cam_follow->_offset_add = value * (kLeanIn + _stand_back);
 }
 
 void TalkManager::OnChatEnd() {

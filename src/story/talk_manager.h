@@ -41,7 +41,7 @@ public:
     // The map screen's two bottom blocks, which make way for a talk, and the map's camera.
     Ref<Object> _bottom_left_p, _bottom_right_p;
     Ref<FixedFollow> _main_cam_follow;
-    float _lean_back = 0;  // for the talk that is open
+    Vec3 _stand_back{0};  // for the talk that is open, beyond the lean
     // Puts the bottom blocks on the sides that the joystick option asks for.
     void PlaceBottomBlocks();
 
@@ -152,13 +152,16 @@ private:
     void OnTap();
     void LeanCamera(float from, float to, float seconds);
     void OnCameraUpdate(float value);
-    // How far the camera leaned in for a talk stands back, in the world, so that the whole team behind the leader is
-    // seen above the panel; 0 when it already is.
-    float LeanBackForTheTeam() const;
+    // Where the camera leaned in for a talk stands back to, in the world, from where the lean alone would take it, so
+    // that the speakers and the whole team are seen between the boxes along the top of the screen and the panel; the
+    // speakers and the leader alone where not all can be. Nothing when the lean shows them all already.
+    Vec3 StandBackForTheTeam() const;
+    // Those of the open talk's lines that stand on the map, in the order that they first speak.
+    std::vector<const Object*> Speakers() const;
     // The one who speaks is seen: a hero of the team who stands before him, between him and the camera, fades while
     // the talk lasts.
     void RevealTheSpeaker();
-    const Object* Speaker() const;
+    const Object* SpeakerOf(int line) const;
     void OnChatEnd();
     void FollowUp();
     void SendMessageOf(Ref<NPCActionControl> npc);

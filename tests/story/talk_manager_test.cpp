@@ -14,7 +14,9 @@
 #include "support/screen_shapes.h"
 #include "support/taps.h"
 #include "world/avatar/player_control.h"
+#include "world/enemies/enemy_group_define.h"
 #include "world/label_clearance.h"
+#include "world/map/map_thing_define.h"
 
 namespace {
 
@@ -504,16 +506,30 @@ TEST_F(TalkTest, AHeroBeforeTheSpeakerFadesWhileTheTalkLasts) {
     }
 }
 
+// The lowest edge, in pixels, of the boxes along the top of the map screen (those whose top is near the screen's)
+// that stand over the columns of `box`.
+float UnderTheTopBoxes(const Rect& box, Vec2 size) {
+    float under = size.y;
+    for (Object* child : scene::Root().Find("map_screen")->children()) {
+        if (!probe::IsVisible(*child)) continue;
+        const Rect hud = probe::ScreenRect(*child);
+        if (hud.max.y < size.y * 0.88f || hud.size().y > size.y / 2) continue;
+        if (hud.max.x > box.min.x && hud.min.x < box.max.x) under = std::min(under, hud.min.y);
+    }
+    return under;
+}
+
 // The camera leans in along a half-second curve as a talk opens; the map's own pause is apart from talks.
 // However far behind the leader the team stands, and whatever the screen's shape, the camera that leans in for a talk
-// shows every hero's feet above the panel, and the leader whole on the screen.
+// shows every hero's feet above the panel, and every hero's head under the boxes along the top of the screen.
 TEST_F(TalkTest, TheCameraOfATalkShowsTheWholeTeamAboveThePanel) {
     SetTeam({0, 1, 2}, 5);
     data().InitGotoMap();
     RunFor(3);
     ASSERT_EQ(map()._map_heros.size(), 3u);
     for (const Vec2 size : {Vec2(1280, 960), Vec2(1280, 720), Vec2(1680, 720)}) {
-        for (const float behind : {0.f, 0.4f, 0.8f, 1.2f}) {
+        // The first talk of the game, before its panel has ever been laid out, has the team furthest behind.
+        for (const float behind : {1.2f, 0.8f, 0.4f, 0.f}) {
             const std::string what = fmt::format("{}x{}, {} behind", size.x, size.y, behind);
             input::SetScreenSize(size);
             const Vec3 leader = map()._main_hero->object().WorldPosition();
@@ -528,6 +544,9 @@ TEST_F(TalkTest, TheCameraOfATalkShowsTheWholeTeamAboveThePanel) {
                 const PlayerControl& hero = *map().GetMapHeroByIndex(index)->GetMapHero();
                 const Vec3 feet = Camera::Main()->ToViewport()(hero.object().WorldPosition());
                 EXPECT_GT(feet.y * size.y, panel.max.y) << what << ", hero " << index;
+                const Rect box = LabelClearance::FigureBox(hero.object());
+                const Rect seen{Canvas::ToScreen(box.min), Canvas::ToScreen(box.max)};
+                EXPECT_LE(seen.max.y, UnderTheTopBoxes(seen, size)) << what << ", hero " << index;
             }
             const Rect leader_box = LabelClearance::FigureBox(map()._main_hero->object());
             EXPECT_LT(Canvas::ToScreen(leader_box.max).y, size.y) << what;
@@ -542,7 +561,11 @@ TEST_F(TalkTest, TheCameraLeansInAsATalkOpensAndTheMapsPauseOutlastsIt) {
     RunFor(3);
     ASSERT_TRUE(talk()._main_cam_follow);
     talk().SetShowingUI(true);
-    talk().Start(talk().ShowTalkList(_lines, 0));
+    // Spoken by a hero alone, and not by the elder who stands by the top of the screen, the talk leaves room for the
+    // whole lean.
+    ChatList lines = _lines;
+    for (ChatInfo& line : lines) line._name = _lines.back()._name;
+    talk().Start(talk().ShowTalkList(lines, 0));
     RunFor(0.25f);
     const Vec3 half = talk()._main_cam_follow->_offset_add;
     EXPECT_NEAR(half.y, -0.5f, 0.05f);
@@ -552,5 +575,61 @@ TEST_F(TalkTest, TheCameraLeansInAsATalkOpensAndTheMapsPauseOutlastsIt) {
     ReadTalk();
     EXPECT_TRUE(talk().IsShowingUI());
 }
+
+}  // namespace
+
+namespace {
+
+// As the team walks up to the Giant Skeleton of Bone Valley Stage 5, its talk opens; while it stands, every hero and
+// the skeleton are seen whole between the boxes along the top of the screen and the talk's panel, on every shape.
+class BossTalkTest : public TalkTest, public testing::WithParamInterface<Vec2> {};
+
+TEST_P(BossTalkTest, ShowsTheTeamAndTheBossBetweenTheTopBarAndThePanel) {
+    SetTeam({0, 1, 2}, 5);
+    Play();
+    const Vec2 size = GetParam();
+    const std::string what = fmt::format("{}x{}", size.x, size.y);
+    {
+        input::SetScreenSize(size);
+        ReadTalk();
+        map().MoveToMap("0_4", false);
+        // The stage's own words on arriving come first.
+        ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }, 5)) << what;
+        ReadTalk();
+        CloseEverything();
+        EnemyGroupDefine* boss = nullptr;
+        for (const Ref<EnemyGroupDefine>& group : map()._map_define->_enemys)
+            if (group && group->_type == eEnemyGroupType::Boss) boss = group.get();
+        ASSERT_TRUE(boss && boss->GetSubModel()) << what;
+        const Vec3 at = boss->object().WorldPosition();
+        map().SetMapPosition(at - Vec3(0.4f, 0, 3.2f), at);
+        RunFor(1.5f);
+        const Vec2 finger = map()._camera->WorldToScreen(at);
+        input::Post({input::Event::Kind::Down, finger});
+        Step(2);
+        input::Post({input::Event::Kind::Up, finger});
+        ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }, 10)) << what;
+        ASSERT_EQ(BattleControl::Instance()->_cur_enemy_group.get(), boss) << what;
+        RunFor(0.9f);
+        const float panel = probe::ScreenRect(*scene::Root().Find("talk_panel")).max.y;
+        std::vector<std::pair<std::string, const Object*>> seen{{"the boss", &boss->GetSubModel()->object()}};
+        for (int index = 0; index < 3; ++index)
+            seen.emplace_back(fmt::format("hero {}", index), &map().GetMapHeroByIndex(index)->GetMapHero()->object());
+        for (const auto& [who, figure] : seen) {
+            const Rect canvas = LabelClearance::FigureBox(*figure);
+            ASSERT_FALSE(canvas.empty()) << what << ", " << who;
+            const Rect box{Canvas::ToScreen(canvas.min), Canvas::ToScreen(canvas.max)};
+            EXPECT_GE(box.min.y, panel) << what << ", " << who;
+            EXPECT_LE(box.max.y, UnderTheTopBoxes(box, size)) << what << ", " << who;
+            EXPECT_GE(box.min.x, 0) << what << ", " << who;
+            EXPECT_LE(box.max.x, size.x) << what << ", " << who;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BossTalkTest, testing::Values(Vec2(1280, 720), Vec2(1024, 768), Vec2(2560, 1080)),
+                         [](const testing::TestParamInfo<Vec2>& shape) {
+                             return fmt::format("{}x{}", shape.param.x, shape.param.y);
+                         });
 
 }  // namespace
