@@ -43,10 +43,13 @@ bool Crowds(const Rect& a, const Rect& b) {
            b.min.y < a.max.y + LabelClearance::kGap;
 }
 
-// Whether two labels of one row stand so near that they read as a stack, one plate on the other, rather than apart.
+// Whether two labels of one row stand so near that they read as a stack, one plate on the other, rather than apart:
+// side by side, less than a row's gap between them reads as one plate running into the next.
 bool Stacked(const Rect& a, const Rect& b) {
+    constexpr float side = LabelClearance::kRowGap;
     const float reach = std::max(LabelClearance::kGap, std::min(a.size().y, b.size().y));
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y + reach && b.min.y < a.max.y + reach;
+    return a.min.x < b.max.x + side && b.min.x < a.max.x + side && a.min.y < b.max.y + reach &&
+           b.min.y < a.max.y + reach;
 }
 
 }  // namespace
@@ -279,7 +282,7 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         unit.offsets.assign(unit.members.size(), Vec2(0));
         if (unit.members.size() > 1) {
             std::ranges::stable_sort(unit.members, {}, [&](size_t m) { return spots[m].box.centre().x; });
-            float width = kGap * static_cast<float>(unit.members.size() - 1), middle = 0, level = -1e30f;
+            float width = kRowGap * static_cast<float>(unit.members.size() - 1), middle = 0, level = -1e30f;
             for (const size_t m : unit.members) {
                 width += spots[m].box.size().x;
                 middle += spots[m].box.centre().x;
@@ -292,7 +295,7 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
                 const Rect& box = spots[unit.members[k]].box;
                 unit.offsets[k] = Vec2(x, level) - box.min;
                 unit.box = Union(unit.box, {box.min + unit.offsets[k], box.max + unit.offsets[k]});
-                x += box.size().x + kGap;
+                x += box.size().x + kRowGap;
             }
         }
         units.push_back(std::move(unit));

@@ -52,7 +52,10 @@ public:
     // The name of a tip that rises from a figure's display: placed on its own, before the plates.
     static constexpr const char* kTipName = "unit_tip";
     static constexpr float kFadeTime = 0.15f;
-    static constexpr float kGap = 4;            // between two labels, on the canvas
+    static constexpr float kGap = 4;  // between two labels, on the canvas
+    // Between two plates of a row side by side, on the canvas: wide enough that one's bars never read as running into
+    // the next one's level badge.
+    static constexpr float kRowGap = 16;
     static constexpr float kInterfaceGap = 14;  // between a label and the interface, on the canvas, at the least
     // and on the screen, in pixels, whatever its size: the names keep as clear of the buttons on a small screen
     static constexpr float kInterfaceGapPixels = 16;

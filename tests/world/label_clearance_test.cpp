@@ -764,15 +764,16 @@ TEST(LabelArrangement, RisesClearOfNearerLabelsOrHides) {
 }
 
 // A label steps the least way out of the interface and back onto the screen, and those of a row that crowd one
-// another stand side by side, level with the highest of them. A drop's name gives way: to every other label, nearer or
-// not, and to the team's figures, on whichever side is nearest. An exit's label goes first, and as far as it must. A
-// battle's plate that the screen's top leaves no room to rise steps beside the one it would rise over.
+// another, or stand less than a row's gap apart, stand side by side a row's gap apart, level with the highest of them.
+// A drop's name gives way: to every other label, nearer or not, and to the team's figures, on whichever side is
+// nearest. An exit's label goes first, and as far as it must. A battle's plate that the screen's top leaves no room to
+// rise steps beside the one it would rise over.
 TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
     using Spot = LabelClearance::Spot;
     const auto box = [](float x, float y, float width = 100, float height = 40) {
         return Rect::Around({x, y}, {width, height});
     };
-    constexpr float gap = LabelClearance::kGap, apart = LabelClearance::kInterfaceGap;
+    constexpr float gap = LabelClearance::kGap, row = LabelClearance::kRowGap, apart = LabelClearance::kInterfaceGap;
     const Rect everywhere{Vec2(-1e30f), Vec2(1e30f)}, screen{Vec2(-500), Vec2(500)};
     struct Case {
         const char* what;
@@ -785,18 +786,33 @@ TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
     // A hero half a label wide and five labels tall, standing over the middle.
     const Rect hero{{-30, -100}, {30, 100}};
     const Case cases[] = {
-        {"a team at rest stands in a row",
+        {"a team at rest stands in a row, a row's gap between plates",
          {{box(0, 0), 5, 0}, {box(10, 5), 6, 0}, {box(-10, 10), 7, 0}},
          {},
          everywhere,
-         {{-50 - -50, -10 - -20}, {-50 + 100 + gap - -40, -10 - -15}, {-150 - gap - -60, 0}}},
+         {{-50 - -50, -10 - -20}, {-50 + 100 + row - -40, -10 - -15}, {-150 - row - -60, 0}}},
         {"one of a row just over another, not touching it, stands in the row all the same",
          {{box(0, 0), 5, 0}, {box(0, 70), 6, 0}},
          {},
          everywhere,
-         {{-50 - gap / 2, 70}, {50 + gap / 2, 0}}},
+         {{-50 - row / 2, 70}, {50 + row / 2, 0}}},
         {"one of a row more than its height over another stands alone",
          {{box(0, 0), 5, 0}, {box(0, 100), 6, 0}},
+         {},
+         everywhere,
+         {{0, 0}, {0, 0}}},
+        {"two of a row side by side, touching, stand a row's gap apart",
+         {{box(0, 0), 5, 0}, {box(100, 0), 6, 0}},
+         {},
+         everywhere,
+         {{-row / 2, 0}, {row / 2, 0}}},
+        {"and so do two a label's gap apart, one a little higher",
+         {{box(0, 0), 5, 0}, {box(100 + gap, 6), 6, 0}},
+         {},
+         everywhere,
+         {{(gap - row) / 2, 6}, {(row - gap) / 2, 0}}},
+        {"two of a row a row's gap apart stand where they are",
+         {{box(0, 0), 5, 0}, {box(100 + row, 0), 6, 0}},
          {},
          everywhere,
          {{0, 0}, {0, 0}}},

@@ -177,6 +177,33 @@ View Shade() {
     return Stack(veil).Cover().BlockTouches().With<ComesToFront>();
 }
 
+namespace {
+
+// Sizes the page's body, and lets its frame grow with it, whenever the screen's height changes.
+class TakesTheHeight : public Component {
+    float _height = 0;
+    void OnEnable() override { Fit(); }
+    void OnFrame() override { Fit(); }
+    void Fit() {
+        const float height = TallPageHeight();
+        if (height == _height) return;
+        _height = height;
+        Widget::Of(object()).SetSize({kPageSize.x, height});
+        if (Object* frame = object().parent())
+            Widget::Of(*frame).EditLayout().max_size.y = height + kDialogPadding.total().y;
+    }
+};
+
+}  // namespace
+
+float TallPageHeight() {
+    return std::max(kPageSize.y, Canvas::Bounds().size().y - (Canvas::kSize.y - kPageSize.y));
+}
+
+View TallBody(View body) {
+    return body.Size(kPageSize.x, kPageSize.y).With<TakesTheHeight>();
+}
+
 View DialogAround(std::string name, Words title, Action close, View body) {
     const View plaque = Row(Title(std::move(title)).OneLine())
                             .Background(Art("Plaque"))

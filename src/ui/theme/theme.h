@@ -81,6 +81,14 @@ View Page(std::string name, Words title, Action close, const Children&... rows) 
     return DialogAround(std::move(name), std::move(title), std::move(close),
                         Lines(rows...).Size(kPageSize.x, kPageSize.y));
 }
+// The body of a page that takes the screen's whole height: on a screen taller than 16:9 it grows by what the screen
+// has more, keeping the same room above and below as at 16:9.
+View TallBody(View body);
+float TallPageHeight();
+template <class... Children>
+View TallPage(std::string name, Words title, Action close, const Children&... rows) {
+    return DialogAround(std::move(name), std::move(title), std::move(close), TallBody(Lines(rows...)));
+}
 
 // Buttons. A `Ref<Sprite>` binds to the face and a `Ref<Label>` to the text.
 View Button(std::string name, Words words, Action click);  // lacquer: the thing to do
