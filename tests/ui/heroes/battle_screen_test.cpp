@@ -383,4 +383,34 @@ TEST_F(BattleScreenLayout, EveryPlateOfARealLineUpShowsApart) {
     text::SetLanguage(before);
 }
 
+// As each hero's turn comes, on a screen of 4:3, 16:9 and 21:9: on no frame does the skill bar show without a
+// button in it, however its buttons' growth is drawn; once the buttons have grown the bar shows whole.
+TEST_F(BattleScreenLayout, TheSkillBarNeverShowsEmpty) {
+    for (const Vec2 screen : {Vec2(1024, 768), Vec2(1280, 720), Vec2(2560, 1080)}) {
+        input::SetScreenSize(screen);
+        const std::string where = fmt::format("{}x{}", screen.x, screen.y);
+        Begin({0, 1, 2}, 2);
+        Object& bar = *battle()._hero_action_dlg;
+        for (CharControl* actor : Units(battle()._hero_list)) {
+            gauge(*actor) = 100;
+            ASSERT_TRUE(RunUntil([&] { return battle()._waiting_action && battle()._cur_action_hero.get() == actor; }))
+                << where;
+            for (int frame = 0; frame < 50; ++frame) {
+                float largest = 0;
+                for (const Object* button : bar.children()) largest = std::max(largest, button->scale.x);
+                if (bar.active_in_scene() && bar.WorldAlpha() > 0.f) {
+                    EXPECT_GE(largest, 0.1f) << where << ", " << actor->GetName() << "'s turn, frame " << frame
+                                             << ": the bar shows at " << bar.WorldAlpha() << " with no button grown";
+                }
+                Step();
+            }
+            EXPECT_FLOAT_EQ(bar.WorldAlpha(), 1) << where;
+            battle().OnChooseHeroSkill(0, false);
+            ASSERT_TRUE(RunUntil([&] { return !battle()._casting_action && !battle()._waiting_action; })) << where;
+        }
+        battle().Retreat();
+        ASSERT_TRUE(RunUntil([] { return !battle().InBattle(); }, 5));
+    }
+}
+
 }  // namespace
