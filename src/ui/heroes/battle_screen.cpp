@@ -1,8 +1,5 @@
 #include "ui/heroes/battle_screen.h"
 
-#include <cmath>
-#include <limits>
-
 #include "combat/auto_battle_control.h"
 #include "combat/battle_control.h"
 #include "core/widgets/button_state.h"
@@ -73,21 +70,20 @@ void BattleScreen::OnCreate() {
 }
 
 void BattleScreen::OfferSkills(CharControl& hero) {
-    float first = std::numeric_limits<float>::infinity();
+    // The buttons grow together, so that their names read at one size on every frame, and the bar fades in as they
+    // begin, so that it never shows empty while they wait.
+    const float delay = 0.25f + Random::Cosmetic().Range(-0.1f, 0.1f);
     for (int slot = 0; slot < std::ssize(_battle_skill_btns); ++slot) {
         BattleSkillBtnControl& button = *_battle_skill_btns[slot];
         if (const auto skill = hero.GetSkill(slot)) button.Setup(*skill, hero);
         tween::Stop(button.object());
         button.object().scale = {0.001f, 0.001f, 1};
-        const float delay = 0.25f + Random::Cosmetic().Range(-0.1f, 0.1f);
         tween::ScaleTo(button.object(), Vec3(1), 0.5f, Ease::OutBack).Delay(delay);
-        first = std::min(first, delay);
     }
-    // The bar fades in as its first button begins to grow, so that it never shows empty while they wait.
     Object& bar = *BattleControl::Instance()->_hero_action_dlg;
-    if (std::isfinite(first) && bar.active()) {
+    if (bar.active()) {
         tween::Stop(bar);
         bar.alpha = 0;
-        tween::FadeTo(bar, 1, 0.25f).Delay(first);
+        tween::FadeTo(bar, 1, 0.25f).Delay(delay);
     }
 }

@@ -384,7 +384,8 @@ TEST_F(BattleScreenLayout, EveryPlateOfARealLineUpShowsApart) {
 }
 
 // As each hero's turn comes, on a screen of 4:3, 16:9 and 21:9: on no frame does the skill bar show without a
-// button in it, however its buttons' growth is drawn; once the buttons have grown the bar shows whole.
+// button in it, its buttons grow as one, so that no skill's name reads smaller than another's, and once they have
+// grown the bar shows whole.
 TEST_F(BattleScreenLayout, TheSkillBarNeverShowsEmpty) {
     for (const Vec2 screen : {Vec2(1024, 768), Vec2(1280, 720), Vec2(2560, 1080)}) {
         input::SetScreenSize(screen);
@@ -396,8 +397,13 @@ TEST_F(BattleScreenLayout, TheSkillBarNeverShowsEmpty) {
             ASSERT_TRUE(RunUntil([&] { return battle()._waiting_action && battle()._cur_action_hero.get() == actor; }))
                 << where;
             for (int frame = 0; frame < 50; ++frame) {
-                float largest = 0;
-                for (const Object* button : bar.children()) largest = std::max(largest, button->scale.x);
+                float largest = 0, smallest = 1e9f;
+                for (const Object* button : bar.children()) {
+                    largest = std::max(largest, button->scale.x);
+                    smallest = std::min(smallest, button->scale.x);
+                }
+                // Its buttons grow as one, their names at one size.
+                EXPECT_FLOAT_EQ(smallest, largest) << where << ", " << actor->GetName() << "'s turn, frame " << frame;
                 if (bar.active_in_scene() && bar.WorldAlpha() > 0.f) {
                     EXPECT_GE(largest, 0.1f) << where << ", " << actor->GetName() << "'s turn, frame " << frame
                                              << ": the bar shows at " << bar.WorldAlpha() << " with no button grown";
