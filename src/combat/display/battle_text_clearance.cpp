@@ -13,10 +13,10 @@
 namespace {
 
 constexpr float kTipGlideSpeed = 900;  // canvas units a second, as a tip moves to its new place
-constexpr float kTipSpot = 60;
+constexpr float kTipSpot = 60;         // how high over its display's point the newest tip is made
 // How long a plate moved aside waits, with its own place clear, before it goes back: a figure passing by, or one
 // that leaps to strike and comes back, does not send it to and fro.
-constexpr float kSettleTime = 0.3f;  // how high over its display's point the newest tip is made
+constexpr float kSettleTime = 0.3f;
 
 // Whether two texts lie over each other or come nearer than `gap` up or down.
 bool TextsCross(const Rect& a, const Rect& b, float gap = BattleTextClearance::kGap) {
@@ -127,7 +127,6 @@ void BattleTextClearance::Update() {
         const Rect box = control && control->active_in_scene() ? LabelClearance::Extent(*control) : Rect();
         if (!box.empty()) controls.push_back(box);
     }
-    // Nor does one rise under the buttons, nor past the top of the screen.
     // One already moved aside keeps its place while it is clear, and gives way to those that stand in theirs, so
     // that two plates never trade places as their figures move.
     const auto before_of = [&](const Display& display) {
@@ -145,6 +144,7 @@ void BattleTextClearance::Update() {
                                  .held = moved ? std::optional(before->target) : std::nullopt,
                                  .keeps_held = moved && before->clear < kSettleTime});
     }
+    // Nor does one rise under the buttons, nor past the top of the screen.
     const auto display_places = LabelClearance::Arrange(display_spots, controls, Canvas::Bounds());
     // Each glides to its place, a little a frame, where on its way it would cross no other plate nor a control; one
     // that would jumps there at once, so that a plate with a place to go never fades on its way, and no two plates
