@@ -70,8 +70,7 @@ void BattleScreen::OnCreate() {
 }
 
 void BattleScreen::OfferSkills(CharControl& hero) {
-    // The buttons grow together, so that their names read at one size on every frame, and the bar fades in as they
-    // begin, so that it never shows empty while they wait.
+    // The buttons grow together, after one delay, so that their names read at one size on every frame.
     const float delay = 0.25f + Random::Cosmetic().Range(-0.1f, 0.1f);
     for (int slot = 0; slot < std::ssize(_battle_skill_btns); ++slot) {
         BattleSkillBtnControl& button = *_battle_skill_btns[slot];
@@ -79,11 +78,5 @@ void BattleScreen::OfferSkills(CharControl& hero) {
         tween::Stop(button.object());
         button.object().scale = {0.001f, 0.001f, 1};
         tween::ScaleTo(button.object(), Vec3(1), 0.5f, Ease::OutBack).Delay(delay);
-    }
-    Object& bar = *BattleControl::Instance()->_hero_action_dlg;
-    if (bar.active()) {
-        tween::Stop(bar);
-        bar.alpha = 0;
-        tween::FadeTo(bar, 1, 0.25f).Delay(delay);
     }
 }

@@ -383,10 +383,9 @@ TEST_F(BattleScreenLayout, EveryPlateOfARealLineUpShowsApart) {
     text::SetLanguage(before);
 }
 
-// As each hero's turn comes, on a screen of 4:3, 16:9 and 21:9: on no frame does the skill bar show without a
-// button in it, its buttons grow as one, so that no skill's name reads smaller than another's, and once they have
-// grown the bar shows whole.
-TEST_F(BattleScreenLayout, TheSkillBarNeverShowsEmpty) {
+// As each hero's turn comes, on a screen of 4:3, 16:9 and 21:9: its skill buttons grow as one, so that no skill's name
+// reads smaller than another's on any frame, and once they have grown the bar shows whole.
+TEST_F(BattleScreenLayout, AHerosSkillButtonsGrowAsOne) {
     for (const Vec2 screen : {Vec2(1024, 768), Vec2(1280, 720), Vec2(2560, 1080)}) {
         input::SetScreenSize(screen);
         const std::string where = fmt::format("{}x{}", screen.x, screen.y);
@@ -404,10 +403,6 @@ TEST_F(BattleScreenLayout, TheSkillBarNeverShowsEmpty) {
                 }
                 // Its buttons grow as one, their names at one size.
                 EXPECT_FLOAT_EQ(smallest, largest) << where << ", " << actor->GetName() << "'s turn, frame " << frame;
-                if (bar.active_in_scene() && bar.WorldAlpha() > 0.f) {
-                    EXPECT_GE(largest, 0.1f) << where << ", " << actor->GetName() << "'s turn, frame " << frame
-                                             << ": the bar shows at " << bar.WorldAlpha() << " with no button grown";
-                }
                 Step();
             }
             EXPECT_FLOAT_EQ(bar.WorldAlpha(), 1) << where;
