@@ -253,6 +253,8 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         float step;
         bool leads;
         bool steps_aside;
+        std::optional<Vec2> held;
+        bool keeps_held;
     };
     std::vector<Unit> units;
     std::vector<bool> grouped(spots.size());
@@ -269,6 +271,8 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
             spots[i].step,
             spots[i].leads,
             spots[i].steps_aside,
+            spots[i].held,
+            spots[i].keeps_held,
         };
         for (size_t k = 0; spots[i].row >= 0 && k < unit.members.size(); ++k) {
             for (size_t j = i + 1; j < spots.size(); ++j) {
@@ -391,26 +395,52 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
             up.push_back(other.max.y + kGap - box.min.y);
             round(other);
         }
+        // A battle's plate that must move goes a little past what it must, where it can, so that a neighbour that
+        // grows or drifts a little does not push it on again at once.
+        const Vec2 slack = unit.steps_aside ? Vec2(0.25f * size.x, 0.5f * size.y) : Vec2(0);
+        const auto past = [&](const std::vector<float>& moves, float at, float extra) {
+            std::vector<float> further;
+            for (const float move : moves) {
+                if (move != at) further.push_back(move + (move < at ? -extra : extra));
+            }
+            further.push_back(at);
+            return further;
+        };
+        const std::vector<float> across_past = past(across, home.x, slack.x), up_past = past(up, home.y, slack.y);
         float best_cost = std::numeric_limits<float>::infinity();
         std::optional<Vec2> best;
-        for (const float x : across) {
-            if (x < most_low.x || x > most_high.x) continue;
-            for (const float y : up) {
-                if (y < most_low.y || y > most_high.y) continue;
-                // Aside costs more than up or down, and down a little more than up.
-                const float cost = 1.5f * std::abs(x - home.x) + (y < home.y ? 1.2f : 1.f) * std::abs(y - home.y);
-                if (cost >= best_cost) continue;
-                const Rect moved{box.min + Vec2(x, y), box.max + Vec2(x, y)};
-                // A move too small to tell apart at its place leaves it crossed.
-                if (!on_screen(moved) ||
-                    std::ranges::any_of(near, [&](const Rect* other) { return Crowds(moved, *other); }))
-                    continue;
-                best_cost = cost;
-                best = Vec2(x, y);
+        for (const bool beyond : {true, false}) {
+            if (best) break;
+            if (beyond && slack == Vec2(0)) continue;
+            for (const float x : beyond ? across_past : across) {
+                if (x < most_low.x || x > most_high.x) continue;
+                for (const float y : beyond ? up_past : up) {
+                    if (y < most_low.y || y > most_high.y) continue;
+                    // Aside costs more than up or down, and down a little more than up.
+                    const float cost = 1.5f * std::abs(x - home.x) + (y < home.y ? 1.2f : 1.f) * std::abs(y - home.y);
+                    if (cost >= best_cost) continue;
+                    const Rect moved{box.min + Vec2(x, y), box.max + Vec2(x, y)};
+                    // A move too small to tell apart at its place leaves it crossed.
+                    if (!on_screen(moved) ||
+                        std::ranges::any_of(near, [&](const Rect* other) { return Crowds(moved, *other); }))
+                        continue;
+                    best_cost = cost;
+                    best = Vec2(x, y);
+                }
             }
         }
+        // Where its place is taken, it keeps to where it went before while that is still clear.
+        const bool place_clear = best && *best == home;
+        if (unit.held && unit.members.size() == 1 && (!place_clear || unit.keeps_held)) {
+            const Vec2 held = *unit.held;
+            const Rect moved{box.min + held, box.max + held};
+            if (held.x >= most_low.x && held.x <= most_high.x && held.y >= most_low.y && held.y <= most_high.y &&
+                on_screen(moved) &&
+                std::ranges::none_of(near, [&](const Rect* other) { return Crowds(moved, *other); }))
+                best = held;
+        }
         for (size_t k = 0; k < unit.members.size(); ++k)
-            placements[unit.members[k]] = {(best ? *best : home) + unit.offsets[k], best.has_value()};
+            placements[unit.members[k]] = {(best ? *best : home) + unit.offsets[k], best.has_value(), place_clear};
         if (best) taken.push_back({box.min + *best, box.max + *best});
     }
     return placements;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -97,10 +98,17 @@ public:
         // way, and further aside than another: a battle's plate, which the top of the screen may leave no room to
         // rise.
         bool steps_aside = false;
+        // Where it was moved to last, from its place: where its place is not clear, it stays there while that is
+        // clear and in reach, in place of the least move, so that it does not wander after a figure that moves, nor
+        // hop between two ways round another.
+        std::optional<Vec2> held;
+        // It stays there even where its place has come clear, as one that has not been clear for long.
+        bool keeps_held = false;
     };
     struct Placement {
         Vec2 shift{0};  // across and up the canvas
         bool shown = true;
+        bool place_clear = false;  // it could have stood in its place
     };
     // Nearest first, each one moves the least that puts it inside `bounds`, clear of the `obstacles` and of those
     // placed before: above these, and around the obstacles, `interface_gap` off them, within the limits above. Those
