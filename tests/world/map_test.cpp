@@ -1334,6 +1334,46 @@ TEST_F(MapTest, AClickOnTheRoadBeyondTheRocksWalksThereInOneFrame) {
     }
 }
 
+// Where the gap between two rocks is too narrow for the roomy way but wide enough for the hero, a tap beyond it takes
+// him through, and he is not told that no way leads there.
+TEST_F(MapTest, ATapBeyondAGapTheHeroFitsThroughWalksThroughItWithoutSayingThereIsNoWay) {
+    SetTeam({0, 1, 2}, 1);
+    const struct {
+        const char* stage;
+        Vec3 from, to;
+    } kCases[] = {
+        {"0_2", {4.75f, 0, -1.57f}, {5.75f, 0, 0.89f}},
+        {"0_3", {1, 0, -4}, {-1.32f, 0, -3.69f}},
+        {"0_3", {0, 0, -3}, {0.59f, 0, -3.75f}},
+    };
+    for (const auto& [stage, from, to] : kCases) {
+        SCOPED_TRACE(stage);
+        map().MoveToMap(stage, false);
+        for (const Ref<EnemyGroupDefine>& group : map()._map_define->_enemys) {
+            if (group) DestroyNow(group->object());
+        }
+        Step();
+        map().SetMapPosition(from, from + Vec3(0, 0, 1));
+        hero().SetNoReaction(100);
+        RunFor(0.5f);
+        (void)TakeTips();
+        // The roomy way is shut.
+        bool roomy = true;
+        (void)WalkRoute(*map()._map_p).Find(hero().object().position, to, &roomy);
+        ASSERT_FALSE(roomy);
+        const Vec2 finger = map()._camera->WorldToScreen(to);
+        ASSERT_FALSE(probe::HitTest(finger));
+        const auto tap = JoyStickControl::WhatATapMeets(finger);
+        ASSERT_TRUE(tap && !tap->thing);
+        input::Post({input::Event::Kind::Down, finger});
+        input::Post({input::Event::Kind::Up, finger});
+        Step(2);
+        ASSERT_TRUE(RunUntil([] { return hero()._cur_anim_state == ePlayerAnimState::Idle; }, 30));
+        EXPECT_LT(glm::distance(hero().object().position * Vec3(1, 0, 1), tap->ground * Vec3(1, 0, 1)), 0.1f);
+        EXPECT_EQ(TakeTips(), std::vector<std::string>{});
+    }
+}
+
 // The mimic of the hollow of dreams stands among the chests, and is known only once it is touched.
 TEST_F(MapTest, AMimicWaitsUnmarkedLikeAChestUntilItIsTouched) {
     DataControl::SetReachMapIndex("5_6");
