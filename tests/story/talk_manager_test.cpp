@@ -147,6 +147,42 @@ TEST_F(TalkTest, NoTapWhileASceneShowsReachesTheButtonsUnderIt) {
     EXPECT_TRUE(presets.active());
 }
 
+// A dialog under a talk, whether it was open as the talk came or opened while it lasts, shows no close mark that a
+// tap could not reach; the tap there reads the talk on. Once the talk is over its mark shows again and closes it.
+TEST_F(TalkTest, ADialogUnderATalkShowsItsCloseMarkOnlyOnceItCloses) {
+    input::SetScreenSize({1280, 720});
+    Play();
+    ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }, 5));
+    ReadTalk();
+    RunFor(1.5f);
+    CloseEverything();
+    Object& presets = *scene::Root().Find("team_quickset");
+    Object& close = *scene::Root().Find("team_quickset_close");
+    const auto tap = [this](Object& on) {
+        const Vec2 at = probe::ScreenRect(on).centre();
+        input::Post({input::Event::Kind::Down, at});
+        Step();
+        input::Post({input::Event::Kind::Up, at});
+        Step();
+    };
+    for (const bool open_first : {true, false}) {
+        if (open_first) Utils::PopupDialog(presets);
+        talk().Start(talk().ShowTalkList(_lines, 0));
+        RunFor(0.6f);
+        if (!open_first) Utils::PopupDialog(presets);
+        RunFor(0.6f);
+        ASSERT_TRUE(presets.active()) << open_first;
+        EXPECT_LT(close.WorldAlpha(), 0.01f) << open_first;
+        ReadTalk();
+        RunFor(1.5f);
+        ASSERT_TRUE(presets.active()) << open_first;
+        EXPECT_GE(close.WorldAlpha(), 1) << open_first;
+        tap(close);
+        RunFor(0.6f);
+        EXPECT_FALSE(presets.active()) << open_first;
+    }
+}
+
 // A talk that opens under a finger already on its way down, as the one after a fight does while the player taps on,
 // reads nothing on for that finger, however long it stays down; the next tap reads on.
 TEST_F(TalkTest, AFingerDownBeforeTheFirstLineCouldBeReadTurnsNoLine) {
