@@ -84,7 +84,8 @@ const Object* ClosesFrontOnly::FrontDialog() {
     for (const CanvasLayer layer : {CanvasLayer::Dialogs, CanvasLayer::Popups}) {
         const Object* in_layer = nullptr;
         for (const Object* dialog : Canvas::Layer(layer).children()) {
-            if (!dialog->active_in_scene() || !dialog->Get<ComesToFront>()) continue;
+            if (!dialog->active_in_scene() || !(dialog->Get<ComesToFront>() || dialog->Get<StandsOverDialogs>()))
+                continue;
             if (!in_layer || Depth(*dialog) >= Depth(*in_layer)) in_layer = dialog;
         }
         if (in_layer) front = in_layer;

@@ -63,6 +63,9 @@ public:
 
 // Covers the screen, darkens it and takes its touches. It comes to the front of its layer whenever it is shown.
 View Shade();
+// On what stands over the dialogs of its layer and those below without being one, as a talk does: while it stands,
+// they show no close mark, which could not be reached under it; theirs comes back as it goes.
+class StandsOverDialogs : public Component {};
 
 // A shade with a titled frame around `body`, built hidden. It is as large as the body needs, up to `kPageSize`.
 // The close button is named `name` + "_close"; without `close` there is none.
