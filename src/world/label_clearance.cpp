@@ -542,6 +542,17 @@ void LabelClearance::Update() {
         // One that was off the screen has just come too.
         const auto before = std::ranges::find(_rises, &label, [](const Rise& rise) { return rise.label.get(); });
         shifts[i] = before == _rises.end() ? target : before->shift + glm::clamp(target - before->shift, -most, most);
+        // An exit's label would be hidden on its way across a button, however short a time: it goes to its place at
+        // once instead, which is clear of them all.
+        if (_labels[i].leads && placements[i].shown && shifts[i] != target && !spots[i].box.empty()) {
+            const Rect on_its_way = Moved(spots[i].box, shifts[i]);
+            const auto kept_clear_of =
+                std::span(_obstacles)
+                    .first(_labels[i].touchable ? std::min(_lasting, _obstacles.size()) : _obstacles.size());
+            if (std::ranges::any_of(kept_clear_of,
+                                    [&](const Rect& box) { return !box.Intersection(on_its_way).empty(); }))
+                shifts[i] = target;
+        }
         if (!spots[i].box.empty()) rises.push_back({&label, shifts[i]});
         extents[i] = spots[i].box.empty() ? Rect() : Moved(spots[i].box, shifts[i]);
     }

@@ -184,13 +184,12 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
         {Language::English, {"Forge Master", "Gem Cutter", "Summoning Altar", "Ember of First Fire"}},
         {Language::Chinese, {"锻造大师", "宝石匠", "召唤祭坛", "源火余烬"}},
     };
+    // The opening talk is read, so that the buttons of the lower corners stand as a player finds them; its toasts
+    // are gone, and the map's own plates are put aside: the plate of each case meets only the interface.
     Play();
-    Step();
+    ReadTheOpening();
     Object& screen = *MapControl::Instance()->_map_ui;
     Object& layer = *GlobalThings::Instance()->_hud_p;
-    // The first toasts are gone, and the map's own plates are put aside: the plate of each case meets only the
-    // interface.
-    RunFor(8);
     for (Object* plate : layer.children()) plate->SetActive(false);
     // The label of the way on, and the point that it follows.
     const auto exits = MapControl::Instance()->_map_define->_goto_maps;
@@ -259,7 +258,8 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
                 }
                 for (const Put& put : puts) {
                     plate.position = Vec3(put.at, 0) - layer.WorldPosition();
-                    RunFor(0.4f);
+                    // Long enough for a plate that glides the length of a button to have come to rest.
+                    RunFor(1);
                     const std::string what =
                         fmt::format("{} at {}x{}: \"{}\" {}", cases, size.x, size.y, name, put.what);
                     ++cases;
@@ -310,6 +310,30 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
                     EXPECT_EQ(shown.Intersection(canvas), shown) << what;
                     const Rect margin{shown.min - (apart() - 2), shown.max + (apart() - 2)};
                     for (const Rect& box : boxes) EXPECT_TRUE(box.Intersection(margin).empty()) << what;
+                }
+            }
+            // Along the bottom row of buttons, with the exit's point just past the bottom edge: over each button of
+            // the lower quarter and just beside it, where the label would press against the button's caption.
+            for (size_t b = 0; b < boxes.size(); ++b) {
+                const Rect& box = boxes[b];
+                if (box.centre().y > canvas.min.y + canvas.size().y / 4) continue;
+                const float below = canvas.min.y - extent.y / 3;
+                const std::pair<const char*, float> puts[] = {
+                    {"over", box.centre().x},
+                    {"left of", box.min.x - extent.x / 2},
+                    {"right of", box.max.x + extent.x / 2},
+                };
+                for (const auto& [where, x] : puts) {
+                    point_at({x, below});
+                    const std::string what = fmt::format("{} at {}x{}: the way on's label at the bottom, {} box {}",
+                                                         cases, size.x, size.y, where, b);
+                    ++cases;
+                    EXPECT_TRUE(probe::IsVisible(way_on_name)) << what;
+                    if (!probe::IsVisible(way_on_name)) continue;
+                    const Rect shown = LabelClearance::Extent(way_on);
+                    EXPECT_EQ(shown.Intersection(canvas), shown) << what;
+                    const Rect margin{shown.min - (apart() - 2), shown.max + (apart() - 2)};
+                    for (const Rect& other : boxes) EXPECT_TRUE(other.Intersection(margin).empty()) << what;
                 }
             }
             point.position = point_home;
