@@ -151,9 +151,11 @@ struct LabelClearance::Walk {
         return Rect::Around(Vec2(at.position), widget.size() * glm::abs(Vec2(at.scale)));
     }
 
+    // And the boxes of its texts into `texts`, when given.
     static void Obstacles(const Object& screen, const std::vector<Part>& parts, std::vector<Placed>& placed,
-                          std::vector<Rect>& boxes) {
+                          std::vector<Rect>& boxes, std::vector<Rect>* texts = nullptr) {
         boxes.clear();
+        if (texts) texts->clear();
         if (!screen.active_in_scene()) return;
         Place(PlacedOf(screen), parts, placed);
         const Vec2 whole = Canvas::Bounds().size() * 0.9f;
@@ -164,7 +166,9 @@ struct LabelClearance::Walk {
             // A cover over the whole screen (a fade to black, a shade behind a dialog) is no place to keep clear of.
             if (box.size().x >= whole.x && box.size().y >= whole.y) continue;
             const Rect seen = box.Intersection(placed[i].within);
-            if (!seen.empty()) boxes.push_back(seen);
+            if (seen.empty()) continue;
+            boxes.push_back(seen);
+            if (texts && part.label) texts->push_back(seen);
         }
     }
 
@@ -190,6 +194,16 @@ std::vector<Rect> LabelClearance::Obstacles(const Object& screen) {
     Walk::Prune(parts);
     Walk::Obstacles(screen, parts, placed, boxes);
     return boxes;
+}
+
+std::vector<Rect> LabelClearance::Captions(const Object& screen) {
+    std::vector<Part> parts;
+    std::vector<Placed> placed;
+    std::vector<Rect> boxes, texts;
+    if (screen.active_in_scene()) Walk::Collect(screen, -1, parts);
+    Walk::Prune(parts);
+    Walk::Obstacles(screen, parts, placed, boxes, &texts);
+    return texts;
 }
 
 std::vector<Ref<Object>>& LabelClearance::KeptClearOf() {
@@ -240,7 +254,7 @@ float LabelClearance::InterfaceGap() {
 std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector<Spot>& spots,
                                                                const std::vector<Rect>& obstacles, const Rect& bounds,
                                                                size_t lasting, const std::vector<Rect>& figures,
-                                                               float interface_gap) {
+                                                               float interface_gap, const std::vector<Rect>& captions) {
     // What moves as one: a label alone, or a row of those of one row that crowd one another, side by side in the
     // order of their places across the screen, centred where they were and level with the highest of them.
     struct Unit {
@@ -312,11 +326,22 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
     const Vec2 edge(std::max(interface_gap, kGap));
     const Rect inside{bounds.min + edge, bounds.max - edge};
     // The interface is kept a little further off than another label, so that no name reads as its caption.
+    // Beside a text, level with it, further still: the line of each text goes after the lasting boxes, as it is one
+    // of theirs.
     std::vector<Rect> interface;
-    interface.reserve(obstacles.size());
-    const Vec2 pad(std::max(interface_gap, kGap) - kGap);
-    for (const Rect& box : obstacles) interface.push_back({box.min - pad, box.max + pad});
-    lasting = std::min(lasting, interface.size());
+    interface.reserve(obstacles.size() + captions.size());
+    const float gap = std::max(interface_gap, kGap);
+    // Side by side, boxes crowd only where they overlap: the line keeps its whole gap aside.
+    const Vec2 pad(gap - kGap), line_pad(gap * kCaptionLineGapTimes, gap - kGap);
+    lasting = std::min(lasting, obstacles.size());
+    for (size_t k = 0; k < obstacles.size(); ++k) {
+        if (k == lasting)
+            for (const Rect& text : captions) interface.push_back({text.min - line_pad, text.max + line_pad});
+        interface.push_back({obstacles[k].min - pad, obstacles[k].max + pad});
+    }
+    if (lasting == obstacles.size())
+        for (const Rect& text : captions) interface.push_back({text.min - line_pad, text.max + line_pad});
+    lasting += captions.size();
     std::vector<Placement> placements(spots.size());
     std::vector<Rect> taken;
     std::vector<const Rect*> near;
@@ -508,10 +533,11 @@ void LabelClearance::Update() {
         }
     }
     _obstacles.clear();
+    _captions.clear();
     for (auto [root, parts] : {std::pair{screen.get(), &_parts}, std::pair{above.get(), &_parts_above}}) {
         if (root == above.get()) _lasting = _obstacles.size();
         if (!root) continue;
-        Walk::Obstacles(*root, *parts, _placed, _boxes);
+        Walk::Obstacles(*root, *parts, _placed, _boxes, root == screen.get() ? &_captions : nullptr);
         _obstacles.insert(_obstacles.end(), _boxes.begin(), _boxes.end());
     }
     // Those that come and go over the screen from elsewhere, walked only while they show.
@@ -558,7 +584,8 @@ void LabelClearance::Update() {
             if (!box.Intersection(canvas).empty()) _figures.push_back(box);
         }
     }
-    const std::vector<Placement> placements = Arrange(spots, _obstacles, canvas, _lasting, _figures, InterfaceGap());
+    const std::vector<Placement> placements =
+        Arrange(spots, _obstacles, canvas, _lasting, _figures, InterfaceGap(), _captions);
 
     const float step = timing::RealDelta() / kFadeTime, most = kRiseSpeed * timing::RealDelta();
     std::vector<Rise> rises;
@@ -572,6 +599,17 @@ void LabelClearance::Update() {
         // One that was off the screen has just come too.
         const auto before = std::ranges::find(_rises, &label, [](const Rise& rise) { return rise.label.get(); });
         shifts[i] = before == _rises.end() ? target : before->shift + glm::clamp(target - before->shift, -most, most);
+        // An exit's label would be hidden on its way across a button, however short a time: it goes to its place at
+        // once instead, which is clear of them all.
+        if (_labels[i].leads && placements[i].shown && shifts[i] != target && !spots[i].box.empty()) {
+            const Rect on_its_way = Moved(spots[i].box, shifts[i]);
+            const auto kept_clear_of =
+                std::span(_obstacles)
+                    .first(_labels[i].touchable ? std::min(_lasting, _obstacles.size()) : _obstacles.size());
+            if (std::ranges::any_of(kept_clear_of,
+                                    [&](const Rect& box) { return !box.Intersection(on_its_way).empty(); }))
+                shifts[i] = target;
+        }
         if (!spots[i].box.empty()) rises.push_back({&label, shifts[i]});
         extents[i] = spots[i].box.empty() ? Rect() : Moved(spots[i].box, shifts[i]);
     }

@@ -60,6 +60,9 @@ public:
     static constexpr float kInterfaceGap = 14;  // between a label and the interface, on the canvas, at the least
     // and on the screen, in pixels, whatever its size: the names keep as clear of the buttons on a small screen
     static constexpr float kInterfaceGapPixels = 16;
+    // Beside a text of the interface (a button's caption, a count), level with it, a label keeps this many times as
+    // far off: nearer, the two read as one line. A full gap above or below the text's line, the common gap holds.
+    static constexpr float kCaptionLineGapTimes = 3;
     // The gap kept from the interface on the screen as it is now, on the canvas.
     static float InterfaceGap();
     // How far a label may move from its place, in its own heights up and down and in its own widths to the side.
@@ -69,6 +72,8 @@ public:
 
     // Where the interface stands now, on the canvas: the boxes of its active buttons, pictures and texts.
     static std::vector<Rect> Obstacles(const Object& screen);
+    // Of those, the boxes of its texts.
+    static std::vector<Rect> Captions(const Object& screen);
     // The box of what a label shows (its texts and pictures), on the canvas; empty when it shows nothing.
     static Rect Extent(const Object& label);
     // The box of the models of a figure as the main camera shows them, on the canvas; empty when none of them shows or
@@ -112,10 +117,12 @@ public:
     };
     // Nearest first, each one moves the least that puts it inside `bounds`, clear of the `obstacles` and of those
     // placed before: above these, and around the obstacles, `interface_gap` off them, within the limits above. Those
-    // that give way come last, and keep clear of the `figures` too.
+    // that give way come last, and keep clear of the `figures` too. Beside the `captions`, texts of the screen itself
+    // among the lasting obstacles, and level with them, they keep the wider gap.
     static std::vector<Placement> Arrange(const std::vector<Spot>& spots, const std::vector<Rect>& obstacles = {},
                                           const Rect& bounds = {Vec2(-1e30f), Vec2(1e30f)}, size_t lasting = ~size_t(0),
-                                          const std::vector<Rect>& figures = {}, float interface_gap = kInterfaceGap);
+                                          const std::vector<Rect>& figures = {}, float interface_gap = kInterfaceGap,
+                                          const std::vector<Rect>& captions = {});
 
     // The labels keep clear of what is below `holder` whenever it shows, as of a talk's panel standing over the map
     // from a layer of its own. It is forgotten once gone.
@@ -178,7 +185,7 @@ private:
     std::vector<Part> _parts, _parts_above;
     std::vector<Shown> _labels;
     std::vector<Placed> _placed;
-    std::vector<Rect> _obstacles, _boxes, _figures;
+    std::vector<Rect> _obstacles, _boxes, _figures, _captions;
     size_t _lasting = 0;  // of the obstacles, those of the screen itself, before those that come and go over it
     std::vector<Lifted> _lifted;
     std::vector<Rise> _rises;
