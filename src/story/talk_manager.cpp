@@ -87,11 +87,13 @@ void TalkManager::OnCreate() {
                                TouchTarget::Of(frame).pressed.Connect([this](bool down) { OnPress(down); });
                            })
                            .Bind(_talk_dlg);
-    // A tap anywhere reads on.
+    // A tap anywhere reads on. The talk stands over every dialog but those that come with it on its own layer, and
+    // the close marks of those under it do not show until it has gone.
     Stack(Stack(Stack(panel).Anchor({0, 0})).Anchor(kBottom))
         .Name("talk")
         .Cover()
         .OnClick([this] { OnTap(); })
+        .With<theme::StandsOverDialogs>()
         .Hidden()
         .Bind(_tap_catcher)
         .Build(Canvas::Layer(CanvasLayer::Popups));

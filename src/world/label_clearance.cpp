@@ -43,10 +43,13 @@ bool Crowds(const Rect& a, const Rect& b) {
            b.min.y < a.max.y + LabelClearance::kGap;
 }
 
-// Whether two labels of one row stand so near that they read as a stack, one plate on the other, rather than apart.
+// Whether two labels of one row stand so near that they read as a stack, one plate on the other, rather than apart:
+// side by side, less than a row's gap between them reads as one plate running into the next.
 bool Stacked(const Rect& a, const Rect& b) {
+    constexpr float side = LabelClearance::kRowGap;
     const float reach = std::max(LabelClearance::kGap, std::min(a.size().y, b.size().y));
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y + reach && b.min.y < a.max.y + reach;
+    return a.min.x < b.max.x + side && b.min.x < a.max.x + side && a.min.y < b.max.y + reach &&
+           b.min.y < a.max.y + reach;
 }
 
 }  // namespace
@@ -148,9 +151,11 @@ struct LabelClearance::Walk {
         return Rect::Around(Vec2(at.position), widget.size() * glm::abs(Vec2(at.scale)));
     }
 
+    // And the boxes of its texts into `texts`, when given.
     static void Obstacles(const Object& screen, const std::vector<Part>& parts, std::vector<Placed>& placed,
-                          std::vector<Rect>& boxes) {
+                          std::vector<Rect>& boxes, std::vector<Rect>* texts = nullptr) {
         boxes.clear();
+        if (texts) texts->clear();
         if (!screen.active_in_scene()) return;
         Place(PlacedOf(screen), parts, placed);
         const Vec2 whole = Canvas::Bounds().size() * 0.9f;
@@ -161,7 +166,9 @@ struct LabelClearance::Walk {
             // A cover over the whole screen (a fade to black, a shade behind a dialog) is no place to keep clear of.
             if (box.size().x >= whole.x && box.size().y >= whole.y) continue;
             const Rect seen = box.Intersection(placed[i].within);
-            if (!seen.empty()) boxes.push_back(seen);
+            if (seen.empty()) continue;
+            boxes.push_back(seen);
+            if (texts && part.label) texts->push_back(seen);
         }
     }
 
@@ -187,6 +194,16 @@ std::vector<Rect> LabelClearance::Obstacles(const Object& screen) {
     Walk::Prune(parts);
     Walk::Obstacles(screen, parts, placed, boxes);
     return boxes;
+}
+
+std::vector<Rect> LabelClearance::Captions(const Object& screen) {
+    std::vector<Part> parts;
+    std::vector<Placed> placed;
+    std::vector<Rect> boxes, texts;
+    if (screen.active_in_scene()) Walk::Collect(screen, -1, parts);
+    Walk::Prune(parts);
+    Walk::Obstacles(screen, parts, placed, boxes, &texts);
+    return texts;
 }
 
 std::vector<Ref<Object>>& LabelClearance::KeptClearOf() {
@@ -237,7 +254,7 @@ float LabelClearance::InterfaceGap() {
 std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector<Spot>& spots,
                                                                const std::vector<Rect>& obstacles, const Rect& bounds,
                                                                size_t lasting, const std::vector<Rect>& figures,
-                                                               float interface_gap) {
+                                                               float interface_gap, const std::vector<Rect>& captions) {
     // What moves as one: a label alone, or a row of those of one row that crowd one another, side by side in the
     // order of their places across the screen, centred where they were and level with the highest of them.
     struct Unit {
@@ -250,6 +267,8 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         float step;
         bool leads;
         bool steps_aside;
+        std::optional<Vec2> held;
+        bool keeps_held;
     };
     std::vector<Unit> units;
     std::vector<bool> grouped(spots.size());
@@ -266,6 +285,8 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
             spots[i].step,
             spots[i].leads,
             spots[i].steps_aside,
+            spots[i].held,
+            spots[i].keeps_held,
         };
         for (size_t k = 0; spots[i].row >= 0 && k < unit.members.size(); ++k) {
             for (size_t j = i + 1; j < spots.size(); ++j) {
@@ -279,7 +300,7 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
         unit.offsets.assign(unit.members.size(), Vec2(0));
         if (unit.members.size() > 1) {
             std::ranges::stable_sort(unit.members, {}, [&](size_t m) { return spots[m].box.centre().x; });
-            float width = kGap * static_cast<float>(unit.members.size() - 1), middle = 0, level = -1e30f;
+            float width = kRowGap * static_cast<float>(unit.members.size() - 1), middle = 0, level = -1e30f;
             for (const size_t m : unit.members) {
                 width += spots[m].box.size().x;
                 middle += spots[m].box.centre().x;
@@ -292,7 +313,7 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
                 const Rect& box = spots[unit.members[k]].box;
                 unit.offsets[k] = Vec2(x, level) - box.min;
                 unit.box = Union(unit.box, {box.min + unit.offsets[k], box.max + unit.offsets[k]});
-                x += box.size().x + kGap;
+                x += box.size().x + kRowGap;
             }
         }
         units.push_back(std::move(unit));
@@ -305,11 +326,22 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
     const Vec2 edge(std::max(interface_gap, kGap));
     const Rect inside{bounds.min + edge, bounds.max - edge};
     // The interface is kept a little further off than another label, so that no name reads as its caption.
+    // Beside a text, level with it, further still: the line of each text goes after the lasting boxes, as it is one
+    // of theirs.
     std::vector<Rect> interface;
-    interface.reserve(obstacles.size());
-    const Vec2 pad(std::max(interface_gap, kGap) - kGap);
-    for (const Rect& box : obstacles) interface.push_back({box.min - pad, box.max + pad});
-    lasting = std::min(lasting, interface.size());
+    interface.reserve(obstacles.size() + captions.size());
+    const float gap = std::max(interface_gap, kGap);
+    // Side by side, boxes crowd only where they overlap: the line keeps its whole gap aside.
+    const Vec2 pad(gap - kGap), line_pad(gap * kCaptionLineGapTimes, gap - kGap);
+    lasting = std::min(lasting, obstacles.size());
+    for (size_t k = 0; k < obstacles.size(); ++k) {
+        if (k == lasting)
+            for (const Rect& text : captions) interface.push_back({text.min - line_pad, text.max + line_pad});
+        interface.push_back({obstacles[k].min - pad, obstacles[k].max + pad});
+    }
+    if (lasting == obstacles.size())
+        for (const Rect& text : captions) interface.push_back({text.min - line_pad, text.max + line_pad});
+    lasting += captions.size();
     std::vector<Placement> placements(spots.size());
     std::vector<Rect> taken;
     std::vector<const Rect*> near;
@@ -388,26 +420,52 @@ std::vector<LabelClearance::Placement> LabelClearance::Arrange(const std::vector
             up.push_back(other.max.y + kGap - box.min.y);
             round(other);
         }
+        // A battle's plate that must move goes a little past what it must, where it can, so that a neighbour that
+        // grows or drifts a little does not push it on again at once.
+        const Vec2 slack = unit.steps_aside ? Vec2(0.25f * size.x, 0.5f * size.y) : Vec2(0);
+        const auto past = [&](const std::vector<float>& moves, float at, float extra) {
+            std::vector<float> further;
+            for (const float move : moves) {
+                if (move != at) further.push_back(move + (move < at ? -extra : extra));
+            }
+            further.push_back(at);
+            return further;
+        };
+        const std::vector<float> across_past = past(across, home.x, slack.x), up_past = past(up, home.y, slack.y);
         float best_cost = std::numeric_limits<float>::infinity();
         std::optional<Vec2> best;
-        for (const float x : across) {
-            if (x < most_low.x || x > most_high.x) continue;
-            for (const float y : up) {
-                if (y < most_low.y || y > most_high.y) continue;
-                // Aside costs more than up or down, and down a little more than up.
-                const float cost = 1.5f * std::abs(x - home.x) + (y < home.y ? 1.2f : 1.f) * std::abs(y - home.y);
-                if (cost >= best_cost) continue;
-                const Rect moved{box.min + Vec2(x, y), box.max + Vec2(x, y)};
-                // A move too small to tell apart at its place leaves it crossed.
-                if (!on_screen(moved) ||
-                    std::ranges::any_of(near, [&](const Rect* other) { return Crowds(moved, *other); }))
-                    continue;
-                best_cost = cost;
-                best = Vec2(x, y);
+        for (const bool beyond : {true, false}) {
+            if (best) break;
+            if (beyond && slack == Vec2(0)) continue;
+            for (const float x : beyond ? across_past : across) {
+                if (x < most_low.x || x > most_high.x) continue;
+                for (const float y : beyond ? up_past : up) {
+                    if (y < most_low.y || y > most_high.y) continue;
+                    // Aside costs more than up or down, and down a little more than up.
+                    const float cost = 1.5f * std::abs(x - home.x) + (y < home.y ? 1.2f : 1.f) * std::abs(y - home.y);
+                    if (cost >= best_cost) continue;
+                    const Rect moved{box.min + Vec2(x, y), box.max + Vec2(x, y)};
+                    // A move too small to tell apart at its place leaves it crossed.
+                    if (!on_screen(moved) ||
+                        std::ranges::any_of(near, [&](const Rect* other) { return Crowds(moved, *other); }))
+                        continue;
+                    best_cost = cost;
+                    best = Vec2(x, y);
+                }
             }
         }
+        // Where its place is taken, it keeps to where it went before while that is still clear.
+        const bool place_clear = best && *best == home;
+        if (unit.held && unit.members.size() == 1 && (!place_clear || unit.keeps_held)) {
+            const Vec2 held = *unit.held;
+            const Rect moved{box.min + held, box.max + held};
+            if (held.x >= most_low.x && held.x <= most_high.x && held.y >= most_low.y && held.y <= most_high.y &&
+                on_screen(moved) &&
+                std::ranges::none_of(near, [&](const Rect* other) { return Crowds(moved, *other); }))
+                best = held;
+        }
         for (size_t k = 0; k < unit.members.size(); ++k)
-            placements[unit.members[k]] = {(best ? *best : home) + unit.offsets[k], best.has_value()};
+            placements[unit.members[k]] = {(best ? *best : home) + unit.offsets[k], best.has_value(), place_clear};
         if (best) taken.push_back({box.min + *best, box.max + *best});
     }
     return placements;
@@ -475,10 +533,11 @@ void LabelClearance::Update() {
         }
     }
     _obstacles.clear();
+    _captions.clear();
     for (auto [root, parts] : {std::pair{screen.get(), &_parts}, std::pair{above.get(), &_parts_above}}) {
         if (root == above.get()) _lasting = _obstacles.size();
         if (!root) continue;
-        Walk::Obstacles(*root, *parts, _placed, _boxes);
+        Walk::Obstacles(*root, *parts, _placed, _boxes, root == screen.get() ? &_captions : nullptr);
         _obstacles.insert(_obstacles.end(), _boxes.begin(), _boxes.end());
     }
     // Those that come and go over the screen from elsewhere, walked only while they show.
@@ -525,7 +584,8 @@ void LabelClearance::Update() {
             if (!box.Intersection(canvas).empty()) _figures.push_back(box);
         }
     }
-    const std::vector<Placement> placements = Arrange(spots, _obstacles, canvas, _lasting, _figures, InterfaceGap());
+    const std::vector<Placement> placements =
+        Arrange(spots, _obstacles, canvas, _lasting, _figures, InterfaceGap(), _captions);
 
     const float step = timing::RealDelta() / kFadeTime, most = kRiseSpeed * timing::RealDelta();
     std::vector<Rise> rises;
@@ -539,6 +599,17 @@ void LabelClearance::Update() {
         // One that was off the screen has just come too.
         const auto before = std::ranges::find(_rises, &label, [](const Rise& rise) { return rise.label.get(); });
         shifts[i] = before == _rises.end() ? target : before->shift + glm::clamp(target - before->shift, -most, most);
+        // An exit's label would be hidden on its way across a button, however short a time: it goes to its place at
+        // once instead, which is clear of them all.
+        if (_labels[i].leads && placements[i].shown && shifts[i] != target && !spots[i].box.empty()) {
+            const Rect on_its_way = Moved(spots[i].box, shifts[i]);
+            const auto kept_clear_of =
+                std::span(_obstacles)
+                    .first(_labels[i].touchable ? std::min(_lasting, _obstacles.size()) : _obstacles.size());
+            if (std::ranges::any_of(kept_clear_of,
+                                    [&](const Rect& box) { return !box.Intersection(on_its_way).empty(); }))
+                shifts[i] = target;
+        }
         if (!spots[i].box.empty()) rises.push_back({&label, shifts[i]});
         extents[i] = spots[i].box.empty() ? Rect() : Moved(spots[i].box, shifts[i]);
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -52,10 +53,16 @@ public:
     // The name of a tip that rises from a figure's display: placed on its own, before the plates.
     static constexpr const char* kTipName = "unit_tip";
     static constexpr float kFadeTime = 0.15f;
-    static constexpr float kGap = 4;            // between two labels, on the canvas
+    static constexpr float kGap = 4;  // between two labels, on the canvas
+    // Between two plates of a row side by side, on the canvas: wide enough that one's bars never read as running into
+    // the next one's level badge.
+    static constexpr float kRowGap = 16;
     static constexpr float kInterfaceGap = 14;  // between a label and the interface, on the canvas, at the least
     // and on the screen, in pixels, whatever its size: the names keep as clear of the buttons on a small screen
     static constexpr float kInterfaceGapPixels = 16;
+    // Beside a text of the interface (a button's caption, a count), level with it, a label keeps this many times as
+    // far off: nearer, the two read as one line. A full gap above or below the text's line, the common gap holds.
+    static constexpr float kCaptionLineGapTimes = 3;
     // The gap kept from the interface on the screen as it is now, on the canvas.
     static float InterfaceGap();
     // How far a label may move from its place, in its own heights up and down and in its own widths to the side.
@@ -65,6 +72,8 @@ public:
 
     // Where the interface stands now, on the canvas: the boxes of its active buttons, pictures and texts.
     static std::vector<Rect> Obstacles(const Object& screen);
+    // Of those, the boxes of its texts.
+    static std::vector<Rect> Captions(const Object& screen);
     // The box of what a label shows (its texts and pictures), on the canvas; empty when it shows nothing.
     static Rect Extent(const Object& label);
     // The box of the models of a figure as the main camera shows them, on the canvas; empty when none of them shows or
@@ -94,17 +103,26 @@ public:
         // way, and further aside than another: a battle's plate, which the top of the screen may leave no room to
         // rise.
         bool steps_aside = false;
+        // Where it was moved to last, from its place: where its place is not clear, it stays there while that is
+        // clear and in reach, in place of the least move, so that it does not wander after a figure that moves, nor
+        // hop between two ways round another.
+        std::optional<Vec2> held;
+        // It stays there even where its place has come clear, as one that has not been clear for long.
+        bool keeps_held = false;
     };
     struct Placement {
         Vec2 shift{0};  // across and up the canvas
         bool shown = true;
+        bool place_clear = false;  // it could have stood in its place
     };
     // Nearest first, each one moves the least that puts it inside `bounds`, clear of the `obstacles` and of those
     // placed before: above these, and around the obstacles, `interface_gap` off them, within the limits above. Those
-    // that give way come last, and keep clear of the `figures` too.
+    // that give way come last, and keep clear of the `figures` too. Beside the `captions`, texts of the screen itself
+    // among the lasting obstacles, and level with them, they keep the wider gap.
     static std::vector<Placement> Arrange(const std::vector<Spot>& spots, const std::vector<Rect>& obstacles = {},
                                           const Rect& bounds = {Vec2(-1e30f), Vec2(1e30f)}, size_t lasting = ~size_t(0),
-                                          const std::vector<Rect>& figures = {}, float interface_gap = kInterfaceGap);
+                                          const std::vector<Rect>& figures = {}, float interface_gap = kInterfaceGap,
+                                          const std::vector<Rect>& captions = {});
 
     // The labels keep clear of what is below `holder` whenever it shows, as of a talk's panel standing over the map
     // from a layer of its own. It is forgotten once gone.
@@ -167,7 +185,7 @@ private:
     std::vector<Part> _parts, _parts_above;
     std::vector<Shown> _labels;
     std::vector<Placed> _placed;
-    std::vector<Rect> _obstacles, _boxes, _figures;
+    std::vector<Rect> _obstacles, _boxes, _figures, _captions;
     size_t _lasting = 0;  // of the obstacles, those of the screen itself, before those that come and go over it
     std::vector<Lifted> _lifted;
     std::vector<Rise> _rises;

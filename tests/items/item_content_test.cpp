@@ -60,7 +60,8 @@ TEST_P(ItemContentTest, EverySoulHasItsOwnNameADescriptionAndAPicture) {
 class WeaponIconTest : public GameTest {};
 
 // A hero is seen holding the weapon of his type whatever design he wears, so each design's icon shows that kind of
-// weapon. An icon's name is no proof of what it draws ("barbed-spear" is a feather, "sun-spear" a starburst), so each
+// weapon. An icon's name is no proof of what it draws ("barbed-spear" is a feather, "sun-spear" a starburst,
+// "thrown-spear" a sickle's curved blade at the size of a tile), so each
 // kind lists the icons that were looked at and show it: never a trident or a halberd on a spear, an axe on a
 // greatblade, a crossbow on a bow, or a flute or a feather on a staff. The forge hammer is the hammer it is named for.
 TEST_F(WeaponIconTest, EveryWeaponIconShowsTheKindThatHeroesHold) {
@@ -68,8 +69,7 @@ TEST_F(WeaponIconTest, EveryWeaponIconShowsTheKindThatHeroesHold) {
         const char* stem;
         std::set<std::string> shows;
     } kKinds[] = {
-        {"Equipments/Weapon_Pike",
-         {"ice-spear", "spear-feather", "thrown-spear", "spear-hook", "stone-spear", "spears"}},
+        {"Equipments/Weapon_Pike", {"ice-spear", "spear-feather", "spear-hook", "stone-spear", "spears"}},
         {"Equipments/Weapon_Bow",
          {"archer", "bowman", "bow-arrow", "bow-string", "double-shot", "heavy-arrow", "high-shot", "lightning-bow",
           "pocket-bow"}},

@@ -103,6 +103,86 @@ TEST_F(TalkTest, TheTapsThatEndATalkReachNoButtonThatItHid) {
     }
 }
 
+// At 1280x720 the arrow of a scene's talk stands over the team presets button. From the scene's first moment to its
+// last line, taps there, as a player taps to get on with the story, open nothing under it; once the scene is over and
+// the button stands whole, it answers again.
+TEST_F(TalkTest, NoTapWhileASceneShowsReachesTheButtonsUnderIt) {
+    input::SetScreenSize({1280, 720});
+    Play();
+    ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }, 5));
+    ReadTalk();
+    RunFor(1.5f);
+    CloseEverything();
+    Object& button = *scene::Root().Find("open_team_presets");
+    Object& presets = *scene::Root().Find("team_quickset");
+    ASSERT_TRUE(probe::IsVisible(button));
+    const Vec2 at = probe::ScreenRect(button).centre();
+    UnitAction wait, words;
+    wait._seconds = 2;
+    words._type = eUnitActionType::Talk;
+    words._chat_infos = _lines;
+    const RoutineHandle scene = map().Start(map().TriggerEventAsyc({{wait, words}}));
+    bool arrow_over_button = false;
+    for (int taps = 0; scene.running() && taps < 60; ++taps) {
+        if (talk().IsTalking()) {
+            arrow_over_button =
+                arrow_over_button ||
+                probe::ScreenRect(*scene::Root().Find("talk_next")).Intersection(probe::ScreenRect(button)) != Rect();
+        }
+        input::Post({input::Event::Kind::Down, at});
+        Step();
+        input::Post({input::Event::Kind::Up, at});
+        Step();
+        ASSERT_FALSE(presets.active()) << "a tap " << taps << " while the scene plays, talking " << talk().IsTalking();
+        RunFor(0.2f);
+    }
+    EXPECT_TRUE(arrow_over_button);
+    EXPECT_FALSE(scene.running());
+    ASSERT_TRUE(RunUntil([&] { return button.WorldAlpha() >= 1; }, 3));
+    input::Post({input::Event::Kind::Down, at});
+    Step();
+    input::Post({input::Event::Kind::Up, at});
+    Step();
+    RunFor(0.3f);
+    EXPECT_TRUE(presets.active());
+}
+
+// A dialog under a talk, whether it was open as the talk came or opened while it lasts, shows no close mark that a
+// tap could not reach; the tap there reads the talk on. Once the talk is over its mark shows again and closes it.
+TEST_F(TalkTest, ADialogUnderATalkShowsItsCloseMarkOnlyOnceItCloses) {
+    input::SetScreenSize({1280, 720});
+    Play();
+    ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }, 5));
+    ReadTalk();
+    RunFor(1.5f);
+    CloseEverything();
+    Object& presets = *scene::Root().Find("team_quickset");
+    Object& close = *scene::Root().Find("team_quickset_close");
+    const auto tap = [this](Object& on) {
+        const Vec2 at = probe::ScreenRect(on).centre();
+        input::Post({input::Event::Kind::Down, at});
+        Step();
+        input::Post({input::Event::Kind::Up, at});
+        Step();
+    };
+    for (const bool open_first : {true, false}) {
+        if (open_first) Utils::PopupDialog(presets);
+        talk().Start(talk().ShowTalkList(_lines, 0));
+        RunFor(0.6f);
+        if (!open_first) Utils::PopupDialog(presets);
+        RunFor(0.6f);
+        ASSERT_TRUE(presets.active()) << open_first;
+        EXPECT_LT(close.WorldAlpha(), 0.01f) << open_first;
+        ReadTalk();
+        RunFor(1.5f);
+        ASSERT_TRUE(presets.active()) << open_first;
+        EXPECT_GE(close.WorldAlpha(), 1) << open_first;
+        tap(close);
+        RunFor(0.6f);
+        EXPECT_FALSE(presets.active()) << open_first;
+    }
+}
+
 // A talk that opens under a finger already on its way down, as the one after a fight does while the player taps on,
 // reads nothing on for that finger, however long it stays down; the next tap reads on.
 TEST_F(TalkTest, AFingerDownBeforeTheFirstLineCouldBeReadTurnsNoLine) {

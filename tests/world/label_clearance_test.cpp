@@ -184,13 +184,12 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
         {Language::English, {"Forge Master", "Gem Cutter", "Summoning Altar", "Ember of First Fire"}},
         {Language::Chinese, {"锻造大师", "宝石匠", "召唤祭坛", "源火余烬"}},
     };
+    // The opening talk is read, so that the buttons of the lower corners stand as a player finds them; its toasts
+    // are gone, and the map's own plates are put aside: the plate of each case meets only the interface.
     Play();
-    Step();
+    ReadTheOpening();
     Object& screen = *MapControl::Instance()->_map_ui;
     Object& layer = *GlobalThings::Instance()->_hud_p;
-    // The first toasts are gone, and the map's own plates are put aside: the plate of each case meets only the
-    // interface.
-    RunFor(8);
     for (Object* plate : layer.children()) plate->SetActive(false);
     // The label of the way on, and the point that it follows.
     const auto exits = MapControl::Instance()->_map_define->_goto_maps;
@@ -203,9 +202,19 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
     // The room that a plate of that size would take just past an edge: none of the interface there, all on screen.
     // The interface is kept as far off on a small screen as on a large one, in pixels.
     const auto apart = [] { return LabelClearance::kInterfaceGapPixels / Canvas::PixelsPerUnit(); };
-    const auto free = [&](const Rect& room, const std::vector<Rect>& boxes, const Rect& canvas) {
+    // Whether a label there reads as one line with a text of the interface: level with it, less than a full gap
+    // above or below, and nearer to its side than the wider gap; `slack` is given for rounding.
+    const auto on_a_captions_line = [&](const Rect& at, const std::vector<Rect>& captions, float slack) {
+        const float level = apart() - slack, beside = apart() * LabelClearance::kCaptionLineGapTimes - slack;
+        return std::ranges::any_of(captions, [&](const Rect& text) {
+            return at.min.y < text.max.y + level && text.min.y < at.max.y + level && at.min.x < text.max.x + beside &&
+                   text.min.x < at.max.x + beside;
+        });
+    };
+    const auto free = [&](const Rect& room, const std::vector<Rect>& boxes, const std::vector<Rect>& captions,
+                          const Rect& canvas) {
         const Rect inside{canvas.min + LabelClearance::kGap, canvas.max - LabelClearance::kGap};
-        if (room.Intersection(inside) != room) return false;
+        if (room.Intersection(inside) != room || on_a_captions_line(room, captions, 0)) return false;
         const Rect padded{room.min - apart(), room.max + apart()};
         return std::ranges::none_of(boxes, [&](const Rect& box) { return !box.Intersection(padded).empty(); });
     };
@@ -219,6 +228,8 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
             std::vector<Rect> boxes = LabelClearance::Obstacles(screen);
             for (const Rect& box : LabelClearance::Obstacles(Canvas::Layer(CanvasLayer::Tips))) boxes.push_back(box);
             ASSERT_GE(boxes.size(), 8u) << size.x << "x" << size.y;
+            const std::vector<Rect> captions = LabelClearance::Captions(screen);
+            ASSERT_FALSE(captions.empty()) << size.x << "x" << size.y;
             for (const std::string& name : names) {
                 Object& plate = Stack(theme::WorldText(Verbatim(name)).FontSize(36)).Build(layer);
                 Step();
@@ -259,7 +270,8 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
                 }
                 for (const Put& put : puts) {
                     plate.position = Vec3(put.at, 0) - layer.WorldPosition();
-                    RunFor(0.4f);
+                    // Long enough for a plate that glides the length of a button to have come to rest.
+                    RunFor(1);
                     const std::string what =
                         fmt::format("{} at {}x{}: \"{}\" {}", cases, size.x, size.y, name, put.what);
                     ++cases;
@@ -270,8 +282,9 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
                         // Clear of every box by the margin, less a pixel for rounding.
                         const Rect margin{at.min - (off - 2), at.max + (off - 2)};
                         for (const Rect& box : boxes) EXPECT_TRUE(box.Intersection(margin).empty()) << what;
+                        EXPECT_FALSE(on_a_captions_line(at, captions, 2)) << what;
                     }
-                    if (!put.clear.empty() && free(put.clear, boxes, canvas)) {
+                    if (!put.clear.empty() && free(put.clear, boxes, captions, canvas)) {
                         EXPECT_TRUE(seen) << what;
                     }
                 }
@@ -310,6 +323,32 @@ TEST_F(LabelClearanceTest, PlatesStepAsideFromEveryBoxOfTheInterfaceAndStayOnThe
                     EXPECT_EQ(shown.Intersection(canvas), shown) << what;
                     const Rect margin{shown.min - (apart() - 2), shown.max + (apart() - 2)};
                     for (const Rect& box : boxes) EXPECT_TRUE(box.Intersection(margin).empty()) << what;
+                    EXPECT_FALSE(on_a_captions_line(shown, captions, 2)) << what;
+                }
+            }
+            // Along the bottom row of buttons, with the exit's point just past the bottom edge: over each button of
+            // the lower quarter and just beside it, where the label would press against the button's caption.
+            for (size_t b = 0; b < boxes.size(); ++b) {
+                const Rect& box = boxes[b];
+                if (box.centre().y > canvas.min.y + canvas.size().y / 4) continue;
+                const float below = canvas.min.y - extent.y / 3;
+                const std::pair<const char*, float> puts[] = {
+                    {"over", box.centre().x},
+                    {"left of", box.min.x - extent.x / 2},
+                    {"right of", box.max.x + extent.x / 2},
+                };
+                for (const auto& [where, x] : puts) {
+                    point_at({x, below});
+                    const std::string what = fmt::format("{} at {}x{}: the way on's label at the bottom, {} box {}",
+                                                         cases, size.x, size.y, where, b);
+                    ++cases;
+                    EXPECT_TRUE(probe::IsVisible(way_on_name)) << what;
+                    if (!probe::IsVisible(way_on_name)) continue;
+                    const Rect shown = LabelClearance::Extent(way_on);
+                    EXPECT_EQ(shown.Intersection(canvas), shown) << what;
+                    const Rect margin{shown.min - (apart() - 2), shown.max + (apart() - 2)};
+                    for (const Rect& other : boxes) EXPECT_TRUE(other.Intersection(margin).empty()) << what;
+                    EXPECT_FALSE(on_a_captions_line(shown, captions, 2)) << what;
                 }
             }
             point.position = point_home;
@@ -764,15 +803,16 @@ TEST(LabelArrangement, RisesClearOfNearerLabelsOrHides) {
 }
 
 // A label steps the least way out of the interface and back onto the screen, and those of a row that crowd one
-// another stand side by side, level with the highest of them. A drop's name gives way: to every other label, nearer or
-// not, and to the team's figures, on whichever side is nearest. An exit's label goes first, and as far as it must. A
-// battle's plate that the screen's top leaves no room to rise steps beside the one it would rise over.
+// another, or stand less than a row's gap apart, stand side by side a row's gap apart, level with the highest of them.
+// A drop's name gives way: to every other label, nearer or not, and to the team's figures, on whichever side is
+// nearest. An exit's label goes first, and as far as it must. A battle's plate that the screen's top leaves no room to
+// rise steps beside the one it would rise over.
 TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
     using Spot = LabelClearance::Spot;
     const auto box = [](float x, float y, float width = 100, float height = 40) {
         return Rect::Around({x, y}, {width, height});
     };
-    constexpr float gap = LabelClearance::kGap, apart = LabelClearance::kInterfaceGap;
+    constexpr float gap = LabelClearance::kGap, row = LabelClearance::kRowGap, apart = LabelClearance::kInterfaceGap;
     const Rect everywhere{Vec2(-1e30f), Vec2(1e30f)}, screen{Vec2(-500), Vec2(500)};
     struct Case {
         const char* what;
@@ -781,22 +821,42 @@ TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
         Rect bounds;
         std::vector<Vec2> shifts;  // a negative y past -1000: hidden
         std::vector<Rect> figures = {};
+        std::vector<Rect> captions = {};  // texts among the interface's boxes
     };
+    // A caption a common gap to the right of a label at the middle, level with it.
+    const Rect caption{{50 + apart, -20}, {110 + apart, 20}};
+    const Rect caption_left{{-110 - apart, -20}, {-50 - apart, 20}};
+    constexpr float line = LabelClearance::kCaptionLineGapTimes * apart;
     // A hero half a label wide and five labels tall, standing over the middle.
     const Rect hero{{-30, -100}, {30, 100}};
     const Case cases[] = {
-        {"a team at rest stands in a row",
+        {"a team at rest stands in a row, a row's gap between plates",
          {{box(0, 0), 5, 0}, {box(10, 5), 6, 0}, {box(-10, 10), 7, 0}},
          {},
          everywhere,
-         {{-50 - -50, -10 - -20}, {-50 + 100 + gap - -40, -10 - -15}, {-150 - gap - -60, 0}}},
+         {{-50 - -50, -10 - -20}, {-50 + 100 + row - -40, -10 - -15}, {-150 - row - -60, 0}}},
         {"one of a row just over another, not touching it, stands in the row all the same",
          {{box(0, 0), 5, 0}, {box(0, 70), 6, 0}},
          {},
          everywhere,
-         {{-50 - gap / 2, 70}, {50 + gap / 2, 0}}},
+         {{-50 - row / 2, 70}, {50 + row / 2, 0}}},
         {"one of a row more than its height over another stands alone",
          {{box(0, 0), 5, 0}, {box(0, 100), 6, 0}},
+         {},
+         everywhere,
+         {{0, 0}, {0, 0}}},
+        {"two of a row side by side, touching, stand a row's gap apart",
+         {{box(0, 0), 5, 0}, {box(100, 0), 6, 0}},
+         {},
+         everywhere,
+         {{-row / 2, 0}, {row / 2, 0}}},
+        {"and so do two a label's gap apart, one a little higher",
+         {{box(0, 0), 5, 0}, {box(100 + gap, 6), 6, 0}},
+         {},
+         everywhere,
+         {{(gap - row) / 2, 6}, {(row - gap) / 2, 0}}},
+        {"two of a row a row's gap apart stand where they are",
+         {{box(0, 0), 5, 0}, {box(100 + row, 0), 6, 0}},
          {},
          everywhere,
          {{0, 0}, {0, 0}}},
@@ -864,11 +924,12 @@ TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
          {{{-600, -600}, {600, 600}}},
          screen,
          {{0, -2000}}},
+        // A battle's plate that must move goes a quarter of its width or half its height past what it must.
         {"a battle's plate with no room to rise under the screen's top steps beside the nearer one",
          {{box(0, 440), 5}, {.box = box(0, 450), .distance = 6, .steps_aside = true}},
          {},
          screen,
-         {{0, 0}, {50 + gap - -50, 0}}},
+         {{0, 0}, {50 + gap - -50 + 100 / 4, 0}}},
         {"one that may not step aside hides there",
          {{box(0, 440), 5}, {box(0, 450), 6}},
          {},
@@ -878,7 +939,33 @@ TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
          {{box(0, 0), 5}, {.box = box(0, 10), .distance = 6, .steps_aside = true}},
          {},
          screen,
-         {{0, 0}, {0, 40 - 10 + gap}}},
+         {{0, 0}, {0, 40 - 10 + gap + 40 / 2}}},
+        {"an exit's label level with a caption a common gap away moves along, off the caption's line",
+         {{.box = box(0, 0), .distance = 5, .leads = true}},
+         {caption},
+         everywhere,
+         {{apart - line - gap, 0}},
+         {},
+         {caption}},
+        {"a plate between two captions on their line goes over it",
+         {{box(0, 0), 5}},
+         {caption, caption_left},
+         everywhere,
+         {{0, 20 + apart - -20}},
+         {},
+         {caption, caption_left}},
+        {"a plate a gap over a caption's line stays, the common gap aside of it",
+         {{box(0, 40 + apart), 5}},
+         {caption},
+         everywhere,
+         {{0, 0}},
+         {},
+         {caption}},
+        {"a box that is no text keeps only the common gap level with it",
+         {{box(0, 0), 5}},
+         {caption},
+         everywhere,
+         {{0, 0}}},
         {"an exit's label keeps its place before a nearer plate, which rises over it",
          {{box(0, 0), 5}, {.box = box(0, 0), .distance = 6, .leads = true}},
          {},
@@ -886,8 +973,8 @@ TEST(LabelArrangement, StepsAsideFromTheInterfaceAndStandsInARow) {
          {{0, 40 + gap}, {0, 0}}},
     };
     for (const Case& test : cases) {
-        const auto placements =
-            LabelClearance::Arrange(test.spots, test.interface, test.bounds, ~size_t(0), test.figures);
+        const auto placements = LabelClearance::Arrange(test.spots, test.interface, test.bounds, ~size_t(0),
+                                                        test.figures, LabelClearance::kInterfaceGap, test.captions);
         ASSERT_EQ(placements.size(), test.shifts.size()) << test.what;
         for (size_t i = 0; i < placements.size(); ++i) {
             if (test.shifts[i].y < -1000) {

@@ -1303,6 +1303,77 @@ TEST_F(MapTest, EveryTapOnOpenGroundOfTheValleyWalksThereOrSaysThatNoWayLeadsThe
     EXPECT_GT(taps, 1000);
 }
 
+// A mouse click comes down and up within one frame. From where the team leans on the line of rocks before the chest
+// of the valley's second stage, such a click on the road beyond the rocks, clear of the stick, walks there.
+TEST_F(MapTest, AClickOnTheRoadBeyondTheRocksWalksThereInOneFrame) {
+    SetTeam({0, 1, 2}, 1);
+    map().MoveToMap("0_1", false);
+    for (const Ref<EnemyGroupDefine>& group : map()._map_define->_enemys) DestroyNow(group->object());
+    const Vec3 from(0.64f, 0, 1.66f);
+    const Object& stick = *Shown("joystick");
+    for (const Vec2 finger : {Vec2(290, 261), Vec2(330, 261), Vec2(310, 181), Vec2(290, 141)}) {
+        SCOPED_TRACE(testing::Message() << finger.x << ", " << finger.y);
+        map().SetMapPosition(from, from + Vec3(0, 0, 1));
+        hero().SetNoReaction(100);
+        RunFor(0.5f);
+        (void)TakeTips();
+        ASSERT_GT(glm::length(stick.ToLocal(Vec3(Canvas::FromScreen(finger), 0))), 200);
+        ASSERT_FALSE(probe::HitTest(finger));
+        const auto tap = JoyStickControl::WhatATapMeets(finger);
+        ASSERT_TRUE(tap && !tap->thing);
+        const Vec3 to = tap->ground * Vec3(1, 0, 1);
+        ASSERT_GT(to.z, 0.7f);
+        ASSERT_LT(to.x, -0.6f);
+        input::Post({input::Event::Kind::Down, finger});
+        input::Post({input::Event::Kind::Up, finger});
+        Step(2);
+        EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Run);
+        ASSERT_TRUE(RunUntil([] { return hero()._cur_anim_state == ePlayerAnimState::Idle; }, 30));
+        EXPECT_LT(glm::distance(hero().object().position * Vec3(1, 0, 1), to), 0.3f);
+        EXPECT_EQ(TakeTips(), std::vector<std::string>{});
+    }
+}
+
+// Where the gap between two rocks is too narrow for the roomy way but wide enough for the hero, a tap beyond it takes
+// him through, and he is not told that no way leads there.
+TEST_F(MapTest, ATapBeyondAGapTheHeroFitsThroughWalksThroughItWithoutSayingThereIsNoWay) {
+    SetTeam({0, 1, 2}, 1);
+    const struct {
+        const char* stage;
+        Vec3 from, to;
+    } kCases[] = {
+        {"0_2", {4.75f, 0, -1.57f}, {5.75f, 0, 0.89f}},
+        {"0_3", {1, 0, -4}, {-1.32f, 0, -3.69f}},
+        {"0_3", {0, 0, -3}, {0.59f, 0, -3.75f}},
+    };
+    for (const auto& [stage, from, to] : kCases) {
+        SCOPED_TRACE(stage);
+        map().MoveToMap(stage, false);
+        for (const Ref<EnemyGroupDefine>& group : map()._map_define->_enemys) {
+            if (group) DestroyNow(group->object());
+        }
+        Step();
+        map().SetMapPosition(from, from + Vec3(0, 0, 1));
+        hero().SetNoReaction(100);
+        RunFor(0.5f);
+        (void)TakeTips();
+        // The roomy way is shut.
+        bool roomy = true;
+        (void)WalkRoute(*map()._map_p).Find(hero().object().position, to, &roomy);
+        ASSERT_FALSE(roomy);
+        const Vec2 finger = map()._camera->WorldToScreen(to);
+        ASSERT_FALSE(probe::HitTest(finger));
+        const auto tap = JoyStickControl::WhatATapMeets(finger);
+        ASSERT_TRUE(tap && !tap->thing);
+        input::Post({input::Event::Kind::Down, finger});
+        input::Post({input::Event::Kind::Up, finger});
+        Step(2);
+        ASSERT_TRUE(RunUntil([] { return hero()._cur_anim_state == ePlayerAnimState::Idle; }, 30));
+        EXPECT_LT(glm::distance(hero().object().position * Vec3(1, 0, 1), tap->ground * Vec3(1, 0, 1)), 0.1f);
+        EXPECT_EQ(TakeTips(), std::vector<std::string>{});
+    }
+}
+
 // The mimic of the hollow of dreams stands among the chests, and is known only once it is touched.
 TEST_F(MapTest, AMimicWaitsUnmarkedLikeAChestUntilItIsTouched) {
     DataControl::SetReachMapIndex("5_6");

@@ -14,6 +14,9 @@ namespace {
 
 constexpr float kTipGlideSpeed = 900;  // canvas units a second, as a tip moves to its new place
 constexpr float kTipSpot = 60;         // how high over its display's point the newest tip is made
+// How long a plate moved aside waits, with its own place clear, before it goes back: a figure passing by, or one
+// that leaps to strike and comes back, does not send it to and fro.
+constexpr float kSettleTime = 0.3f;
 
 // Whether two texts lie over each other or come nearer than `gap` up or down.
 bool TextsCross(const Rect& a, const Rect& b, float gap = BattleTextClearance::kGap) {
@@ -102,7 +105,7 @@ void BattleTextClearance::Update() {
 
     // Each display's parts go back to where the display holds them before they are measured.
     for (const Rise& rise : _rises) {
-        if (rise.parts) rise.parts->position -= Vec3(rise.rise, 0);
+        if (rise.parts) rise.parts->position -= rise.applied;
     }
     for (Object* display : object().children()) {
         const auto* hud = display->active() ? display->Get<UnitHudInfoControl>() : nullptr;
@@ -124,10 +127,24 @@ void BattleTextClearance::Update() {
         const Rect box = control && control->active_in_scene() ? LabelClearance::Extent(*control) : Rect();
         if (!box.empty()) controls.push_back(box);
     }
-    // Nor does one rise under the buttons, nor past the top of the screen.
+    // One already moved aside keeps its place while it is clear, and gives way to those that stand in theirs, so
+    // that two plates never trade places as their figures move.
+    const auto before_of = [&](const Display& display) {
+        return std::ranges::find(_rises, display.hud->_sub_all.get(),
+                                 [](const Rise& rise) { return rise.parts.get(); });
+    };
+    constexpr float kMovedLater = 1e6f;
     std::vector<LabelClearance::Spot> display_spots;
-    for (const Display& display : displays)
-        display_spots.push_back({.box = spaced(display.box), .distance = display.box.min.y, .steps_aside = true});
+    for (const Display& display : displays) {
+        const auto before = before_of(display);
+        const bool moved = before != _rises.end() && before->target != Vec2(0);
+        display_spots.push_back({.box = spaced(display.box),
+                                 .distance = display.box.min.y + (moved ? kMovedLater : 0),
+                                 .steps_aside = true,
+                                 .held = moved ? std::optional(before->target) : std::nullopt,
+                                 .keeps_held = moved && before->clear < kSettleTime});
+    }
+    // Nor does one rise under the buttons, nor past the top of the screen.
     const auto display_places = LabelClearance::Arrange(display_spots, controls, Canvas::Bounds());
     // Each glides to its place, a little a frame, where on its way it would cross no other plate nor a control; one
     // that would jumps there at once, so that a plate with a place to go never fades on its way, and no two plates
@@ -142,8 +159,7 @@ void BattleTextClearance::Update() {
         const size_t i = moves.size();
         const bool shown = display_places[i].shown;
         const Vec2 target = shown ? display_places[i].shift : Vec2(0);
-        const auto before =
-            std::ranges::find(_rises, display.hud->_sub_all.get(), [](const Rise& rise) { return rise.parts.get(); });
+        const auto before = before_of(display);
         const Vec2 rise =
             before == _rises.end() ? target : before->rise + glm::clamp(target - before->rise, -most, most);
         moves.push_back({target, rise, shown});
@@ -170,8 +186,15 @@ void BattleTextClearance::Update() {
         Display& display = displays[i];
         Object& parts = *display.hud->_sub_all;
         const Vec2 rise = moves[i].rise;
-        parts.position += Vec3(rise, 0);
-        rises.push_back({&parts, rise});
+        // The rise is measured on the canvas; the parts move in their holder's units, which its scale (as that of
+        // a hero who has grown to act) makes larger or smaller.
+        const float holder_scale = parts.parent() ? glm::length(Vec3(parts.parent()->WorldMatrix()[0])) : 1.f;
+        const Vec3 applied = Vec3(rise, 0) / (holder_scale > 0 ? holder_scale : 1.f);
+        parts.position += applied;
+        const auto before = before_of(display);
+        const float clear =
+            display_places[i].place_clear ? (before != _rises.end() ? before->clear : 0) + timing::RealDelta() : 0;
+        rises.push_back({&parts, rise, moves[i].target, clear, applied});
         display.box = Shifted(display.box, rise);
         // Still hidden where it has no place, or crosses one placed before it, as where it cannot keep clear.
         const Rect plate = spaced(display.box);

@@ -50,6 +50,9 @@ private:
     struct Rise {
         Ref<Object> parts;
         Vec2 rise;
+        Vec2 target{0};   // where it was going
+        float clear = 0;  // how long its own place has stood clear, in seconds
+        Vec3 applied{0};  // the rise in the parts' own units, as their holder's scale makes it
     };
 
     void OnEnable() override;

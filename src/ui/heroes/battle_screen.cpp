@@ -70,12 +70,13 @@ void BattleScreen::OnCreate() {
 }
 
 void BattleScreen::OfferSkills(CharControl& hero) {
+    // The buttons grow together, after one delay, so that their names read at one size on every frame.
+    const float delay = 0.25f + Random::Cosmetic().Range(-0.1f, 0.1f);
     for (int slot = 0; slot < std::ssize(_battle_skill_btns); ++slot) {
         BattleSkillBtnControl& button = *_battle_skill_btns[slot];
         if (const auto skill = hero.GetSkill(slot)) button.Setup(*skill, hero);
         tween::Stop(button.object());
         button.object().scale = {0.001f, 0.001f, 1};
-        tween::ScaleTo(button.object(), Vec3(1), 0.5f, Ease::OutBack)
-            .Delay(0.25f + Random::Cosmetic().Range(-0.1f, 0.1f));
+        tween::ScaleTo(button.object(), Vec3(1), 0.5f, Ease::OutBack).Delay(delay);
     }
 }

@@ -8,7 +8,7 @@
 
 void DlgAll::OnCreate() {
     const View heroes = Stack().Name("hero_show").Cover().Hidden().Bind(_3d_hero_show);
-    _dlg = &theme::Page(
+    _dlg = &theme::TallPage(
                 "main", "ui_main_title", [this] { OnClickCloseDlg(); }, Row().Gap(theme::kSmallGap).Bind(_tab_row),
                 Stack(heroes).Grow().Bind(_pages))
                 .Build(Canvas::Layer(CanvasLayer::Dialogs));

@@ -84,7 +84,8 @@ const Object* ClosesFrontOnly::FrontDialog() {
     for (const CanvasLayer layer : {CanvasLayer::Dialogs, CanvasLayer::Popups}) {
         const Object* in_layer = nullptr;
         for (const Object* dialog : Canvas::Layer(layer).children()) {
-            if (!dialog->active_in_scene() || !dialog->Get<ComesToFront>()) continue;
+            if (!dialog->active_in_scene() || !(dialog->Get<ComesToFront>() || dialog->Get<StandsOverDialogs>()))
+                continue;
             if (!in_layer || Depth(*dialog) >= Depth(*in_layer)) in_layer = dialog;
         }
         if (in_layer) front = in_layer;
@@ -175,6 +176,33 @@ View Shade() {
     // Larger than the screen, so that no edge shows while a dialog grows into place.
     const View veil = Stack().Cover().Scale(1.25f).Background(Picture::Solid(), Color::Bytes(12, 8, 10, 190));
     return Stack(veil).Cover().BlockTouches().With<ComesToFront>();
+}
+
+namespace {
+
+// Sizes the page's body, and lets its frame grow with it, whenever the screen's height changes.
+class TakesTheHeight : public Component {
+    float _height = 0;
+    void OnEnable() override { Fit(); }
+    void OnFrame() override { Fit(); }
+    void Fit() {
+        const float height = TallPageHeight();
+        if (height == _height) return;
+        _height = height;
+        Widget::Of(object()).SetSize({kPageSize.x, height});
+        if (Object* frame = object().parent())
+            Widget::Of(*frame).EditLayout().max_size.y = height + kDialogPadding.total().y;
+    }
+};
+
+}  // namespace
+
+float TallPageHeight() {
+    return std::max(kPageSize.y, Canvas::Bounds().size().y - (Canvas::kSize.y - kPageSize.y));
+}
+
+View TallBody(View body) {
+    return body.Size(kPageSize.x, kPageSize.y).With<TakesTheHeight>();
 }
 
 View DialogAround(std::string name, Words title, Action close, View body) {

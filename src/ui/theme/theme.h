@@ -63,6 +63,9 @@ public:
 
 // Covers the screen, darkens it and takes its touches. It comes to the front of its layer whenever it is shown.
 View Shade();
+// On what stands over the dialogs of its layer and those below without being one, as a talk does: while it stands,
+// they show no close mark, which could not be reached under it; theirs comes back as it goes.
+class StandsOverDialogs : public Component {};
 
 // A shade with a titled frame around `body`, built hidden. It is as large as the body needs, up to `kPageSize`.
 // The close button is named `name` + "_close"; without `close` there is none.
@@ -80,6 +83,14 @@ template <class... Children>
 View Page(std::string name, Words title, Action close, const Children&... rows) {
     return DialogAround(std::move(name), std::move(title), std::move(close),
                         Lines(rows...).Size(kPageSize.x, kPageSize.y));
+}
+// The body of a page that takes the screen's whole height: on a screen taller than 16:9 it grows by what the screen
+// has more, keeping the same room above and below as at 16:9.
+View TallBody(View body);
+float TallPageHeight();
+template <class... Children>
+View TallPage(std::string name, Words title, Action close, const Children&... rows) {
+    return DialogAround(std::move(name), std::move(title), std::move(close), TallBody(Lines(rows...)));
 }
 
 // Buttons. A `Ref<Sprite>` binds to the face and a `Ref<Label>` to the text.

@@ -35,6 +35,9 @@ constexpr float kBehindTheFeet = 0.16f;
 // leads there: a thing that stands against a rock is leaned on from a little way off, and a tap on the edge of the
 // floor is a tap on the floor.
 constexpr float kThingOutOfReach = 0.6f, kGroundOutOfReach = 1;
+// How far from what is solid a walk to open ground may keep where the roomier way is shut: the hero's own reach and a
+// hair more, so that he goes through each gap that he fits through, and is told that no way leads only where none does.
+constexpr float kSqueezeClearance = PlayerControl::kRadius + 0.015f;
 
 }  // namespace
 
@@ -71,6 +74,12 @@ bool JoyStickControl::SetMoveTarget(Vec3 target, const Object* thing) {
     bool reached = false;
     const WalkRoute route(*map._map_p, thing);
     std::vector<Vec3> corners = route.Find(from, to, &reached);
+    if (!reached && !thing) {
+        bool squeezes = false;
+        std::vector<Vec3> tight =
+            WalkRoute(*map._map_p, nullptr, false, std::nullopt, kSqueezeClearance).Find(from, to, &squeezes);
+        if (squeezes) corners = std::move(tight), reached = true;
+    }
     // Where no way leads, the walk ends at the open spot nearest to it and then leans on whatever is there.
     const float short_by = reached ? 0
                            : corners.size() < 2

@@ -27,8 +27,10 @@ Vec3 WalkRoute::PointOf(int index) {
     return Vec3(index % kCells - kCells / 2, 0, index / kCells - kCells / 2) * kStep;
 }
 
-WalkRoute::WalkRoute(const Object& map, const Object* goal, bool foes_in_the_way, std::optional<Vec3> walked_to)
-    : _clearance(kCells * kCells, std::numeric_limits<float>::max()) {
+WalkRoute::WalkRoute(const Object& map, const Object* goal, bool foes_in_the_way, std::optional<Vec3> walked_to,
+                     float clearance)
+    : _needed(std::max(clearance, PlayerControl::kRadius)),
+      _clearance(kCells * kCells, std::numeric_limits<float>::max()) {
     const auto spared = [&](const Object& foe) {
         return !foes_in_the_way || (walked_to && glm::distance(foe.WorldPosition() * Vec3(1, 0, 1),
                                                                *walked_to * Vec3(1, 0, 1)) < kFoeSpared);
@@ -49,7 +51,7 @@ void WalkRoute::Block(const Collider& collider) {
     Vec2 half = shape.size / 2.f * scale;
     if (shape.round) half = Vec2(std::max(half.x, half.y));
     const Vec3 centre = matrix * glm::vec4(shape.centre.x, 0, shape.centre.y, 1);
-    const float reach = glm::length(half) + kClearance;
+    const float reach = glm::length(half) + std::max(_needed, kClearance);
     const int low = IndexOf(centre - Vec3(reach, 0, reach)), high = IndexOf(centre + Vec3(reach, 0, reach));
     for (int row = low / kCells; row <= high / kCells; ++row) {
         for (int column = low % kCells; column <= high % kCells; ++column) {

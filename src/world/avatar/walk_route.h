@@ -22,8 +22,9 @@ public:
     // What is solid below `map` now, leaving out `goal` (and whatever it holds).
     // A foe this near the point walked to is not walked round: the walk is up to him.
     static constexpr float kFoeSpared = 0.5f;
+    // `clearance` is how far from what is solid the way keeps; no less than the hero's own reach.
     explicit WalkRoute(const Object& map, const Object* goal = nullptr, bool foes_in_the_way = false,
-                       std::optional<Vec3> walked_to = std::nullopt);
+                       std::optional<Vec3> walked_to = std::nullopt, float clearance = kClearance);
 
     // The corners to walk through to `to`, the last one `to` itself when it can be stood on, or else the open point
     // nearest to it that can be walked to and then `to` itself, so that the walk ends leaning on what is there.
@@ -38,13 +39,14 @@ private:
     static int IndexOf(Vec3 point);
     static Vec3 PointOf(int index);
     void Block(const Collider& collider);
-    bool IsOpen(int index) const { return _clearance[index] >= kClearance; }
+    bool IsOpen(int index) const { return _clearance[index] >= _needed; }
     // Whether a hero who leans on something may take a step from one cell to the next on his way out of its margin:
     // one further out, or one where he still stands clear of it. He leaves it so by its near side, never through it.
     bool LeavesBy(int from, int to) const;
     // Whether a straight walk from one to the other crosses nothing.
     bool InSight(Vec3 from, Vec3 to) const;
 
+    float _needed;
     // Of each cell, how far it lies outside what is solid (below 0 inside it), as far as that matters to a walk.
     std::vector<float> _clearance;
 };

@@ -49,6 +49,8 @@ void MapControl::OnCreate() {
         &Stack().Name("close_calm").Tint(Color{1, 1, 1, 0}).BlockTouches().Depth(101).Hidden().Build(*_map_ui);
     theme::OnCloseMarkTapped([this](const Rect& box) { CalmUnderCloseMark(box); });
     _top_calm = &Stack().Name("top_calm").Tint(Color{1, 1, 1, 0}).BlockTouches().Depth(101).Hidden().Build(*_map_ui);
+    _scene_calm =
+        &Stack().Name("scene_calm").Tint(Color{1, 1, 1, 0}).Cover().BlockTouches().Depth(101).Hidden().Build(*_map_ui);
     _map_ui->Add<HudFade>();
     GlobalThings::Instance()->_hud_p->Add<LabelClearance>(_map_ui, &Canvas::Layer(CanvasLayer::Tips), _hero_p);
     Canvas::Layer(CanvasLayer::Tips).Add<NoticeClearance>(_map_ui, _hero_p);
@@ -67,6 +69,12 @@ void MapControl::OnFixedStep() {
     if (_touch_calm_left > 0 && (_touch_calm_left -= timing::RealDelta()) <= 0) _touch_calm->SetActive(false);
     if (_close_calm_left > 0 && (_close_calm_left -= timing::RealDelta()) <= 0) _close_calm->SetActive(false);
     if (_top_calm_left > 0 && (_top_calm_left -= timing::RealDelta()) <= 0) _top_calm->SetActive(false);
+    RefreshSceneCalm();
+}
+
+void MapControl::RefreshSceneCalm() {
+    if (_scene_calm && _scene_calm->active() != IsSceneHoldingControls())
+        _scene_calm->SetActive(IsSceneHoldingControls());
 }
 
 void MapControl::CalmTheTop(float real_seconds) {

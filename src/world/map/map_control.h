@@ -179,6 +179,9 @@ public:
     // Plays the map's scene of that number, if it has one.
     void TriggerEvent(int index);
     Routine TriggerEventAsyc(UnitActionList action_list);
+    // Whether a scene is playing and holds the controls: the map screen's buttons then take no tap, so that a tap
+    // meant for the scene, a hasty one to read on or one as the scene's talk comes up, opens nothing under it.
+    bool IsSceneHoldingControls() const { return _scenes_playing > 0 && !_allowed_control; }
 
     std::vector<MapState> _map_states;  // "0_0" to "5_9"
     std::string _cur_map_index;
@@ -195,6 +198,7 @@ public:
     Ref<Object> _touch_calm;       // covers the map screen while touches are calmed
     Ref<Object> _close_calm;       // where a close mark was, a moment after it closed its panel
     Ref<Object> _top_calm;         // over the top of the map screen, a while after a battle
+    Ref<Object> _scene_calm;       // covers the map screen while a scene holds the controls
 
 private:
     void OnCreate() override;
@@ -216,6 +220,9 @@ private:
     Vec3 _enemy_pos{0};
     float _forbid_battle = 0;
     float _touch_calm_left = 0, _close_calm_left = 0, _top_calm_left = 0;
+    struct ScenePlaying;
+    int _scenes_playing = 0;
+    void RefreshSceneCalm();
     int _last_evenice_mapindex = -1;
     bool _is_abort_process = false;
 };

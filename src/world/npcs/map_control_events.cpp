@@ -63,13 +63,29 @@ void MapControl::TriggerEvent(int index) {
         Start(TriggerEventAsyc(_map_define->_source._event_list[index]));
 }
 
+// Counts a scene as playing for as long as it runs, however it ends.
+struct MapControl::ScenePlaying {
+    MapControl& map;
+    explicit ScenePlaying(MapControl& playing) : map(playing) { ++map._scenes_playing; }
+    ScenePlaying(const ScenePlaying&) = delete;
+    ScenePlaying& operator=(const ScenePlaying&) = delete;
+    ~ScenePlaying() {
+        --map._scenes_playing;
+        map.RefreshSceneCalm();
+    }
+};
+
 Routine MapControl::TriggerEventAsyc(UnitActionList action_list) {
+    const ScenePlaying playing(*this);
     _allowed_control = false;
+    RefreshSceneCalm();
     co_await Seconds(1);
     for (const UnitAction& step : action_list._actions) {
         _allowed_control = step._allowed_control;
+        RefreshSceneCalm();
         co_await PlayStep(step);
     }
     _allowed_control = true;
+    RefreshSceneCalm();
     TitleControl::Instance()->SendVersionGift();
 }

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "combat/auto_battle_control.h"
 #include "combat/battle_test.h"
 #include "combat/display/damage_show.h"
@@ -261,6 +263,22 @@ TEST_F(BattleTexts, APlateKeepsItsStrengthAsItMovesClear) {
          5,
          6,
          true},
+        {"Bone Valley's first fight at 1024x768, each hero choosing as he grows",
+         {1024, 768},
+         {{"skeletons/footman", 1}, {"skeletons/footman", 0}},
+         eEnemyGroupType::Normal,
+         {0, 2, 6},
+         3,
+         2,
+         false},
+        {"the Mad King's court at 1280x720, each hero choosing",
+         {1280, 720},
+         {{"skeletons/mad_king", 1}, {"skeletons/warrior", 0}, {"skeletons/footman", 2}, {"skeletons/warlock", 4}},
+         eEnemyGroupType::Boss,
+         {0, 1, 2, 6, 8},
+         24,
+         25,
+         false},
         {"the Mad King's court at 2560x1080, each hero choosing",
          {2560, 1080},
          {{"skeletons/mad_king", 1}, {"skeletons/warrior", 0}, {"skeletons/footman", 2}, {"skeletons/warlock", 4}},
@@ -374,6 +392,113 @@ TEST_F(BattleTexts, AFloatingNumberShowsItsSizeBetweenItsWords) {
     EXPECT_TRUE(late);
     RunFor(0.2f);
     EXPECT_FALSE(late);
+    text::SetLanguage(before);
+}
+
+// The moves that a plate starts over a run of frames, told from where its parts stand on each: a move begins where
+// it was still, or turns by more than an eighth of a circle. A step of less than three units a frame, as a plate
+// that keeps its place on the canvas makes while its figure grows or shrinks, is no move.
+class PlateMoves {
+public:
+    void See(const UnitHudInfoControl& display, int frame) {
+        Track& track = _tracks[&display];
+        const Vec2 at(display._sub_all->position);
+        if (track.seen) {
+            const Vec2 step = at - track.at;
+            const bool moving = glm::length(step) > 3, was = glm::length(track.step) > 3;
+            if (moving && (!was || glm::dot(glm::normalize(step), glm::normalize(track.step)) < 0.7f))
+                track.starts.push_back(frame);
+            track.step = moving ? step : Vec2(0);
+        }
+        track.at = at;
+        track.seen = true;
+    }
+    // The most moves that it began within `frames` frames.
+    int Most(const UnitHudInfoControl& display, int frames) const {
+        const auto found = _tracks.find(&display);
+        if (found == _tracks.end()) return 0;
+        const std::vector<int>& starts = found->second.starts;
+        int most = 0;
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const auto end = std::ranges::lower_bound(starts, starts[i] + frames);
+            most = std::max(most, static_cast<int>(end - (starts.begin() + static_cast<ptrdiff_t>(i))));
+        }
+        return most;
+    }
+
+private:
+    struct Track {
+        Vec2 at{0}, step{0};
+        bool seen = false;
+        std::vector<int> starts;
+    };
+    std::map<const UnitHudInfoControl*, Track> _tracks;
+};
+
+// In the Mad King's court, as each hero in turn grows, strikes and walks back past the others while the next grows:
+// a plate that moves clear stays where it went while that is clear, and goes back only once its own place has stood
+// clear a moment, so that none starts more than a few moves in 0.76 s (a rise as its figure grows, a step aside as
+// another passes, the way back), on any screen and in either language, and no two texts lie over each other.
+TEST_F(BattleTexts, APlateMovesClearOnceAndStays) {
+    constexpr int kMostMoves = 5;
+    const int window = static_cast<int>(std::lround(0.76f / kFrame));
+    const Language before = text::CurrentLanguage();
+    for (const Vec2 screen : {Vec2(1024, 768), Vec2(1280, 720), Vec2(2560, 1080)}) {
+        for (const Language language : {Language::English, Language::Chinese}) {
+            input::SetScreenSize(screen);
+            text::SetLanguage(language);
+            const std::string where =
+                fmt::format("{}x{} {}", screen.x, screen.y, language == Language::English ? "en" : "zh");
+            const std::pair<const char*, int> foes[] = {{"skeletons/mad_king", 1},
+                                                        {"skeletons/warrior", 0},
+                                                        {"skeletons/footman", 2},
+                                                        {"skeletons/warlock", 4}};
+            std::vector<std::string> kinds;
+            for (const auto& [kind, slot] : foes) kinds.push_back(kind);
+            EnemyGroupRecord group = MakeGroup(kinds, eEnemyGroupType::Boss);
+            for (size_t foe = 0; foe < kinds.size(); ++foe) group._enemys[foe]._pos = foes[foe].second;
+            SetTeam({0, 1, 2, 6, 8}, 24);
+            _group = &StartBattle(std::move(group), 25);
+            ASSERT_TRUE(
+                RunUntil([] { return battle()._state == eBattleState::InBattle && !battle()._casting_action; }));
+            for (CharControl* unit : battle().AllUnits()) Blank(*unit);
+            RunFor(1);
+            PlateMoves moves;
+            int frame = 0;
+            bool apart = true;
+            const auto watch = [&] {
+                ++frame;
+                for (const CharControl* unit : battle().AllUnits()) moves.See(*unit->GetBattleUnitHud(), frame);
+                if (!apart) return;
+                const std::vector<std::string> overlaps = Overlaps();
+                EXPECT_THAT(overlaps, testing::IsEmpty()) << where << ", frame " << frame;
+                apart = overlaps.empty();
+            };
+            for (CharControl* actor : Units(battle()._hero_list)) {
+                gauge(*actor) = 100;
+                ASSERT_TRUE(RunUntil([&] {
+                    watch();
+                    return battle()._waiting_action && battle()._cur_action_hero.get() == actor;
+                })) << where;
+                for (int wait = 0; wait < 75; ++wait) {
+                    Step();
+                    watch();
+                }
+                battle().OnChooseHeroSkill(0, false);
+                ASSERT_TRUE(RunUntil([&] { return battle()._casting_action; })) << where;
+                ASSERT_TRUE(RunUntil([&] {
+                    watch();
+                    return !battle()._casting_action && !battle()._waiting_action;
+                })) << where;
+            }
+            for (const CharControl* unit : battle().AllUnits()) {
+                EXPECT_LE(moves.Most(*unit->GetBattleUnitHud(), window), kMostMoves)
+                    << where << ": the plate of " << unit->GetName();
+            }
+            battle().Retreat();
+            ASSERT_TRUE(RunUntil([] { return !battle().InBattle(); }, 5));
+        }
+    }
     text::SetLanguage(before);
 }
 

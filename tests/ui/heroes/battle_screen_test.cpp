@@ -383,4 +383,35 @@ TEST_F(BattleScreenLayout, EveryPlateOfARealLineUpShowsApart) {
     text::SetLanguage(before);
 }
 
+// As each hero's turn comes, on a screen of 4:3, 16:9 and 21:9: its skill buttons grow as one, so that no skill's name
+// reads smaller than another's on any frame, and once they have grown the bar shows whole.
+TEST_F(BattleScreenLayout, AHerosSkillButtonsGrowAsOne) {
+    for (const Vec2 screen : {Vec2(1024, 768), Vec2(1280, 720), Vec2(2560, 1080)}) {
+        input::SetScreenSize(screen);
+        const std::string where = fmt::format("{}x{}", screen.x, screen.y);
+        Begin({0, 1, 2}, 2);
+        Object& bar = *battle()._hero_action_dlg;
+        for (CharControl* actor : Units(battle()._hero_list)) {
+            gauge(*actor) = 100;
+            ASSERT_TRUE(RunUntil([&] { return battle()._waiting_action && battle()._cur_action_hero.get() == actor; }))
+                << where;
+            for (int frame = 0; frame < 50; ++frame) {
+                float largest = 0, smallest = 1e9f;
+                for (const Object* button : bar.children()) {
+                    largest = std::max(largest, button->scale.x);
+                    smallest = std::min(smallest, button->scale.x);
+                }
+                // Its buttons grow as one, their names at one size.
+                EXPECT_FLOAT_EQ(smallest, largest) << where << ", " << actor->GetName() << "'s turn, frame " << frame;
+                Step();
+            }
+            EXPECT_FLOAT_EQ(bar.WorldAlpha(), 1) << where;
+            battle().OnChooseHeroSkill(0, false);
+            ASSERT_TRUE(RunUntil([&] { return !battle()._casting_action && !battle()._waiting_action; })) << where;
+        }
+        battle().Retreat();
+        ASSERT_TRUE(RunUntil([] { return !battle().InBattle(); }, 5));
+    }
+}
+
 }  // namespace

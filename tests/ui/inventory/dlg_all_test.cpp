@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/input/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/probe.h"
 #include "support/game_test.h"
 #include "ui/inventory/ui_dlg_main_tab.h"
 
@@ -63,6 +66,25 @@ TEST_F(MainDialog, TheStoreOpensWithoutTheHeroesUntilAnotherTabIsTapped) {
     dialog->_tabs[1]->OnClicked();
     EXPECT_TRUE(dialog->_3d_hero_show->active());
     EXPECT_EQ(news.back(), "heroes");
+}
+
+// The camp takes the screen's height as it does at 16:9, with as much room above and below: on a taller screen its
+// pages grow, not the shade around them, and they shrink back when the screen does.
+TEST_F(MainDialog, TakesTheScreensHeightOnEveryShape) {
+    const auto room = [&](Vec2 size) {
+        input::SetScreenSize(size);
+        dialog->OnClickOpenDlg(0);
+        RunFor(1);
+        // On the canvas, where 16:9 is as tall as any wider screen.
+        const float frame = probe::ScreenRect(*dialog->_dlg->children().back()).size().y / Canvas::PixelsPerUnit();
+        dialog->OnClickCloseDlg();
+        Step();
+        return Canvas::Bounds().size().y - frame;
+    };
+    const float at_16_9 = room({1280, 720});
+    EXPECT_GT(at_16_9, 0);
+    for (const Vec2 size : {Vec2(1024, 768), Vec2(2560, 1080), Vec2(1280, 960), Vec2(1280, 720)})
+        EXPECT_NEAR(room(size), at_16_9, 2) << size.x << "x" << size.y;
 }
 
 }  // namespace
