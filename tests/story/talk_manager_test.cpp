@@ -22,7 +22,25 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
-using TalkTest = StoryTest;
+
+class TalkTest : public StoryTest {
+protected:
+    // A finger down at that point of the screen and up again a frame later.
+    void TapAt(Vec2 at) {
+        input::Post({input::Event::Kind::Down, at});
+        Step();
+        input::Post({input::Event::Kind::Up, at});
+        Step();
+    }
+    // Plays the village from its start and reads its opening talk to the end; false if no talk came.
+    bool ReadTheOpeningTalk() {
+        Play();
+        if (!RunUntil([] { return talk().IsTalking(); }, 5)) return false;
+        ReadTalk();
+        RunFor(1.5f);
+        return true;
+    }
+};
 
 TEST_F(TalkTest, ATalkPausesTheMapIgnoresHastyTapsAndSlidesTheBlocksAway) {
     DataControl::SetRightJoyStick(true);
@@ -42,19 +60,13 @@ TEST_F(TalkTest, ATalkPausesTheMapIgnoresHastyTapsAndSlidesTheBlocksAway) {
 TEST_F(TalkTest, ATapOnThePanelReadsOnAsATapBesideItDoes) {
     talk().Start(talk().ShowTalkList(_lines, 0));
     RunFor(0.6f);
-    const auto tap = [this](Vec2 screen) {
-        input::Post({input::Event::Kind::Down, screen});
-        Step();
-        input::Post({input::Event::Kind::Up, screen});
-        Step();
-    };
     const auto said = [] { return scene::Root().Find("talk_panel")->GetAllBelow<Label>()[1]->text(); };
     const Vec2 panel = probe::ScreenRect(*scene::Root().Find("talk_panel")).centre();
     EXPECT_EQ(said(), "One");
-    tap(panel);
+    TapAt(panel);
     EXPECT_EQ(said(), "Two");
     RunFor(0.6f);
-    tap(probe::ScreenRect(*scene::Root().Find("talk")).centre());
+    TapAt(probe::ScreenRect(*scene::Root().Find("talk")).centre());
     RunFor(0.6f);
     EXPECT_FALSE(talk().IsTalking());
 }
@@ -63,27 +75,18 @@ TEST_F(TalkTest, ATapOnThePanelReadsOnAsATapBesideItDoes) {
 // up to a second after it, open nothing beneath: the buttons take no touch while they come back into sight, and one
 // answers as soon as it stands whole. The stick is free.
 TEST_F(TalkTest, TheTapsThatEndATalkReachNoButtonThatItHid) {
-    Play();
-    ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }, 5));
-    ReadTalk();
-    RunFor(1.5f);
+    ASSERT_TRUE(ReadTheOpeningTalk());
     Object& button = *scene::Root().Find("open_team_presets");
     Object& presets = *scene::Root().Find("team_quickset");
     ASSERT_TRUE(probe::IsVisible(button));
     const Vec2 at = probe::ScreenRect(button).centre();
-    const auto tap = [&] {
-        input::Post({input::Event::Kind::Down, at});
-        Step();
-        input::Post({input::Event::Kind::Up, at});
-        Step();
-    };
     for (const float hasty : {0.f, 0.1f, 0.3f, 0.6f, 1.f}) {
         CloseEverything();
         talk().Start(talk().ShowTalkList(_lines, 0));
         RunFor(0.6f);
-        tap();
+        TapAt(at);
         RunFor(0.6f);
-        tap();
+        TapAt(at);
         ASSERT_FALSE(talk().IsTalking()) << hasty;
         RunFor(hasty);
         // The stick, on the other side, is not held back.
@@ -91,11 +94,11 @@ TEST_F(TalkTest, TheTapsThatEndATalkReachNoButtonThatItHid) {
         EXPECT_TRUE(!stick || stick->name != "touch_calm") << hasty;
         // What takes no touch does not look whole.
         EXPECT_LT(button.WorldAlpha(), 1) << hasty;
-        tap();
+        TapAt(at);
         RunFor(0.3f);
         EXPECT_FALSE(presets.active()) << "a tap " << hasty << " s after the last line";
         ASSERT_TRUE(RunUntil([&] { return button.WorldAlpha() >= 1; }, 3)) << hasty;
-        tap();
+        TapAt(at);
         RunFor(0.3f);
         EXPECT_TRUE(presets.active()) << "a tap once the button stands whole, " << hasty << " s after the last line";
         presets.SetActive(false);
@@ -108,10 +111,7 @@ TEST_F(TalkTest, TheTapsThatEndATalkReachNoButtonThatItHid) {
 // the button stands whole, it answers again.
 TEST_F(TalkTest, NoTapWhileASceneShowsReachesTheButtonsUnderIt) {
     input::SetScreenSize({1280, 720});
-    Play();
-    ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }, 5));
-    ReadTalk();
-    RunFor(1.5f);
+    ASSERT_TRUE(ReadTheOpeningTalk());
     CloseEverything();
     Object& button = *scene::Root().Find("open_team_presets");
     Object& presets = *scene::Root().Find("team_quickset");
@@ -129,20 +129,14 @@ TEST_F(TalkTest, NoTapWhileASceneShowsReachesTheButtonsUnderIt) {
                 arrow_over_button ||
                 probe::ScreenRect(*scene::Root().Find("talk_next")).Intersection(probe::ScreenRect(button)) != Rect();
         }
-        input::Post({input::Event::Kind::Down, at});
-        Step();
-        input::Post({input::Event::Kind::Up, at});
-        Step();
+        TapAt(at);
         ASSERT_FALSE(presets.active()) << "a tap " << taps << " while the scene plays, talking " << talk().IsTalking();
         RunFor(0.2f);
     }
     EXPECT_TRUE(arrow_over_button);
     EXPECT_FALSE(scene.running());
     ASSERT_TRUE(RunUntil([&] { return button.WorldAlpha() >= 1; }, 3));
-    input::Post({input::Event::Kind::Down, at});
-    Step();
-    input::Post({input::Event::Kind::Up, at});
-    Step();
+    TapAt(at);
     RunFor(0.3f);
     EXPECT_TRUE(presets.active());
 }
@@ -151,20 +145,10 @@ TEST_F(TalkTest, NoTapWhileASceneShowsReachesTheButtonsUnderIt) {
 // tap could not reach; the tap there reads the talk on. Once the talk is over its mark shows again and closes it.
 TEST_F(TalkTest, ADialogUnderATalkShowsItsCloseMarkOnlyOnceItCloses) {
     input::SetScreenSize({1280, 720});
-    Play();
-    ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }, 5));
-    ReadTalk();
-    RunFor(1.5f);
+    ASSERT_TRUE(ReadTheOpeningTalk());
     CloseEverything();
     Object& presets = *scene::Root().Find("team_quickset");
     Object& close = *scene::Root().Find("team_quickset_close");
-    const auto tap = [this](Object& on) {
-        const Vec2 at = probe::ScreenRect(on).centre();
-        input::Post({input::Event::Kind::Down, at});
-        Step();
-        input::Post({input::Event::Kind::Up, at});
-        Step();
-    };
     for (const bool open_first : {true, false}) {
         if (open_first) Utils::PopupDialog(presets);
         talk().Start(talk().ShowTalkList(_lines, 0));
@@ -177,7 +161,7 @@ TEST_F(TalkTest, ADialogUnderATalkShowsItsCloseMarkOnlyOnceItCloses) {
         RunFor(1.5f);
         ASSERT_TRUE(presets.active()) << open_first;
         EXPECT_GE(close.WorldAlpha(), 1) << open_first;
-        tap(close);
+        TapAt(probe::ScreenRect(close).centre());
         RunFor(0.6f);
         EXPECT_FALSE(presets.active()) << open_first;
     }
