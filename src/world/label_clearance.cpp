@@ -184,25 +184,26 @@ struct LabelClearance::Walk {
         }
         return extent;
     }
+
+    // The boxes of the interface as it stands now, and into `texts`, when given, those of its texts.
+    static std::vector<Rect> Survey(const Object& screen, std::vector<Rect>* texts = nullptr) {
+        std::vector<Part> parts;
+        std::vector<Placed> placed;
+        std::vector<Rect> boxes;
+        if (screen.active_in_scene()) Collect(screen, -1, parts);
+        Prune(parts);
+        Obstacles(screen, parts, placed, boxes, texts);
+        return boxes;
+    }
 };
 
 std::vector<Rect> LabelClearance::Obstacles(const Object& screen) {
-    std::vector<Part> parts;
-    std::vector<Placed> placed;
-    std::vector<Rect> boxes;
-    if (screen.active_in_scene()) Walk::Collect(screen, -1, parts);
-    Walk::Prune(parts);
-    Walk::Obstacles(screen, parts, placed, boxes);
-    return boxes;
+    return Walk::Survey(screen);
 }
 
 std::vector<Rect> LabelClearance::Captions(const Object& screen) {
-    std::vector<Part> parts;
-    std::vector<Placed> placed;
-    std::vector<Rect> boxes, texts;
-    if (screen.active_in_scene()) Walk::Collect(screen, -1, parts);
-    Walk::Prune(parts);
-    Walk::Obstacles(screen, parts, placed, boxes, &texts);
+    std::vector<Rect> texts;
+    Walk::Survey(screen, &texts);
     return texts;
 }
 
