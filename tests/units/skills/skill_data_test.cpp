@@ -184,7 +184,7 @@ TEST_F(SkillDataTest, TheDescriptionListsOpenRunesAndDimsLockedOnes) {
         "[888888]For [ffff00]3.7[888888] s, he and the ally behind him take [ffff00]27.5(+2.5)[888888]% less damage."
         "\r\n\r\n\r\n[c8c8c8]Runes\r\n[888888]"
         "[Bane Lv.3] Each strike: (31.5% chance) Hits inflict [ff0000]Stun[ffffff][888888] for 2.5 s\r\n"
-        "[Thunder Lv.1] As leader: The enemy front row starts the battle Stunned for 1.3 s\r\n"
+        "[Comet Lv.1] As leader: The enemy front row starts the battle Stunned for 1.3 s\r\n"
         "[444444][Tide Lv.1] Heals for 5% of the damage dealt to targets with "
         "[00ff00]Inspired[ffffff][444444][888888]\r\n");
 
