@@ -224,7 +224,7 @@ bool NoticeClearance::PlaceByDialogs(std::span<const std::vector<Rect>> shown, s
     // The first three ways of keeping clear keep clear of the whole of the dialog in front, the last two only of what
     // it shows; `whole_only` tries the first three alone.
     const auto place = [&](const Rect& column, Vec2 now, std::span<const Rect> also, float rise_cost,
-                           bool over_the_body, bool whole_only = false) -> std::optional<Vec2> {
+                           bool over_the_body, bool whole_only, const Rect& room) -> std::optional<Vec2> {
         if (column.empty()) return Vec2(0);
         const std::vector<Rect>&last = over_the_body ? parts : rim_parts,
               &last_and_behind = over_the_body ? parts_and_behind : rim_parts_and_behind;
@@ -234,9 +234,9 @@ bool NoticeClearance::PlaceByDialogs(std::span<const std::vector<Rect>> shown, s
             every.insert(every.end(), also.begin(), also.end());
             // Clear of the front alone, it covers as little as it can of what those behind show.
             const bool front_alone = kept_clear.data() == front.data();
-            if (!front_alone && ClearShift(NoticeMoved(column, now), every, bounds, kGap, rise_cost) == Vec2(0))
+            if (!front_alone && ClearShift(NoticeMoved(column, now), every, room, kGap, rise_cost) == Vec2(0))
                 return now;
-            if (const auto shift = ClearShift(column, every, bounds, kGap, rise_cost,
+            if (const auto shift = ClearShift(column, every, room, kGap, rise_cost,
                                               front_alone ? std::span<const Rect>(behind) : std::span<const Rect>()))
                 return shift;
         }
@@ -245,19 +245,25 @@ bool NoticeClearance::PlaceByDialogs(std::span<const std::vector<Rect>> shown, s
     // Whatever else they cover, they never cover a title's row or a tab; and where there is room beside the whole of
     // the dialog, they keep off the words of the screen behind too, which the shade dims but does not hide.
     const auto place_off_words = [&](const Rect& column, Vec2 now, std::span<const Rect> also, float rise_cost,
-                                     bool over_the_body) {
+                                     bool over_the_body, const Rect& room) {
         std::vector<Rect> and_words(also.begin(), also.end());
         and_words.insert(and_words.end(), words.begin(), words.end());
-        if (const auto clear = place(column, now, and_words, rise_cost, over_the_body, true)) return clear;
-        return place(column, now, also, rise_cost, over_the_body);
+        if (const auto clear = place(column, now, and_words, rise_cost, over_the_body, true, room)) return clear;
+        return place(column, now, also, rise_cost, over_the_body, false, room);
     };
-    const auto toasts = place_off_words(toast_column, _toasts, heads, 2, false);
+    const auto toasts = place_off_words(toast_column, _toasts, heads, 2, false, bounds);
     _toasts = toasts.value_or(Vec2(0));
     const Rect toasts_placed = NoticeMoved(toast_column, _toasts);
     const bool toasts_shown = toasts && !toast_column.empty();
     std::vector<Rect> after_toasts(heads.begin(), heads.end());
     if (toasts_shown) after_toasts.push_back(toasts_placed);
-    const auto tips = place_off_words(tip_column, _tips, after_toasts, 1, true);
+    // A tip keeps to the middle of the screen, where it comes over the map and where the player looks for it: over
+    // the edge of a dialog behind rather than off in a corner. Only when the middle has no room does it go aside.
+    const Rect middle{{std::max(bounds.min.x, tip_column.min.x), bounds.min.y},
+                      {std::min(bounds.max.x, tip_column.max.x), bounds.max.y}};
+    auto tips =
+        tip_column.empty() ? std::optional<Vec2>() : place_off_words(tip_column, _tips, after_toasts, 1, true, middle);
+    if (!tips) tips = place_off_words(tip_column, _tips, after_toasts, 1, true, bounds);
     if (tips) {
         _tips = *tips;
     } else if (const auto least = ClearShift(tip_column, after_toasts, bounds, kGap, 1, parts)) {

@@ -15,7 +15,8 @@
 // what that one shows (its words, pictures, buttons and fields, though not its large panels), the toasts of its body
 // too, going no further into it than its rim; and none ever stands over the row of any standing dialog's title nor
 // over a tab. Toasts that find no room so wait unseen until it goes (what they tell is in the dialog's own words
-// then); a tip with no room stands where it covers the least of what it shows. It sits on the layer of the tips.
+// then); a tip keeps to the middle of the screen where the middle has room by these ways, and one with no room
+// anywhere stands where it covers the least of what it shows. It sits on the layer of the tips.
 class NoticeClearance : public Component {
 public:
     explicit NoticeClearance(Ref<Object> screen = nullptr, Ref<Object> team = nullptr) : screen(screen), team(team) {}

@@ -63,7 +63,8 @@ constexpr eSkillRuneType kEveryAttackKinds[] = {
 constexpr eSkillRuneType kKindsWithState[] = {AddStateToTarget, AddDamagePercentTargetHaveState, AddHPTargetHaveState};
 
 // The kinds that count whole targets, debuffs or casts: a growing value between two whole numbers only counts the
-// lower one, and their descriptions say so in their second placeholder while the value has a fraction.
+// lower one, and their descriptions say so in their second placeholder while the value has a fraction. A count of
+// exactly one reads the pattern named with "_one", since English says "1 debuff" but "2 debuffs" and "1.6 debuffs".
 constexpr eSkillRuneType kCountedKinds[] = {GetMoreArmorTarget, AttackMoreTarget, RemoveSelfDebuff,
                                             RemoveDebuffForTarget, AddAttackCount};
 
@@ -116,8 +117,10 @@ std::string SkillRuneUnit::GetDesc(bool every_attack_tip) const {
     const std::string key = "rune_" + GetNameBase(_type) + "_desc";
     if (_state == eStateType::None) {
         const std::string value = Utils::ToString1(GetValue());
-        const bool cut = std::ranges::count(kCountedKinds, _type) && value.find('.') != std::string::npos;
-        return desc + text::Format(key, value, cut ? text::Get("rune_rounded_down") : "");
+        const bool counted = std::ranges::count(kCountedKinds, _type);
+        const bool cut = counted && value.find('.') != std::string::npos;
+        return desc + text::Format(counted && value == "1" ? key + "_one" : key, value,
+                                   cut ? text::Get("rune_rounded_down") : "");
     }
     return desc + text::Format(key, skill_text::Number(GetValue()), StateData::GetName(_state) + skill_text::kPlain);
 }

@@ -184,7 +184,7 @@ TEST_F(SkillDataTest, TheDescriptionListsOpenRunesAndDimsLockedOnes) {
         "[888888]For [ffff00]3.7[888888] s, he and the ally behind him take [ffff00]27.5(+2.5)[888888]% less damage."
         "\r\n\r\n\r\n[c8c8c8]Runes\r\n[888888]"
         "[Bane Lv.3] Each strike: (31.5% chance) Hits inflict [ff0000]Stun[ffffff][888888] for 2.5 s\r\n"
-        "[Thunder Lv.1] As leader: The enemy front row starts the battle Stunned for 1.3 s\r\n"
+        "[Comet Lv.1] As leader: The enemy front row starts the battle Stunned for 1.3 s\r\n"
         "[444444][Tide Lv.1] Heals for 5% of the damage dealt to targets with "
         "[00ff00]Inspired[ffffff][444444][888888]\r\n");
 
@@ -297,7 +297,8 @@ TEST(SkillRuneTest, ARuneSaysItsLabelItsNoteAndItsText) {
         EXPECT_EQ(SkillRune::GetTotalCost(level), total) << level;
 }
 
-// A rune that counts whole targets or debuffs owns up to the rounding only while its value has a fraction.
+// A rune that counts whole targets or debuffs owns up to the rounding only while its value has a fraction, and
+// counts one thing in the singular.
 TEST(SkillRuneTest, ACountedRuneSaysRoundedDownOnlyOverAFraction) {
     const struct {
         eSkillRuneType kind;
@@ -305,17 +306,23 @@ TEST(SkillRuneTest, ACountedRuneSaysRoundedDownOnlyOverAFraction) {
         Language language;
         const char* desc;
     } cases[] = {
-        {AttackMoreTarget, 0, Language::English, "Targets +1"},
-        {AttackMoreTarget, 2, Language::English, "Targets +1.4 (rounded down)"},
-        {AttackMoreTarget, 5, Language::English, "Targets +2"},
-        {RemoveDebuffForTarget, 0, Language::English, "Lifts debuffs from each target: 1"},
-        {RemoveDebuffForTarget, 3, Language::English, "Lifts debuffs from each target: 1.6 (rounded down)"},
-        {RemoveSelfDebuff, 4, Language::English, "Lifts own debuffs: 1.8 (rounded down)"},
-        {GetMoreArmorTarget, 5, Language::English, "Also shields 2 in the back row"},
+        {AttackMoreTarget, 0, Language::English, "Reaches 1 more target"},
+        {AttackMoreTarget, 2, Language::English, "Reaches 1.4 more targets (rounded down)"},
+        {AttackMoreTarget, 5, Language::English, "Reaches 2 more targets"},
+        {RemoveDebuffForTarget, 0, Language::English, "Lifts 1 debuff from each target"},
+        {RemoveDebuffForTarget, 3, Language::English, "Lifts 1.6 debuffs from each target (rounded down)"},
+        {RemoveDebuffForTarget, 5, Language::English, "Lifts 2 debuffs from each target"},
+        {RemoveSelfDebuff, 0, Language::English, "Shakes off 1 debuff"},
+        {RemoveSelfDebuff, 4, Language::English, "Shakes off 1.8 debuffs (rounded down)"},
+        {GetMoreArmorTarget, 0, Language::English, "Also shields 1 more ally in the back row"},
+        {GetMoreArmorTarget, 5, Language::English, "Also shields 2 more allies in the back row"},
+        {AddAttackCount, 0, Language::English, "Casts 1 more time"},
+        {AddAttackCount, 10, Language::English, "Casts 3 more times"},
         {AddDamagePercent, 2, Language::English, "This skill deals 1.4% more damage"},
-        {AttackMoreTarget, 0, Language::Chinese, "目标增加1个"},
-        {AttackMoreTarget, 1, Language::Chinese, "目标增加1.2个（向下取整）"},
-        {RemoveDebuffForTarget, 5, Language::Chinese, "解除目标2个减益"},
+        {AttackMoreTarget, 0, Language::Chinese, "额外作用于1个目标"},
+        {AttackMoreTarget, 1, Language::Chinese, "额外作用于1.2个目标（向下取整）"},
+        {RemoveDebuffForTarget, 0, Language::Chinese, "为每个目标解除1个减益"},
+        {RemoveDebuffForTarget, 5, Language::Chinese, "为每个目标解除2个减益"},
         {AddDamagePercent, 1, Language::Chinese, "本技能伤害提高1.2%"},
     };
     for (const auto& [kind, level, language, desc] : cases) {
