@@ -17,6 +17,7 @@ namespace {
 // How many of a stored number's characters the dialog shows.
 constexpr size_t kShownIdCharacters = 4;
 constexpr size_t kMaskStars = 6;
+constexpr size_t kIdLimit = 18;
 
 // Both fields as wide as each other, whatever their hints say, so that they line up under one another.
 constexpr float kFieldWidth = 600;
@@ -32,8 +33,9 @@ void ChenMiUI::OnCreate() {
         theme::Paragraph("ui_realname_help"),
         theme::StatRow({}, "ui_realname_name",
                        theme::Input("realname_name", "ui_realname_name_hint", 20).Width(kFieldWidth).Bind(_realname)),
-        theme::StatRow({}, "ui_realname_id",
-                       theme::Input("realname_id", "ui_realname_id_hint", 18).Width(kFieldWidth).Bind(_shenfenzheng)));
+        theme::StatRow(
+            {}, "ui_realname_id",
+            theme::Input("realname_id", "ui_realname_id_hint", kIdLimit).Width(kFieldWidth).Bind(_shenfenzheng)));
     const View buttons = theme::Buttons(
         theme::QuietButton("realname_outside", "ui_realname_outside", [this] { OnClickNotMainLandInfo(); }),
         theme::Button("realname_confirm", "ui_realname_confirm", [this] { OnClickConfirmEditInfo(); }));
@@ -65,9 +67,10 @@ std::string ChenMiUI::TypedOver(std::string_view before, std::string_view after)
 void ChenMiUI::OnIdNumberEdited(const std::string& text) {
     if (_shown_mask.empty()) return;
     // The first touch of the keys replaces the mask as a whole: nobody edits a number he cannot see.
-    const std::string typed = TypedOver(_shown_mask, text);
+    const std::u32string typed = DecodeUtf8(TypedOver(_shown_mask, text));
     _shown_mask.clear();
-    _shenfenzheng->SetText(typed);
+    _shenfenzheng->SetLimit(kIdLimit);
+    _shenfenzheng->SetText(EncodeUtf8(std::u32string_view(typed).substr(0, kIdLimit)));
 }
 
 void ChenMiUI::ShowEditInfo() {
@@ -75,6 +78,8 @@ void ChenMiUI::ShowEditInfo() {
     _realname->SetText(ChenMiDataManager::GetRealName());
     const std::string stored = ChenMiDataManager::GetShenFenZheng();
     _shown_mask = stored.empty() ? std::string() : MaskedIdNumber(stored);
+    // Room beside the mask for a whole number pasted onto it.
+    _shenfenzheng->SetLimit(kIdLimit + Utf16Length(_shown_mask));
     _shenfenzheng->SetText(_shown_mask);
 }
 

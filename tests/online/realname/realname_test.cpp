@@ -277,6 +277,13 @@ TEST_F(RealNameTest, TheStoredNumberOpensMaskedAndIsKeptUnlessRetyped) {
 
     entry().ShowEditInfo();
     number.Focus();
+    type("990000201001010041");
+    EXPECT_EQ(number.text(), "990000201001010041") << "a whole number pasted onto the mask";
+    type("5");
+    EXPECT_EQ(number.text(), "990000201001010041") << "and no more than a number's length";
+
+    entry().ShowEditInfo();
+    number.Focus();
     type("", input::Event::Key::Backspace);
     EXPECT_EQ(number.text(), "") << "erasing clears it";
     entry().OnClickConfirmEditInfo();
