@@ -448,7 +448,8 @@ void ForgeDlg::OnClickAutoAddMat() {
     });
     // A tile gives units until it is drained, the lowest tier and star first.
     auto tile = sorted.begin();
-    for (int slot = 0; slot < std::ssize(_added_mats) && tile != sorted.end();) {
+    int slot = 0;
+    for (; slot < std::ssize(_added_mats) && tile != sorted.end();) {
         if ((*tile)->GetItemCount() <= 0) {
             ++tile;
             continue;
@@ -457,6 +458,8 @@ void ForgeDlg::OnClickAutoAddMat() {
         ++slot;
         if (_auto_add_low && _forge_progress >= static_cast<float>(GetForgeMax())) break;
     }
+    // A tap that fills nothing says why.
+    if (slot == 0) Utils::ShowTip(text::Get("tip_forge_nothing_to_fill"));
 }
 
 void ForgeDlg::OnChangeAutoAdd() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/singleton.h"
 
@@ -23,6 +24,13 @@ public:
     void OnClickNotMainLandInfo();
     bool showing() const;
 
+    // A stored number as the dialog shows it: its first few characters and a row of stars, so that the characters
+    // that reset the password and delete the account never stand on the screen.
+    static std::string MaskedIdNumber(std::string_view sfz);
+    // What the player typed into a field that showed `before`: the characters that `after` gained in between the
+    // parts the two share at either end (none after an erasure).
+    static std::string TypedOver(std::string_view before, std::string_view after);
+
     Ref<Object> _editinfo_dlg;
     Ref<InputField> _realname, _shenfenzheng;
     // The notice that a successful registration closes.
@@ -30,4 +38,8 @@ public:
 
 private:
     void OnCreate() override;
+    void OnIdNumberEdited(const std::string& text);
+
+    // The stored number's mask while the field shows it; confirming it keeps the stored number.
+    std::string _shown_mask;
 };

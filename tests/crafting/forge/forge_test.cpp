@@ -287,6 +287,19 @@ TEST_F(Forge, AutoFillStopsWhenTheBarIsFullOnlyIfAsked) {
     EXPECT_TRUE(forge().auto_add_low());
 }
 
+TEST_F(Forge, AutoFillWithNothingToFillWithSaysSo) {
+    Open();
+    TakeTips();
+    forge().OnClickAutoAddMat();
+    EXPECT_EQ(Placed(), 0);
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_forge_nothing_to_fill")});
+    Give(ShouGu, 1);
+    forge().SetupMat();
+    forge().OnClickAutoAddMat();
+    EXPECT_EQ(Placed(), 1);
+    EXPECT_THAT(TakeTips(), testing::IsEmpty()) << "one unit was placed";
+}
+
 // The bar's length grows with the forge level for the base materials; it is lit, and forging allowed, only when full.
 TEST_F(Forge, TheBarsLengthFollowsTheLevelAndItIsLitOnlyWhenFull) {
     const auto bar = [] { return Shown("forge")->GetAllBelow<ProgressBar>(); };

@@ -244,6 +244,68 @@ TEST_F(RealNameTest, TheEntryDialogChecksLocallyThenAsksTheServer) {
     EXPECT_FALSE(entry().showing());
 }
 
+// A registered number opens starred but for its first characters; left so, it stands for itself, and a keystroke on
+// it starts a new number.
+TEST_F(RealNameTest, TheStoredNumberOpensMaskedAndIsKeptUnlessRetyped) {
+    std::vector<std::string> asked;
+    entry()._check_sfz = [&](const std::string&, const std::string& sfz) { asked.push_back(sfz); };
+    Register("990000198001010012");
+    TakeTips();
+    InputField& number = *entry()._shenfenzheng;
+    const auto type = [&number](std::string text, input::Event::Key key = input::Event::Key::None) {
+        number.Type({.kind = text.empty() ? input::Event::Kind::Key : input::Event::Kind::Text,
+                     .text = std::move(text),
+                     .key = key});
+    };
+
+    entry().ShowEditInfo();
+    Step();
+    EXPECT_EQ(entry()._realname->text(), "张三");
+    EXPECT_EQ(number.text(), "9900******");
+    for (const std::string& shown : probe::VisibleTexts())
+        EXPECT_EQ(shown.find("0012"), std::string::npos) << "the characters that reset the password are not shown";
+    entry().OnClickConfirmEditInfo();
+    EXPECT_EQ(asked, std::vector<std::string>{"990000198001010012"}) << "confirmed untouched: the stored number";
+
+    entry().ShowEditInfo();
+    number.Focus();
+    type("9");
+    EXPECT_EQ(number.text(), "9") << "typing replaces the mask";
+    type("90000201001010041");
+    entry().OnClickConfirmEditInfo();
+    EXPECT_EQ(asked.back(), "990000201001010041");
+
+    entry().ShowEditInfo();
+    number.Focus();
+    type("990000201001010041");
+    EXPECT_EQ(number.text(), "990000201001010041") << "a whole number pasted onto the mask";
+    type("5");
+    EXPECT_EQ(number.text(), "990000201001010041") << "and no more than a number's length";
+
+    entry().ShowEditInfo();
+    number.Focus();
+    type("", input::Event::Key::Backspace);
+    EXPECT_EQ(number.text(), "") << "erasing clears it";
+    entry().OnClickConfirmEditInfo();
+    EXPECT_EQ(TakeTips(), std::vector<std::string>{"信息不能为空"});
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(Id::GetShenFenZheng(), "990000198001010012") << "nothing stored changes before the server accepts";
+}
+
+TEST(RealNameMask, StarsAllButTheFirstCharactersAndTellsWhatWasTypedOverIt) {
+    EXPECT_EQ(ChenMiUI::MaskedIdNumber("990000198001010012"), "9900******");
+    EXPECT_EQ(ChenMiUI::MaskedIdNumber("99000019800101"), "9900******") << "the length does not show";
+    EXPECT_EQ(ChenMiUI::MaskedIdNumber("123"), "1******");
+    const struct {
+        std::string_view before, after, typed;
+    } cases[] = {
+        {"9900****", "9900****5", "5"}, {"9900****", "59900****", "5"}, {"9900****", "99005****", "5"},
+        {"9900****", "9900***", ""},    {"9900****", "", ""},           {"9900****", "9900**12**", "12"},
+        {"9900****", "9900****", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ChenMiUI::TypedOver(c.before, c.after), c.typed) << c.after;
+}
+
 TEST_F(RealNameTest, ASuccessfulRegistrationStartsTheWaitingTitleAndClosesTheNotice) {
     BringBackTitle();
     RunFor(6);

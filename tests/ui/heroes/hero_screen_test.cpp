@@ -23,6 +23,7 @@
 #include "ui/heroes/screen/rune_control.h"
 #include "ui/heroes/team/ui_hero_head.h"
 #include "ui/inventory/chooser/choice_chips.h"
+#include "ui/inventory/chooser/choose_equipment_dlg.h"
 #include "units/char_control.h"
 
 namespace {
@@ -72,6 +73,10 @@ struct HeroScreen : GameTest {
         for (const Label* label : DlgAll::Instance()->_hero_info_dlg->GetAllBelow<Label>(true))
             texts.push_back(label->text());
         return texts;
+    }
+    static void EmptyBag() {
+        for (const auto& item : std::vector(bag().GetItems()))
+            if (item) bag().RemoveItem(*item);
     }
     static void TakeAllOff() {
         CharControl& hero = *screen().GetCurrentHero();
@@ -469,6 +474,50 @@ TEST_F(HeroScreen, AnEmptySlotTakesTheFirstWearablePieceEvenAtNoScore) {
     const EquipmentSet& worn = state().GetCurrentEquipments();
     EXPECT_EQ(worn.at(1), free_of_level);
     EXPECT_EQ(worn.at(0), helmet);
+}
+
+// A recommendation that changes nothing says why: the better pieces need a higher level, or nothing is better.
+TEST_F(HeroScreen, ARecommendationThatChangesNothingSaysWhy) {
+    state()._level = 10;
+    const struct {
+        int bag_level, bag_crits;  // a helmet in the bag, beside a worn one of level 1 and one critical line
+        const char* tip;           // none: the helmet was put on
+    } cases[] = {
+        {20, 3, "tip_recommend_level_low"},
+        {5, 0, "tip_recommend_nothing_better"},
+        {20, 0, "tip_recommend_nothing_better"},
+        {5, 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bag_level * 10 + c.bag_crits);
+        TakeAllOff();
+        EmptyBag();
+        screen().SetHeroEquipment(0, Helmet(1, 1));
+        const auto offered = Helmet(c.bag_level, c.bag_crits);
+        bag().AddItem(offered, false);
+        TakeTips();
+        RecommendByCritRate();
+        Step();
+        EXPECT_EQ(TakeTips(), c.tip ? std::vector{text::Get(c.tip)} : std::vector<std::string>{});
+        EXPECT_EQ(state().GetCurrentEquipments().at(0) == offered, c.tip == nullptr);
+    }
+}
+
+// The orange mark of an empty slot says what it means when the slot is tapped.
+TEST_F(HeroScreen, TappingASlotWhosePiecesAreAllTooHighSaysSo) {
+    state()._level = 10;
+    TakeAllOff();
+    HeroEquipmentSlot& slot = *screen()._hero_equip_slots[0];
+    for (const auto& [level, tip] : {std::pair{20, true}, {5, false}}) {
+        EmptyBag();
+        bag().AddItem(Helmet(level, 0), false);
+        screen().RefreshShow();
+        TakeTips();
+        slot.OnClickSlot();
+        Step();
+        EXPECT_EQ(TakeTips(), tip ? std::vector{text::Get("tip_slot_level_low")} : std::vector<std::string>{}) << level;
+        ChooseEquipmentDlg::Instance()->OnClickCloseDlg();
+    }
 }
 
 TEST_F(HeroScreen, ASlotsMarksFollowItsPieceAndTheSoulSlotInvitesOnlyWithASoulInTheBag) {

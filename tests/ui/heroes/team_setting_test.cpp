@@ -229,6 +229,12 @@ TEST_F(TeamPage, TheQuickChooserRebuildsTheMapTeamAtOnce) {
     EXPECT_FALSE(page()._team_quickset->active());
     EXPECT_THAT(map_team(), ElementsAre(5, 2));
     EXPECT_EQ(page()._team_quick_set_texts[1]->color(), Color(0.9f, 0.9f, 0.9f));
+    // Only the active preset wears the rim, on the page and in the chooser alike.
+    for (const auto* rims : {&page()._team_set_rims, &page()._team_quick_set_rims}) {
+        ASSERT_EQ(rims->size(), 2u);
+        EXPECT_FALSE((*rims)[0]->active());
+        EXPECT_TRUE((*rims)[1]->active());
+    }
 }
 
 TEST_F(TeamPage, TheMapTeamIsRebuiltOnClosingOnlyAfterAChange) {

@@ -43,6 +43,16 @@ Piece Improvement(const CharControl& hero, int slot, const auto& score) {
     return best == worn ? nullptr : best;
 }
 
+// Whether a piece in the bag would beat the worn one there, were the hero's level high enough.
+bool HeldBackByLevel(const CharControl& hero, int slot, const auto& score) {
+    const Piece worn = Worn(hero, slot);
+    std::string part;
+    return std::ranges::any_of(
+        BagControl::GetEquipmentBySlotIndex(slot, hero._char_index, part), [&](const Piece& piece) {
+            return piece->_data.RequireLv() > hero._charState._level && (!worn || score(*worn) < score(*piece));
+        });
+}
+
 bool PutInBag(const Piece& piece) {
     return EquipmentBag::Instance()->AddItem(piece, false, piece->_data._quality > kBestUnlockedQuality);
 }
@@ -170,8 +180,10 @@ void HeroInfoControl::OnClickConfirmTuiJian() {
 
     EquipmentBag& bag = *EquipmentBag::Instance();
     const auto score = [&](const Equipment& piece) { return piece.GetSpListValue(criteria, MainAttr(*hero)); };
+    bool changed = false, held_back = false;
     for (const HeroEquipmentSlot* slot : _hero_equip_slots) {
         const Piece better = Improvement(*hero, slot->_slot_index, score);
+        held_back = held_back || (!better && HeldBackByLevel(*hero, slot->_slot_index, score));
         if (!better || !bag.RemoveItem(*better)) continue;
         if (const Piece worn = Worn(*hero, slot->_slot_index); worn && !PutInBag(worn)) {
             bag.AddItem(better, false, better->_locked);
@@ -179,8 +191,11 @@ void HeroInfoControl::OnClickConfirmTuiJian() {
         }
         SetHeroEquipment(slot->_slot_index, better);
         SoundManager::Instance()->PlaySound("EquipWeapon");
+        changed = true;
     }
     OnCloseTuiJianEquipment();
+    // A tap that changes nothing says why, rather than seeming not to have been taken.
+    if (!changed) Utils::ShowTip(text::Get(held_back ? "tip_recommend_level_low" : "tip_recommend_nothing_better"));
 }
 
 bool HeroInfoControl::IsTuiJianNew() const {

@@ -65,6 +65,7 @@ void HeroEquipmentSlot::OnCreate() {
 
 void HeroEquipmentSlot::Setup(std::shared_ptr<Equipment> equipment, int slot_index) {
     _equipment = std::move(equipment);
+    _only_too_high = false;
     for (Object* mark : std::initializer_list<Object*>{_tulu_sign, _suit_icon, _yuangu_sign, &_gem_icon->object(),
                                                        &_empty_add->object()}) {
         mark->SetActive(false);
@@ -104,6 +105,7 @@ void HeroEquipmentSlot::ShowEmpty(int slot_index) {
     _draw->SetPicture(GlobalThings::Instance()->GetEquipPartTex(PartOfSlot(slot_index, *hero)));
     _empty_add->object().SetActive(hero->_charState._unlocked && !fitting.empty());
     _empty_add->SetColor(wearable ? kReadyGreen : kTooHighOrange);
+    _only_too_high = _empty_add->object().active() && !wearable;
     _bg->SetColor(Equipment::GetColor(0));
     _name->SetText(part);
     _name->SetColor(kUnusedGrey);
@@ -117,6 +119,8 @@ void HeroEquipmentSlot::OnClickSlot() {
                                                 hero->_char_index, _slot_index);
     } else {
         ChooseEquipmentDlg::Instance()->ShowSelectEquipmentDlg(_slot_index, nullptr, false, hero->_charType);
+        // The orange mark: pieces for the slot are in the bag, but none the hero's level allows yet.
+        if (_only_too_high) Utils::ShowTip(text::Get("tip_slot_level_low"));
     }
 }
 

@@ -27,6 +27,9 @@ private:
     void OnCreate() override;
     void ShowWorn();
     void ShowEmpty(int slot_index);
+
+    // The slot is empty, and every piece for it in the bag is above the hero's level: its mark is orange.
+    bool _only_too_high = false;
 };
 
 // The soul that the hero screen's hero carries.

@@ -117,6 +117,8 @@ void TeamSettingControl::ShowTeamSet(int index) {
     for (int i = 0; i < count; ++i) {
         paint(_team_set_bgs, _team_set_texts, i);
         paint(_team_quick_set_bgs, _team_quick_set_texts, i);
+        for (const auto* rims : {&_team_set_rims, &_team_quick_set_rims})
+            if (i < std::ssize(*rims)) (*rims)[i]->SetActive(i == index);
     }
 }
 

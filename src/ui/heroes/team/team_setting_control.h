@@ -62,6 +62,8 @@ public:
     std::vector<Ref<Sprite>> _team_set_bgs;
     std::vector<Ref<Label>> _team_set_texts;
     std::vector<Ref<Sprite>> _team_quick_set_bgs;
+    // A gold rim round the active preset, which the two greys alone hardly tell apart.
+    std::vector<Ref<Object>> _team_set_rims, _team_quick_set_rims;
     std::vector<Ref<Label>> _team_quick_set_texts;
 
 private:

@@ -82,6 +82,11 @@ View TeamSettingControl::PresetButton(int index, bool quick) {
         .Name(fmt::format("{}preset_{}", quick ? "quick_" : "", index))
         .Bind(quick ? _team_quick_set_bgs : _team_set_bgs)
         .OnClick(std::move(click))
+        .Add(Icon(Picture("Theme/Outline"))
+                 .Tint(theme::kGold)
+                 .Cover()
+                 .Hidden()
+                 .Bind(quick ? _team_quick_set_rims : _team_set_rims))
         .Add(theme::Message(fmt::format("ui_team_preset{}", index))
                  .OneLine()
                  .Bind(quick ? _team_quick_set_texts : _team_set_texts));
