@@ -180,8 +180,17 @@ private:
         std::string boss, map;
         double level;
         bool won;
+        double left;  // the share of life left to the side that won
     };
     std::vector<FirstTry> _first_tries;
+    // How near a boss fight came: each side's life, by unit, as it stood after the last turn. The fallen drop out of
+    // the battle's lists and so count with none.
+    struct Life {
+        int64_t hp = 0, most = 0;
+    };
+    std::map<const CharControl*, Life> _heroes_life, _foes_life;
+    void ReadLife();
+    static double LifeLeft(const std::map<const CharControl*, Life>& side);
     // By map and group: "a roaming group" and a group on the way are named alike wherever they stand, and the losses on
     // one map are not to count towards grinding or giving up on another.
     std::map<std::pair<std::string, std::string>, int> _losses_to;
@@ -277,7 +286,10 @@ void Player::Begin() {
         const EnemyGroupDefine* group = BattleControl::Instance()->_cur_enemy_group.get();
         _fighting_boss = group && group->_type == eEnemyGroupType::Boss;
         _boss = _fighting_boss ? group->_index : "";
+        _heroes_life.clear();
+        _foes_life.clear();
     });
+    BattleControl::Instance()->_turn_damage_dealt.Connect(*this, [this](int64_t) { ReadLife(); });
     // A boss that comes back is beaten all the same.
     BattleControl::Instance()->_reward_earned.Connect(
         *this, [this](EnemyGroupDefine& group, float, bool) { _beaten.insert(group._index); });
@@ -294,7 +306,9 @@ void Player::Begin() {
             if (here != MapIndex::kHome && MapIndex::Parse(here).value_or(MapIndex{-1, 0}).main == 0)
                 _first_area_taps.push_back(SkillTaps() - _taps_began);
         } else if (!_boss.empty() && std::ranges::find(_first_tries, _boss, &FirstTry::boss) == _first_tries.end()) {
-            _first_tries.push_back({_boss, Map()._cur_map_index, TeamLevels().first, _beaten.contains(_boss)});
+            const bool won = _beaten.contains(_boss);
+            _first_tries.push_back(
+                {_boss, Map()._cur_map_index, TeamLevels().first, won, LifeLeft(won ? _heroes_life : _foes_life)});
         }
     });
     _driver.WaitUntil(IsScreenClear, "the title");
@@ -457,7 +471,8 @@ int Player::CountLoss(const std::string& group) {
     ++_losses;
     ++_map_losses;
     const int times = ++_losses_to[{Map()._cur_map_index, group}];
-    fmt::print("  lost to {} on {} at levels {} ({} times)\n", group, Map()._cur_map_index, Levels(), times);
+    fmt::print("  lost to {} on {} at levels {} ({} times), {:.0f}% of the foes' life left\n", group,
+               Map()._cur_map_index, Levels(), times, 100 * LifeLeft(_foes_life));
     if (_losses > kMostLosses) throw Stuck("{} fights lost in all", _losses);
     if (times > kMostLossesToOneGroup) throw Stuck("{} beat the team {} times", group, times);
     _driver.WaitUntil([] { return !Map().IsForbidBattle(); }, "the team to stand again");
@@ -880,11 +895,29 @@ std::string Player::Levels() const {
     return fmt::format("{:.1f} (the leader {})", average, leader);
 }
 
+void Player::ReadLife() {
+    for (auto* side : {&_heroes_life, &_foes_life})
+        for (auto& [unit, life] : *side) life.hp = 0;
+    const BattleControl& battle = *BattleControl::Instance();
+    for (const auto& unit : battle._hero_list) _heroes_life[&*unit] = {unit->GetHP(), unit->_charAttribute.Life()};
+    for (const auto& unit : battle._enemy_list) _foes_life[&*unit] = {unit->GetHP(), unit->_charAttribute.Life()};
+}
+
+double Player::LifeLeft(const std::map<const CharControl*, Life>& side) {
+    int64_t hp = 0, most = 0;
+    for (const auto& [unit, life] : side) {
+        hp += std::max<int64_t>(0, life.hp);
+        most += life.most;
+    }
+    return most > 0 ? static_cast<double>(hp) / static_cast<double>(most) : 0;
+}
+
 void Player::PrintFirstTries() const {
     std::vector<std::string> tries;
     for (const FirstTry& first : _first_tries)
-        tries.push_back(
-            fmt::format("{} on {} at {:.1f}: {}", first.boss, first.map, first.level, first.won ? "won" : "lost"));
+        tries.push_back(fmt::format("{} on {} at {:.1f}: {}, {:.0f}% of the {} life left", first.boss, first.map,
+                                    first.level, first.won ? "won" : "lost", 100 * first.left,
+                                    first.won ? "team's" : "foes'"));
     fmt::print("bosses at the first try: {}\n", fmt::join(tries, "; "));
 }
 
