@@ -290,7 +290,15 @@ void NoticeClearance::OnLateFrame() {
     const std::vector<std::vector<Rect>> dialogs = notices ? ShowingDialogs() : std::vector<std::vector<Rect>>();
     bool toasts_seen = true;
     if (!dialogs.empty()) {
-        toasts_seen = PlaceByDialogs(dialogs, DialogHeads(), ScreenWords(), toast_column, tip_column);
+        ByDialogs now{dialogs, DialogHeads(), ScreenWords(), toast_column, tip_column, _toasts, _tips};
+        if (_by_dialogs && *_by_dialogs == now) {
+            toasts_seen = _by_dialogs->toasts_seen;
+        } else {
+            toasts_seen = PlaceByDialogs(now.dialogs, now.heads, now.words, toast_column, tip_column);
+            // Placed again from where it went, each column stays: the same boxes find it clear where it stands.
+            now.toasts = _toasts, now.tips = _tips, now.toasts_seen = toasts_seen;
+            _by_dialogs = std::move(now);
+        }
     } else if (OnTheMap() && notices) {
         const Rect bounds = NoticeGrown(Canvas::Bounds(), -kGap);
         const std::vector<Rect> team_boxes = TeamBoxes(*team);

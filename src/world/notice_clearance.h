@@ -57,4 +57,16 @@ private:
                         std::span<const Rect> words, const Rect& toast_column, const Rect& tip_column);
 
     Vec2 _toasts{0}, _tips{0};  // where each column is going, from its own place
+
+    // What the columns were last placed by while dialogs stood: a place found is where they stay while nothing of it
+    // changes, and finding one among many boxes (a long list of stats) is too dear for every frame.
+    struct ByDialogs {
+        std::vector<std::vector<Rect>> dialogs;
+        std::vector<Rect> heads, words;
+        Rect toast_column, tip_column;
+        Vec2 toasts, tips;
+        bool toasts_seen = true;
+        bool operator==(const ByDialogs&) const = default;
+    };
+    std::optional<ByDialogs> _by_dialogs;
 };

@@ -640,13 +640,17 @@ void Player::StandAgain() {
 
 void Player::Hire() {
     const auto hired = [] {
-        return std::ranges::count_if(DataControl::Instance()->_heros,
-                                     [](const CharControl* hero) { return hero->_charState._unlocked; });
+        std::set<const CharControl*> heroes;
+        for (const CharControl* hero : DataControl::Instance()->_heros)
+            if (hero->_charState._unlocked) heroes.insert(hero);
+        return heroes;
     };
     for (size_t offers = DataControl::Instance()->_heros.size(); offers > 0; --offers) {
         const auto before = hired();
         if (Reachable(_driver, "tavern_hire")) Tap("tavern_hire", 1);
-        if (hired() > before) fmt::print("  hired a hero at the tavern\n");
+        for (const CharControl* hero : hired())
+            if (!before.contains(hero))
+                fmt::print("  hired a hero at the tavern: {} at level {}\n", hero->GetName(), hero->_charState._level);
         if (!Reachable(_driver, "tavern_next")) break;
         Tap("tavern_next");
     }
