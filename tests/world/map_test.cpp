@@ -140,6 +140,38 @@ TEST_F(MapTest, TheWalksBetweenTheKeepersAtHomeTouchNoOtherKeeper) {
     }
 }
 
+// Walking out of the village, from its square or from wherever the team arrives, crosses no waystone: one on the way
+// would open its dialog each time the team left. Each walk is taken straight, as the stick or a tap would take it.
+TEST_F(MapTest, TheWaysOutOfTheVillageTouchNoWaystone) {
+    map().MoveToMap(MapIndex::kHome, false);
+    RunFor(1);
+    const MapThingDefine& define = *map()._map_define;
+    constexpr float kReach = 0.37f;  // the stone's trigger and the hero's girth
+    const auto ground = [](Vec3 point) { return Vec2(point.x, point.z); };
+    const auto apart = [](Vec2 point, Vec2 from, Vec2 to) {
+        const Vec2 way = to - from;
+        const float along = std::clamp(glm::dot(point - from, way) / glm::dot(way, way), 0.f, 1.f);
+        return glm::distance(point, from + way * along);
+    };
+    std::vector<std::pair<std::string, Vec2>> starts;
+    for (const char* name : {"healer", "elder", "forge_smith", "book_keeper"})
+        starts.emplace_back(name, ground(Thing(name).position));
+    for (const TransportRecord& stone : define._source._transports)
+        starts.emplace_back("arriving at " + stone._id, ground(stone._to_point));
+    for (const GoToMapDefine* exit : define._goto_maps)
+        starts.emplace_back("arriving by " + exit->_id, ground(exit->_to_point));
+    ASSERT_FALSE(define._goto_maps.empty());
+    for (const GoToMapDefine* exit : define._goto_maps) {
+        for (const auto& [from, start] : starts) {
+            if (glm::distance(start, ground(exit->_to_point)) < 0.01f) continue;
+            for (const TransportRecord& stone : define._source._transports) {
+                EXPECT_GT(apart(ground(stone._position), start, ground(exit->_to_point)), kReach)
+                    << "from " << from << " to " << exit->_id << ", past " << stone._id;
+            }
+        }
+    }
+}
+
 // The eternal night is entered by the gate at home, and draws its own maps: it is walked below. The other special
 // maps are travelled to by their keepers at home, and walked from their way in.
 // A panel's close mark may stand over a button of the map screen. A hasty second tap where it stood, just after the
@@ -330,6 +362,8 @@ TEST_F(MapTest, NothingSolidOnAnyMapLeavesASlitThatWedgesTheTeam) {
     std::set<std::string> checked;
     const auto enter = [&](const std::string& index) {
         map().MoveToMap(index, true);
+        // The team stands where it stood on the map before, which may be beside a group here: it starts no fight.
+        hero().SetNoReaction(10);
         if (checked.insert(map()._cur_map_index).second) check();
         Step(2);
     };
@@ -1549,6 +1583,7 @@ TEST_F(MapTest, TemplatesNumberTheirThingsAndLeadOnAndBackInOrder) {
         if (main == MapIndex::kEvenIce) continue;
         SCOPED_TRACE(index);
         map().MoveToMap(index, true);
+        hero().SetNoReaction(10);  // beside a group of this map, where the one before left the team
         const MapThingDefine& define = *map()._map_define;
         std::string digits = index;
         std::erase(digits, '_');
