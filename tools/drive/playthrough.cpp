@@ -446,8 +446,7 @@ bool Player::TargetBeaten() const {
 }
 
 void Player::Fight(const std::string& name) {
-    const auto* group = Map()._map_define->object().Find(name)->Get<EnemyGroupDefine>();
-    const bool boss = group->_type == eEnemyGroupType::Boss;
+    const bool boss = Map()._map_define->object().Find(name)->Get<EnemyGroupDefine>()->_type == eEnemyGroupType::Boss;
     if (Hurt()) DrinkPotions();
     if (Hurt()) Rest("hurt");
     if (boss) GetReady();
@@ -455,7 +454,11 @@ void Player::Fight(const std::string& name) {
         GoTo(_driver, name, true);
         // A gate or an obstacle may have gone with it.
         _no_way.clear();
-        if (!boss && !_unprepared && group->_is_dead) _cleared[Map()._cur_map_index].insert(name);
+        // The group is looked up again: a trip home builds the map anew, and a group that falls on the map is gone
+        // soon after, so that one held from before the walk may no longer be there to ask.
+        const Object* found = Map()._map_define->object().Find(name);
+        const auto* standing = found ? found->Get<EnemyGroupDefine>() : nullptr;
+        if (!boss && !_unprepared && (!standing || standing->_is_dead)) _cleared[Map()._cur_map_index].insert(name);
     } catch (const NoWay&) {
         _no_way.insert(name);
     } catch (const Beaten&) {
