@@ -165,6 +165,7 @@ private:
     Routine EnterBattleAsyc(Ref<EnemyGroupDefine> enemy_group);
     Routine StrikeOnMap(Ref<CharControl> leader, Ref<EnemyGroupDefine> group, Strike& strike);
     void SwapIn(const EnemyGroupDefine& group);
+    void CallOff(bool swapped_in);
     // Returns the group's shown member.
     CharControl* BuildUnits(const EnemyGroupDefine& group);
     void CastCurses();

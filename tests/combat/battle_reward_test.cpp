@@ -8,6 +8,7 @@
 #include "core/economicystem.h"
 #include "core/test_bed.h"
 #include "items/equipment/equipment.h"
+#include "items/gift_data.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/souls/mo_hun_type.h"
 #include "items/storage/material_bag.h"
@@ -46,6 +47,7 @@ protected:
         double gold = 0;
         std::vector<EquipmentData> pieces;
         std::map<Mat, int> materials;
+        std::map<std::pair<Mat, int>, int> by_star;  // (kind, star) -> count
         int souls = 0;
 
         int runes() const {
@@ -92,8 +94,10 @@ protected:
         loot.gold += data().GetGold();
         for (MapDropItem* drop : GroundDrops()) {
             if (auto* piece = dynamic_cast<Equipment*>(drop->_item.get())) loot.pieces.push_back(piece->_data);
-            if (auto* stack = dynamic_cast<EquipMatItem*>(drop->_item.get()))
+            if (auto* stack = dynamic_cast<EquipMatItem*>(drop->_item.get())) {
                 loot.materials[stack->_type] += stack->_count * (IsGem(stack->_type) && stack->_star ? 3 : 1);
+                loot.by_star[{stack->_type, stack->_star}] += stack->_count;
+            }
             loot.souls += drop->_mohun != nullptr;
             DestroyNow(drop->object());
         }
@@ -218,6 +222,10 @@ TEST_F(BattleRewardTest, ExperienceAndGoldFollowKindCrowdAndDifficulty) {
         {"rare in a dungeon of difficulty 3", Kind::Rare, 50, 2, 1, eMapType::Normal, 3, false, 352, 788},
         {"no difficulty bonus in the mine", Kind::Normal, 20, 1, 1, eMapType::Mine, 4, false, 50, 85},
         {"monthly card", Kind::Normal, 10, 1, 2, eMapType::Normal, 0, true, 30, 66},
+        // 275 x 0.85 x 1.5 x 0.7 = 245.4; cutting the fraction off before the share would give 244.
+        {"five level-10 members among three with the monthly card", Kind::Normal, 10, 5, 3, eMapType::Normal, 0, true,
+         150, 245},
+        {"no difficulty bonus in heaven", Kind::Boss, 30, 1, 1, eMapType::Heaven, 3, false, 210, 357},
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.name);
@@ -524,6 +532,142 @@ TEST_F(BattleRewardTest, AnyCactusGroupLeavesAFinePieceButOnlyAGoldOneThorns) {
     ASSERT_EQ(loot.pieces.size(), 1u);
     EXPECT_GE(loot.pieces[0]._quality, 4);
     EXPECT_EQ(loot.materials.count(Mat::XianRenZhangDeCi), 0u);
+}
+
+// The Mine's gems come three of star 0 to one of star 1: what is left over falls at star 0, each full three as one of
+// star 1. The count is 2 to 4 plus the Mine's difficulty.
+TEST_F(BattleRewardTest, TheMinesGemsComeInStarsOfThree) {
+    EnterMode(eMapType::Mine);
+    const struct {
+        eMoHunType soul;
+        int difficulty;
+        Mat gem;
+        std::set<int> counts;
+    } kCases[] = {{eMoHunType::MineRed, 3, Mat::Gem_Red, {5, 6, 7}},
+                  {eMoHunType::MineOrange, 0, Mat::Gem_Orange, {2, 3, 4}}};
+    for (const auto& [soul, difficulty, gem, counts] : kCases) {
+        SCOPED_TRACE(EnumName(soul));
+        map()._fuben_difficulty = difficulty;
+        std::set<int> seen;
+        for (int i = 0; i < 30; ++i) {
+            const Loot loot = Beat(GroupOf(Kind::Normal, 10, 2, soul));
+            const auto count = [&](int star) {
+                const auto found = loot.by_star.find({gem, star});
+                return found == loot.by_star.end() ? 0 : found->second;
+            };
+            const int n = count(0) + 3 * count(1);
+            seen.insert(n);
+            EXPECT_EQ(count(0), n % 3) << n;
+            EXPECT_EQ(count(1), n / 3) << n;
+        }
+        EXPECT_EQ(seen, counts);
+    }
+}
+
+// A chest monster's crystals are halved first and then swollen by the night's blessing; it leaves none of the map's
+// materials.
+TEST_F(BattleRewardTest, AChestMonsterHalvesItsCrystalsBeforeTheBlessing) {
+    EnterMode(eMapType::EvenIce);
+    battle()._evenice_difficulty = [] { return 29; };
+    battle()._yeshuijing_count = [](Kind, int) { return 7; };
+    battle()._zhihan_count = [](Kind, int) { return 0; };
+    MapBuffManager::Instance()->AddBuff(eMapBuffType::YongYeZhuFu, 1, 60);
+    const float v = MapBuffManager::Instance()->GetBuffValue(eMapBuffType::YongYeZhuFu);
+    ASSERT_GT(v, 0);
+    for (const bool chest : {true, false}) {
+        EnemyGroupRecord group = GroupOf(Kind::Normal, 20, 1, chest ? eMoHunType::ChestMonster : eMoHunType::MuZhuang);
+        group._is_chest = chest;
+        group._s_type = eEnemySpecialType::EvenIce;
+        for (int i = 0; i < 10; ++i) {
+            const Loot loot = Beat(group);
+            EXPECT_EQ(loot.materials.at(Mat::YeShuiJing), Truncate((chest ? 3 : 7) * (1 + v))) << chest;
+            if (chest) {
+                for (const auto& [kind, count] : loot.materials)
+                    EXPECT_TRUE(IsGem(kind) || kind == Mat::YeShuiJing) << EnumName(kind);
+            }
+        }
+    }
+}
+
+// The team's talent for wealth adds its percentage to the gold of a fight, but not of an instant win.
+TEST_F(BattleRewardTest, TheTalentForWealthAddsToTheGoldOfAFight) {
+    GiftData wealth;
+    wealth._type = eGiftType::FuHao;
+    wealth._level = 1;
+    hero(0)._gifts.push_back(wealth);
+    const float talent = map().GetTeamGiftValue(eGiftType::FuHao, true);
+    ASSERT_GT(talent, 0);
+    const float extra = data().GetTeamExtraGold();
+    EXPECT_EQ(Beat(GroupOf(Kind::Normal, 10, 2)).gold, Truncate(60 * (1 + talent / 100 + 0.01f * extra)));
+    EXPECT_EQ(Beat(GroupOf(Kind::Normal, 10, 2), true).gold, 60);
+}
+
+// Up to difficulty 60 the night's equipment follows the team's average level, at most 55, not the enemy's.
+TEST_F(BattleRewardTest, TheNightsEquipmentFollowsTheTeamUpToDifficultySixty) {
+    EnterMode(eMapType::EvenIce);
+    data()._maxEquipLevel = 60;
+    SetTeam({0, 1}, 70);
+    ASSERT_EQ(data().GetHeroAvgLevel(), 70);
+    TestBed::Instance()->_force_drop_equip_count = 1;
+    const struct { int difficulty, least, most; } kCases[] = {{5, 54, 56}, {60, 54, 56}, {61, 39, 41}};
+    for (const auto& [difficulty, least, most] : kCases) {
+        SCOPED_TRACE(difficulty);
+        battle()._evenice_difficulty = [=] { return difficulty; };
+        EnemyGroupRecord boss = GroupOf(Kind::Boss, 40, 1, eMoHunType::YeMoLingZhu);
+        boss._s_type = eEnemySpecialType::EvenIce;
+        const Loot loot = Beat(boss);
+        ASSERT_GE(loot.pieces.size(), 2u);
+        for (const EquipmentData& piece : loot.pieces) EXPECT_THAT(piece._level, Between(least, most));
+    }
+}
+
+// A sword or bow thrown back on the first maps is rolled again, and the new piece is not forged.
+TEST_F(BattleRewardTest, APieceRolledAgainOnTheFirstMapsIsNotForged) {
+    EnterMode(eMapType::Normal);
+    map()._map_define->_is_fuben = true;
+    data().SetFuBenDifficulty(map()._cur_map_index, 5);
+    TestBed::Instance()->_force_drop_equip_count = 300;
+    for (const auto& [reach, filtered] : {std::pair{"0_6", true}, {"1_0", false}}) {
+        SCOPED_TRACE(reach);
+        DataControl::SetReachMapIndex(reach);
+        int unforged = 0;
+        for (const EquipmentData& piece : Beat(GroupOf(Kind::Boss, 20, 1)).pieces)
+            unforged += piece._quality >= 4 && piece._forge_level == 0;
+        EXPECT_EQ(unforged > 0, filtered);
+    }
+}
+
+// The cactus's fine piece is never forged, even where the random pieces are.
+TEST_F(BattleRewardTest, TheCactussFinePieceIsNeverForged) {
+    EnterMode(eMapType::Normal);
+    map()._map_define->_is_fuben = true;
+    data().SetFuBenDifficulty(map()._cur_map_index, 5);
+    for (int i = 0; i < 10; ++i) {
+        const Loot loot = Beat(GroupOf(Kind::Gold, 20, 1, eMoHunType::XianRenZhang));
+        ASSERT_EQ(loot.pieces.size(), 2u);
+        EXPECT_TRUE(loot.pieces[0]._quality < 4 || loot.pieces[0]._forge_level >= 1);
+        EXPECT_GE(loot.pieces[1]._quality, 4);
+        EXPECT_EQ(loot.pieces[1]._forge_level, 0);
+    }
+}
+
+// Within the bands a rare group doubles the chance of a gem and a boss makes it six times as great: over many fights
+// a boss of level 45 leaves one in about ten (a normal group one in sixty), a rare of level 55 one in about twenty (a
+// normal group one in forty).
+TEST_F(BattleRewardTest, RaresAndBossesFindGemsMoreOften) {
+    const struct {
+        Kind kind;
+        int level, fights, least, most;
+    } kCases[] = {{Kind::Boss, 45, 400, 20, 60}, {Kind::Rare, 55, 1500, 50, 95}};
+    for (const auto& [kind, level, fights, least, most] : kCases) {
+        SCOPED_TRACE(EnumName(kind));
+        int gems = 0;
+        for (int i = 0; i < fights; ++i) {
+            const Loot loot = Beat(GroupOf(kind, level, 1));
+            gems += std::ranges::any_of(loot.materials, [](const auto& entry) { return IsGem(entry.first); });
+        }
+        EXPECT_THAT(gems, Between(least, most));
+    }
 }
 
 }  // namespace

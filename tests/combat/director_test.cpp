@@ -243,6 +243,34 @@ TEST_F(DirectorTest, TheOpeningStrikeCutsUpToHalfAndLessFromStrongerGroups) {
     }
 }
 
+TEST_F(DirectorTest, AGroupTornDownWithItsMapBeforeTheSwapCallsTheFightOff) {
+    // While the leader strikes, during the moment of slow time after it, and under the black mask.
+    for (const float after : {0.02f, 0.9f, 0.003f}) {
+        MapControl& map = *MapControl::Instance();
+        DataControl::SetReachMapIndex("0_9");  // so that no map greets the team with a talk
+        map.MoveToMap("0_1", true);
+        SetTeam({0}, 10);
+        hero()._charAttribute.Add_map_attack_damage = 10;
+        const Ref<EnemyGroupDefine> group = &StartBattle(MakeGroup({"skeletons/footman"}), 10);
+        if (after > 0.01f) {
+            RunFor(after);
+        } else {
+            ASSERT_TRUE(RunUntil([] { return timing::Scale() < 0.1f; }));
+            RunFor(after);
+        }
+        ASSERT_EQ(battle()._state, eBattleState::Prepare) << after;
+        map.MoveToMap("0_2", true);
+        ASSERT_FALSE(group) << after;
+        RunFor(3);
+        EXPECT_EQ(battle()._state, eBattleState::NoBattle) << after;
+        EXPECT_FALSE(battle().InBattle()) << after;
+        EXPECT_FALSE(map.IsAbortMapProcess()) << after;
+        EXPECT_EQ(timing::Scale(), 1) << after;
+        EXPECT_TRUE(battle()._enemy_list.empty()) << after;
+        Restart();
+    }
+}
+
 TEST_F(DirectorTest, ASureDirectDefeatWinsAtOnceButOnlyAgainstANormalGroup) {
     int rewards = 0;
     battle()._reward_earned.Connect(*this, [&](EnemyGroupDefine&, float delay, bool direct_win) {

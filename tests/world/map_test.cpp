@@ -7,11 +7,13 @@
 #include "core/sound_manager.h"
 #include "core/test_bed.h"
 #include "items/equipment/equipment.h"
+#include "items/materials/equip_mat_item.h"
 #include "platform/base/random.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
+#include "platform/render/effects/particles.h"
 #include "platform/render/model.h"
 #include "platform/render/scenery.h"
 #include "platform/scene/timing.h"
@@ -1975,6 +1977,120 @@ TEST_F(MapTest, AChestHoldsMoreByItsTier) {
         EXPECT_EQ(std::ssize(GroundDrops()), count) << tier;
         map().GatherDrops();
     }
+}
+
+// What a chest let fall: a piece, or a stack of a kind, a count and a star.
+struct ChestDrop {
+    std::optional<EquipmentData> piece;
+    eEquipMatItemType kind{};
+    int count = 0, star = 0;
+};
+
+// The chests of the map that has been built, with what they let fall.
+class ChestTest : public MapTest {
+protected:
+    static ChestControl& Chest(const std::string& id, int tier = 0, bool instanced = false, bool even_ice = false) {
+        auto& chest =
+            map()._map_define->object().AddChild().Add<ChestControl>(ChestRecord{._id = id, ._chest_index = tier});
+        chest.Init(instanced, even_ice);
+        return chest;
+    }
+
+    // Lets everything fall and gathers it, in the order it fell.
+    std::vector<ChestDrop> Gather() {
+        RunFor(0.4f);
+        std::vector<ChestDrop> drops;
+        for (const MapDropItem* drop : GroundDrops()) {
+            ChestDrop& out = drops.emplace_back();
+            if (const auto* piece = dynamic_cast<const Equipment*>(drop->_item.get())) out.piece = piece->_data;
+            if (const auto* stack = dynamic_cast<const EquipMatItem*>(drop->_item.get()))
+                std::tie(out.kind, out.count, out.star) = std::tuple(stack->_type, stack->_count, stack->_star);
+        }
+        map().GatherDrops();
+        return drops;
+    }
+};
+
+// After its two or three pieces at the map's level: tier 1 three single gems of star 0; tier 2 a fine piece, and 30
+// diamonds at the moment it opens; tier 3 a fine piece and a stack of ten lava cores; tier 4 five fine pieces of one
+// quality, the cores and three gems of star 1.
+TEST_F(ChestTest, AChestsExtraLootFollowsItsTier) {
+    data()._maxLevel = 60;
+    const struct {
+        int tier;
+        const char* map_index;
+        int pieces, level, fine_pieces, diamonds;
+        bool lava_cores;
+        int gems, gem_star, gem_count;  // a count of 0 is not checked
+    } kCases[] = {{1, "1_2", 2, 13, 0, 0, false, 3, 0, 1},
+                  {2, "2_0", 2, 21, 1, 30, false, 0, 0, 0},
+                  {3, "2_5", 3, 26, 1, 0, true, 0, 0, 0},
+                  {4, "4_0", 2, 41, 5, 0, true, 3, 1, 0}};
+    for (const auto& [tier, map_index, pieces, level, fine_pieces, diamonds, lava_cores, gems, gem_star, gem_count] :
+         kCases) {
+        SCOPED_TRACE(tier);
+        map()._cur_map_index = map_index;
+        ChestControl& chest = Chest(fmt::format("c98{}", tier), tier);
+        const auto before = data().GetDiamond();
+        NextIntDraw(2, 4, pieces);
+        chest.Open();
+        // The diamonds come at once, before anything lands.
+        EXPECT_EQ(data().GetDiamond(), before + diamonds);
+        for (const MapDropItem* drop : GroundDrops()) EXPECT_FALSE(drop->object().active());
+        const std::vector<ChestDrop> drops = Gather();
+        ASSERT_EQ(std::ssize(drops), pieces + fine_pieces + lava_cores + gems);
+        for (int i = 0; i < pieces + fine_pieces; ++i) {
+            ASSERT_TRUE(drops[i].piece) << i;
+            EXPECT_EQ(drops[i].piece->_level, level) << i;
+            if (i >= pieces) {
+                EXPECT_GE(drops[i].piece->_quality, 4) << i;
+                EXPECT_EQ(drops[i].piece->_quality, drops[pieces].piece->_quality) << i;
+            }
+        }
+        int at = pieces + fine_pieces;
+        if (lava_cores) {
+            EXPECT_EQ(drops[at].kind, eEquipMatItemType::ZhiReRongHe);
+            EXPECT_EQ(drops[at++].count, 10);
+        }
+        for (; at < std::ssize(drops); ++at) {
+            EXPECT_TRUE(IsGem(drops[at].kind)) << at;
+            EXPECT_EQ(drops[at].star, gem_star) << at;
+            if (gem_count) {
+                EXPECT_EQ(drops[at].count, gem_count) << at;
+            }
+        }
+    }
+}
+
+// A chest shows open, its sparkle gone, when it is set up opened and when it is opened; a chest summoned in the
+// eternal night shows closed whatever is stored. The minimap hears of an opening once, after the loot is out and the
+// chest stored.
+TEST_F(ChestTest, AChestShowsOpenOnceOpened) {
+    const auto look = [](const ChestControl& chest) { return chest.object().GetBelow<Animator>(true); };
+    const auto sparkles = [](const ChestControl& chest) {
+        return chest.object().GetBelow<Particles>(true)->object().active_in_scene();
+    };
+    data().SaveChestState("c7101");
+    data().SaveChestFuBenState(0, "c7102");
+    ChestControl &stored = Chest("c7101"), &summoned = Chest("c7102", 0, true, true), &fresh = Chest("c7103");
+    int told = 0;
+    map()._chest_changed.Connect(*this, [&](ChestControl& changed) {
+        ++told;
+        EXPECT_EQ(&changed, &fresh);
+        EXPECT_TRUE(data().GetMapItemState("c7103"));
+        EXPECT_GE(GroundDrops().size(), 2u);
+    });
+    fresh.Open();
+    RunFor(0.1f);
+    EXPECT_EQ(look(stored)->clip_name(), "opened");
+    EXPECT_FALSE(sparkles(stored));
+    EXPECT_FALSE(summoned.IsOpened());
+    EXPECT_NE(look(summoned)->clip_name(), "opened");
+    EXPECT_EQ(look(fresh)->clip_name(), "opened");
+    EXPECT_FALSE(sparkles(fresh));
+    fresh.Open();
+    EXPECT_EQ(told, 1);
+    map().GatherDrops();
 }
 
 // A team from nowhere in particular comes in by the way back, else by a dungeon's way; by no other.

@@ -95,6 +95,7 @@ Routine BattleControl::EnterBattleAsyc(Ref<EnemyGroupDefine> enemy_group) {
     MapControl::Instance()->AbortMapProcess(true);
     const RoutineHandle talk = _talk_before(*enemy_group);
     co_await talk;
+    if (!enemy_group) co_return CallOff(false);
 
     const Ref<CharControl> leader = DataControl::Instance()->GetLeader();
     const bool thorns = enemy_group->_type <= Rare && _thorns_win(*enemy_group);
@@ -108,18 +109,23 @@ Routine BattleControl::EnterBattleAsyc(Ref<EnemyGroupDefine> enemy_group) {
 
     Strike strike;
     if (leader && !enemy_group->_npc_event) co_await StrikeOnMap(leader, enemy_group, strike);
+    if (!enemy_group) co_return CallOff(false);
     if (strike.direct_defeat) {
         Win(false, true);
         co_return;
     }
     co_await Seconds(AnimLength(leader, false) + 0.1f);
+    if (!enemy_group) co_return CallOff(false);
 
     timing::SetScale(0.01f);
     co_await Seconds(0.1f * timing::Scale());
+    if (!enemy_group) co_return CallOff(false);
     Utils::ShowBlackMask(timing::Scale());
     co_await Seconds(0.25f * timing::Scale());
+    if (!enemy_group) co_return CallOff(false);
     SwapIn(*enemy_group);
     co_await EndOfFrame();
+    if (!enemy_group) co_return CallOff(true);
 
     CharControl* shown = BuildUnits(*enemy_group);
     // Framed once for those who fight, while the screen is still dark, so that the camera does not swing as it opens.
@@ -150,6 +156,7 @@ Routine BattleControl::StrikeOnMap(Ref<CharControl> leader, Ref<EnemyGroupDefine
     PlayMapAttack(leader);
     if (group->_map_attack && group->GetSubModel()) group->GetSubModel()->SetAnimState(ePlayerAnimState::Attack);
     co_await Seconds(AnimLength(leader, true));
+    if (!group) co_return;
 
     if (const SkillRuneUnit* rune = leader->GetLeaderSkill()) strike.leader_skill = *rune;
     const CharAttribute& sheet = leader->_charAttribute;
@@ -175,7 +182,21 @@ Routine BattleControl::StrikeOnMap(Ref<CharControl> leader, Ref<EnemyGroupDefine
         strike.total_damage_percent += share;
         ShowStrike(*group, share, strike.total_damage_percent, is_crit);
         co_await Seconds(0.1f);
+        if (!group) co_return;
     }
+}
+
+// The group went with its map while the fight was opening, as when a journey begins at that moment: there is no one
+// left to fight, and the map is given back as it was.
+void BattleControl::CallOff(bool swapped_in) {
+    _state = eBattleState::NoBattle;
+    _waiting_action = _casting_action = false;
+    _hero_list.clear();
+    MapControl& map = *MapControl::Instance();
+    if (swapped_in) ShowWorld(false);
+    map.AbortMapProcess(false);
+    map.JustEndBattle();
+    TestBed::Instance()->RefreshTimeScale();
 }
 
 void BattleControl::SwapIn(const EnemyGroupDefine& group) {

@@ -11,6 +11,7 @@
 #include "platform/scene/scene.h"
 #include "platform/system/application.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
 #include "story/talk_manager.h"
 #include "story/title_control.h"
 #include "ui/theme/theme.h"
@@ -294,9 +295,15 @@ Routine OptionControl::HomeAsyc() {
 
 // The redeem code.
 
+void ShowRefusal(Label& line, const std::string& refusal) {
+    line.object().SetActive(!refusal.empty());
+    if (!refusal.empty()) line.SetText(text::Get(refusal));
+}
+
 void OptionControl::OnClickDuiHuan() {
     _duihuan_input->SetText("");
     _duihuan_waiting->SetActive(false);
+    _duihuan_refusal->object().SetActive(false);
     Utils::PopupDialog(*_duihuan_dlg);
     _duihuan_input->Focus();
 }
@@ -320,8 +327,10 @@ Routine OptionControl::DuiHuanAsyc(std::string code) {
         co_return;
     }
     _duihuan_waiting->SetActive(true);
+    _duihuan_refusal->object().SetActive(false);
     co_await _check_gift_card(std::move(code), result);
     _duihuan_waiting->SetActive(false);
+    ShowRefusal(*_duihuan_refusal, result->refusal);
     if (result->success && result->diamond > 0) {
         Utils::ShowTip(text::Get("tip_giftcard_code_success") + "x" + std::to_string(result->diamond));
         DataControl::Instance()->AddDiamond(result->diamond);

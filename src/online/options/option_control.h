@@ -17,9 +17,15 @@ class Selectable;
 }
 
 // What a redeem code brought, as the code check reports it.
+// Under a redeem dialog's input: the refusal, when there was one.
+void ShowRefusal(Label& line, const std::string& refusal);
+
 struct GiftCardResult {
     bool success = false;
     int diamond = 0;
+    // The text key of the refusal that the check showed as a tip, if it showed one. The dialog keeps it in view, as
+    // the tip soon fades.
+    std::string refusal;
 };
 
 // What the options screen asks of the account and cloud services, and tells them. Where nothing is connected the
@@ -122,6 +128,7 @@ public:
     Ref<Object> _bind_btn, _account_option_btn, _relogin_btn, _review_btn, _editinfo_btn, _sfz_btn;
     Ref<Object> _account_option_panel, _tip_logout_dlg, _zhuxiao_dlg, _duihuan_dlg, _duihuan_waiting, _shouce_dlg;
     Ref<InputField> _unreg_password, _unreg_sfz8, _duihuan_input;
+    Ref<Label> _duihuan_refusal;  // why the last code was refused, while the tip that said so has faded
     Ref<ButtonState> _manual_save_btn;
 
 private:

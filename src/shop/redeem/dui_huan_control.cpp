@@ -5,6 +5,7 @@
 #include "core/utils.h"
 #include "platform/base/log.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
 #include "shop/redeem/gift_card_check.h"
 #include "ui/theme/theme.h"
 
@@ -14,6 +15,7 @@ void DuiHuanControl::OnCreate() {
              "redeem", "ui_redeem_title", [this] { OnClickCloseDuiHuan(); }, theme::Paragraph("ui_redeem_help"),
              theme::Input("redeem_input", "ui_redeem_hint", kInputLimit).Bind(_duihuan_input),
              theme::Caption("ui_redeem_waiting").Name("redeem_waiting").Hidden().Bind(_duihuan_waiting),
+             theme::Body().Name("redeem_refusal").Tint(theme::kBad).Hidden().Bind(_duihuan_refusal),
              theme::Buttons(theme::QuietButton("redeem_cancel", "ui_redeem_cancel", [this] { OnClickCloseDuiHuan(); }),
                             theme::Button("redeem_confirm", "ui_redeem_confirm", [this] { ConfirmDuiHuan(); })))
              .Build(Canvas::Layer(CanvasLayer::Popups));
@@ -22,6 +24,7 @@ void DuiHuanControl::OnCreate() {
 void DuiHuanControl::OnClickDuiHuan() {
     _duihuan_input->SetText("");
     _duihuan_waiting->SetActive(false);
+    _duihuan_refusal->object().SetActive(false);
     Utils::PopupDialog(*_duihuan_dlg);
     SoundManager::Instance()->PlaySound("PopWindow");
     _duihuan_input->Focus();
@@ -43,10 +46,12 @@ Routine DuiHuanControl::StartDuiHuan(std::string code) {
     LogDebug("a redeem code goes to be checked");
     Utils::ShowWaiting(true);
     _duihuan_waiting->SetActive(true);
+    _duihuan_refusal->object().SetActive(false);
     auto result = std::make_shared<GiftCardResult>();
     co_await gift_card::CheckGiftCardCode(std::move(code), result);
     Utils::ShowWaiting(false);
     _duihuan_waiting->SetActive(false);
+    ShowRefusal(*_duihuan_refusal, result->refusal);
     if (result->success && result->diamond > 0) {
         Utils::ShowTip(text::Get("tip_giftcard_code_success") + "x" + std::to_string(result->diamond));
         DataControl::Instance()->AddDiamond(result->diamond);

@@ -5,6 +5,7 @@
 #include "core/singleton.h"
 
 class InputField;
+class Label;
 
 // DuiHuan: redeeming. The store's dialog for a promotion code, which brings diamonds.
 class DuiHuanControl : public Singleton<DuiHuanControl> {
@@ -20,6 +21,7 @@ public:
 
     Ref<Object> _duihuan_dlg, _duihuan_waiting;
     Ref<InputField> _duihuan_input;
+    Ref<Label> _duihuan_refusal;  // why the last code was refused, while the tip that said so has faded
 
 private:
     void OnCreate() override;

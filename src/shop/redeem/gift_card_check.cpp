@@ -21,6 +21,14 @@ struct CardType {
 };
 constexpr CardType kCardTypes[] = {{"k1", 100}, {"k2", 400}, {"k3", 1800}, {"k4", 5600}, {"k5", 15000}, {"k6", 100}};
 
+constexpr const char* kRefused = "tip_giftcard_code_failed";
+constexpr const char* kUnreachable = "ui_link_failed";
+
+void Refuse(GiftCardResult& result, const char* key) {
+    result.refusal = key;
+    Utils::ShowTip(text::Get(key));
+}
+
 // The code's last two characters.
 std::string LastTwo(const std::string& code) {
     const std::u32string characters = DecodeUtf8(code);
@@ -52,24 +60,17 @@ Routine CheckGiftCardCode(std::string code, std::shared_ptr<GiftCardResult> resu
     if (!code.starts_with(kPrefix)) code = std::string(kPrefix) + code;
     const char digit = code.size() > 3 ? code[3] : '0';
     const int kind = digit >= '0' && digit <= '9' ? digit - '0' : 0;
-    if (kind > 5 && DataControl::Instance()->IsGiftCardUsed(LastTwo(code))) {
-        Utils::ShowTip(text::Get("tip_giftcard_code_failed"));
-        co_return;
-    }
+    if (kind > 5 && DataControl::Instance()->IsGiftCardUsed(LastTwo(code))) co_return Refuse(*result, kRefused);
     co_await CheckGiftCardCodeFromServer(std::move(code), std::move(result));
 }
 
 Routine CheckGiftCardCodeFromServer(std::string code, std::shared_ptr<GiftCardResult> result) {
     const std::string service = settings::Get("redeem_server");
-    if (service.empty()) {
-        Utils::ShowTip(text::Get("ui_link_failed"));
-        co_return;
-    }
+    if (service.empty()) co_return Refuse(*result, kUnreachable);
     // The code is worth money: it travels over https, or stays on this machine.
     if (!IsSafeServerAddress(service)) {
         LogWarning("the redeem service's address is neither https nor loopback");
-        Utils::ShowTip(text::Get("ui_link_failed"));
-        co_return;
+        co_return Refuse(*result, kUnreachable);
     }
     const http::Headers headers = {{"Content-Type", "application/json"}, {"Api-Version", "1.0"}};
     // The code is a voucher: it goes in the body only, never into the log.
@@ -77,14 +78,13 @@ Routine CheckGiftCardCodeFromServer(std::string code, std::shared_ptr<GiftCardRe
                                                   RequestBody(code, application::DeviceIdentifier()), headers);
     if (!reply.ok()) {
         LogWarning("错误:{}", reply.error);
-        Utils::ShowTip(text::Get("ui_link_failed"));
-        co_return;
+        co_return Refuse(*result, kUnreachable);
     }
     const std::optional<Json> json = Json::Parse(reply.body, {.float_numbers = true, .raw_strings = true});
     const std::string answer = json && json->Has("rsp_code") ? (*json)["rsp_code"].AsString() : std::string();
     LogDebug("the redeem service answered {}", answer.empty() ? std::string("nothing known") : answer);
     if (answer == "DATA_FAIL" || answer == "DATA_FAIL_LIMITED") {
-        Utils::ShowTip(text::Get("tip_giftcard_code_failed"));
+        Refuse(*result, kRefused);
     } else if (answer == "DATA_SUCCESS") {
         const std::string type = json->Has("cardtype") ? (*json)["cardtype"].AsString() : std::string();
         result->success = true;

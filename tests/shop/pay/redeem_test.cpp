@@ -7,6 +7,7 @@
 #include "platform/text/json.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/input_field.h"
+#include "platform/ui/widgets/label.h"
 #include "shop/redeem/dui_huan_control.h"
 #include "shop/redeem/gift_card_check.h"
 
@@ -126,6 +127,45 @@ TEST_F(RedeemScene, TheStoresDialogAndTheOptionsBothPayTheDiamonds) {
     ASSERT_TRUE(Settle([&] { return !handle.running(); }, 10));
     EXPECT_TRUE(result->success);
     EXPECT_EQ(result->diamond, 100);
+}
+
+TEST_F(RedeemScene, EachDialogKeepsSayingWhyItsCodeWasRefusedAfterTheTipHasGone) {
+    DuiHuanControl& store_dialog = *DuiHuanControl::Instance();
+    OptionControl& options = *OptionControl::Instance();
+    struct Dialog {
+        std::function<void()> open, confirm;
+        Ref<Object> panel;
+        Ref<InputField> input;
+        Ref<Label> refusal;
+    };
+    const Dialog dialogs[] = {
+        {[&] { store()._redeem_asked.Emit(); }, [&] { store_dialog.ConfirmDuiHuan(); }, store_dialog._duihuan_dlg,
+         store_dialog._duihuan_input, store_dialog._duihuan_refusal},
+        {[&] { options.OnClickDuiHuan(); }, [&] { options.ConfirmDuiHuan(); }, options._duihuan_dlg,
+         options._duihuan_input, options._duihuan_refusal},
+    };
+    const std::string service = settings::Get("redeem_server");
+    for (const auto& [address, said] : {std::pair{service, "tip_giftcard_code_failed"},
+                                        std::pair<std::string, const char*>{"http://127.0.0.1:1", "ui_link_failed"}}) {
+        settings::Set("redeem_server", address);
+        for (const Dialog& dialog : dialogs) {
+            SCOPED_TRACE(said);
+            dialog.open();
+            Step();
+            ASSERT_TRUE(dialog.panel->active());
+            EXPECT_FALSE(dialog.refusal->object().active());
+            dialog.input->SetText("HELLO");
+            dialog.confirm();
+            ASSERT_TRUE(Settle([&] { return dialog.refusal->object().active(); }, 10));
+            Idle(3);
+            EXPECT_EQ(dialog.refusal->text(), text::Get(said));
+            EXPECT_TRUE(dialog.panel->active());
+            dialog.open();
+            Step();
+            EXPECT_FALSE(dialog.refusal->object().active()) << "a fresh start";
+            dialog.panel->SetActive(false);
+        }
+    }
 }
 
 TEST_F(RedeemScene, NoServiceIsALinkFailure) {

@@ -88,4 +88,27 @@ TEST_F(StoreTexts, EachPacksLineNamesTheAmountsAndGoodsItGives) {
     text::SetLanguage(before);
 }
 
+// Chinese lines break between any two characters; a pack's line keeps each of its goods' names whole, the two
+// characters of the diamonds and the gold among them.
+TEST_F(StoreTexts, InChineseAPacksLineBreaksNoNameOfItsGoods) {
+    const Language before = text::CurrentLanguage();
+    text::SetLanguage(Language::Chinese);
+    const auto unkept = [](const std::string& about, const std::string& name) {
+        const std::string outside = std::regex_replace(about, std::regex("\\[w\\].*?\\[/w\\]"), "|");
+        return outside.find(name) != std::string::npos;
+    };
+    for (const catalogue::StoreProduct& product : catalogue::StoreProducts()) {
+        const StoreGoods& goods = GoodsOf(product.grant);
+        if (goods.diamonds == 0) continue;
+        const std::string about = About(product.grant);
+        SCOPED_TRACE(std::string(product.ready_id) + ": " + about);
+        std::vector<std::string> names = {text::Get("ui_diamond"), text::Get("ui_gold")};
+        for (const StoreGoods::Stack& stack : goods.materials) {
+            if (!NamedByFamily(stack.type)) names.push_back(EquipMatItem::GetName(stack.type, 0));
+        }
+        for (const std::string& name : names) EXPECT_FALSE(unkept(about, name)) << name;
+    }
+    text::SetLanguage(before);
+}
+
 }  // namespace

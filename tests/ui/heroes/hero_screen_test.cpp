@@ -161,6 +161,24 @@ TEST_F(HeroScreen, AdvancedBooksGoFirstAndNoneIsSpentAtTheCap) {
     EXPECT_EQ(materials.GetItemCount(Other_ExpBook), 1);
 }
 
+TEST_F(HeroScreen, TheBookButtonLooksDullWhileThereIsNoBookAndStillSaysWhy) {
+    using enum eEquipMatItemType;
+    MaterialBag& materials = *MaterialBag::Instance();
+    screen().RefreshShow();
+    EXPECT_FALSE(screen()._exp_book_btn->available());
+    screen().OnClickAddExp();
+    Step();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_no_expbook")));
+    for (const auto book : {Other_ExpBook, Other_ExpBook2}) {
+        materials.AddItem(EquipMatItem::GenerateEquipMatByType(book, 1), false);
+        screen().RefreshShow();
+        EXPECT_TRUE(screen()._exp_book_btn->available()) << EnumName(book);
+        materials.RemoveItem(book, 1);
+        screen().RefreshShow();
+        EXPECT_FALSE(screen()._exp_book_btn->available()) << EnumName(book);
+    }
+}
+
 TEST_F(HeroScreen, ARuneSlotShowsItsStoneOrSaysWhenItOpens) {
     auto& slot = Canvas::Layer(CanvasLayer::Screen).AddChild().Add<RuneControl>(1);
     slot.Setup({eRuneType::JingJian, 2}, false);

@@ -10,6 +10,7 @@
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/progress_bar.h"
+#include "platform/ui/widgets/scroll_view.h"
 #include "support/full_save.h"
 #include "support/game_test.h"
 #include "support/taps.h"
@@ -96,6 +97,27 @@ TEST_F(SkillDialogs, TheSkillDialogKeepsOneWidthForEverySkill) {
             }
         }
         EXPECT_EQ(widths.size(), 1u) << testing::PrintToString(widths);
+    }
+}
+
+// The effect with its runes scrolls only when the dialog has grown to the screen's height and still cannot hold it.
+TEST_F(SkillDialogs, ASkillsEffectShowsWholeWhereTheScreenHasTheRoom) {
+    MakeFullSave();
+    const float screen = probe::ScreenRect(WholeCanvas()).size().y;
+    for (const Language language : {Language::Chinese, Language::English}) {
+        text::SetLanguage(language);
+        for (CharControl* shown : data()._heros) {
+            for (const auto& skill : shown->GetSkillList()) {
+                SingleSkillShowDlg::Instance()->Show(skill, shown, false);
+                Step(3);
+                Object& frame = *WholeCanvas().Find("skill_close")->parent();
+                const auto lists = frame.GetAllBelow<ScrollView>();
+                ASSERT_EQ(lists.size(), 1u);
+                if (lists.front()->range() > 0) {
+                    EXPECT_GT(probe::ScreenRect(frame).size().y, 0.9f * screen) << skill->_name;
+                }
+            }
+        }
     }
 }
 

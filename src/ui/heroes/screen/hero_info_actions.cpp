@@ -71,6 +71,8 @@ void HeroInfoControl::RefreshExpBook() {
     const int count = bag.GetItemCount(kBooks[_using_exp_or_exp2]);
     constexpr Color kTints[] = {{1, 0.8f, 0}, kUnusedGrey, Color::Bytes(230, 90, 255)};
     const int look = _using_exp_or_exp2 ? 2 : count > 0 ? 0 : 1;
+    // Without a book the button can do nothing but say so, and looks it.
+    _exp_book_btn->SetAvailable(count > 0);
     _exp_book_count->SetText(std::to_string(count));
     _exp_book_count->SetColor(count > 0 ? kWhite : kUnusedGrey);
     _exp_book_icon->SetPicture(_exp_book_tex2des[look]);

@@ -76,6 +76,7 @@ public:
     // shown has; looked at every so many frames.
     Ref<Object> _skill_points_button_badge, _skill_points_tab_badge;
     static constexpr int kBadgeFrames = 20;
+    Ref<ButtonState> _exp_book_btn;  // dull with no book to use
 
 private:
     using Labels = std::vector<Ref<Label>>;

@@ -129,7 +129,9 @@ View HeroInfoControl::Tools() {
     return Row(set(0, [this] { SetHeroEquipSet0(); }), set(1, [this] { SetHeroEquipSet1(); }), Spacer(),
                theme::Button("recommend", "ui_recommend", [this] { OnClickTuiJianEquipment(); })
                    .Add(theme::Badge().Offset(44, 16).Bind(_tuijian_tip)),
-               theme::ButtonAround("use_book", book.Gap(8), [this] { OnClickAddExp(); }))
+               theme::ButtonAround("use_book", book.Gap(8), [this] { OnClickAddExp(); })
+                   .With<ButtonState>()
+                   .Bind(_exp_book_btn))
         .Gap(theme::kSmallGap);
 }
 

@@ -19,6 +19,7 @@ enum Marker { kNoMarker = -1, kBasic, kAnger, kPassive, kLeader };
 
 constexpr Color kLeaderColor = Color::Bytes(80, 100, 255);
 constexpr float kWidth = 1560;
+constexpr float kLeastEffectHeight = 390, kMostEffectHeight = 720;
 
 }  // namespace
 
@@ -27,10 +28,14 @@ void SingleSkillShowDlg::OnCreate() {
     for (int i = 0; i < SkillRune::kPerSkill; ++i)
         chips.push_back(View::Of<SkillBonusControl>().Name(fmt::format("rune_chip_{}", i)).Grow().Bind(_skill_bonus));
     const auto close = [this] { OnClickClose(); };
-    // Every row takes the dialog's one width, and the words wrap within it: the frame does not change its size from
-    // one skill to the next.
+    // Every row takes the dialog's one width, and the words wrap within it: the frame does not change its width from
+    // one skill to the next. The effect and its runes show whole where the screen has the room, and scroll only where
+    // it has not; a short one keeps the box at its least height.
     theme::Dialog("skill", "ui_skill_title", close, Header().Width(kWidth),
-                  theme::List(Column(theme::Body().FontSize(38).Bind(_cur_desc))).Width(kWidth).Height(390),
+                  theme::List(Column(theme::Body().FontSize(38).Bind(_cur_desc)))
+                      .Width(kWidth)
+                      .MinSize(0, kLeastEffectHeight)
+                      .MaxHeight(kMostEffectHeight),
                   theme::Line(chips).Width(kWidth), UpgradeArea().Width(kWidth).Bind(_bottom_btn),
                   theme::QuietButton("skill_done", "ui_skill_done", close).Bind(_close_btn))
         .Bind(_dlg)
