@@ -155,7 +155,8 @@ TEST_F(BattleRewardTest, TheFirstMapsDropNoSwordsOrBows) {
 }
 
 TEST_F(BattleRewardTest, ACactusLeavesThornsAndAFinePiece) {
-    Loot loot = Beat(Group(Kind::Gold, eMoHunType::XianRenZhang));
+    // Of level 20: a piece drawn below level 10 is never finer than blue, whatever it was asked for.
+    Loot loot = Beat(GroupOf(Kind::Gold, 20, 1, eMoHunType::XianRenZhang));
     EXPECT_THAT(loot.materials[Mat::XianRenZhangDeCi], Between(3, 5));
     ASSERT_EQ(loot.pieces.size(), 2u);
     EXPECT_GE(loot.pieces[1]._quality, 4);
