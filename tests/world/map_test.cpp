@@ -143,33 +143,76 @@ TEST_F(MapTest, TheWalksBetweenTheKeepersAtHomeTouchNoOtherKeeper) {
 }
 
 // Walking out of the village, from its square or from wherever the team arrives, crosses no waystone: one on the way
-// would open its dialog each time the team left. Each walk is taken straight, as the stick or a tap would take it.
+// would open its dialog each time the team left. Nor does such a walk, nor one between the folk of the square and the
+// market where nothing else stands between them, brush anyone whose touch opens a dialog at once, having nothing to
+// say first: his dialog would stand in the way each time the team went by. Each walk is taken straight, as the stick
+// or a tap would take it.
 TEST_F(MapTest, TheWaysOutOfTheVillageTouchNoWaystone) {
     map().MoveToMap(MapIndex::kHome, false);
     RunFor(1);
     const MapThingDefine& define = *map()._map_define;
-    constexpr float kReach = 0.37f;  // the stone's trigger and the hero's girth
+    constexpr float kReach = 0.37f;      // the stone's trigger and the hero's girth
+    constexpr float kHeroReach = 0.13f;  // from his middle
     const auto ground = [](Vec3 point) { return Vec2(point.x, point.z); };
     const auto apart = [](Vec2 point, Vec2 from, Vec2 to) {
         const Vec2 way = to - from;
         const float along = std::clamp(glm::dot(point - from, way) / glm::dot(way, way), 0.f, 1.f);
         return glm::distance(point, from + way * along);
     };
+    // Nothing but people stands on a straight walk between two of them.
+    const auto clear_between = [](Vec2 from, Vec2 to) {
+        const Vec2 way = to - from;
+        const Ray ray{Vec3(from.x, 0.05f, from.y), Normalised(Vec3(way.x, 0, way.y))};
+        return std::ranges::none_of(physics::RayCast(ray, glm::length(way)), [](const physics::Hit& hit) {
+            const Collider& collider = *hit.collider;
+            return collider.kind == Collider::Kind::Solid && collider.object().tag != "NPC" &&
+                   collider.object().tag != "Enemy";
+        });
+    };
+    struct Opener {
+        std::string name;
+        Vec2 at;
+        float reach;  // from his middle to the hero's
+        bool stone = false;
+    };
+    std::vector<Opener> openers, figures;
+    for (const TransportRecord& stone : define._source._transports)
+        openers.push_back({stone._id, ground(stone._position), kReach, true});
+    for (const Ref<NPCActionControl>& npc : define._npcs) {
+        if (!npc || !npc->object().active_in_scene() || npc->_send_msg.empty() || !npc->_chat_infos.empty() ||
+            npc->_quest.Stage())
+            continue;
+        figures.push_back({npc->object().name, ground(npc->object().WorldPosition()), npc->_radius + kHeroReach});
+        openers.push_back(figures.back());
+    }
+    ASSERT_TRUE(std::ranges::any_of(figures, [](const Opener& figure) { return figure.name == "forge_master"; }));
+
     std::vector<std::pair<std::string, Vec2>> starts;
-    for (const char* name : {"healer", "elder", "forge_smith", "book_keeper"})
+    for (const char* name : {"healer", "elder", "forge_smith", "gem_cutter", "book_keeper"})
         starts.emplace_back(name, ground(Thing(name).position));
     for (const TransportRecord& stone : define._source._transports)
         starts.emplace_back("arriving at " + stone._id, ground(stone._to_point));
     for (const GoToMapDefine* exit : define._goto_maps)
         starts.emplace_back("arriving by " + exit->_id, ground(exit->_to_point));
     ASSERT_FALSE(define._goto_maps.empty());
+    // A walk that something else stands across is not taken straight, but the stones are kept off every line out.
+    const auto expect_clear = [&](const std::string& from, Vec2 set_off, const std::string& to, Vec2 end) {
+        const bool straight = clear_between(set_off, end);
+        for (const Opener& other : openers) {
+            if (other.name == from || other.name == to || (!straight && !other.stone)) continue;
+            EXPECT_GT(apart(other.at, set_off, end), other.reach)
+                << "from " << from << " to " << to << ", past " << other.name;
+        }
+    };
     for (const GoToMapDefine* exit : define._goto_maps) {
         for (const auto& [from, start] : starts) {
-            if (glm::distance(start, ground(exit->_to_point)) < 0.01f) continue;
-            for (const TransportRecord& stone : define._source._transports) {
-                EXPECT_GT(apart(ground(stone._position), start, ground(exit->_to_point)), kReach)
-                    << "from " << from << " to " << exit->_id << ", past " << stone._id;
-            }
+            if (glm::distance(start, ground(exit->_to_point)) >= 0.01f)
+                expect_clear(from, start, exit->_id, ground(exit->_to_point));
+        }
+    }
+    for (const auto& [to, there] : starts) {
+        for (const auto& [from, start] : starts) {
+            if (from != to && clear_between(start, there)) expect_clear(from, start, to, there);
         }
     }
 }
