@@ -15,6 +15,7 @@
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/model_view.h"
+#include "platform/ui/widgets/progress_bar.h"
 #include "platform/ui/widgets/sprite.h"
 #include "support/game_test.h"
 #include "support/taps.h"
@@ -73,6 +74,16 @@ struct HeroScreen : GameTest {
         for (const Label* label : DlgAll::Instance()->_hero_info_dlg->GetAllBelow<Label>(true))
             texts.push_back(label->text());
         return texts;
+    }
+    // The bar that says the hero's experience on it.
+    static float ExpBar() {
+        const std::string says = fmt::format("{}/{}", state()._exp, state().LevelUpExp());
+        for (const ProgressBar* bar : DlgAll::Instance()->_hero_info_dlg->GetAllBelow<ProgressBar>(true)) {
+            for (const Label* label : bar->object().GetAllBelow<Label>(true))
+                if (label->text() == says) return bar->value();
+        }
+        ADD_FAILURE() << "no bar says " << says;
+        return -1;
     }
     static void EmptyBag() {
         for (const auto& item : std::vector(bag().GetItems()))
@@ -608,3 +619,27 @@ TEST_F(HeroScreen, AHeroOfEveryAttributeHasNoMainAttributeMarked) {
 }
 
 }  // namespace
+
+// The bar under the hero sweeps through every level a book carries him past, and then stands where his experience
+// does, on either tab: within a level, into the next, and through two at once (a first book read at level 1).
+TEST_F(HeroScreen, TheExperienceBarEndsWhereTheExperienceStands) {
+    using enum eEquipMatItemType;
+    const struct {
+        int level, short_of;  // how far short of the next level he stands
+    } kCases[] = {{2, 797}, {2, 5}, {1, 323}};
+    MaterialBag& materials = *MaterialBag::Instance();
+    for (const auto& [level, short_of] : kCases) {
+        SCOPED_TRACE(testing::Message() << "level " << level << ", " << short_of << " short");
+        state()._level = level;
+        state()._exp = state().LevelUpExp() - short_of;
+        materials.AddItem(EquipMatItem::GenerateEquipMatByType(Other_ExpBook, 1), false);
+        screen().RefreshShow();
+        screen().OnClickAddExp();
+        RunFor(3);
+        const float stands = screen().GetCurrentHero()->GetExpProgress();
+        EXPECT_GT(state()._level, level);
+        EXPECT_NEAR(ExpBar(), stands, 0.01f);
+        screen().RefreshShow();
+        EXPECT_NEAR(ExpBar(), stands, 0.01f);
+    }
+}
