@@ -7,7 +7,7 @@
 
 namespace {
 
-// A price reads one way in each language, on the card, in a pack's heading, in the pay sheet and in the rewards.
+// A price reads one way in each language, on the card, in the pay sheet and in the rewards.
 TEST(PriceTexts, EveryPriceIsWrittenInTheLanguagesOneForm) {
     struct Case {
         const char* key;
@@ -21,9 +21,6 @@ TEST(PriceTexts, EveryPriceIsWrittenInTheLanguagesOneForm) {
              {"ui_choose_pay_tip_price", Language::Chinese, "需支付：30元"},
              {"ui_require_pay", Language::English, "Spend ¥30 in all"},
              {"ui_require_pay", Language::Chinese, "累计充值30元"},
-             {"ui_store_title_Buy30", Language::English, "Diamonds · ¥30"},
-             {"ui_store_title_FirstBuy6", Language::English, "First purchase · ¥6"},
-             {"ui_store_title_FirstBuy6", Language::Chinese, "首充6元"},
          }) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(text::Fill(text::Get(c.key, c.language), {"30"}), c.expected);

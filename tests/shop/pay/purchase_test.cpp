@@ -271,7 +271,7 @@ TEST_F(PayScene, TheSheetNamesTheProductInTheGamesLanguage) {
         const char* name;
     } kCases[] = {{eGrant::YueKa, Language::English, "Monthly card"},
                   {eGrant::HD68_2, Language::English, "Limited pack 3"},
-                  {eGrant::First68, Language::English, "First purchase · ¥68"},
+                  {eGrant::First68, Language::English, "First purchase · Cactus field"},
                   {eGrant::Buy328YY, Language::English, "Gift of the Eternal Night"},
                   {eGrant::YueKa, Language::Chinese, "月卡"}};
     for (const auto& [product, language, name] : kCases) {

@@ -111,4 +111,23 @@ TEST_F(StoreTexts, InChineseAPacksLineBreaksNoNameOfItsGoods) {
     text::SetLanguage(before);
 }
 
+// A product's name says what it is and leaves the price to the card's side, where it stands once: no name gives a price
+// or a currency, and no two products share a name.
+TEST_F(StoreTexts, NoProductsNameSaysItsPrice) {
+    const Language before = text::CurrentLanguage();
+    for (const Language language : {Language::English, Language::Chinese}) {
+        text::SetLanguage(language);
+        std::set<std::string> names;
+        for (const catalogue::StoreProduct& product : catalogue::StoreProducts()) {
+            const std::string_view id = catalogue::ProductOf(product.grant).ready_id;
+            const std::string name = text::Get("ui_store_title_" + std::string(id.substr(catalogue::kPrefix.size())));
+            SCOPED_TRACE(std::string(id) + ": " + name);
+            EXPECT_FALSE(NamesNumber(name, catalogue::ProductOf(product.grant).price));
+            for (const char* money : {"¥", "元", "$"}) EXPECT_EQ(name.find(money), std::string::npos) << money;
+            EXPECT_TRUE(names.insert(name).second);
+        }
+    }
+    text::SetLanguage(before);
+}
+
 }  // namespace
