@@ -7,6 +7,7 @@
 #include <span>
 #include <tuple>
 
+#include "combat/display/damage_show.h"
 #include "platform/render/camera.h"
 #include "platform/render/model.h"
 #include "platform/scene/timing.h"
@@ -19,6 +20,11 @@
 namespace {
 
 constexpr float kRiseSpeed = 900;  // canvas units a second, as a label moves to its new place
+
+// What rises from a figure's plate, rather than being a part of it.
+bool RisesFromIt(const Object& child) {
+    return child.name == LabelClearance::kTipName || child.name == DamageShow::kName;
+}
 
 bool Shows(const Widget& widget, const Label* label, bool sprite) {
     if (widget.size().x <= 0 || widget.size().y <= 0) return false;
@@ -136,11 +142,12 @@ struct LabelClearance::Walk {
     }
 
     // A label with all that it holds: its own widget is a part of it too.
-    // A figure's plate leaves out the tips that rise over it, which are placed on their own.
+    // A figure's plate leaves out the tips that rise over it, which are placed on their own, and the numbers that
+    // leap from it, which fly on their own way: counted in, they would carry the plate off its figure as they rise.
     static void CollectLabel(const Object& label, std::vector<Part>& parts, bool without_tips = false) {
         parts.push_back(PartOf(label, -1));
         for (const Object* child : label.children()) {
-            if (!child->active() || (without_tips && child->name == kTipName)) continue;
+            if (!child->active() || (without_tips && RisesFromIt(*child))) continue;
             parts.push_back(PartOf(*child, 0));
             Collect(*child, static_cast<int>(parts.size()) - 1, parts);
         }
@@ -640,7 +647,7 @@ void LabelClearance::Update() {
         // Hidden at once where it crosses the interface, so that no text is ever read through a button; back in
         // gently. Its parts fade and move, not the label itself, whose own alpha and place belong to its owner.
         for (Object* part : label.children()) {
-            if (!_labels[i].tip && part->name == kTipName) continue;
+            if (!_labels[i].tip && RisesFromIt(*part)) continue;
             if (crosses)
                 part->alpha = 0;
             else if (!placements[i].shown)

@@ -71,6 +71,34 @@ TEST_F(TalkTest, ATapOnThePanelReadsOnAsATapBesideItDoes) {
     EXPECT_FALSE(talk().IsTalking());
 }
 
+// Once a talk has gone and its buttons answer again, the ground where its panel stood takes a tap like any other: the
+// hero is sent there from the panel's top down to the strip at the foot of the screen, across its width (but for its
+// end by the stick, where a press steers).
+TEST_F(TalkTest, WhereThePanelStoodTheGroundTakesATapOnceTheTalkHasGone) {
+    ASSERT_TRUE(ReadTheOpeningTalk());
+    CloseEverything();
+    talk().Start(talk().ShowTalkList(_lines, 0));
+    RunFor(0.6f);
+    const Rect panel = probe::ScreenRect(*scene::Root().Find("talk_panel"));
+    ReadTalk();
+    ASSERT_FALSE(talk().IsTalking());
+    RunFor(1.5f);
+    Object& sign = *scene::Root().Find("move_sign");
+    const float foot = 101;  // the lowest pixel row that tap-to-move takes
+    for (const float across : {0.3f, 0.5f, 0.9f}) {
+        for (const float up : {0.f, 0.5f, 0.95f}) {
+            const Vec2 at(glm::mix(panel.min.x, panel.max.x, across),
+                          glm::mix(std::max(panel.min.y, foot), panel.max.y, up));
+            MapControl::Instance()->_main_hero->StopWalk(true);
+            sign.SetActive(false);
+            RunFor(0.2f);
+            ASSERT_EQ(probe::HitTest(at), nullptr) << at.x << " " << at.y;
+            TapAt(at);
+            EXPECT_TRUE(sign.active()) << at.x << " " << at.y;
+        }
+    }
+}
+
 // The panel's arrow stands over the team presets button on some screens. The tap that ends a talk, and a hasty one
 // up to a second after it, open nothing beneath: the buttons take no touch while they come back into sight, and one
 // answers as soon as it stands whole. The stick is free.

@@ -517,6 +517,37 @@ TEST_F(LabelClearanceTest, TheNamesOfAHeapOfLootNeverLieOverOneAnother) {
 // and its loot falls where it stood, a soul named after the foe among it: wherever it stood about the team, on every
 // shape of screen and in both languages, neither the plate nor a name of the loot, while they show, lies over a
 // hero's plate.
+// A heal, a potion or a spring sends numbers leaping from every hero's plate. They fly their own way: the plates of the
+// team at rest stay over their figures while the numbers rise, rather than being carried off with them.
+TEST_F(LabelClearanceTest, NumbersLeapingFromTheTeamsPlatesLeaveThePlatesWhereTheyStand) {
+    Play();
+    ReadTheOpening();
+    MapControl& map = *MapControl::Instance();
+    SetTeam({0, 1, 2}, 10);
+    map.SetupMapHero();
+    RunFor(3);
+    std::vector<std::pair<CharControl*, Vec3>> rest;
+    for (int index = 0; CharControl* member = map.GetMapHeroByIndex(index); ++index) {
+        const Object& display = member->GetMapHud()->object();
+        ASSERT_FALSE(display.children().empty());
+        rest.emplace_back(member, display.children().front()->position);
+    }
+    ASSERT_EQ(rest.size(), 3u);
+    for (int index = 0; const auto& [member, at] : rest) {
+        member->SetHp(1);
+        member->AddHP(100, false, true, 0.1f * index);
+        member->AddMP(10, false, true, 0.1f * index++ + 0.05f);
+    }
+    for (int frame = 0; frame < 100; ++frame) {
+        Step();
+        for (int index = 0; const auto& [member, at] : rest) {
+            const Vec3 now = member->GetMapHud()->object().children().front()->position;
+            ASSERT_LT(glm::distance(now, at), 1) << "hero " << index << " at frame " << frame;
+            ++index;
+        }
+    }
+}
+
 TEST_F(LabelClearanceTest, AFallenFoesNamesNeverLieOverAHerosPlate) {
     Play();
     ReadTheOpening();

@@ -11,7 +11,7 @@ void DamageShow::OnCreate() {
                     .Gap(4)
                     .Bind(_leaper))
               .Bind(_lift))
-        .Name("floating_number")
+        .Name(kName)
         .Depth(GlobalThings::Instance()->TakeDamageDepth())
         .BuildInto(object());
 }

@@ -8,6 +8,7 @@ class Sprite;
 // A number or a word that leaps from a unit, falls, fades and removes itself.
 class DamageShow : public Component {
 public:
+    static constexpr const char* kName = "floating_number";
     // Shows the size of `damage`, or no number for 0. `icon_path` is a name under "DamageIcon/", or empty.
     void Setup(int64_t damage, std::string pre, std::string suffix, float delay, bool left_or_right, bool is_crit,
                std::string icon_path);
