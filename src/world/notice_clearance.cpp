@@ -292,11 +292,12 @@ void NoticeClearance::OnLateFrame() {
     if (!dialogs.empty()) {
         ByDialogs now{dialogs, DialogHeads(), ScreenWords(), toast_column, tip_column, _toasts, _tips};
         if (_by_dialogs && *_by_dialogs == now) {
-            toasts_seen = _by_dialogs->toasts_seen;
+            toasts_seen = _by_dialogs_seen;
         } else {
-            toasts_seen = PlaceByDialogs(now.dialogs, now.heads, now.words, toast_column, tip_column);
+            toasts_seen = _by_dialogs_seen =
+                PlaceByDialogs(now.dialogs, now.heads, now.words, toast_column, tip_column);
             // Placed again from where it went, each column stays: the same boxes find it clear where it stands.
-            now.toasts = _toasts, now.tips = _tips, now.toasts_seen = toasts_seen;
+            now.toasts = _toasts, now.tips = _tips;
             _by_dialogs = std::move(now);
         }
     } else if (OnTheMap() && notices) {

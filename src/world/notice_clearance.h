@@ -65,8 +65,8 @@ private:
         std::vector<Rect> heads, words;
         Rect toast_column, tip_column;
         Vec2 toasts, tips;
-        bool toasts_seen = true;
         bool operator==(const ByDialogs&) const = default;
     };
     std::optional<ByDialogs> _by_dialogs;
+    bool _by_dialogs_seen = true;  // whether the toasts found room there
 };
