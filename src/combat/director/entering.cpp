@@ -36,6 +36,8 @@ struct BattleControl::Strike {
 namespace {
 
 constexpr float kMostStrikePercent = 50;
+// Real seconds, longer than a strike and the slow moment after it; the battle's screen or its end takes over sooner.
+constexpr float kMapCalmWhileEntering = 5;
 
 float AnimLength(const CharControl* leader, bool pre_or_over) {
     return leader ? leader->GetAnimDuration(0, pre_or_over) : 0;
@@ -96,6 +98,8 @@ Routine BattleControl::EnterBattleAsyc(Ref<EnemyGroupDefine> enemy_group) {
     const RoutineHandle talk = _talk_before(*enemy_group);
     co_await talk;
     if (!enemy_group) co_return CallOff(false);
+    // From the strike on, the fight is coming: a screen opened from the map now would stand over it.
+    MapControl::Instance()->CalmTouches(kMapCalmWhileEntering);
 
     const Ref<CharControl> leader = DataControl::Instance()->GetLeader();
     const bool thorns = enemy_group->_type <= Rare && _thorns_win(*enemy_group);
@@ -194,6 +198,7 @@ void BattleControl::CallOff(bool swapped_in) {
     _hero_list.clear();
     MapControl& map = *MapControl::Instance();
     if (swapped_in) ShowWorld(false);
+    map.CalmTouches(0);
     map.AbortMapProcess(false);
     map.JustEndBattle();
     TestBed::Instance()->RefreshTimeScale();
