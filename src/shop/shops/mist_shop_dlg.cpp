@@ -169,10 +169,7 @@ float MistShopDlg::BuyItem(int index) {
         Tip(text::Get("tip_max_itembag"));
         return -1;
     }
-    if (!DataControl::Instance()->AddDiamond(-offer._price)) {
-        Tip(text::Get("tip_no_diamond"));
-        return -1;
-    }
+    if (!DataControl::Instance()->AddDiamond(-offer._price)) return -1;  // the purse says why
     Grant(index);
     offer.SetLeftTime(offer._cur_left_time - 1);
     StoreState();

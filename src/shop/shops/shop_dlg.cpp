@@ -162,9 +162,8 @@ void ShopDlg::OnClickRefresh() {
 }
 
 void ShopDlg::OnClickConfirmReset() {
-    if (!DataControl::Instance()->AddGold(-static_cast<double>(_cost_coin))) {
-        return Utils::ShowTip(text::Get("tip_no_gold"));
-    }
+    // A purse that cannot pay says so itself.
+    if (!DataControl::Instance()->AddGold(-static_cast<double>(_cost_coin))) return;
     Refresh();
     OnClickCloseConfirmDlg();
 }

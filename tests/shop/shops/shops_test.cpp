@@ -176,8 +176,10 @@ TEST_F(Shops, APaidNewStockTakesItsGoldOrIsRefusedWithNothingChanged) {
     gold().OnClickRefresh();
     EXPECT_EQ(gold()._reset_cost->color(), kWhite);
     data().SetGold(999);
+    TakeTips();
     gold().OnClickConfirmReset();
-    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_no_gold")));
+    // Said once.
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_no_gold")));
     EXPECT_TRUE(gold()._confirm_reset_dlg->active());
     EXPECT_TRUE(gold()._items[3]->IsSoldout());
     EXPECT_EQ(data().GetGold(), 999);
