@@ -239,7 +239,7 @@ void AccountManager::OnClickRegistBindAcount() {
     const std::string password1 = _input_regist_password1->text(), password2 = _input_regist_password2->text();
     if (!CheckEmailValid(email)) return;
     if (!CheckPasswordValid(password1, password2, true)) return;
-    if (!_is_yinsi_checked) return Utils::ShowTip("如需要进行游戏，请勾选并同意以上服务协议。");
+    if (!_is_yinsi_checked) return Utils::ShowTip(text::Get("tip_agree_to_play"));
     Start(Bind(Trimmed(email), Trimmed(password1)));
 }
 

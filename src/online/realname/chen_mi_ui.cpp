@@ -95,18 +95,18 @@ void ChenMiUI::OnClickConfirmEditInfo() {
     const std::string realname = _realname->text(), typed = _shenfenzheng->text();
     // The mask, left as it was shown, stands for the stored number (a star is in no valid number).
     const std::string sfz = !_shown_mask.empty() && typed == _shown_mask ? ChenMiDataManager::GetShenFenZheng() : typed;
-    if (realname.empty() || sfz.empty()) return Tip("信息不能为空");
-    if (!ChenMiDataManager::Validate(sfz)) return Tip("请输入正确的姓名和身份证号");
+    if (realname.empty() || sfz.empty()) return Tip(text::Get("tip_realname_empty"));
+    if (!ChenMiDataManager::Validate(sfz)) return Tip(text::Get("tip_realname_wrong"));
     if (_check_sfz) _check_sfz(realname, sfz);
 }
 
 void ChenMiUI::OnCheckedSfz(bool is_suc, const std::string& realname, const std::string& sfz) {
     // The birthday is stored only now, once the server has accepted the pair.
-    if (!is_suc || !ChenMiDataManager::Check(sfz)) return Tip("信息验证失败，请输入正确的姓名和身份证号");
+    if (!is_suc || !ChenMiDataManager::Check(sfz)) return Tip(text::Get("tip_realname_failed"));
     ChenMiDataManager::SetRealName(realname);
     ChenMiDataManager::SetShenFenZheng(sfz);
     Chenmi::Instance()->SetAge();
-    Tip("填写成功，感谢您的配合！");
+    Tip(text::Get("tip_realname_done"));
     CloseEditInfo();
     if (_chenmi_dlg && _chenmi_dlg->active()) _chenmi_dlg->SetActive(false);
     TitleControl& title = *TitleControl::Instance();
@@ -120,7 +120,7 @@ void ChenMiUI::OnClickNotMainLandInfo() {
         ChenMiDataManager::SetRealName(ChenMiDataManager::kNotMainLand);
         ChenMiDataManager::SetShenFenZheng(sfz);
         Chenmi::Instance()->SetAge();
-        Tip("感谢您的配合！");
+        Tip(text::Get("tip_realname_thanks"));
         CloseEditInfo();
     } else {
         LogWarning("the setting realname_outside_mainland_id is no valid ID number, so nobody can register with it");

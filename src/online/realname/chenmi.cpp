@@ -7,6 +7,7 @@
 #include "online/realname/chen_mi_ui.h"
 #include "platform/scene/timing.h"
 #include "platform/system/application.h"
+#include "platform/text/text.h"
 #include "ui/theme/theme.h"
 
 bool Chenmi::IsNeedFangChenMi() {
@@ -48,7 +49,7 @@ void Chenmi::OnFixedStep() {
     if (!_need_check_update || Utils::Instance()->_showing_title() || timing::Now() < kFirstLook) return;
     if (_age <= 0) {
         if (_closetip) return;
-        _desc->SetText("根据国家防沉迷相关规定，请填写实名制信息。");
+        _desc->SetText(text::Get("realname_need"));
         _confirm_text->Say("ui_realname_close");
         _edit_btn->SetActive(true);
         _closetip = true;
@@ -57,7 +58,7 @@ void Chenmi::OnFixedStep() {
         // Looked at every step: the stop notice cannot stay closed, and a minor is stopped at any hour.
         _closetip = false;
         if (showing()) return;
-        _desc->SetText("根据国家规定，为保障您的身心健康，您在此时间段不能进行游戏，请您退出游戏，好好休息！");
+        _desc->SetText(text::Get("realname_curfew"));
         _confirm_text->Say("ui_realname_quit");
         _edit_btn->SetActive(false);
         Show();

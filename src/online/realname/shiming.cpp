@@ -3,6 +3,7 @@
 #include "core/utils.h"
 #include "online/realname/chen_mi_data_manager.h"
 #include "platform/base/strings.h"
+#include "platform/text/text.h"
 #include "ui/theme/theme.h"
 
 namespace {
@@ -61,9 +62,9 @@ void Shiming::OnConfirmClicked() {
     const std::string name = _name_input->text(), idcard = _code_input->text();
     // The birthday is kept only when both pass.
     const bool pass = CheckName(name) && ChenMiDataManager::Check(idcard);
-    _confirm_state->SetText(pass ? "验证通过。" : "请输入正确的姓名和身份证号。");
+    _confirm_state->SetText(text::Get(pass ? "realname_passed" : "realname_wrong_full"));
     ChenMiDataManager::SetShenfenPass(pass);
-    _confirm_lable->SetText("确定");
+    _confirm_lable->SetText(text::Get("ui_confirm"));
     Utils::PopupDialog(*_confirm_panel);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/system/application.h"
 #include "platform/system/settings.h"
+#include "platform/text/text.h"
 #include "shop/pay/pay_flow.h"
 #include "ui/theme/theme.h"
 
@@ -104,7 +105,7 @@ void PluginManager::OnPay(const std::string& payitem, const std::string& descnam
         if (_svr_offline()) {
             PayFlow::Instance()->ShowPurchasePanel(false);
             _cur_payitem.clear();
-            Utils::ShowTip("很抱歉！当前微信支付暂不可用，请选择支付宝支付。");
+            Utils::ShowTip(text::Get("tip_wechat_unavailable"));
             return;
         }
         ReadyWXPay(payitem, descname, cost);
@@ -163,12 +164,12 @@ void PluginManager::OnPaySuc(const ChannelPayResult& result) {
 void PluginManager::OnLoginSuc(const ChannelLoginResult& result) {
     LogDebug("#####OnLoginSuc:{}", result.success ? "登录成功" : "登录失败");
     if (!result.success) {
-        Utils::ShowTip("登录失败");
+        Utils::ShowTip(text::Get("tip_channel_login_failed"));
         _is_u8_login = false;
         _u8_uid.clear();
         return;
     }
-    if (result.switched_account) Utils::ShowTip("切换帐号成功");
+    if (result.switched_account) Utils::ShowTip(text::Get("tip_channel_switched"));
     _is_u8_login = true;
     _u8_uid = result.user_id;
     CheckChannelInfo();
@@ -187,7 +188,7 @@ void PluginManager::CheckChannelInfo() {
 
 void PluginManager::OnLogout() {
     LogDebug("#####OnLogout");
-    Utils::ShowTip("未登录");
+    Utils::ShowTip(text::Get("tip_channel_logged_out"));
     _is_u8_login = false;
     _u8_uid.clear();
     if (_go_home) _go_home();
@@ -198,7 +199,7 @@ void PluginManager::CheckLoginInfo() {
         if (_play_game) _play_game();
         return;
     }
-    Utils::ShowTip("等待登录......");
+    Utils::ShowTip(text::Get("tip_channel_waiting"));
     OnClickWaitingLogin();
     if (_show_waiting_panel) _show_waiting_panel(true);
 }

@@ -200,7 +200,7 @@ TEST_F(AccountFlows, ABindSendsItsFormOnlyWithConsentAndActsOnEachCode) {
     // Without the consent tick nothing goes.
     BindFilled("zhao@shu.cn", "Yunzi123", "Yunzi123");
     EXPECT_THAT(TakeReceived(), IsEmpty());
-    EXPECT_EQ(TakeTips(), std::vector<std::string>{"如需要进行游戏，请勾选并同意以上服务协议。"});
+    EXPECT_EQ(TakeTips(), std::vector<std::string>{text::Get("tip_agree_to_play")});
     a.OnClickCheckYinSi();
 
     const struct {

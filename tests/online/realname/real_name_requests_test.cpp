@@ -67,7 +67,7 @@ TEST_F(RealNameRequestsTest, TheCheckSendsTheTypedPairSignedAndAnAcceptanceRegis
 
     EXPECT_EQ(ChenMiDataManager::GetShenFenZheng(), kAdult);
     EXPECT_EQ(ChenMiDataManager::GetRealName(), "张三");
-    EXPECT_EQ(TakeTips(), std::vector<std::string>{"填写成功，感谢您的配合！"});
+    EXPECT_EQ(TakeTips(), std::vector<std::string>{text::Get("tip_realname_done")});
     EXPECT_FALSE(entry().showing());
     EXPECT_EQ(_log.find(kAdult), std::string::npos) << _log;
     EXPECT_EQ(_log.find("张三"), std::string::npos) << _log;
@@ -87,8 +87,8 @@ TEST_F(RealNameRequestsTest, AnyOtherAnswerIsARefusalAndATransferErrorAnswersNot
         Answer(c.status, c.body);
         Confirm("张三", kAdult);
         EXPECT_EQ(TakeReceived().size(), 1u);
-        EXPECT_EQ(TakeTips(), c.tip ? std::vector<std::string>{"信息验证失败，请输入正确的姓名和身份证号"}
-                                    : std::vector<std::string>{});
+        EXPECT_EQ(TakeTips(),
+                  c.tip ? std::vector<std::string>{text::Get("tip_realname_failed")} : std::vector<std::string>{});
         EXPECT_TRUE(ChenMiDataManager::GetShenFenZheng().empty());
         EXPECT_FALSE(ChenMiDataManager::HasBirthDay());
         EXPECT_TRUE(entry().showing()) << "the player may try again";

@@ -127,11 +127,7 @@ TEST_F(RealNameTest, AnUnregisteredPlayerIsAskedOnceAfterTenSeconds) {
     EXPECT_FALSE(watchdog().showing()) << "not in the first ten seconds";
     RunFor(1);
     ASSERT_TRUE(watchdog().showing());
-    EXPECT_EQ(watchdog()._desc->text(), "根据国家防沉迷相关规定，请填写实名制信息。");
-    text::SetLanguage(Language::English);
-    EXPECT_EQ(watchdog()._desc->text(), "根据国家防沉迷相关规定，请填写实名制信息。")
-        << "the notice's own words, in any language";
-    text::SetLanguage(Language::Chinese);
+    EXPECT_EQ(watchdog()._desc->text(), text::Get("realname_need"));
 
     watchdog().OnConfirmClicked();
     RunFor(5);
@@ -168,8 +164,7 @@ TEST_F(RealNameTest, AMinorCanOnlyQuitAndAdultsAreLeftAlone) {
     Restart();
     RunFor(11);
     ASSERT_TRUE(watchdog().showing());
-    EXPECT_EQ(watchdog()._desc->text(),
-              "根据国家规定，为保障您的身心健康，您在此时间段不能进行游戏，请您退出游戏，好好休息！");
+    EXPECT_EQ(watchdog()._desc->text(), text::Get("realname_curfew"));
     watchdog().Hide();
     Step();
     EXPECT_TRUE(watchdog().showing()) << "the stop notice comes straight back";
@@ -206,21 +201,20 @@ TEST_F(RealNameTest, NoNoticeInTheEnglishEditionOnATraditionalSystemOrInReview) 
     watchdog()._in_review = [] { return true; };
     RunFor(11);
     EXPECT_FALSE(watchdog().showing());
-    EXPECT_EQ(watchdog()._desc->text(),
-              "根据国家规定，为保障您的身心健康，您在此时间段不能进行游戏，请您退出游戏，好好休息！")
-        << "only the text changes";
+    EXPECT_EQ(watchdog()._desc->text(), text::Get("realname_curfew")) << "only the text changes";
 }
 
 TEST_F(RealNameTest, TheEntryDialogChecksLocallyThenAsksTheServer) {
     std::vector<std::pair<std::string, std::string>> asked;
     entry()._check_sfz = [&](const std::string& name, const std::string& sfz) { asked.emplace_back(name, sfz); };
 
-    // The spending gate opens this dialog in the English edition too, and it speaks in its own words there.
+    // The spending gate opens this dialog in the English edition too, where it speaks English.
     text::SetLanguage(Language::English);
     Enter("", "990000198001010012");
     Enter("张三", "");
     Enter("张三", "990000198001010013");
-    EXPECT_EQ(TakeTips(), (std::vector<std::string>{"信息不能为空", "信息不能为空", "请输入正确的姓名和身份证号"}));
+    EXPECT_EQ(TakeTips(), (std::vector<std::string>{text::Get("tip_realname_empty"), text::Get("tip_realname_empty"),
+                                                    text::Get("tip_realname_wrong")}));
     EXPECT_TRUE(asked.empty());
 
     Enter("张三", "990000201001010041");
@@ -230,13 +224,13 @@ TEST_F(RealNameTest, TheEntryDialogChecksLocallyThenAsksTheServer) {
     EXPECT_FALSE(Id::HasBirthDay()) << "nothing is kept before the server accepts";
 
     entry().OnCheckedSfz(false, "张三", "990000201001010041");
-    EXPECT_EQ(TakeTips(), std::vector<std::string>{"信息验证失败，请输入正确的姓名和身份证号"});
+    EXPECT_EQ(TakeTips(), std::vector<std::string>{text::Get("tip_realname_failed")});
     EXPECT_FALSE(Id::HasBirthDay());
     EXPECT_TRUE(Id::GetShenFenZheng().empty());
     EXPECT_TRUE(entry().showing());
 
     entry().OnCheckedSfz(true, "张三", "990000201001010041");
-    EXPECT_EQ(TakeTips(), std::vector<std::string>{"填写成功，感谢您的配合！"});
+    EXPECT_EQ(TakeTips(), std::vector<std::string>{text::Get("tip_realname_done")});
     EXPECT_EQ(Id::GetRealName(), "张三");
     EXPECT_EQ(Id::GetShenFenZheng(), "990000201001010041");
     EXPECT_EQ(Id::GetBirthDay(), Day(2010, 1, 1));
@@ -287,7 +281,7 @@ TEST_F(RealNameTest, TheStoredNumberOpensMaskedAndIsKeptUnlessRetyped) {
     type("", input::Event::Key::Backspace);
     EXPECT_EQ(number.text(), "") << "erasing clears it";
     entry().OnClickConfirmEditInfo();
-    EXPECT_EQ(TakeTips(), std::vector<std::string>{"信息不能为空"});
+    EXPECT_EQ(TakeTips(), std::vector<std::string>{text::Get("tip_realname_empty")});
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(Id::GetShenFenZheng(), "990000198001010012") << "nothing stored changes before the server accepts";
 }
@@ -347,7 +341,7 @@ TEST_F(RealNameTest, NotFromTheMainlandRegistersTheSettingsAdultOffline) {
     entry().ShowEditInfo();
     text::SetLanguage(Language::English);
     entry().OnClickNotMainLandInfo();
-    EXPECT_EQ(TakeTips(), std::vector<std::string>{"感谢您的配合！"});
+    EXPECT_EQ(TakeTips(), std::vector<std::string>{text::Get("tip_realname_thanks")});
     EXPECT_EQ(Id::GetRealName(), "NoMainLand");
     EXPECT_EQ(Id::GetShenFenZheng(), settings::Get("realname_outside_mainland_id"));
     EXPECT_GE(Chenmi::GetAge(), 18);
@@ -421,17 +415,17 @@ TEST_F(RealNameTest, TheOlderPanelChecksTheNamesFormAndKeepsABirthdayOnlyOnAPass
         Step();
         EXPECT_TRUE(panel.result_showing());
         const std::string said = panel._confirm_state->text();
-        EXPECT_EQ(panel._confirm_lable->text(), "确定");
+        EXPECT_EQ(panel._confirm_lable->text(), text::Get("ui_confirm"));
         panel.OnClosePanelClicked();
         return said;
     };
-    EXPECT_EQ(confirm("Zhang", "990000198001010012"), "请输入正确的姓名和身份证号。");
+    EXPECT_EQ(confirm("Zhang", "990000198001010012"), text::Get("realname_wrong_full"));
     EXPECT_FALSE(Id::HasBirthDay()) << "a refused name keeps the number's birthday out";
     EXPECT_TRUE(panel.showing());
-    EXPECT_EQ(confirm("张三", "990000198001010013"), "请输入正确的姓名和身份证号。");
+    EXPECT_EQ(confirm("张三", "990000198001010013"), text::Get("realname_wrong_full"));
     EXPECT_FALSE(Id::IsShenfenPass());
     EXPECT_FALSE(Id::HasBirthDay());
-    EXPECT_EQ(confirm("张三", "990000198001010012"), "验证通过。");
+    EXPECT_EQ(confirm("张三", "990000198001010012"), text::Get("realname_passed"));
     EXPECT_TRUE(Id::IsShenfenPass());
     EXPECT_EQ(Id::GetBirthDay(), Day(1980, 1, 1));
     EXPECT_FALSE(panel.showing()) << "a pass closes the whole panel";

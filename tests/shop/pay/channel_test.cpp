@@ -50,7 +50,8 @@ TEST_F(ChannelScene, TheChannelsLoginBindsItsAccountOnceAndLetsPlayStart) {
     played = false;
     plugin().CheckLoginInfo();
     Step();
-    EXPECT_EQ(TakeTips(), (std::vector<std::string>{"未登录", "等待登录......"})) << "the bridge's own words";
+    EXPECT_EQ(TakeTips(),
+              (std::vector<std::string>{text::Get("tip_channel_logged_out"), text::Get("tip_channel_waiting")}));
     EXPECT_FALSE(played);
     EXPECT_TRUE(Waiting());
     ASSERT_TRUE(sandbox()._login_sheet->active());
@@ -70,14 +71,14 @@ TEST_F(ChannelScene, TheChannelsLoginBindsItsAccountOnceAndLetsPlayStart) {
 
     TakeTips();
     plugin().OnLoginSuc({.success = true, .switched_account = true, .user_id = PaySandbox::ChannelUserId()});
-    EXPECT_EQ(TakeTips(), std::vector<std::string>{"切换帐号成功"});
+    EXPECT_EQ(TakeTips(), std::vector<std::string>{text::Get("tip_channel_switched")});
 }
 
 TEST_F(ChannelScene, AFailedLoginIsForgottenAndTheChannelPaysThroughTheServer) {
     Step();
     TakeTips();
     sandbox().OnClickLoginFail();
-    EXPECT_THAT(TakeTips(), testing::Contains("登录失败"));
+    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_channel_login_failed")));
     EXPECT_FALSE(PluginManager::_is_u8_login);
 
     const Holdings before = Hold();

@@ -240,7 +240,7 @@ TEST_F(PayScene, WhileOfflineOnlyThePendingPaymentIsGrantedAndNothingIsQueued) {
     store().OnClickChooseWXPay();
     EXPECT_FALSE(flow().PurchasePanelShown());
     EXPECT_FALSE(sandbox()._pay_sheet->active());
-    EXPECT_THAT(TakeTips(), testing::Contains("很抱歉！当前微信支付暂不可用，请选择支付宝支付。"));
+    EXPECT_THAT(TakeTips(), testing::Contains(text::Get("tip_wechat_unavailable")));
 }
 
 TEST_F(PayScene, FailedAndCancelledPaymentsCloseThePanelAndGrantNothing) {
