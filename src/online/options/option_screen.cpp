@@ -145,8 +145,9 @@ void OptionControl::BuildDialogs() {
         &theme::Dialog(
              "duihuan_dlg", "ui_duihuan", [this] { OnClickDuiHuanClose(); }, theme::Paragraph("ui_duihuan_help"),
              theme::Input("duihuan_input", "ui_duihuan_hint", kRedeemCodeLimit).Bind(_duihuan_input),
-             theme::Caption("ui_duihuan_waiting").Name("duihuan_waiting").Hidden().Bind(_duihuan_waiting),
-             theme::Body().Name("duihuan_refusal").Tint(theme::kBad).Hidden().Bind(_duihuan_refusal),
+             theme::StatusLine(
+                 {theme::Caption("ui_duihuan_waiting").Name("duihuan_waiting").Hidden().Bind(_duihuan_waiting),
+                  theme::Body().Name("duihuan_refusal").Tint(theme::kBad).Hidden().Bind(_duihuan_refusal)}),
              theme::Buttons(theme::QuietButton("duihuan_cancel", "ui_cancel", [this] { CancelDuiHuan(); }),
                             theme::Button("duihuan_confirm", "ui_duihuan_confirm", [this] { ConfirmDuiHuan(); })))
              .Build(dialogs);

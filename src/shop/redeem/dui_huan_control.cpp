@@ -14,8 +14,9 @@ void DuiHuanControl::OnCreate() {
         &theme::Dialog(
              "redeem", "ui_redeem_title", [this] { OnClickCloseDuiHuan(); }, theme::Paragraph("ui_redeem_help"),
              theme::Input("redeem_input", "ui_redeem_hint", kInputLimit).Bind(_duihuan_input),
-             theme::Caption("ui_redeem_waiting").Name("redeem_waiting").Hidden().Bind(_duihuan_waiting),
-             theme::Body().Name("redeem_refusal").Tint(theme::kBad).Hidden().Bind(_duihuan_refusal),
+             theme::StatusLine(
+                 {theme::Caption("ui_redeem_waiting").Name("redeem_waiting").Hidden().Bind(_duihuan_waiting),
+                  theme::Body().Name("redeem_refusal").Tint(theme::kBad).Hidden().Bind(_duihuan_refusal)}),
              theme::Buttons(theme::QuietButton("redeem_cancel", "ui_redeem_cancel", [this] { OnClickCloseDuiHuan(); }),
                             theme::Button("redeem_confirm", "ui_redeem_confirm", [this] { ConfirmDuiHuan(); })))
              .Build(Canvas::Layer(CanvasLayer::Popups));

@@ -140,6 +140,12 @@ View Caption(Words words) {
     return Lettering(std::move(words), kCaptionSize, kMuted, Align::Start);
 }
 
+View StatusLine(std::initializer_list<View> states) {
+    View line = Stack(Body(Verbatim(" ")).Alpha(0)).AlignItems(Align::Start);
+    for (const View& state : states) line = line.Add(state);
+    return line;
+}
+
 View Value(Words words) {
     return Lettering(std::move(words), kBodySize, kPaper, Align::End).OneLine();
 }

@@ -31,6 +31,9 @@ View Value(Words words = {});      // one line, right
 View Message(Words words = {});    // centred, wrapped at a readable width
 View Paragraph(Words words = {});  // from the top left, wrapped at a readable width
 View WorldText(Words words = {});  // one outlined line, centred
+// A line of the body's size that says one of `states` at a time, or none, and keeps its room all the while: a dialog
+// that tells how a request went does not grow and shrink as it does.
+View StatusLine(std::initializer_list<View> states);
 
 // Rows and columns with the theme's gap.
 template <class... Children>
