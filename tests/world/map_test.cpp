@@ -1151,6 +1151,34 @@ TEST_F(MapTest, AnEnemyGivesChaseButGoesHomeWhileBattlesAreForbidden) {
     EXPECT_TRUE(BattleControl::Instance()->InBattle());
 }
 
+// A foe that gives chase while the player has a screen open over the map stands until it closes, as it does in a
+// battle: walking on, it would shove the hero about under the screen, or begin a fight with the screen standing over
+// the battle. One that touches the team under a screen is fought once it has closed.
+TEST_F(MapTest, AChaserStandsUnderAnOpenScreenAndFightsOnceItCloses) {
+    map().MoveToMap("0_1", false);
+    StandBy("e010", {-0.45f, 0, 0});
+    Step(6);
+    const Object& chaser = Group("e010").GetSubModel()->object();
+    ASSERT_GT(glm::length(chaser.position), 0.01f);
+    ASSERT_TRUE(Click("open_options"));
+    Step(2);
+    ASSERT_TRUE(Shown("options"));
+    const Vec3 hero_at = hero().object().WorldPosition(), chaser_at = chaser.WorldPosition();
+    RunFor(3);
+    EXPECT_LT(glm::distance(chaser.WorldPosition(), chaser_at), 0.01f);
+    EXPECT_LT(glm::distance(hero().object().WorldPosition(), hero_at), 0.01f);
+    EXPECT_FALSE(BattleControl::Instance()->InBattle());
+
+    // Caught under it, all the same.
+    hero().Place(chaser.WorldPosition() + Vec3(0.2f, 0, 0));
+    RunFor(1);
+    EXPECT_FALSE(BattleControl::Instance()->InBattle());
+    ASSERT_TRUE(Shown("options"));
+    ASSERT_TRUE(Click("options_close"));
+    for (int frames = 0; frames < 120 && !BattleControl::Instance()->InBattle(); ++frames) Step(1);
+    EXPECT_TRUE(BattleControl::Instance()->InBattle());
+}
+
 // A chaser that has caught the hero stands while the battle begins, and does not push him on.
 TEST_F(MapTest, AChaserStandsOnceTheBattleHasBegun) {
     map().MoveToMap("0_1", false);

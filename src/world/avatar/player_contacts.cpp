@@ -24,6 +24,11 @@ void PlayerControl::OnTouched(Collider& solid) {
     }
     MapControl& map = *MapControl::Instance();
     if (other.tag == "Enemy") {
+        // Under a screen the player has open, the fight waits for it to close.
+        if (MapControl::AScreenStands()) {
+            _waiting_enemy = &solid;
+            return;
+        }
         EnemyGroupDefine* group = other.parent()->Get<EnemyGroupDefine>();
         if (TestBed::Instance()->_debug_no_battle || !group || group->_is_dead || group->_index == group->kOnlyShow)
             return;

@@ -4,6 +4,7 @@
 #include "core/data_control.h"
 #include "platform/render/effects/particles.h"
 #include "story/map_buff_manager.h"
+#include "story/talk_manager.h"
 #include "units/char_control.h"
 #include "units/skills/skill_rune_unit.h"
 #include "world/avatar/player_control.h"
@@ -34,15 +35,18 @@ void EnemyActionControl::OnFrame() {
     const MapControl& map = *MapControl::Instance();
     if (!map._main_hero || object().GetAbove<EnemyGroupDefine>()->_is_dead) return;
     PlayerControl& mover = *object().Get<PlayerControl>();
-    // Once a battle has begun, whoever gives chase stands: walking on, it would shove the hero through a wall. It
-    // keeps its quarry all the same, and runs on after a won fight.
+    // Once a battle has begun, whoever gives chase stands: walking on, it would shove the hero through a wall. So it
+    // does while the player has a screen open, which it would otherwise catch him under (those screens that hold the
+    // whole map hold it already). It keeps its quarry all the same, and runs on after a won fight or once the screen
+    // closes.
     const bool in_battle = BattleControl::Instance()->InBattle();
-    if (_tracking && _held != in_battle) {
-        _held = in_battle;
-        if (in_battle) mover.StopWalk(false);
-        mover.SetEnabled(!in_battle);
+    const bool holds = in_battle || (MapControl::AScreenStands() && !TalkManager::Instance()->IsShowingUI());
+    if (_tracking && _held != holds) {
+        _held = holds;
+        if (holds) mover.StopWalk(false);
+        mover.SetEnabled(!holds);
     }
-    if (in_battle) return;
+    if (holds) return;
     const bool forbidden = map.IsForbidBattle();
     const bool near = glm::distance(object().WorldPosition(), map._main_hero->object().WorldPosition()) <= _scan_range;
     if (_tracking == (near && !forbidden) || (!forbidden && TeamGoesUnseen())) return;

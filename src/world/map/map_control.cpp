@@ -97,6 +97,16 @@ void MapControl::CalmUnderCloseMark(const Rect& box) {
     _close_calm_left = kCloseCalmSeconds;
 }
 
+bool MapControl::AScreenStands() {
+    for (const CanvasLayer layer : {CanvasLayer::Dialogs, CanvasLayer::Popups}) {
+        for (const Object* shown : Canvas::Layer(layer).children()) {
+            // A talk is the story's, and holds the map in its own way.
+            if (shown->active_in_scene() && !shown->Get<theme::StandsOverDialogs>()) return true;
+        }
+    }
+    return false;
+}
+
 void MapControl::CalmTouches(float real_seconds) {
     _touch_calm_left = real_seconds;
     _touch_calm->SetActive(real_seconds > 0);

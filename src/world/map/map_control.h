@@ -128,6 +128,10 @@ public:
     bool IsAbortMapProcess() const { return _is_abort_process; }
     void SetForbidBattle(float time);
     bool IsForbidBattle() const { return _forbid_battle > 0; }
+    // Whether the player has a screen or a pop-up open over the map, a talk aside. A foe that gives chase meanwhile
+    // stands, and one that touches the team waits for it to close: a fight begun under it would have it standing over
+    // the battle.
+    static bool AScreenStands();
     // For a moment the map screen takes no touch, so that a tap meant for the battle's buttons as the fight ends
     // does not land on the minimap or a button under them.
     void CalmTouches(float real_seconds);
