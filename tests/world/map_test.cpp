@@ -2572,6 +2572,36 @@ TEST_F(MapTest, ATapOnAPersonsNameMeetsHim) {
     }
 }
 
+// But a foe that the finger is on is the one met, though a name stands over it: at home the Weapon Keeper's stands at
+// the feet of the skeleton that a new game's first fight is with, and a finger on the skeleton opened his store.
+TEST_F(MapTest, ATapOnAFoeUnderAPersonsNameMeetsTheFoe) {
+    map().MoveToMap(MapIndex::kHome, false);
+    RunFor(1);
+    const Object& keeper = Thing("dock0");
+    const EnemyGroupDefine& foe = Group("e000");
+    const Vec3 at = foe.GetSubModel()->object().WorldPosition();
+    int under_the_name = 0;
+    for (const Vec3 from :
+         {at - Vec3(2.5f, 0, 0.6f), at - Vec3(2, 0, 1), at - Vec3(3, 0, 0), at - Vec3(1.5f, 0, 1.5f)}) {
+        map().SetMapPosition(from, at);
+        hero().SetNoReaction(100);
+        RunFor(1.5f);
+        // Over its figure, from its feet up and from side to side.
+        for (float up = 0; up <= 0.3f; up += 0.03f) {
+            for (const float across : {-0.08f, 0.f, 0.08f}) {
+                const Vec2 finger = map()._camera->WorldToScreen(at + Vec3(across, up, 0));
+                if (JoyStickControl::NameUnder(Canvas::FromScreen(finger)) != &keeper) continue;
+                ++under_the_name;
+                const auto tap = JoyStickControl::WhatATapMeets(finger);
+                ASSERT_TRUE(tap && tap->thing);
+                EXPECT_EQ(tap->thing->GetAbove<EnemyGroupDefine>(), &foe)
+                    << tap->thing->name << ", " << up << " up, " << across << " across";
+            }
+        }
+    }
+    EXPECT_GT(under_the_name, 0) << "the keeper's name stands clear of the foe from everywhere";
+}
+
 // A tap on a chest's lid, as it is drawn, walks up to it and opens it, though the ground under the finger lies well
 // behind it: against the rocks of the nook above the orchard road.
 TEST_F(MapTest, ATapOnTheLidOfAChestWalksUpToItAndOpensIt) {

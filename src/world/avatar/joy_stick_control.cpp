@@ -176,8 +176,10 @@ std::optional<JoyStickControl::Tap> JoyStickControl::WhatATapMeets(Vec2 screen) 
             met_at = *at;
         }
     }
-    // A person's name, drawn over the world, is his tag: a finger on it meets him, whatever lies under it.
-    if (const Object* owner = NameUnder(Canvas::FromScreen(screen))) met = owner;
+    // A person's name, drawn over the world, is his tag: a finger on it meets him, whatever lies under it, but for a
+    // foe that the finger is on: a name that stands over a foe's feet does not take the fight from the player.
+    const bool on_a_foe = met && met->GetAbove<EnemyGroupDefine>();
+    if (const Object* owner = NameUnder(Canvas::FromScreen(screen)); owner && !on_a_foe) met = owner;
     return Tap{ground->point, met};
 }
 
