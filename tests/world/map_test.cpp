@@ -217,6 +217,31 @@ TEST_F(MapTest, TheWaysOutOfTheVillageTouchNoWaystone) {
     }
 }
 
+// A new game's way out of the village is barred until the dead man at its gate is beaten: walked round, he left the new
+// player without the first fight and its gift. Once the first run is over, the way stands open.
+TEST_F(MapTest, TheVillagesWayOutIsBarredUntilTheFirstFoeIsBeaten) {
+    for (const bool first_run : {true, false}) {
+        SCOPED_TRACE(first_run);
+        data()._game_progress = first_run ? eGameProgress::FirstRun : eGameProgress::Map5Clear;
+        map().MoveToMap(MapIndex::kHome, false);
+        RunFor(1);
+        const GateControl& gate = *Thing("first_gate").Get<GateControl>();
+        const auto way_out = [&] {
+            bool reached = false;
+            const Vec3 out = map()._map_define->_goto_maps.front()->_to_point;
+            (void)WalkRoute(*map()._map_p).Find(hero().object().position, out, &reached);
+            return reached;
+        };
+        EXPECT_EQ(gate._is_opened, !first_run);
+        EXPECT_EQ(way_out(), !first_run);
+        if (!first_run) continue;
+        Group("e000").ShowMapDead(0);
+        RunFor(2);
+        EXPECT_TRUE(gate._is_opened);
+        EXPECT_TRUE(way_out());
+    }
+}
+
 // The eternal night is entered by the gate at home, and draws its own maps: it is walked below. The other special
 // maps are travelled to by their keepers at home, and walked from their way in.
 // A panel's close mark may stand over a button of the map screen. A hasty second tap where it stood, just after the
