@@ -2597,6 +2597,53 @@ TEST_F(MapTest, ATapOnAPersonsNameMeetsHim) {
     }
 }
 
+// One whom the hero already stands against is met again by a tap on him, after a talk or a store that he closed: the
+// walk up to him goes nowhere, so no touch begins. At home, the Weapon Keeper and the healer.
+TEST_F(MapTest, ATapOnOneTheHeroStandsAgainstMeetsHimAgain) {
+    TestBed::Instance()->_debug_no_battle = true;
+    bool opened = false;
+    TalkManager::Instance()->_facility_asked.Connect([&](eFacility) { opened = true; });
+    TalkManager::Instance()->_dock_asked.Connect([&](eEquipDockType) { opened = true; });
+    map().MoveToMap(MapIndex::kHome, false);
+    RunFor(1);
+    const auto tap_on = [&](const Object& him) {
+        const Rect drawn = LabelClearance::FigureBox(him);
+        ASSERT_FALSE(drawn.empty());
+        const Vec2 screen = Canvas::ToScreen(drawn.centre());
+        opened = false;
+        input::Post({input::Event::Kind::Down, screen});
+        Step(2);
+        input::Post({input::Event::Kind::Up, screen});
+    };
+    const auto see_out = [&] {
+        for (int line = 0; line < 20 && TalkManager::Instance()->IsTalking(); ++line) {
+            Click("talk");
+            RunFor(0.8f);
+        }
+        CloseEverything();
+        RunFor(1.5f);
+    };
+    for (const char* person : {"dock0", "healer"}) {
+        SCOPED_TRACE(person);
+        const Object& him = Thing(person);
+        const Vec3 there = him.WorldPosition();
+        map().SetMapPosition(there + Vec3(0.3f, 0, -1.6f), there);
+        hero().SetNoReaction(0);
+        RunFor(1.5f);
+        tap_on(him);
+        ASSERT_TRUE(RunUntil([&] { return TalkManager::Instance()->IsTalking() || opened; }, 8));
+        see_out();
+        const Vec3 against = hero().object().WorldPosition();
+        ASSERT_LT(glm::distance(against * Vec3(1, 0, 1), there * Vec3(1, 0, 1)),
+                  him.Get<Collider>()->shape.size.x / 2 + PlayerControl::kRadius + 0.01f)
+            << "the hero no longer stands against him";
+        tap_on(him);
+        EXPECT_TRUE(RunUntil([&] { return TalkManager::Instance()->IsTalking() || opened; }, 3));
+        EXPECT_LT(glm::distance(hero().object().WorldPosition(), against), 0.05f);
+        see_out();
+    }
+}
+
 // But a foe that the finger is on is the one met, though a name stands over it: at home the Weapon Keeper's stands at
 // the feet of the skeleton that a new game's first fight is with, and a finger on the skeleton opened his store.
 TEST_F(MapTest, ATapOnAFoeUnderAPersonsNameMeetsTheFoe) {

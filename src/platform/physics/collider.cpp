@@ -179,6 +179,12 @@ void Collider::OnDisable() {
     _touching.clear();
 }
 
+Collider* Collider::TouchingOn(const Object& other) const {
+    const auto found = std::ranges::find_if(
+        _touching, [&](const Ref<Collider>& touched) { return touched && &touched->object() == &other; });
+    return found == _touching.end() ? nullptr : found->get();
+}
+
 const Collider::Placement& Collider::Place() {
     if (_placement && stationary) return *_placement;
     const glm::mat4 matrix = object().WorldMatrix();

@@ -46,6 +46,9 @@ public:
     // A mover is swept from where it was, so that it cannot pass through a thin wall; a move of more than half a unit
     // counts as a jump. This makes the move just made a jump, however short.
     void Warp() { _swept_to.reset(); }
+    // On a mover, the collider of that object that it touched as of the last fixed step, if any: a touch is told
+    // only as it begins, and this is how one that lasts is seen.
+    Collider* TouchingOn(const Object& other) const;
 
 private:
     friend class Contacts;

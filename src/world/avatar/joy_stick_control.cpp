@@ -130,6 +130,8 @@ void JoyStickControl::Steer() {
 
     _move_input_cd = kSampleInterval;
     const auto tap = WhatATapMeets(touch.position);
+    // What the hero already stands against is met at once: no walk up to it would touch it anew.
+    if (tap && tap->thing && touch.began && map._main_hero && map._main_hero->MeetIfLeaningOn(*tap->thing)) return;
     // Once a touch, however long the finger stays, the player hears that he tapped where no way leads.
     if (tap && !SetMoveTarget(tap->ground, tap->thing) && !std::exchange(_told_no_way, true))
         Utils::ShowTip(text::Get("tip_no_way"));

@@ -69,6 +69,18 @@ void PlayerControl::OnEntered(Collider& trigger) {
     }
 }
 
+bool PlayerControl::MeetIfLeaningOn(const Object& thing) {
+    if (!_main_player || !_collider || thing.tag == "Enemy") return false;
+    Collider* leaned_on = _collider->TouchingOn(thing);
+    if (!leaned_on) return false;
+    if (leaned_on->kind == Collider::Kind::Trigger) {
+        OnEntered(*leaned_on);
+    } else {
+        OnTouched(*leaned_on);
+    }
+    return true;
+}
+
 void PlayerControl::MeetNpc(Object& npc) {
     if (const Ref<NPCActionControl> talker = npc.Get<NPCActionControl>()) {
         TalkManager::Instance()->ShowNpcTalk(*talker, false);

@@ -63,6 +63,11 @@ public:
     bool _gen_foot_step = false, _gen_map_dash = false;
     Ref<Collider> _collider;  // of the main hero, or an enemy on the map
 
+    // Meets the person, chest or the like that the main hero stands against, as touching it anew would: a tap on it
+    // walks him nowhere, so no touch begins. False when he does not stand against it, or it is a foe (whom a touch
+    // fights, or who waits for the screen to close).
+    bool MeetIfLeaningOn(const Object& thing);
+
 private:
     void OnCreate() override;
     void OnFrame() override;
