@@ -451,5 +451,9 @@ void TalkManager::SendMessageOf(Ref<NPCActionControl> npc) {
 }
 
 void TalkManager::OnChatBattleEnd() {
-    if (_npc && !_npc->_chat_after_infos.empty()) ShowNpcTalk(*_npc, true);
+    if (!_npc || _npc->_chat_after_infos.empty()) return;
+    // Liu Bei walks with the team from the moment he joins it for the fight: the figure of him that stood waiting
+    // steps away as he speaks again, rather than once he has, so that he is not there twice.
+    if (_npc->_send_msg == "EnterLiuBeiBattle" && _npc->_after_destroy_npc) _npc->StepAway();
+    ShowNpcTalk(*_npc, true);
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "combat/battle_control.h"
+#include "combat/display/unit_hud_info_control.h"
 #include "core/components/pins.h"
 #include "core/test_bed.h"
 #include "platform/input/input.h"
@@ -353,6 +354,10 @@ TEST_F(TalkTest, LiuBeiFightsBesideTheTeamAndThenJoinsItOnTheMap) {
     // Those on the map share the battle's rewards.
     EXPECT_EQ(map()._map_heros.size(), 2u);
     ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }));
+    // He speaks as one of the team: the figure that waited for it is gone, not standing beside him.
+    ASSERT_TRUE(liu_bei);
+    EXPECT_FALSE(liu_bei->object().active_in_scene());
+    EXPECT_FALSE(liu_bei->_hud && liu_bei->_hud->object().active_in_scene()) << "his name stays";
     EXPECT_THAT(ReadTalk(), ElementsAre("Liu Bei: Won"));
     EXPECT_FALSE(liu_bei);
     EXPECT_EQ(map()._map_heros.size(), 2u);

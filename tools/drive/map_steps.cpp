@@ -1,4 +1,5 @@
 #include "map_walk.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
@@ -31,6 +32,17 @@ void LoseTo(Driver& driver, Arguments& arguments) {
     throw DriveFailure("the team won");
 }
 
+// A finger on the figure of someone or something of the map, a little above his feet, as a player taps him; it fails
+// when he is off the screen or a button is over him.
+void TapOn(Driver& driver, Arguments& arguments) {
+    const Vec2 point = Camera::Main()->WorldToScreen(driver.Get(arguments.Word()).WorldPosition() + Vec3(0, 0.15f, 0));
+    const Vec2 screen = input::ScreenSize();
+    if (point.x < 0 || point.y < 0 || point.x > screen.x || point.y > screen.y)
+        throw DriveFailure("it is off the screen");
+    if (probe::HitTest(point)) throw DriveFailure("the interface is over it");
+    driver.Tap(point);
+}
+
 // Holds the joystick over, and fails unless the hero then stands on floor at least that far from where he began.
 void Steer(Driver& driver, Arguments& arguments) {
     const Vec3 start = HeroPosition(), way = DirectionOf(arguments.Number());
@@ -56,6 +68,7 @@ void ExpectFaded(Driver& driver, Arguments& arguments, bool faded) {
 
 const TourSteps kSteps = {
     {"go-to", GoToStep},
+    {"tap-on", TapOn},
     {"expect-faded", [](Driver& d, Arguments& a) { ExpectFaded(d, a, true); }},
     {"expect-whole", [](Driver& d, Arguments& a) { ExpectFaded(d, a, false); }},
     {"lose-to", LoseTo},

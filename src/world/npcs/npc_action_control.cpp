@@ -85,6 +85,11 @@ bool NPCActionControl::CheckDestroy() {
     return true;
 }
 
+void NPCActionControl::StepAway() {
+    if (_hud) _hud->object().SetActive(false);
+    object().SetActive(false);
+}
+
 void NPCActionControl::OnFrame() {
     if (_always_look_player) {
         if (const PlayerControl* hero = MapControl::Instance()->_main_hero) {

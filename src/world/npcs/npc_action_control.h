@@ -55,6 +55,8 @@ public:
 
     // True when the story has no place for it now, and it went.
     bool CheckDestroy();
+    // Goes out of sight, his name with him, though he stays until he is removed.
+    void StepAway();
     void SetHudNameColor(Color color);
     // Turns towards whoever touched it.
     void ShowTalking(Vec3 target);
