@@ -52,9 +52,11 @@ struct Question {
 
 const std::vector<Question> kQuestions = {
     {{"怎样保存进度？", "How is my progress kept?"},
-     {"游戏随时自动保存在本机。绑定账号后，每隔一段时间换地图时会上传到云端；设置里的“上传存档”可立即上传。",
-      "The game saves on this device as you play. Once an account is bound, the save goes up to the cloud from time "
-      "to time as you change maps, and Upload save in the options sends it at once."}},
+     {"游戏随时自动保存在本机，每隔一段时间换地图时也会上传到云端；设置里的“上传存档”可立即上传。绑定账号后，换了设备也"
+      "能取回云端的存档。",
+      "The game saves on this device as you play, and sends the save up to the cloud from time to time as you change "
+      "maps; Upload save in the options sends it at once. Bind an account, and the cloud save can come down onto "
+      "another device too."}},
     {{"换了设备怎么找回存档？", "How do I get my save onto another device?"},
      {"在新设备的绑定窗口填入原来的邮箱，提示邮箱已注册时选“去登录”，再输入密码，云端存档就会下载到本机。",
       "On the new device, enter the same e-mail in the bind dialog; when it says the e-mail is registered, choose "
