@@ -71,6 +71,19 @@ protected:
     static void StandBy(std::string_view name, Vec3 offset) {
         map().SetMapPosition(Thing(name).position + offset, Thing(name).position);
     }
+    // A finger down on that point of the screen, and up again two frames later.
+    void TapAt(Vec2 screen) {
+        input::Post({input::Event::Kind::Down, screen});
+        Step(2);
+        input::Post({input::Event::Kind::Up, screen});
+    }
+    // Every line of the talk that is open, if one is.
+    void ReadTheTalk() {
+        for (int line = 0; line < 20 && TalkManager::Instance()->IsTalking(); ++line) {
+            Click("talk");
+            RunFor(0.8f);
+        }
+    }
     static EnemyGroupDefine& NewGroup(const char* id, eEnemyGroupType type = eEnemyGroupType::Normal, int size = 1) {
         EnemyGroupRecord record = MakeGroup(std::vector<std::string>(size, "skeletons/footman"), type);
         record._index = id;
@@ -1299,10 +1312,7 @@ TEST_F(MapTest, ATapOnAThingThatNoWayLeadsToWalksAsNearAsItCanAndSaysSo) {
         map().SetMapPosition(barricade + Normalised(barricade - chest) * 0.8f, chest);
         hero().SetNoReaction(0);
         RunFor(1.5f);
-        for (int line = 0; line < 20 && TalkManager::Instance()->IsTalking(); ++line) {
-            Click("talk");
-            RunFor(0.8f);
-        }
+        ReadTheTalk();
         (void)TakeTips();
         const Vec2 finger = map()._camera->WorldToScreen(chest + Vec3(0, 0.1f, 0));
         const auto tap = JoyStickControl::WhatATapMeets(finger);
@@ -1351,9 +1361,7 @@ TEST_F(MapTest, ATapOnTheGroundBeyondWhatTheHeroLeansOnWalksRoundOrSaysThatNoWay
         const auto tap = JoyStickControl::WhatATapMeets(finger);
         ASSERT_TRUE(tap && !tap->thing);
         ASSERT_LT(glm::distance(tap->ground * Vec3(1, 0, 1), to), 0.05f);
-        input::Post({input::Event::Kind::Down, finger});
-        Step(2);
-        input::Post({input::Event::Kind::Up, finger});
+        TapAt(finger);
         RunFor(12);
         const float short_by = glm::distance(hero().object().position * Vec3(1, 0, 1), to);
         if (reached) {
@@ -1416,9 +1424,7 @@ TEST_F(MapTest, EveryTapOnOpenGroundOfTheValleyWalksThereOrSaysThatNoWayLeadsThe
                 const Vec3 to = tap->ground * Vec3(1, 0, 1), start = hero().object().position * Vec3(1, 0, 1);
                 if (!layout.IsFloor(layout.At(to)) || !open.IsOpen(to) || glm::distance(start, to) < 0.3f) continue;
                 ++taps;
-                input::Post({input::Event::Kind::Down, finger});
-                Step(2);
-                input::Post({input::Event::Kind::Up, finger});
+                TapAt(finger);
                 const bool walked = hero()._cur_anim_state != ePlayerAnimState::Idle;
                 (void)RunUntil([] { return hero()._cur_anim_state == ePlayerAnimState::Idle; }, 30);
                 const float short_by = glm::distance(hero().object().position * Vec3(1, 0, 1), to);
@@ -2543,16 +2549,11 @@ TEST_F(MapTest, ATapOnAPersonWalksRoundWhatStandsBetweenAndHeTalks) {
             const Vec2 screen = spot.x < 0 ? Vec2(Camera::Main()->WorldToScreen(there + Vec3(0, 0.15f, 0)))
                                            : Canvas::ToScreen(drawn.min + drawn.size() * spot);
             opened = false;
-            input::Post({input::Event::Kind::Down, screen});
-            Step(2);
-            input::Post({input::Event::Kind::Up, screen});
+            TapAt(screen);
             // He talks, or a keeper opens his store.
             EXPECT_TRUE(RunUntil([&] { return TalkManager::Instance()->IsTalking() || opened; }, 8));
             EXPECT_LT(glm::distance(hero().object().WorldPosition(), there), 0.14f + 0.13f + 0.03f);
-            for (int line = 0; line < 20 && TalkManager::Instance()->IsTalking(); ++line) {
-                Click("talk");
-                RunFor(0.8f);
-            }
+            ReadTheTalk();
             CloseEverything();
             RunFor(1);
         }
@@ -2584,14 +2585,9 @@ TEST_F(MapTest, ATapOnAPersonsNameMeetsHim) {
         ASSERT_TRUE(tap);
         EXPECT_EQ(tap->thing, &him);
         opened = false;
-        input::Post({input::Event::Kind::Down, screen});
-        Step(2);
-        input::Post({input::Event::Kind::Up, screen});
+        TapAt(screen);
         EXPECT_TRUE(RunUntil([&] { return TalkManager::Instance()->IsTalking() || opened; }, 8));
-        for (int line = 0; line < 20 && TalkManager::Instance()->IsTalking(); ++line) {
-            Click("talk");
-            RunFor(0.8f);
-        }
+        ReadTheTalk();
         CloseEverything();
         RunFor(1);
     }
@@ -2609,17 +2605,11 @@ TEST_F(MapTest, ATapOnOneTheHeroStandsAgainstMeetsHimAgain) {
     const auto tap_on = [&](const Object& him) {
         const Rect drawn = LabelClearance::FigureBox(him);
         ASSERT_FALSE(drawn.empty());
-        const Vec2 screen = Canvas::ToScreen(drawn.centre());
         opened = false;
-        input::Post({input::Event::Kind::Down, screen});
-        Step(2);
-        input::Post({input::Event::Kind::Up, screen});
+        TapAt(Canvas::ToScreen(drawn.centre()));
     };
     const auto see_out = [&] {
-        for (int line = 0; line < 20 && TalkManager::Instance()->IsTalking(); ++line) {
-            Click("talk");
-            RunFor(0.8f);
-        }
+        ReadTheTalk();
         CloseEverything();
         RunFor(1.5f);
     };
@@ -2692,9 +2682,7 @@ TEST_F(MapTest, ATapOnTheLidOfAChestWalksUpToItAndOpensIt) {
     const auto tap = JoyStickControl::WhatATapMeets(lid);
     ASSERT_TRUE(tap);
     EXPECT_EQ(tap->thing, &chest.object());
-    input::Post({input::Event::Kind::Down, lid});
-    Step(2);
-    input::Post({input::Event::Kind::Up, lid});
+    TapAt(lid);
     EXPECT_TRUE(RunUntil([&] { return chest.IsOpened(); }, 6));
 }
 
@@ -2729,9 +2717,7 @@ TEST_F(MapTest, ATapOnAFoesFigureFightsHimThoughAChestStandsBehind) {
         const auto tap = JoyStickControl::WhatATapMeets(screen);
         ASSERT_TRUE(tap);
         EXPECT_EQ(tap->thing, &foe.GetSubModel()->object());
-        input::Post({input::Event::Kind::Down, screen});
-        Step(2);
-        input::Post({input::Event::Kind::Up, screen});
+        TapAt(screen);
         EXPECT_TRUE(RunUntil([&] { return BattleControl::Instance()->InBattle() || chest.IsOpened(); }, 8));
         EXPECT_EQ(BattleControl::Instance()->_cur_enemy_group.get(), &foe);
         EXPECT_FALSE(chest.IsOpened());
@@ -2774,9 +2760,7 @@ TEST_F(MapTest, ATapOnAPersonSeenThroughARoofMeetsHimAndAWholeRoofHidesHim) {
         EXPECT_EQ(tap->thing, seen_through ? &jeweller : nullptr);
         if (!seen_through) continue;
         opened = false;
-        input::Post({input::Event::Kind::Down, screen});
-        Step(2);
-        input::Post({input::Event::Kind::Up, screen});
+        TapAt(screen);
         EXPECT_TRUE(RunUntil([&] { return TalkManager::Instance()->IsTalking() || opened; }, 8));
         CloseEverything();
         RunFor(1);
