@@ -330,8 +330,8 @@ TEST_F(MapFixturesTest, AGateSwingsOpenASecondLaterAndOnlyOnce) {
     EXPECT_FALSE(gate.object().Get<Collider>()->enabled());
     std::vector<float> leaves;
     for (const Object* leaf : gate.object().children()) leaves.push_back(leaf->rotation.y);
-    EXPECT_THAT(leaves, testing::Contains(testing::FloatNear(89, 0.01f)));
-    EXPECT_THAT(leaves, testing::Contains(testing::FloatNear(-89, 0.01f)));
+    EXPECT_THAT(leaves, testing::Contains(testing::FloatNear(GateControl::kOpenedLeaf, 0.01f)));
+    EXPECT_THAT(leaves, testing::Contains(testing::FloatNear(-GateControl::kOpenedLeaf, 0.01f)));
     gate.Open();
     EXPECT_TRUE(gate._is_opened);
 }

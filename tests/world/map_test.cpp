@@ -46,6 +46,7 @@
 #include "world/map/map_template.h"
 #include "world/map/map_thing_define.h"
 #include "world/npcs/npc_action_control.h"
+#include "world/things/map_fixtures.h"
 #include "world/things/map_objects.h"
 
 namespace {
@@ -239,10 +240,11 @@ TEST_F(MapTest, TheVillagesWayOutIsBarredUntilTheFirstFoeIsBeaten) {
         map().MoveToMap(MapIndex::kHome, false);
         RunFor(1);
         const GateControl& gate = *Thing("first_gate").Get<GateControl>();
+        // The gate stands over the exit, across the end of the way.
         const auto way_out = [&] {
             bool reached = false;
-            const Vec3 out = map()._map_define->_goto_maps.front()->_to_point;
-            (void)WalkRoute(*map()._map_p).Find(hero().object().position, out, &reached);
+            const Object& exit = map()._map_define->_goto_maps.front()->object();
+            (void)WalkRoute(*map()._map_p, &exit).Find(hero().object().position, exit.WorldPosition(), &reached);
             return reached;
         };
         EXPECT_EQ(gate._is_opened, !first_run);
@@ -252,6 +254,34 @@ TEST_F(MapTest, TheVillagesWayOutIsBarredUntilTheFirstFoeIsBeaten) {
         RunFor(2);
         EXPECT_TRUE(gate._is_opened);
         EXPECT_TRUE(way_out());
+    }
+}
+
+// A gate, a barricade or a wall of fire faces along the way that it bars: there is floor ahead of it or behind it, even
+// where, as at the end of the way out of the village, there is floor on one side only. Turned the other way, it would
+// stand along the road, and a gate's leaves would swing open across it.
+TEST_F(MapTest, WhatBarsAWayStandsAcrossIt) {
+    for (const std::string& index : MapTemplate::Indexes()) {
+        if (IsEvenIce(index)) continue;
+        SCOPED_TRACE(index);
+        map().MoveToMap(index, false);
+        ASSERT_EQ(map()._cur_map_index, index);
+        const MapLayout& layout = map()._map_define->_source._layout;
+        std::vector<const Object*> barriers;
+        for (const GateControl* gate : map()._map_p->GetAllBelow<GateControl>(true))
+            barriers.push_back(&gate->object());
+        for (const MapThingControl* thing : map()._map_p->GetAllBelow<MapThingControl>(true))
+            barriers.push_back(&thing->object());
+        for (const HuoYanJieJie* fire : map()._map_p->GetAllBelow<HuoYanJieJie>(true))
+            barriers.push_back(&fire->object());
+        for (const Object* barrier : barriers) {
+            const glm::ivec2 cell = layout.CellOf(barrier->WorldPosition());
+            const glm::ivec2 ahead(std::lround(barrier->Forward().x), std::lround(barrier->Forward().z));
+            EXPECT_TRUE(layout.IsFloor(cell.x + ahead.x, cell.y + ahead.y) ||
+                        layout.IsFloor(cell.x - ahead.x, cell.y - ahead.y))
+                << barrier->name << " at " << cell.x << ", " << cell.y;
+        }
+        Step(1);
     }
 }
 

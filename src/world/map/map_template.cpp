@@ -55,9 +55,13 @@ struct Placing {
     // For a thing of which there may be many under one name.
     void Number() { name += fmt::format("_{}", map._things.size()); }
 
-    // Across a corridor that runs along x, it is turned a quarter.
+    // Across a corridor that runs along x, it is turned a quarter; so is one at the end of such a corridor, where only
+    // one side along x is floor and neither along y, as a way out at the edge of the map.
     void BarTheWay() {
-        if (map._layout.IsFloor(cell.x - 1, cell.y) && map._layout.IsFloor(cell.x + 1, cell.y)) place.yaw = 90;
+        const MapLayout& layout = map._layout;
+        const bool west = layout.IsFloor(cell.x - 1, cell.y), east = layout.IsFloor(cell.x + 1, cell.y);
+        const bool along_y = layout.IsFloor(cell.x, cell.y - 1) || layout.IsFloor(cell.x, cell.y + 1);
+        if ((west && east) || ((west || east) && !along_y)) place.yaw = 90;
     }
 };
 

@@ -212,7 +212,7 @@ void GateControl::OnCreate() {
 
 void GateControl::Open() {
     if (std::exchange(_is_opened, true)) return;
-    tween::RotateTo(*_door_l, {0, 89, 0}, 0.5f, Ease::OutBack).Delay(1);
-    tween::RotateTo(*_door_r, {0, -89, 0}, 0.5f, Ease::OutBack).Delay(1);
+    tween::RotateTo(*_door_l, {0, kOpenedLeaf, 0}, 0.5f, Ease::OutBack).Delay(1);
+    tween::RotateTo(*_door_r, {0, -kOpenedLeaf, 0}, 0.5f, Ease::OutBack).Delay(1);
     CallLater(1, [this] { object().Get<Collider>()->SetEnabled(false); });
 }

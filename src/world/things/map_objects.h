@@ -168,6 +168,9 @@ private:
 // Two leaves, a cell wide together. It stores nothing: its guard opens it at each visit.
 class GateControl : public Component {
 public:
+    // How far each leaf swings open, about its hinge on the post: a quarter, so that it stands out of the way.
+    static constexpr float kOpenedLeaf = 89;
+
     void Open();
 
     bool _is_opened = false;
