@@ -2664,6 +2664,59 @@ TEST_F(MapTest, ATapOnOneTheHeroStandsAgainstMeetsHimAgain) {
     }
 }
 
+// A walk elsewhere that brushes one the hero has just met, as it leaves him, does not open his talk and his screen
+// again: at home, the Smith, whose Smithy the player has just closed, and the ground tapped at either side of him. Once
+// the hero has stood clear of him, a walk that leans on him meets him as ever.
+TEST_F(MapTest, AWalkElsewhereThatBrushesOneJustLeftDoesNotMeetHimAgain) {
+    TestBed::Instance()->_debug_no_battle = true;
+    int opened = 0;
+    TalkManager::Instance()->_facility_asked.Connect([&](eFacility) { ++opened; });
+    map().MoveToMap(MapIndex::kHome, false);
+    RunFor(1);
+    const Object& smith = Thing("forge_smith");
+    const Vec3 there = smith.WorldPosition();
+    const float touching = smith.Get<Collider>()->shape.size.x / 2 + PlayerControl::kRadius;
+    const auto flat = [](Vec3 v) { return v * Vec3(1, 0, 1); };
+    const auto met = [&] { return TalkManager::Instance()->IsTalking() || opened > 0; };
+    const auto see_out = [&] {
+        ReadTheTalk();
+        CloseEverything();
+        RunFor(1.5f);
+        opened = 0;
+    };
+    // Walks to the ground there, and tells how near him it came.
+    const auto walk_to = [&](Vec3 ground) {
+        float nearest = 10;
+        JoyStickControl::Instance()->SetMoveTarget(ground);
+        for (int frame = 0; frame < 150; ++frame) {
+            RunFor(1.f / 60);
+            nearest = std::min(nearest, glm::distance(flat(hero().object().WorldPosition()), flat(there)));
+        }
+        return nearest;
+    };
+    for (const float x : {-0.2f, 0.2f}) {
+        SCOPED_TRACE(fmt::format("to {} beside him", x));
+        map().SetMapPosition(there + Vec3(0, 0, 0.6f), there);
+        hero().SetNoReaction(0);
+        RunFor(1.5f);
+        JoyStickControl::Instance()->SetMoveTarget(there, &smith);
+        ASSERT_TRUE(RunUntil(met, 8));
+        see_out();
+        ASSERT_LT(glm::distance(flat(hero().object().WorldPosition()), flat(there)), touching + 0.01f);
+        EXPECT_LT(walk_to(there + Vec3(x, 0, 0)), touching + 0.002f) << "the walk did not brush him";
+        EXPECT_FALSE(met());
+        see_out();
+    }
+
+    // Stood clear, and then walked to the ground at his side, he is met.
+    map().SetMapPosition(there + Vec3(0, 0, 0.8f), there);
+    hero().SetNoReaction(0);
+    RunFor(1.5f);
+    walk_to(there + Vec3(0.2f, 0, 0));
+    EXPECT_TRUE(met());
+    see_out();
+}
+
 // But a foe that the finger is on is the one met, though a name stands over it: at home the Weapon Keeper's stands at
 // the feet of the skeleton that a new game's first fight is with, and a finger on the skeleton opened his store.
 TEST_F(MapTest, ATapOnAFoeUnderAPersonsNameMeetsTheFoe) {

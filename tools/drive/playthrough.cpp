@@ -14,6 +14,7 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "map_walk.h"
+#include "platform/base/random.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
@@ -106,12 +107,17 @@ public:
           _started(std::chrono::steady_clock::now()),
           _chores(
               driver, [this](std::string_view name) { WalkTo(name); },
-              [this](std::string_view name) { FightAtHome(name); }) {}
+              [this](std::string_view name) { FightAtHome(name); }),
+          _seed(Random::Shared().state()) {}
 
     bool Run();
 
 private:
     void Begin();
+    // Each fight and each map built rolls from the seed, the group or the map, and how often it came before, not from
+    // wherever the rolls of the minutes walked before it left off: a walk a moment longer or shorter, or a talk more
+    // or less on the way, leaves the fights as they were.
+    void Reroll(std::string_view what, int nth) const;
     void Play();
     void ClearMap();
     // The nearest thing of the map still to be done, with a way to it.
@@ -175,6 +181,9 @@ private:
     std::vector<int> _first_area_taps;
     bool _fighting_boss = false;
     std::string _boss;  // the group of the boss fight going on
+    const Random::State _seed;
+    std::map<std::string, int, std::less<>> _fights_with;  // by group
+    int _maps_built = 0;
     // How each boss came out the first time it was fought.
     struct FirstTry {
         std::string boss, map;
@@ -278,6 +287,7 @@ bool Player::Run() {
 
 void Player::Begin() {
     _driver.Restart();
+    MapControl::Instance()->_map_leaving.Connect(*this, [this] { Reroll("map", _maps_built++); });
     BattleControl::Instance()->_entering.Connect(*this, [this] {
         ++_battles;
         ++_map_battles;
@@ -286,6 +296,8 @@ void Player::Begin() {
         const EnemyGroupDefine* group = BattleControl::Instance()->_cur_enemy_group.get();
         _fighting_boss = group && group->_type == eEnemyGroupType::Boss;
         _boss = _fighting_boss ? group->_index : "";
+        const std::string foe = group ? group->_index : "";
+        Reroll(foe, _fights_with[foe]++);
         _heroes_life.clear();
         _foes_life.clear();
     });
@@ -938,6 +950,16 @@ void Player::PrintRow(const std::string& map_index) {
 }
 
 }  // namespace
+
+void Player::Reroll(std::string_view what, int nth) const {
+    uint64_t name = 0xcbf29ce484222325ull;  // FNV-1a, the same on every machine
+    for (const char c : what) name = (name ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    // then splitmix64 over the seed, the name and the count
+    uint64_t mixed = _seed ^ (name + 0x9e3779b97f4a7c15ull * (nth + 1));
+    mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9ull;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebull;
+    Random::Shared().Restore(mixed ^ (mixed >> 31));
+}
 
 bool RunPlaythrough(Driver& driver, const std::string& until, bool unprepared) {
     Player player(driver, until, unprepared);

@@ -88,7 +88,7 @@ bool JoyStickControl::SetMoveTarget(Vec3 target, const Object* thing) {
     // Open ground that no way leads to, beyond a gate or a fence, is not reached by leaning on what is in between,
     // however near that is.
     const bool open_ground_cut_off = !reached && !thing && route.IsOpen(to);
-    hero->WalkThrough(std::move(corners));
+    hero->WalkThrough(std::move(corners), thing);
     return !open_ground_cut_off && short_by <= (thing ? kThingOutOfReach : kGroundOutOfReach);
 }
 

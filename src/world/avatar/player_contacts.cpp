@@ -10,6 +10,13 @@
 #include "world/npcs/npc_action_control.h"
 #include "world/things/map_fixtures.h"
 
+namespace {
+
+// How far the hero stands from one he has just met before brushing him meets him again.
+constexpr float kClearOfOneJustMet = 0.3f;
+
+}  // namespace
+
 bool PlayerControl::Reacts() const {
     const MapControl& map = *MapControl::Instance();
     return _main_player && _no_reaction <= 0 && !map.IsForbidBattle() && !map.IsAbortMapProcess();
@@ -38,6 +45,7 @@ void PlayerControl::OnTouched(Collider& solid) {
         return;
     }
     if (other.tag == "Ground") return;
+    if (other.tag == "NPC" && BrushesOneJustMet(other)) return;
 
     StopWalk(false);
     if (other.tag == "MapItem") {
@@ -54,11 +62,28 @@ void PlayerControl::OnTouched(Collider& solid) {
     }
 }
 
+bool PlayerControl::BrushesOneJustMet(const Object& other) const {
+    return _just_met.get() == &other && _sought.get() != &other;
+}
+
+void PlayerControl::ForgetOneJustMetOnceClear() {
+    if (!_just_met || !_collider) return;
+    const Collider* his = _just_met->Get<Collider>();
+    const float his_radius = his ? his->shape.size.x / 2 : 0;
+    const float gap =
+        glm::distance(_just_met->WorldPosition() * Vec3(1, 0, 1), object().WorldPosition() * Vec3(1, 0, 1)) - kRadius -
+        his_radius;
+    if (gap >= kClearOfOneJustMet) _just_met = nullptr;
+}
+
 void PlayerControl::OnEntered(Collider& trigger) {
     if (!Reacts()) return;
     Object& other = trigger.object();
     if (auto* exit = other.Get<GoToMapDefine>()) return exit->OnEntered();
-    if (other.tag == "NPC") return MeetNpc(other);
+    if (other.tag == "NPC") {
+        if (!BrushesOneJustMet(other)) MeetNpc(other);
+        return;
+    }
     if (auto* stone = other.Get<TransportControl>()) {
         if (!stone->IsWelcoming()) return;
         StopWalk(false);
@@ -73,6 +98,7 @@ bool PlayerControl::MeetIfLeaningOn(const Object& thing) {
     if (!_main_player || !_collider || thing.tag == "Enemy") return false;
     Collider* leaned_on = _collider->TouchingOn(thing);
     if (!leaned_on) return false;
+    _sought = &thing;  // a tap on him meets him, however lately he was met
     if (leaned_on->kind == Collider::Kind::Trigger) {
         OnEntered(*leaned_on);
     } else {
@@ -82,6 +108,7 @@ bool PlayerControl::MeetIfLeaningOn(const Object& thing) {
 }
 
 void PlayerControl::MeetNpc(Object& npc) {
+    _just_met = &npc;
     if (const Ref<NPCActionControl> talker = npc.Get<NPCActionControl>()) {
         TalkManager::Instance()->ShowNpcTalk(*talker, false);
         if (talker) talker->ShowTalking(object().WorldPosition());

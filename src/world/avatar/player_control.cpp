@@ -124,6 +124,7 @@ void PlayerControl::OnFrame() {
         const float reach = kHeroRadius + enemy.shape.size.x / 2 + 0.02f;
         if (glm::distance(enemy.object().WorldPosition(), object().WorldPosition()) < reach) OnTouched(enemy);
     }
+    ForgetOneJustMetOnceClear();
     if (!_stop_move && !_battle_mode) Walk();
 }
 
@@ -210,13 +211,15 @@ void PlayerControl::GenerateMapRunDashEffect() {
 
 void PlayerControl::MoveToTarget(Vec3 target_pos) {
     _corners.clear();
+    _sought = nullptr;
     HeadFor(target_pos);
 }
 
-void PlayerControl::WalkThrough(std::vector<Vec3> corners) {
+void PlayerControl::WalkThrough(std::vector<Vec3> corners, const Object* sought) {
     if (corners.empty()) return StopWalk(false);
     MoveToTarget(corners.front());
     _corners.assign(corners.begin() + 1, corners.end());
+    _sought = sought;
 }
 
 void PlayerControl::HeadFor(Vec3 target_pos) {

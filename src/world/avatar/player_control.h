@@ -40,7 +40,8 @@ public:
     void SetFollower(PlayerControl* follower) { _follower = follower; }
     void MoveToTarget(Vec3 target_pos);
     // Walks through these corners in turn, as a tap on the ground sends him; whoever follows is handed each corner.
-    void WalkThrough(std::vector<Vec3> corners);
+    // `sought` is the one the tap walks him up to, if it was one.
+    void WalkThrough(std::vector<Vec3> corners, const Object* sought = nullptr);
     void AddPathPoint(Vec3 point);
     // Ends when it stands still.
     Routine RunTo(Vec3 target_pos);
@@ -86,6 +87,10 @@ private:
     void OnTouched(Collider& solid);
     void OnEntered(Collider& trigger);
     void MeetNpc(Object& npc);
+    // One just met by a touch is met again by a touch only once the hero has stood clear of him, or when the player
+    // sends him there: a walk elsewhere that brushes him in passing does not open his talk anew.
+    bool BrushesOneJustMet(const Object& other) const;
+    void ForgetOneJustMetOnceClear();
 
     void LaterRecoverColor();
     void ShowGain(const Template& effect);
@@ -107,6 +112,8 @@ private:
     bool _foot_left_or_right = true;
     Vec3 _pre_gen_foot_pos{0};
     Ref<Collider> _waiting_enemy;  // it touched while contacts were ignored
+    Ref<Object> _just_met;         // the person last met by a touch, until the hero stands clear of him
+    Ref<const Object> _sought;     // what the walk under way was sent to
     float _no_reaction = 1;        // seconds in which contacts are ignored
     Vec3 _target_lookat{0};
     bool _slow_lookat = false;
