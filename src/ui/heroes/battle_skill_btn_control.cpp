@@ -2,6 +2,7 @@
 
 #include "combat/battle_control.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
 #include "ui/theme/theme.h"
 #include "units/skills/skill_data.h"
 
@@ -10,7 +11,12 @@ void BattleSkillBtnControl::OnCreate() {
         _icon = &tile.icon();
         _icon_frame = &tile.frame();
     }),
-           theme::WorldText().FontSize(32).MinSize(270, 0).Bind(_name),
+           // A long name takes two lines within its button's width, rather than running into the next one's.
+           theme::WorldText()
+               .FontSize(32)
+               .Width(270)
+               .Configure<Label>([](Label& label) { label.SetWraps(true); })
+               .Bind(_name),
            theme::WorldText().FontSize(30).Width(270).Bind(_title),
            theme::WorldText().FontSize(30).Width(270).Bind(_mana))
         .AlignItems(Align::Centre)

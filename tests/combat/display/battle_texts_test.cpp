@@ -164,6 +164,58 @@ TEST_F(BattleTexts, NoTextOfABattleLiesOverAnother) {
     text::SetLanguage(before);
 }
 
+// The skill bar's names keep within their buttons, which stand alike: Liu Bei's "Peach Garden Oath" widened its own to
+// the next, and ran into "Mandate of Han" beside it. A long name takes a second line instead, at every size and in
+// both languages.
+TEST_F(BattleTexts, TheSkillBarsNamesKeepWithinTheirButtons) {
+    const Language before = text::CurrentLanguage();
+    for (const Vec2 screen : {Vec2(1024, 768), Vec2(1280, 720), Vec2(2560, 1080)}) {
+        for (const Language language : {Language::English, Language::Chinese}) {
+            input::SetScreenSize(screen);
+            text::SetLanguage(language);
+            Begin({0, 1, 2}, 2);
+            for (CharControl* hero : battle().AllUnits()) {
+                if (!hero->isPlayer()) continue;
+                SCOPED_TRACE(fmt::format("{}x{} {}, {}", screen.x, screen.y,
+                                         language == Language::English ? "en" : "zh", hero->GetName()));
+                hero->_skills.clear();
+                for (const SkillData& skill : hero->GetStaticSkill())
+                    hero->_skills.push_back(std::make_shared<SkillData>(skill));
+                battle()._skills_offered.Emit(*hero);
+                battle()._hero_action_dlg->SetActive(true);
+                RunFor(1);
+                std::vector<std::pair<std::string, Rect>> names;
+                std::vector<float> widths;
+                for (int slot = 0; slot < 4; ++slot) {
+                    Object* button = battle()._hero_action_dlg->Find(fmt::format("skill_{}", slot));
+                    ASSERT_NE(button, nullptr);
+                    // The first words under the picture are the skill's name.
+                    const auto labels = button->GetAllBelow<Label>();
+                    const auto name = std::ranges::find_if(labels, [](const Label* l) { return !l->text().empty(); });
+                    ASSERT_NE(name, labels.end());
+                    EXPECT_EQ((*name)->PlainText(), hero->GetStaticSkill()[slot].GetName());
+                    const Rect whole = probe::ScreenRect(*button);
+                    const Rect box = probe::ScreenRect((*name)->object());
+                    EXPECT_TRUE(whole.Contains(box.min + 0.5f) && whole.Contains(box.max - 0.5f))
+                        << (*name)->PlainText();
+                    EXPECT_FALSE((*name)->Overflows()) << (*name)->PlainText();
+                    names.emplace_back((*name)->PlainText(), box);
+                    widths.push_back(whole.size().x);
+                }
+                EXPECT_THAT(widths, testing::Each(testing::FloatNear(widths.front(), 0.5f)));
+                for (size_t a = 0; a < names.size(); ++a) {
+                    for (size_t b = a + 1; b < names.size(); ++b)
+                        EXPECT_TRUE(names[a].second.Intersection(names[b].second).empty())
+                            << names[a].first << " / " << names[b].first;
+                }
+            }
+            battle().Retreat();
+            ASSERT_TRUE(RunUntil([] { return !battle().InBattle(); }, 5));
+        }
+    }
+    text::SetLanguage(before);
+}
+
 // A cast's total floats over the field naming its caster; once another unit's cast begins, hero or enemy, the caption
 // shown names no one else, and the next hero's cast ends with his own total.
 TEST_F(BattleTexts, TheCastsTotalNamesOnlyWhoActsNow) {
