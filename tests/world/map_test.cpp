@@ -1390,7 +1390,7 @@ TEST_F(MapTest, ATapOnTheGroundBeyondWhatTheHeroLeansOnWalksRoundOrSaysThatNoWay
         const Vec2 finger = map()._camera->WorldToScreen(to);
         const auto tap = JoyStickControl::WhatATapMeets(finger);
         ASSERT_TRUE(tap && !tap->thing);
-        ASSERT_LT(glm::distance(tap->ground * Vec3(1, 0, 1), to), 0.05f);
+        ASSERT_LT(FlatDistance(tap->ground, to), 0.05f);
         TapAt(finger);
         RunFor(12);
         const float short_by = glm::distance(hero().object().position * Vec3(1, 0, 1), to);
@@ -1537,7 +1537,7 @@ TEST_F(MapTest, ATapBeyondAGapTheHeroFitsThroughWalksThroughItWithoutSayingThere
         input::Post({input::Event::Kind::Up, finger});
         Step(2);
         ASSERT_TRUE(RunUntil([] { return hero()._cur_anim_state == ePlayerAnimState::Idle; }, 30));
-        EXPECT_LT(glm::distance(hero().object().position * Vec3(1, 0, 1), tap->ground * Vec3(1, 0, 1)), 0.1f);
+        EXPECT_LT(FlatDistance(hero().object().position, tap->ground), 0.1f);
         EXPECT_EQ(TakeTips(), std::vector<std::string>{});
     }
 }
@@ -2654,8 +2654,7 @@ TEST_F(MapTest, ATapOnOneTheHeroStandsAgainstMeetsHimAgain) {
         ASSERT_TRUE(RunUntil([&] { return TalkManager::Instance()->IsTalking() || opened; }, 8));
         see_out();
         const Vec3 against = hero().object().WorldPosition();
-        ASSERT_LT(glm::distance(against * Vec3(1, 0, 1), there * Vec3(1, 0, 1)),
-                  him.Get<Collider>()->shape.size.x / 2 + PlayerControl::kRadius + 0.01f)
+        ASSERT_LT(FlatDistance(against, there), him.Get<Collider>()->shape.size.x / 2 + PlayerControl::kRadius + 0.01f)
             << "the hero no longer stands against him";
         tap_on(him);
         EXPECT_TRUE(RunUntil([&] { return TalkManager::Instance()->IsTalking() || opened; }, 3));
@@ -2676,7 +2675,6 @@ TEST_F(MapTest, AWalkElsewhereThatBrushesOneJustLeftDoesNotMeetHimAgain) {
     const Object& smith = Thing("forge_smith");
     const Vec3 there = smith.WorldPosition();
     const float touching = smith.Get<Collider>()->shape.size.x / 2 + PlayerControl::kRadius;
-    const auto flat = [](Vec3 v) { return v * Vec3(1, 0, 1); };
     const auto met = [&] { return TalkManager::Instance()->IsTalking() || opened > 0; };
     const auto see_out = [&] {
         ReadTheTalk();
@@ -2690,7 +2688,7 @@ TEST_F(MapTest, AWalkElsewhereThatBrushesOneJustLeftDoesNotMeetHimAgain) {
         JoyStickControl::Instance()->SetMoveTarget(ground);
         for (int frame = 0; frame < 150; ++frame) {
             RunFor(1.f / 60);
-            nearest = std::min(nearest, glm::distance(flat(hero().object().WorldPosition()), flat(there)));
+            nearest = std::min(nearest, FlatDistance(hero().object().WorldPosition(), there));
         }
         return nearest;
     };
@@ -2702,7 +2700,7 @@ TEST_F(MapTest, AWalkElsewhereThatBrushesOneJustLeftDoesNotMeetHimAgain) {
         JoyStickControl::Instance()->SetMoveTarget(there, &smith);
         ASSERT_TRUE(RunUntil(met, 8));
         see_out();
-        ASSERT_LT(glm::distance(flat(hero().object().WorldPosition()), flat(there)), touching + 0.01f);
+        ASSERT_LT(FlatDistance(hero().object().WorldPosition(), there), touching + 0.01f);
         EXPECT_LT(walk_to(there + Vec3(x, 0, 0)), touching + 0.002f) << "the walk did not brush him";
         EXPECT_FALSE(met());
         see_out();

@@ -18,6 +18,10 @@ Vec3 Normalised(Vec3 v) {
     return length > 1e-5f ? v / length : Vec3(0);
 }
 
+float FlatDistance(Vec3 a, Vec3 b) {
+    return glm::distance(a * Vec3(1, 0, 1), b * Vec3(1, 0, 1));
+}
+
 float YawOf(Vec3 direction) {
     return glm::degrees(std::atan2(direction.x, direction.z));
 }

@@ -29,6 +29,8 @@ struct Ray {
 
 // The unit vector along `v`, or zero when `v` is too short to have a direction.
 Vec3 Normalised(Vec3 v);
+// How far apart two points stand on the ground, whatever their heights.
+float FlatDistance(Vec3 a, Vec3 b);
 float YawOf(Vec3 direction);
 Vec3 DirectionOf(float yaw);
 // The shortest turn from one angle to another, from -180 to 180.

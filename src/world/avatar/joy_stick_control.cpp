@@ -81,10 +81,9 @@ bool JoyStickControl::SetMoveTarget(Vec3 target, const Object* thing) {
         if (squeezes) corners = std::move(tight), reached = true;
     }
     // Where no way leads, the walk ends at the open spot nearest to it and then leans on whatever is there.
-    const float short_by = reached ? 0
-                           : corners.size() < 2
-                               ? std::numeric_limits<float>::max()
-                               : glm::distance(corners[corners.size() - 2] * Vec3(1, 0, 1), to * Vec3(1, 0, 1));
+    const float short_by = reached              ? 0
+                           : corners.size() < 2 ? std::numeric_limits<float>::max()
+                                                : FlatDistance(corners[corners.size() - 2], to);
     // Open ground that no way leads to, beyond a gate or a fence, is not reached by leaning on what is in between,
     // however near that is.
     const bool open_ground_cut_off = !reached && !thing && route.IsOpen(to);
@@ -159,7 +158,7 @@ std::optional<JoyStickControl::Tap> JoyStickControl::WhatATapMeets(Vec2 screen) 
     });
     if (first != ground) {
         const Object& thing = first->collider->object();
-        const bool at_his_feet = glm::distance(thing.WorldPosition() * Vec3(1, 0, 1), ground->point * Vec3(1, 0, 1)) <=
+        const bool at_his_feet = FlatDistance(thing.WorldPosition(), ground->point) <=
                                  thing.Get<Collider>()->shape.size.x / 2 + kBehindTheFeet;
         const bool on_his_figure = thing.tag == "NPC" &&
                                    LabelClearance::FigureBox(thing).Contains(Canvas::FromScreen(screen)) &&

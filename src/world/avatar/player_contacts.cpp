@@ -70,9 +70,7 @@ void PlayerControl::ForgetOneJustMetOnceClear() {
     if (!_just_met || !_collider) return;
     const Collider* his = _just_met->Get<Collider>();
     const float his_radius = his ? his->shape.size.x / 2 : 0;
-    const float gap =
-        glm::distance(_just_met->WorldPosition() * Vec3(1, 0, 1), object().WorldPosition() * Vec3(1, 0, 1)) - kRadius -
-        his_radius;
+    const float gap = FlatDistance(_just_met->WorldPosition(), object().WorldPosition()) - kRadius - his_radius;
     if (gap >= kClearOfOneJustMet) _just_met = nullptr;
 }
 

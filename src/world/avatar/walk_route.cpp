@@ -32,8 +32,7 @@ WalkRoute::WalkRoute(const Object& map, const Object* goal, bool foes_in_the_way
     : _needed(std::max(clearance, PlayerControl::kRadius)),
       _clearance(kCells * kCells, std::numeric_limits<float>::max()) {
     const auto spared = [&](const Object& foe) {
-        return !foes_in_the_way || (walked_to && glm::distance(foe.WorldPosition() * Vec3(1, 0, 1),
-                                                               *walked_to * Vec3(1, 0, 1)) < kFoeSpared);
+        return !foes_in_the_way || (walked_to && FlatDistance(foe.WorldPosition(), *walked_to) < kFoeSpared);
     };
     for (const Collider* collider : map.GetAllBelow<Collider>(true)) {
         const Object& object = collider->object();
