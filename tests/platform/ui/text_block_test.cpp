@@ -36,6 +36,7 @@ TEST(TextBlock, BreaksWhereEachLanguageAllows) {
         {"常山赵，子龙", "一二三", "常山|赵，子|龙"},
         {"常山（赵云）", "一二三", "常山|（赵|云）"},
         {"伤害1200%点", "伤害120", "伤害|1200%|点"},
+        {"每天可领50钻石", "每天可领50", "每天可领|50钻石"},
         {"[ff0000]常山[-]赵", "一二三", "常山赵"},
         // A name kept whole goes down to the next line together, unless it is wider than a line.
         {"两块[w]仙人掌[/w]田", "两块仙人", "两块|仙人掌田"},

@@ -23,6 +23,8 @@ bool MayBreakBetween(char32_t before, char32_t after) {
     if (after == U' ') return false;
     if (before == U' ') return true;
     if (IsAmong(kNeverFirst, after) || IsAmong(kNeverLast, before)) return false;
+    // A number keeps the word it counts: "50钻石", "3瓶".
+    if (before >= U'0' && before <= U'9' && IsIdeographic(after)) return false;
     const bool after_dash = before == U'—' || before == U'…' || (before == U'-' && after >= U'A');
     return after_dash || IsIdeographic(before) || IsIdeographic(after);
 }
