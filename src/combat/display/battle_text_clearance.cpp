@@ -60,6 +60,7 @@ size_t BattleTextClearance::Find(std::vector<Seen>& seen, Object& text) {
 void BattleTextClearance::Update() {
     std::erase_if(_numbers, [](const Seen& seen) { return !seen.text; });
     std::erase_if(_tips, [](const Seen& seen) { return !seen.text; });
+    std::erase_if(_overheads, [](const Seen& seen) { return !seen.text; });
     if (!object().active_in_scene()) return;
 
     struct Number {
@@ -180,6 +181,40 @@ void BattleTextClearance::Update() {
             jumped = true;
         }
     }
+    // A cast's total floats over the field for a moment and is read whole. Where it comes, a plate in its way (a
+    // foe's in a close-up, or a hero's row of states) would be sent aside and back for too short a time: the total
+    // comes a row or a few lower instead, clear of every plate and control, and stays there. A plate that passes under
+    // it after, or where no row is clear, is hidden while it does.
+    std::vector<Rect> overhead;
+    if (_overhead && _overhead->active_in_scene()) {
+        std::vector<Rect> in_the_way = controls;
+        for (size_t i = 0; i < displays.size(); ++i) {
+            if (moves[i].shown) in_the_way.push_back(spaced(Shifted(displays[i].box, moves[i].rise)));
+        }
+        const float lowest = Canvas::Bounds().centre().y;
+        for (Object* text : _overhead->children()) {
+            Rect box = text->active() ? LabelClearance::Extent(*text) : Rect();
+            if (box.empty()) continue;
+            // As large as it will grow.
+            if (text->scale.x > 0 && text->scale.x < 1) box = Rect::Around(box.centre(), box.size() / text->scale.x);
+            Seen& seen = _overheads[Find(_overheads, *text)];
+            if (!std::exchange(seen.placed, true)) {
+                const float row = box.size().y + kGap;
+                for (float drop = 0; box.min.y - drop >= lowest; drop += row) {
+                    const Rect there = Shifted(box, {0, -drop});
+                    const auto blocks = [&](const Rect& other) { return TextsCross(there, other, 0); };
+                    if (std::ranges::none_of(in_the_way, blocks)) {
+                        seen.offset = {0, -drop};
+                        break;
+                    }
+                }
+                const float holder_scale = text->parent() ? glm::length(Vec3(text->parent()->WorldMatrix()[0])) : 1.f;
+                text->position += Vec3(seen.offset / (holder_scale > 0 ? holder_scale : 1.f), 0);
+                box = Shifted(box, seen.offset);
+            }
+            overhead.push_back(box);
+        }
+    }
     std::vector<Rise> rises;
     std::vector<Rect> taken, plates;
     for (size_t i = 0; i < displays.size(); ++i) {
@@ -198,9 +233,11 @@ void BattleTextClearance::Update() {
         display.box = Shifted(display.box, rise);
         // Still hidden where it has no place, or crosses one placed before it, as where it cannot keep clear.
         const Rect plate = spaced(display.box);
-        const bool crosses = !moves[i].shown || std::ranges::any_of(plates, [&](const Rect& other) {
-            return TextsCross(plate, other, 0);
-        }) || std::ranges::any_of(controls, [&](const Rect& other) { return TextsCross(display.box, other, 0); });
+        const bool crosses =
+            !moves[i].shown ||
+            std::ranges::any_of(plates, [&](const Rect& other) { return TextsCross(plate, other, 0); }) ||
+            std::ranges::any_of(controls, [&](const Rect& other) { return TextsCross(display.box, other, 0); }) ||
+            std::ranges::any_of(overhead, [&](const Rect& other) { return TextsCross(display.box, other, 0); });
         parts.alpha = crosses ? 0 : std::min(1.f, parts.alpha + step);
         if (!crosses) {
             taken.push_back(display.box);
@@ -208,12 +245,7 @@ void BattleTextClearance::Update() {
         }
     }
     _rises = std::move(rises);
-    if (_overhead && _overhead->active_in_scene()) {
-        for (const Object* text : _overhead->children()) {
-            const Rect box = text->active() ? LabelClearance::Extent(*text) : Rect();
-            if (!box.empty()) taken.push_back(box);
-        }
-    }
+    taken.insert(taken.end(), overhead.begin(), overhead.end());
     taken.insert(taken.end(), controls.begin(), controls.end());
 
     for (const Display& shown : displays) {

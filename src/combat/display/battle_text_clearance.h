@@ -29,8 +29,8 @@ public:
     static constexpr float kDisplayGapPixels = 6;
     static float DisplayGap();
 
-    // Texts of the battle screen that float over the field, as a cast's total does: the numbers and the tips keep
-    // clear of the words under it.
+    // Texts of the battle screen that float over the field, as a cast's total does: each comes a little lower where
+    // a plate stands in its way, and the numbers, the tips and the plates keep clear of it.
     Ref<Object> _overhead;
     // The battle screen's buttons and clock: the numbers and the tips keep clear of them too.
     std::vector<Ref<Object>> _controls;
@@ -43,7 +43,8 @@ private:
     struct Seen {
         Ref<Object> text;
         uint64_t order;
-        Vec2 offset{0};  // of a tip, where it was put last
+        Vec2 offset{0};       // of a tip, where it was put last
+        bool placed = false;  // a cast's total, once put where it stays
     };
 
     // How far a display's parts were lifted over the others, or moved aside.
@@ -62,7 +63,7 @@ private:
     // them all.
     size_t Find(std::vector<Seen>& seen, Object& text);
 
-    std::vector<Seen> _numbers, _tips;
+    std::vector<Seen> _numbers, _tips, _overheads;
     std::vector<Rise> _rises;
     uint64_t _next = 0;
     uint64_t _generation = ~uint64_t(0);  // of the tree, when it was last laid out

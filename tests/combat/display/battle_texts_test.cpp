@@ -1,4 +1,5 @@
 #include <map>
+#include <set>
 
 #include "combat/auto_battle_control.h"
 #include "combat/battle_test.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/progress_bar.h"
 #include "platform/ui/widgets/sprite.h"
+#include "world/label_clearance.h"
 
 namespace {
 
@@ -49,16 +51,14 @@ std::vector<std::string> Overlaps() {
         std::string what;
         const Object* owner;
         Rect box;
-        bool total = false;
         const UnitHudInfoControl* display = DisplayOf(owner);
         bool icon = false, gauge = false;
     };
     std::vector<Text> texts;
-    // The total of the last cast floats over the field too; the numbers and the tips keep clear of it (a display and
-    // its states, which follow its unit, may still pass under it).
+    // The total of the last cast floats over the field too; the numbers, the tips and the displays keep clear of it.
     for (const Label* label : BattleControl::Instance()->_battle_skill_damage_p->GetAllBelow<Label>()) {
         if (!label->text().empty() && probe::IsVisible(label->object()))
-            texts.push_back({label->text(), &label->object(), probe::ScreenRect(label->object()), true});
+            texts.push_back({label->text(), &label->object(), probe::ScreenRect(label->object())});
     }
     // The battle screen's buttons and its clock: no text of the field goes under them.
     for (const char* name :
@@ -94,7 +94,6 @@ std::vector<std::string> Overlaps() {
     for (size_t i = 0; i < texts.size(); ++i) {
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const Text &a = texts[i], &b = texts[j];
-            if ((a.total && b.display) || (b.total && a.display)) continue;
             const bool apart =
                 (a.display && b.display && a.display != b.display) || (a.icon && b.gauge) || (a.gauge && b.icon);
             if (apart && !grown(a.box).Intersection(grown(b.box)).empty()) {
@@ -292,6 +291,19 @@ float StrengthOf(const UnitHudInfoControl& display) {
     return alpha;
 }
 
+// Whether a unit's plate lies under a cast's total, as large as the total grows, where it is hidden while the total
+// shows.
+bool UnderTheTotal(const UnitHudInfoControl& display) {
+    const Rect plate = LabelClearance::Extent(*display._sub_all);
+    for (const Object* total : BattleControl::Instance()->_battle_skill_damage_p->children()) {
+        if (!total->active()) continue;
+        Rect box = LabelClearance::Extent(*total);
+        if (total->scale.x > 0 && total->scale.x < 1) box = Rect::Around(box.centre(), box.size() / total->scale.x);
+        if (!plate.Intersection(box).empty()) return true;
+    }
+    return false;
+}
+
 // As each hero acts in turn, stepping forward on auto or choosing his skill with the camera leaning his way, one
 // plate must rise or step past another to keep clear of it: on every frame no two texts of the battle lie over each
 // other, and no plate fades on its way to a clear place, as with the first area's three in Bone Valley at 4:3, or its
@@ -362,10 +374,15 @@ TEST_F(BattleTexts, APlateKeepsItsStrengthAsItMovesClear) {
             // The first frame on which anything fails is told, and no more of that turn.
             std::string when;
             bool sound = true;
+            // A plate under a cast's total is hidden while it is, and comes back in gently.
+            std::set<const CharControl*> under_the_total;
             const auto every_frame = [&] {
                 if (!sound) return;
                 for (CharControl* unit : battle().AllUnits()) {
                     const float strength = StrengthOf(*unit->GetBattleUnitHud());
+                    if (UnderTheTotal(*unit->GetBattleUnitHud())) under_the_total.insert(unit);
+                    if (strength == 1) under_the_total.erase(unit);
+                    if (under_the_total.contains(unit)) continue;
                     EXPECT_EQ(strength, 1) << battle_name << ", " << when << ": the plate of " << unit->GetName()
                                            << " in slot " << unit->GetTeamPos() << " fades";
                     sound = sound && strength == 1;
