@@ -139,7 +139,7 @@ float TextBlock::Width(size_t begin, size_t end) const {
 void TextBlock::KeepLastLineFull(size_t k, float width) {
     // Only where a box is wide enough to give a paragraph's last line a few more letters.
     constexpr std::ptrdiff_t kFewest = 4;
-    constexpr float kRoomy = 10, kShare = 0.25f;
+    constexpr float kRoomy = 10, kShare = 0.15f;
     const auto count = [&](size_t begin, size_t end) {
         return std::count_if(letters.begin() + begin, letters.begin() + end,
                              [](const Letter& letter) { return letter.character != U' '; });
@@ -174,7 +174,8 @@ void TextBlock::KeepLastLineFull(size_t k, float width) {
         }
         return;
     }
-    // Otherwise the last line takes at least four letters and a quarter of the box; a lone word counts as short.
+    // Otherwise the last line takes at least four letters and a sixth of the box or so; a lone word counts as short.
+    // Much more would leave the line before it half empty.
     const auto ideographic_or_space = [](const Letter& letter) {
         return letter.character == U' ' || IsIdeographic(letter.character);
     };
