@@ -300,65 +300,91 @@ TEST(LocalServerTexts, AnswerInTheLanguageAskedAndInBothWhenNoneIs) {
     }
 }
 
-// The welcome once said the healer mends the team whenever it comes home; she mends it only when spoken to. A store
-// seeded with that welcome, in both languages and in each, tells the truth after an update; an operator's own stays.
-TEST(LocalServerTexts, AStoreWithTheEarlierWelcomeTakesTheNewOne) {
-    const TempFolder folder;
-    std::filesystem::create_directories(folder.path() + "/server");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder.path() + "/server/server.db").c_str(), &db), SQLITE_OK);
-    const std::string zh =
+// The welcome once said the healer mends the team whenever it comes home, while she mends it only when spoken to;
+// later that the save goes up to the cloud only once an account is bound. A store seeded with either welcome, in both
+// languages and in each, tells the truth after an update; an operator's own stays.
+TEST(LocalServerTexts, AStoreWithAnEarlierWelcomeTakesTheNewOne) {
+    const std::string top =
         "欢迎来到桃源村！白骨谷的死人又爬起来了，疯王伊斯正在谷底点兵。\n"
-        "· 每月签到：每天领一份奖励，累计签到3、7、14、21天另有重礼。\n"
-        "· 村里的医女随时为你疗伤，路上见到传送石记得摸一摸，随时能回村。\n"
-        "· 绑定账号后存档会上传到云端，换了设备也能登录取回。";
-    const std::string en =
+        "· 每月签到：每天领一份奖励，累计签到3、7、14、21天另有重礼。\n";
+    const std::string top_en =
         "Welcome to Peach Village! The dead of Bone Valley are walking again, and Yisi the Mad King musters them at "
         "the bottom of the valley.\n"
         "· The sign-in calendar gives a reward each day, and more on the 3rd, 7th, 14th and 21st day signed in a "
-        "month.\n"
-        "· The village healer mends the team whenever you come home; touch every waystone you pass, and it is a "
-        "short road back.\n"
+        "month.\n";
+    const std::string bound_only = "· 绑定账号后存档会上传到云端，换了设备也能登录取回。";
+    const std::string bound_only_en =
         "· Bind an account and your save goes up to the cloud, to be logged into on any device.";
-    const std::string earlier =
-        "CREATE TABLE notices (platform TEXT PRIMARY KEY, text TEXT NOT NULL);"
-        "CREATE TABLE notice_texts (platform TEXT NOT NULL, language TEXT NOT NULL, text TEXT NOT NULL, "
-        "PRIMARY KEY (platform, language));"
-        "INSERT INTO notices VALUES ('ios', '" +
-        zh + "\n\n" + en +
-        "'), ('android', '停服维护 Down for upkeep');"
-        "INSERT INTO notice_texts VALUES ('ios', 'zh', '" +
-        zh + "'), ('ios', 'en', '" + en +
-        "'),"
-        "('android', 'en', 'Down for upkeep');";
-    ASSERT_EQ(sqlite3_exec(db, earlier.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-    const ServerProcess server(folder.path());
-    ASSERT_GT(server.port(), 0);
-    httplib::Client client("127.0.0.1", server.port());
-    const struct {
-        const char* accept_language;
-        const char* said;
-        const char* stale;
-    } cases[] = {
-        {"en", "Speak to the village healer", "whenever you come home"},
-        {"zh-CN", "回村找医女说句话", "随时为你疗伤"},
-        {nullptr, "Speak to the village healer", "随时为你疗伤"},
+    struct Earlier {
+        std::string zh, en;
+        const char *stale_zh, *stale_en;
     };
-    for (const auto& [accept_language, said, stale] : cases) {
-        httplib::Headers headers;
-        if (accept_language) headers.emplace("Accept-Language", accept_language);
-        const auto reply = client.Post("/rpgServer/public/index.php/index/usergameinfo/GetNoticeIOS", headers, "",
-                                       "application/x-www-form-urlencoded");
-        ASSERT_TRUE(reply);
-        EXPECT_THAT(reply->body, HasSubstr(said)) << reply->body;
-        EXPECT_THAT(reply->body, Not(HasSubstr(stale))) << reply->body;
+    const Earlier earlier_welcomes[] = {
+        {top + "· 村里的医女随时为你疗伤，路上见到传送石记得摸一摸，随时能回村。\n" + bound_only,
+         top_en +
+             "· The village healer mends the team whenever you come home; touch every waystone you pass, and it is a "
+             "short road back.\n" +
+             bound_only_en,
+         "随时为你疗伤", "whenever you come home"},
+        {top + "· 回村找医女说句话，她就为全队恢复生命与法力；路上见到传送石记得摸一摸，随时能回村。\n" + bound_only,
+         top_en +
+             "· Speak to the village healer and she restores the whole team's life and mana; touch every waystone "
+             "you pass, and it is a short road back.\n" +
+             bound_only_en,
+         "绑定账号后存档会上传到云端", "Bind an account and your save goes up"},
+    };
+    // A text in quotes, as the store's language takes it ("team's").
+    const auto quoted = [](std::string text) {
+        for (size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at + 2))
+            text.insert(at, 1, '\'');
+        return "'" + text + "'";
+    };
+    for (const auto& [zh, en, stale_zh, stale_en] : earlier_welcomes) {
+        SCOPED_TRACE(stale_en);
+        const TempFolder folder;
+        std::filesystem::create_directories(folder.path() + "/server");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder.path() + "/server/server.db").c_str(), &db), SQLITE_OK);
+        const std::string earlier =
+            "CREATE TABLE notices (platform TEXT PRIMARY KEY, text TEXT NOT NULL);"
+            "CREATE TABLE notice_texts (platform TEXT NOT NULL, language TEXT NOT NULL, text TEXT NOT NULL, "
+            "PRIMARY KEY (platform, language));"
+            "INSERT INTO notices VALUES ('ios', " +
+            quoted(zh + "\n\n" + en) +
+            "), ('android', '停服维护 Down for upkeep');"
+            "INSERT INTO notice_texts VALUES ('ios', 'zh', " +
+            quoted(zh) + "), ('ios', 'en', " + quoted(en) +
+            "),"
+            "('android', 'en', 'Down for upkeep');";
+        ASSERT_EQ(sqlite3_exec(db, earlier.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const ServerProcess server(folder.path());
+        ASSERT_GT(server.port(), 0);
+        httplib::Client client("127.0.0.1", server.port());
+        const struct {
+            const char* accept_language;
+            const char* said;
+            const char* stale;
+        } cases[] = {
+            {"en", "Your save goes up to the cloud as you change maps", stale_en},
+            {"zh-CN", "存档换地图时会上传到云端", stale_zh},
+            {nullptr, "Speak to the village healer", stale_zh},
+        };
+        for (const auto& [accept_language, said, stale] : cases) {
+            httplib::Headers headers;
+            if (accept_language) headers.emplace("Accept-Language", accept_language);
+            const auto reply = client.Post("/rpgServer/public/index.php/index/usergameinfo/GetNoticeIOS", headers, "",
+                                           "application/x-www-form-urlencoded");
+            ASSERT_TRUE(reply);
+            EXPECT_THAT(reply->body, HasSubstr(said)) << reply->body;
+            EXPECT_THAT(reply->body, Not(HasSubstr(stale))) << reply->body;
+        }
+        httplib::Headers english{{"Accept-Language", "en"}};
+        const auto own = client.Post("/rpgServer/public/index.php/index/usergameinfo/GetNoticeAndroid", english, "",
+                                     "application/x-www-form-urlencoded");
+        ASSERT_TRUE(own);
+        EXPECT_EQ(own->body, "Down for upkeep");
     }
-    httplib::Headers english{{"Accept-Language", "en"}};
-    const auto own = client.Post("/rpgServer/public/index.php/index/usergameinfo/GetNoticeAndroid", english, "",
-                                 "application/x-www-form-urlencoded");
-    ASSERT_TRUE(own);
-    EXPECT_EQ(own->body, "Down for upkeep");
 }
 
 TEST_F(CloudFrame, TheServerTakesASignedPostAndRefusesABadSignature) {
