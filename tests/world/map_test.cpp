@@ -741,6 +741,32 @@ TEST_F(MapTest, AStoneThatATeamArrivedAtOpensOnlyOnceItComesBack) {
     EXPECT_EQ(touched, 1);
 }
 
+// The stone a team has just come out of opens when the player taps it, as one sends the team back into it: whether the
+// team stands where it came out or still leans on it.
+TEST_F(MapTest, ATapOnTheStoneJustArrivedAtOpensIt) {
+    int touched = 0;
+    map()._stone_touched.Connect(*this, [&](const std::string&, float) { ++touched; });
+    map().MoveToMap("0_2", false);
+    const TransportRecord stone = map()._map_define->_source._transports.at(0);
+    for (const bool leaning : {false, true}) {
+        SCOPED_TRACE(leaning ? "leaning on it" : "where it came out");
+        touched = 0;
+        map().MoveToMap("0_1", false);
+        map().GoToTransport("0_2", true, stone, 0);
+        RunFor(4);
+        ASSERT_EQ(map()._cur_map_index, "0_2");
+        const TransportRecord& here = map()._map_define->_source._transports.at(0);
+        if (leaning) {
+            hero().object().SetWorldPosition(here._position + glm::normalize(here._to_point - here._position) * 0.2f);
+            RunFor(0.3f);
+        }
+        ASSERT_EQ(touched, 0);
+        TapAt(map()._camera->WorldToScreen(here._position + Vec3(0, 0.15f, 0)));
+        RunFor(2);
+        EXPECT_EQ(touched, 1);
+    }
+}
+
 // A shop left open as the team walks off the map, or takes a stone, is closed as its own button would close it.
 TEST_F(MapTest, AJourneyToAnotherMapLeavesNoDialogOpenBehindIt) {
     const auto open_dialogs = [] {

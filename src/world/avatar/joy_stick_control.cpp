@@ -168,6 +168,19 @@ std::optional<JoyStickControl::Tap> JoyStickControl::WhatATapMeets(Vec2 screen) 
             met_at = first->distance;
         }
     }
+    // A waystone that the finger is on, the stone itself rather than the glow about its foot, is walked into, as a
+    // person is walked up to: the one the team has just come out of opens to it so, as it does not to a step that
+    // only passes over it.
+    if (!met) {
+        for (auto hit = hits.begin(); hit != ground; ++hit) {
+            Object* stone = hit->collider->object().parent();
+            if (hit->collider->kind == Collider::Kind::Solid && stone && stone->Get<TransportControl>()) {
+                met = stone;
+                met_at = hit->distance;
+                break;
+            }
+        }
+    }
     // A person or a foe is met wherever the finger is on him as he is drawn, over his feet or above them, when he
     // stands nearer than that: a foe before a chest is fought, not walked past.
     for (const Object* figure : Figures()) {

@@ -83,7 +83,8 @@ void PlayerControl::OnEntered(Collider& trigger) {
         return;
     }
     if (auto* stone = other.Get<TransportControl>()) {
-        if (!stone->IsWelcoming()) return;
+        // The stone the team has just come out of takes it only when the player sends it back in.
+        if (!stone->IsWelcoming() && _sought.get() != &other) return;
         StopWalk(false);
         JoyStickControl::Instance()->StopControl(true);
         const bool is_new = !stone->IsAvailable();
