@@ -53,9 +53,11 @@ TEST(TextBlock, BreaksWhereEachLanguageAllows) {
         {"春夏秋冬东南西北上下\n材料。", "春夏秋冬东南西北上下", "春夏秋冬东南西北上下|材料。"},
         {"春夏秋冬东南西北上下，材料", "春夏秋冬东南西北上下", "春夏秋冬东南西北上|下，材料"},
         {"春夏秋冬东南西北上下 HP", "春夏秋冬东南西北上下", "春夏秋冬东南西北上|下 HP"},
-        // In a wide box the last line takes no more than it needs, so that the line before it is not left half empty.
-        {"春夏秋冬东南西北上下春夏秋冬东南西北上下存档。", "春夏秋冬东南西北上下春夏秋冬东南西北上下",
-         "春夏秋冬东南西北上下春夏秋冬东南西北上|下存档。"},
+        // In a wide box the last line takes the four letters it needs and no more, so that the line before it stays
+        // nearly full.
+        {"春夏秋冬东南西北上下春夏秋冬东南西北上下春夏秋冬东南西北上下档。",
+         "春夏秋冬东南西北上下春夏秋冬东南西北上下春夏秋冬东南西北上下",
+         "春夏秋冬东南西北上下春夏秋冬东南西北上下春夏秋冬东南西北|上下档。"},
         // An English paragraph only keeps a lone word of fewer than four letters from standing alone, by one word.
         {"the road runs on to the ford and over it.", "the road runs on to the ford and over",
          "the road runs on to the ford and|over it."},

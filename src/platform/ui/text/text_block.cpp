@@ -139,7 +139,7 @@ float TextBlock::Width(size_t begin, size_t end) const {
 void TextBlock::KeepLastLineFull(size_t k, float width) {
     // Only where a box is wide enough to give a paragraph's last line a few more letters.
     constexpr std::ptrdiff_t kFewest = 4;
-    constexpr float kRoomy = 10, kShare = 0.15f;
+    constexpr float kRoomy = 10;
     const auto count = [&](size_t begin, size_t end) {
         return std::count_if(letters.begin() + begin, letters.begin() + end,
                              [](const Letter& letter) { return letter.character != U' '; });
@@ -174,8 +174,8 @@ void TextBlock::KeepLastLineFull(size_t k, float width) {
         }
         return;
     }
-    // Otherwise the last line takes at least four letters and a sixth of the box or so; a lone word counts as short.
-    // Much more would leave the line before it half empty.
+    // Otherwise the last line takes at least four letters, and no more, so that the line before it stays nearly full.
+    // A lone word counts as short.
     const auto ideographic_or_space = [](const Letter& letter) {
         return letter.character == U' ' || IsIdeographic(letter.character);
     };
@@ -188,7 +188,7 @@ void TextBlock::KeepLastLineFull(size_t k, float width) {
         while (end > before.begin && letters[end - 1].character == U' ') --end;
         const float moved = Width(at, last.end), kept = Width(before.begin, end);
         if (moved > width + kSlack || kept < moved) return;
-        if (count(at, last.end) >= kFewest && moved >= width * kShare) {
+        if (count(at, last.end) >= kFewest) {
             before = {before.begin, end, kept};
             last = {at, last.end, moved};
             return;
