@@ -100,11 +100,11 @@ TEST_F(RealNameRequestsTest, AnyOtherAnswerIsARefusalAndATransferErrorAnswersNot
 
 TEST_F(RealNameRequestsTest, SessionReportsCarryOneIdForTheRun) {
     CloudSave& cloud = *CloudSave::Instance();
-    cloud._session_report_due.Emit(true);
-    Settle();
-    cloud._session_report_due.Emit(true);
-    cloud._session_report_due.Emit(false);
-    Settle();
+    // Each report is its own request, and two sent at once may arrive either way round: one at a time.
+    for (const bool start : {true, true, false}) {
+        cloud._session_report_due.Emit(start);
+        Settle();
+    }
     const auto received = TakeReceived();
     ASSERT_EQ(received.size(), 3u);
     const std::string id = requests().GetSessionId();
