@@ -25,7 +25,7 @@ Routine TipControl::ShowTipEffect() {
     object().scale = {0.25f, 0.25f, 1};
     tween::ScaleTo(object(), Vec3(1), 0.15f, Ease::OutBack);
     tween::FadeTo(object(), 1, 0.25f);
-    co_await Seconds(1.5f * timing::Scale());
+    co_await Seconds(kHeld * timing::Scale());
     tween::FadeTo(object(), 0, 0.3f);
     tween::ScaleTo(object(), {0.75f, 0.75f, 1}, 0.3f, Ease::InOutSine);
     co_await Seconds(0.5f);

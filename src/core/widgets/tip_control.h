@@ -14,6 +14,9 @@ class TipControl : public Component {
 public:
     explicit TipControl(bool with_icon = false) : _with_icon(with_icon) {}
 
+    // How long a tip stands, in real seconds, before it fades.
+    static constexpr float kHeld = 1.5f;
+
     void Setup(std::string tip, Picture tex = {});
     void SetColor(Color color);
 

@@ -7,10 +7,13 @@
 #include "core/utils.h"
 #include "core/widgets/button_state.h"
 #include "core/widgets/panel_effects.h"
+#include "core/widgets/tip_control.h"
 #include "platform/base/log.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/timing.h"
 #include "platform/system/application.h"
 #include "platform/text/text.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/widgets/label.h"
 #include "story/talk_manager.h"
 #include "story/title_control.h"
@@ -295,9 +298,22 @@ Routine OptionControl::HomeAsyc() {
 
 // The redeem code.
 
+namespace {
+
+// The words under the code come in as the tip that said them fades, so that the refusal is not read twice at once.
+Routine ComeInAsTheTipFades(Object& line) {
+    co_await Seconds(TipControl::kHeld * timing::Scale());
+    tween::FadeTo(line, 1, 0.3f);
+}
+
+}  // namespace
+
 void ShowRefusal(Label& line, const std::string& refusal) {
     line.object().SetActive(!refusal.empty());
-    if (!refusal.empty()) line.SetText(text::Get(refusal));
+    if (refusal.empty()) return;
+    line.SetText(text::Get(refusal));
+    line.object().alpha = 0;
+    line.Start(ComeInAsTheTipFades(line.object()));
 }
 
 void OptionControl::OnClickDuiHuan() {

@@ -6,6 +6,7 @@
 #include "platform/net/http.h"
 #include "platform/text/json.h"
 #include "platform/text/text.h"
+#include "platform/ui/probe.h"
 #include "platform/ui/widgets/input_field.h"
 #include "platform/ui/widgets/label.h"
 #include "shop/redeem/dui_huan_control.h"
@@ -157,8 +158,11 @@ TEST_F(RedeemScene, EachDialogKeepsSayingWhyItsCodeWasRefusedAfterTheTipHasGone)
             dialog.input->SetText("HELLO");
             dialog.confirm();
             ASSERT_TRUE(Settle([&] { return dialog.refusal->object().active(); }, 10));
+            // Not said twice at once: the words under the code come in as the tip fades.
+            EXPECT_FALSE(probe::IsVisible(dialog.refusal->object()));
             Idle(3);
             EXPECT_EQ(dialog.refusal->text(), text::Get(said));
+            EXPECT_TRUE(probe::IsVisible(dialog.refusal->object()));
             EXPECT_TRUE(dialog.panel->active());
             dialog.open();
             Step();
