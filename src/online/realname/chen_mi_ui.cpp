@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "core/utils.h"
+#include "online/options/option_control.h"
 #include "online/realname/chen_mi_data_manager.h"
 #include "online/realname/chenmi.h"
 #include "platform/base/log.h"
 #include "platform/base/strings.h"
 #include "platform/system/settings.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
 #include "story/title_control.h"
 #include "ui/theme/theme.h"
 
@@ -26,6 +28,12 @@ void Tip(std::string_view words) {
     Utils::ShowTip(std::string(words));
 }
 
+// A refusal is said in a tip, and stays under the fields once the tip has faded.
+void Refuse(Label& line, const std::string& key) {
+    Tip(text::Get(key));
+    ShowRefusal(line, key);
+}
+
 }  // namespace
 
 void ChenMiUI::OnCreate() {
@@ -35,7 +43,8 @@ void ChenMiUI::OnCreate() {
                        theme::Input("realname_name", "ui_realname_name_hint", 20).Width(kFieldWidth).Bind(_realname)),
         theme::StatRow(
             {}, "ui_realname_id",
-            theme::Input("realname_id", "ui_realname_id_hint", kIdLimit).Width(kFieldWidth).Bind(_shenfenzheng)));
+            theme::Input("realname_id", "ui_realname_id_hint", kIdLimit).Width(kFieldWidth).Bind(_shenfenzheng)),
+        theme::Body().Name("realname_refusal").Tint(theme::kBad).Hidden().Bind(_refusal));
     const View buttons = theme::Buttons(
         theme::QuietButton("realname_outside", "ui_realname_outside", [this] { OnClickNotMainLandInfo(); }),
         theme::Button("realname_confirm", "ui_realname_confirm", [this] { OnClickConfirmEditInfo(); }));
@@ -75,6 +84,7 @@ void ChenMiUI::OnIdNumberEdited(const std::string& text) {
 
 void ChenMiUI::ShowEditInfo() {
     Utils::PopupDialog(*_editinfo_dlg);
+    _refusal->object().SetActive(false);
     _realname->SetText(ChenMiDataManager::GetRealName());
     const std::string stored = ChenMiDataManager::GetShenFenZheng();
     _shown_mask = stored.empty() ? std::string() : MaskedIdNumber(stored);
@@ -92,17 +102,18 @@ bool ChenMiUI::showing() const {
 }
 
 void ChenMiUI::OnClickConfirmEditInfo() {
+    _refusal->object().SetActive(false);
     const std::string realname = _realname->text(), typed = _shenfenzheng->text();
     // The mask, left as it was shown, stands for the stored number (a star is in no valid number).
     const std::string sfz = !_shown_mask.empty() && typed == _shown_mask ? ChenMiDataManager::GetShenFenZheng() : typed;
-    if (realname.empty() || sfz.empty()) return Tip(text::Get("tip_realname_empty"));
-    if (!ChenMiDataManager::Validate(sfz)) return Tip(text::Get("tip_realname_wrong"));
+    if (realname.empty() || sfz.empty()) return Refuse(*_refusal, "tip_realname_empty");
+    if (!ChenMiDataManager::Validate(sfz)) return Refuse(*_refusal, "tip_realname_wrong");
     if (_check_sfz) _check_sfz(realname, sfz);
 }
 
 void ChenMiUI::OnCheckedSfz(bool is_suc, const std::string& realname, const std::string& sfz) {
     // The birthday is stored only now, once the server has accepted the pair.
-    if (!is_suc || !ChenMiDataManager::Check(sfz)) return Tip(text::Get("tip_realname_failed"));
+    if (!is_suc || !ChenMiDataManager::Check(sfz)) return Refuse(*_refusal, "tip_realname_failed");
     ChenMiDataManager::SetRealName(realname);
     ChenMiDataManager::SetShenFenZheng(sfz);
     Chenmi::Instance()->SetAge();

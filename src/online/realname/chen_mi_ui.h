@@ -10,6 +10,8 @@ class InputField;
 
 // The dialog in which a player registers a legal name and an ID number. A number that passes the local check goes
 // to the game server, whose answer comes back through `OnCheckedSfz`.
+class Label;
+
 class ChenMiUI : public Singleton<ChenMiUI> {
 public:
     ChenMiUI() { inst = this; }
@@ -33,6 +35,7 @@ public:
 
     Ref<Object> _editinfo_dlg;
     Ref<InputField> _realname, _shenfenzheng;
+    Ref<Label> _refusal;  // why the last entry was refused, once the tip that said so has faded
     // The notice that a successful registration closes.
     Ref<Object> _chenmi_dlg;
 

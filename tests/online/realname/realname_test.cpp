@@ -15,6 +15,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/input_field.h"
+#include "platform/ui/widgets/label.h"
 #include "story/title_control.h"
 #include "support/game_test.h"
 
@@ -216,6 +217,12 @@ TEST_F(RealNameTest, TheEntryDialogChecksLocallyThenAsksTheServer) {
     EXPECT_EQ(TakeTips(), (std::vector<std::string>{text::Get("tip_realname_empty"), text::Get("tip_realname_empty"),
                                                     text::Get("tip_realname_wrong")}));
     EXPECT_TRUE(asked.empty());
+    // The last refusal comes in under the fields as its tip fades, and stays.
+    const auto refusal_shown = [] { return probe::IsVisible(entry()._refusal->object()); };
+    EXPECT_FALSE(refusal_shown());
+    RunFor(3);
+    EXPECT_TRUE(refusal_shown());
+    EXPECT_EQ(entry()._refusal->text(), text::Get("tip_realname_wrong"));
 
     Enter("张三", "990000201001010041");
     ASSERT_EQ(asked.size(), 1u);
@@ -223,8 +230,12 @@ TEST_F(RealNameTest, TheEntryDialogChecksLocallyThenAsksTheServer) {
     EXPECT_EQ(asked[0].second, "990000201001010041");
     EXPECT_FALSE(Id::HasBirthDay()) << "nothing is kept before the server accepts";
 
+    EXPECT_FALSE(refusal_shown()) << "a new try clears the last refusal";
     entry().OnCheckedSfz(false, "张三", "990000201001010041");
     EXPECT_EQ(TakeTips(), std::vector<std::string>{text::Get("tip_realname_failed")});
+    RunFor(3);
+    EXPECT_EQ(entry()._refusal->text(), text::Get("tip_realname_failed"));
+    EXPECT_TRUE(refusal_shown());
     EXPECT_FALSE(Id::HasBirthDay());
     EXPECT_TRUE(Id::GetShenFenZheng().empty());
     EXPECT_TRUE(entry().showing());
