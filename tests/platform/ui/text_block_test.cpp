@@ -83,6 +83,37 @@ TEST(TextBlock, BreaksWhereEachLanguageAllows) {
     }
 }
 
+TEST(TextBlock, ABulletedParagraphWrapsUnderItsFirstWord) {
+    const struct {
+        const char* text;
+        const char* as_wide_as;
+        const char* lines;
+        const char* hung;  // by line: whether it stands under the bullet's first word
+    } cases[] = {
+        {"• 春夏秋冬东南西北", "• 春夏秋冬", "• 春夏秋冬|东南西北", "01"},
+        {"开头\n· 春夏秋冬东南西北\n春夏秋冬东南", "· 春夏秋冬", "开头|· 春夏秋冬|东南西北|春夏秋冬|东南", "00100"},
+        {"• one two three four five", "• one two three", "• one two three|four five", "01"},
+        {"•春夏秋冬东南西北", "•春夏秋冬", "•春夏秋冬|东南西北", "00"},
+        // A bullet that would take a quarter of the box or more hangs nothing.
+        {"• 春夏", "• 春", "• 春|夏", "00"},
+    };
+    for (const auto& [text, as_wide_as, expected, hung] : cases) {
+        SCOPED_TRACE(text);
+        const std::string bullet = std::string(text).find("·") != std::string::npos ? "·" : "•";
+        const float hang = Broken(bullet + " x", 1000).size.x - Broken("x", 1000).size.x;
+        const TextBlock block = Broken(text, Broken(as_wide_as, 1000).size.x);
+        std::vector<std::string> lines;
+        for (const auto& line : block.lines) lines.push_back(TextOf(block.letters, line.begin, line.end));
+        EXPECT_EQ(Join(lines, "|"), expected);
+        ASSERT_EQ(block.lines.size(), std::string_view(hung).size());
+        for (size_t k = 0; k < block.lines.size(); ++k) {
+            const TextBlock::Line& line = block.lines[k];
+            EXPECT_FLOAT_EQ(line.indent, hung[k] == '1' ? hang : 0) << "line " << k;
+            EXPECT_FLOAT_EQ(line.width, line.indent + Broken(lines[k], 1000).size.x) << "line " << k;
+        }
+    }
+}
+
 TEST(TextBlock, OnlyKnownTagsAreTags) {
     const std::pair<const char*, const char*> cases[] = {
         {"[ff8800]a[-][-]b", "ab"}, {"[s]a[/s]", "a"},           {"[Lv 3] [gg0000] []", "[Lv 3] [gg0000] []"},

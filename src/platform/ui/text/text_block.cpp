@@ -10,6 +10,7 @@ namespace {
 constexpr float kSlack = 0.75f;
 constexpr std::u32string_view kNeverFirst = U"，。、；：！？）》〉】」』〕”’…—～·％,.;:!?)]}%";
 constexpr std::u32string_view kNeverLast = U"（《〈【「『〔“‘([{";
+constexpr std::u32string_view kBullets = U"•·";
 
 bool IsAmong(std::u32string_view marks, char32_t character) {
     return marks.find(character) != marks.npos;
@@ -81,14 +82,24 @@ void TextBlock::Break(float new_font_size, float width) {
     splits_word = false;
     LoosenWordsWiderThan(width);
 
+    // A bulleted paragraph's wrapped lines stand under its first word, not under the bullet.
+    const auto hang = [&](size_t begin) {
+        const bool bulleted = begin + 2 < letters.size() && IsAmong(kBullets, letters[begin].character) &&
+                              letters[begin + 1].character == U' ';
+        const float indent = bulleted ? Width(begin, begin + 2) : 0;
+        return indent < width / 4 ? indent : 0;
+    };
+    float indent = hang(0);
     Line line{0, 0, 0};
     float pen = 0;
     std::optional<Line> up_to_break;
     size_t after_break = 0;
     const auto end_line = [&](const Line& ended, size_t next) {
         lines.push_back(ended);
-        line = {next, next, 0};
-        pen = 0;
+        const bool paragraph = letters[next - 1].character == U'\n';
+        if (paragraph) indent = hang(next);
+        pen = paragraph ? 0 : indent;
+        line = {next, next, pen, pen};
         up_to_break.reset();
         return next;
     };
@@ -107,7 +118,7 @@ void TextBlock::Break(float new_font_size, float width) {
         } else {
             pen += advance;
             ++at;
-            if (character != U' ') line = {line.begin, at, pen};
+            if (character != U' ') line = {line.begin, at, pen, line.indent};
         }
     }
     lines.push_back(line);
@@ -166,10 +177,10 @@ void TextBlock::KeepLastLineFull(size_t k, float width) {
             if (!MayBreakBefore(at)) continue;
             size_t end = at;
             while (end > before.begin && letters[end - 1].character == U' ') --end;
-            const float moved = Width(at, last.end);
+            const float moved = last.indent + Width(at, last.end);
             if (end == before.begin || moved > width + kSlack) return;
-            before = {before.begin, end, Width(before.begin, end)};
-            last = {at, last.end, moved};
+            before = {before.begin, end, before.indent + Width(before.begin, end), before.indent};
+            last = {at, last.end, moved, last.indent};
             return;
         }
         return;
@@ -186,11 +197,11 @@ void TextBlock::KeepLastLineFull(size_t k, float width) {
         if (!MayBreakBefore(at)) continue;
         size_t end = at;
         while (end > before.begin && letters[end - 1].character == U' ') --end;
-        const float moved = Width(at, last.end), kept = Width(before.begin, end);
+        const float moved = last.indent + Width(at, last.end), kept = before.indent + Width(before.begin, end);
         if (moved > width + kSlack || kept < moved) return;
         if (count(at, last.end) >= kFewest) {
-            before = {before.begin, end, kept};
-            last = {at, last.end, moved};
+            before = {before.begin, end, kept, before.indent};
+            last = {at, last.end, moved, last.indent};
             return;
         }
     }

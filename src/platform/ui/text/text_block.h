@@ -22,7 +22,8 @@ std::vector<Letter> ReadLetters(std::string_view text, bool with_tags = true);
 struct TextBlock {
     struct Line {
         size_t begin, end;  // without the spaces at which it was broken
-        float width;
+        float width;        // from the box's edge, the indent with it
+        float indent = 0;   // before its first letter
     };
 
     std::vector<Letter> letters;
@@ -35,6 +36,7 @@ struct TextBlock {
     // Breaks at spaces and hyphens and between Chinese characters, never before a closing mark or after an opening one,
     // nor within a word kept whole unless the word is wider than the line.
     // A paragraph's last line of a word or two and its stop takes a few letters down from the line before it.
+    // A paragraph that begins with a bullet and a space wraps under the letter after them.
     void Break(float new_font_size, float width);
     bool Fits(Vec2 room) const;
 

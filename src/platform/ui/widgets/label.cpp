@@ -15,7 +15,7 @@ void DrawLetters(Brush& brush, const TextBlock& block, const Rect& box, float le
     const float em = block.font_size;
     float baseline = box.max.y - font::kBaseline * em;
     for (const TextBlock::Line& line : block.lines) {
-        Vec2 pen{box.min.x + (box.size().x - line.width) * lead, baseline};
+        Vec2 pen{box.min.x + (box.size().x - line.width) * lead + line.indent, baseline};
         for (size_t at = line.begin; at < line.end; ++at) {
             const Letter& letter = block.letters[at];
             const Color color = letter.color && !as_outline ? letter.color->WithAlpha(ink.a) : ink;
