@@ -16,14 +16,14 @@ constexpr Words kWelcome = {
     "欢迎来到桃源村！白骨谷的死人又爬起来了，疯王伊斯正在谷底点兵。\n"
     "· 每月签到：每天领一份奖励，累计签到3、7、14、21天另有重礼。\n"
     "· 回村找医女说句话，她就为全队恢复生命与法力；路上见到传送石记得[w]摸一摸[/w]，随时能回村。\n"
-    "· 存档换地图时会上传到云端；绑定账号后，换了设备也能登录取回。",
+    "· 换地图时存档会上传到云端，每半小时至多一次；设置里的“上传存档”可立即上传。绑定账号后，换了设备也能登录取回。",
     "Welcome to Peach Village! The dead of Bone Valley are walking again, and Yisi the Mad King musters them at "
     "the bottom of the valley.\n"
     "· The sign-in calendar gives a reward each day, and more on the 3rd, 7th, 14th and 21st day signed in a month.\n"
     "· Speak to the village healer and she restores the whole team's life and mana; touch every waystone you "
     "pass, and it is a short road back.\n"
-    "· Your save goes up to the cloud as you change maps; bind an account, and you can log in on another device and "
-    "carry on.",
+    "· Your save goes up to the cloud as you change maps, at most once every half hour, and at once from Upload save "
+    "in the options; bind an account, and you can log in on another device and carry on.",
 };
 
 // Texts that earlier versions of this server seeded: a store that still holds one of them takes the new one.
@@ -33,7 +33,8 @@ const std::vector<std::string> kEarlierWelcomes = {
 };
 // Earlier welcomes that were kept in each language as well. The first promised that the healer mends the team as
 // soon as it comes home, while she mends it only when spoken to; the second that the save goes up to the cloud only
-// once an account is bound, while it goes up bound or not.
+// once an account is bound, while it goes up bound or not; the third that it goes up at every change of map, while it
+// goes up at most once every half hour.
 const std::vector<Words> kEarlierWelcomesInEach = {
     {"欢迎来到桃源村！白骨谷的死人又爬起来了，疯王伊斯正在谷底点兵。\n"
      "· 每月签到：每天领一份奖励，累计签到3、7、14、21天另有重礼。\n"
@@ -55,6 +56,17 @@ const std::vector<Words> kEarlierWelcomesInEach = {
      "· Speak to the village healer and she restores the whole team's life and mana; touch every waystone you "
      "pass, and it is a short road back.\n"
      "· Bind an account and your save goes up to the cloud, to be logged into on any device."},
+    {"欢迎来到桃源村！白骨谷的死人又爬起来了，疯王伊斯正在谷底点兵。\n"
+     "· 每月签到：每天领一份奖励，累计签到3、7、14、21天另有重礼。\n"
+     "· 回村找医女说句话，她就为全队恢复生命与法力；路上见到传送石记得[w]摸一摸[/w]，随时能回村。\n"
+     "· 存档换地图时会上传到云端；绑定账号后，换了设备也能登录取回。",
+     "Welcome to Peach Village! The dead of Bone Valley are walking again, and Yisi the Mad King musters them at "
+     "the bottom of the valley.\n"
+     "· The sign-in calendar gives a reward each day, and more on the 3rd, 7th, 14th and 21st day signed in a month.\n"
+     "· Speak to the village healer and she restores the whole team's life and mana; touch every waystone you "
+     "pass, and it is a short road back.\n"
+     "· Your save goes up to the cloud as you change maps; bind an account, and you can log in on another device and "
+     "carry on."},
 };
 const std::vector<std::string> kEarlierFirstQuestions = {"如何保存我的进度？ How is my progress kept?"};
 

@@ -301,8 +301,9 @@ TEST(LocalServerTexts, AnswerInTheLanguageAskedAndInBothWhenNoneIs) {
 }
 
 // The welcome once said the healer mends the team whenever it comes home, while she mends it only when spoken to;
-// later that the save goes up to the cloud only once an account is bound. A store seeded with either welcome, in both
-// languages and in each, tells the truth after an update; an operator's own stays.
+// later that the save goes up to the cloud only once an account is bound; then that it goes up at every change of map,
+// while it goes up at most once every half hour. A store seeded with any of them, in both languages and in each, tells
+// the truth after an update; an operator's own stays.
 TEST(LocalServerTexts, AStoreWithAnEarlierWelcomeTakesTheNewOne) {
     const std::string top =
         "欢迎来到桃源村！白骨谷的死人又爬起来了，疯王伊斯正在谷底点兵。\n"
@@ -332,6 +333,14 @@ TEST(LocalServerTexts, AStoreWithAnEarlierWelcomeTakesTheNewOne) {
              "you pass, and it is a short road back.\n" +
              bound_only_en,
          "绑定账号后存档会上传到云端", "Bind an account and your save goes up"},
+        {top + "· 回村找医女说句话，她就为全队恢复生命与法力；路上见到传送石记得[w]摸一摸[/w]，随时能回村。\n" +
+             "· 存档换地图时会上传到云端；绑定账号后，换了设备也能登录取回。",
+         top_en +
+             "· Speak to the village healer and she restores the whole team's life and mana; touch every waystone "
+             "you pass, and it is a short road back.\n" +
+             "· Your save goes up to the cloud as you change maps; bind an account, and you can log in on another "
+             "device and carry on.",
+         "存档换地图时会上传到云端；", "as you change maps; bind"},
     };
     // A text in quotes, as the store's language takes it ("team's").
     const auto quoted = [](std::string text) {
@@ -366,8 +375,8 @@ TEST(LocalServerTexts, AStoreWithAnEarlierWelcomeTakesTheNewOne) {
             const char* said;
             const char* stale;
         } cases[] = {
-            {"en", "Your save goes up to the cloud as you change maps", stale_en},
-            {"zh-CN", "存档换地图时会上传到云端", stale_zh},
+            {"en", "at most once every half hour", stale_en},
+            {"zh-CN", "每半小时至多一次", stale_zh},
             {nullptr, "Speak to the village healer", stale_zh},
         };
         for (const auto& [accept_language, said, stale] : cases) {
