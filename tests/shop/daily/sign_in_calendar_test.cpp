@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "core/widgets/button_state.h"
 #include "items/souls/mo_hun.h"
 #include "items/storage/soul_bag.h"
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/progress_bar.h"
 #include "platform/ui/widgets/sprite.h"
 #include "shop/daily/daily_qian_dao.h"
 #include "shop/daily/daily_test.h"
@@ -375,6 +378,242 @@ TEST_F(SignInCalendarTest, AClockSetBackShowsTheEarlierMonthAndSignsOnlyInIt) {
     Day(31).OnClickQianDao();
     EXPECT_EQ(ReadLong("qd_202403"), int64_t{1} << 30);
     EXPECT_EQ(ReadLong("qd_202404"), 0b10);
+}
+
+TEST_F(SignInCalendarTest, TheDaysStandSevenToARowFromTheTopDown) {
+    struct Case {
+        const char* now;
+        size_t days;
+    };
+    // A leap February leaves its last day alone on a fifth row, a common one fills four, a long month ends with three.
+    for (const auto& [now, days] :
+         {Case{"2024-02-10 10:00:00", 29}, Case{"2025-02-10 10:00:00", 28}, Case{"2025-03-10 10:00:00", 31}}) {
+        SCOPED_TRACE(now);
+        DataControl::SetLastPlayTime(0);
+        Restart();
+        Play();
+        Trust(now);
+        calendar().OnClickOpenDlg();
+        RunFor(0.6f);
+        const auto& cells = calendar()._qiandao_list;
+        ASSERT_EQ(cells.size(), days);
+        const auto centre = [&](size_t d) { return probe::ScreenRect(cells[d]->object()).centre(); };
+        for (size_t d = 0; d < days; ++d) {
+            SCOPED_TRACE(d + 1);
+            EXPECT_NEAR(centre(d).x, centre(d % 7).x, 0.5f) << "the column of its weekday";
+            EXPECT_NEAR(centre(d).y, centre(d / 7 * 7).y, 0.5f) << "the row of its week";
+            if (d % 7 != 0) {
+                EXPECT_GT(centre(d).x, centre(d - 1).x) << "left to right";
+            }
+            if (d >= 7) {
+                EXPECT_LT(centre(d).y, centre(d - 7).y) << "under the week before";
+            }
+        }
+    }
+}
+
+TEST_F(SignInCalendarTest, AShorterRewardTableRepeatsSooner) {
+    calendar()._rewards.resize(5);
+    Trust("2025-03-03 10:00:00");
+    const auto& rows = calendar()._rewards;
+    for (const auto& [day, row] : {std::pair{1, 0}, {6, 0}, {7, 1}, {31, 0}}) {
+        EXPECT_EQ(Day(day)._item->_type, rows[row]._type) << day;
+        EXPECT_EQ(Day(day)._item->_count, rows[row]._count) << day;
+    }
+}
+
+// Offline the calendar and the store's month stay as they were; a day list that falls short of the month, handed in
+// once the time is known, counts the days beyond it as signed.
+TEST_F(SignInCalendarTest, WithoutTrustedTimeNothingIsBuiltAndDaysBeyondTheListCountAsSigned) {
+    store::Set("qd_yearmonth_last", std::string("qd_202412"));
+    OfflineManager& clock = *OfflineManager::Instance();
+    clock._force_offline = true;
+    clock.SetCurTime("2025-03-31 10:00:00");
+    RunFor(0.1f);
+    EXPECT_FALSE(calendar().IsInited());
+    EXPECT_TRUE(calendar()._qiandao_list.empty());
+    EXPECT_TRUE(calendar()._empty_tips.front()->active());
+    EXPECT_EQ(DataControl::GetLastQdYearMonth(), "qd_202412");
+    EXPECT_FALSE(calendar()._qd_tip_point->active());
+
+    clock._force_offline = false;
+    calendar().SetupAllQianDao(std::vector<int>(29, 0));
+    ASSERT_TRUE(calendar().IsInited());
+    ASSERT_EQ(calendar()._qiandao_list.size(), 31u);
+    EXPECT_EQ(Day(27).GetCurState(), PassNotGotOver);
+    EXPECT_EQ(Day(28).GetCurState(), PassNotGotBu);
+    EXPECT_EQ(Day(29).GetCurState(), PassNotGotBu);
+    EXPECT_EQ(Day(30).GetCurState(), PassGot);
+    EXPECT_EQ(Day(31).GetCurState(), CurrentGot);
+    EXPECT_FALSE(calendar()._qd_tip_point->active());
+    EXPECT_EQ(calendar()._qiandao_total_info->text(), text::Format("ui_qiandao_total_info", 2));
+}
+
+TEST_F(SignInCalendarTest, TheCalendarLeftOpenOverMidnightKeepsItsMonthAndIsBuiltOnce) {
+    Trust("2025-01-31 23:50:00");
+    Trust("2025-02-01 00:10:00");
+    ASSERT_EQ(calendar()._qiandao_list.size(), 31u);
+    QianDaoItemControl* last = &Day(31);
+    ASSERT_EQ(last->GetCurState(), CurrentNotGot);
+    last->OnClickQianDao();
+    EXPECT_EQ(last->GetCurState(), CurrentGot);
+    EXPECT_EQ(ReadLong("qd_202501"), int64_t{1} << 30);
+    EXPECT_FALSE(store::Has("qd_202502"));
+
+    // Handed a month of nothing signed, the built calendar keeps its cells and their states.
+    calendar().SetupAllQianDao(std::vector<int>(31, 0));
+    ASSERT_EQ(calendar()._qiandao_list.size(), 31u);
+    EXPECT_EQ(&Day(31), last);
+    EXPECT_EQ(Day(31).GetCurState(), CurrentGot);
+    EXPECT_EQ(calendar()._qiandao_total_info->text(), text::Format("ui_qiandao_total_info", 1));
+}
+
+// Today's reward goes to the bag; gold and diamond bags become gold and diamonds. The day's bit is stored at once.
+TEST_F(SignInCalendarTest, SigningTodayStoresItsDayAndPaysItsReward) {
+    struct Case {
+        const char* now;
+        int64_t signed_before;
+        eEquipMatItemType reward;
+        int count;
+        int signed_after;
+    };
+    const Case cases[] = {
+        {"2025-03-10 10:00:00", 0b10011, eEquipMatItemType::Other_ExpBook, 3, 4},
+        {"2025-03-04 10:00:00", 0b111, eEquipMatItemType::YeShuiJing, 30, 4},
+        {"2025-03-06 10:00:00", 0, eEquipMatItemType::Other_DiamondBag, 20, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now);
+        DataControl::SetLastPlayTime(0);
+        Restart();
+        store::Set("qd_202503", c.signed_before);
+        Trust(c.now);
+        const int today = Utils::GetTimeFromString(c.now).day;
+        QianDaoItemControl& cell = Day(today);
+        ASSERT_EQ(cell._item->_type, c.reward);
+        ASSERT_EQ(cell._item->_count, c.count);
+        EXPECT_EQ(cell._count->text(), "x" + std::to_string(c.count));
+        const int stacked = bag().GetItemCount(c.reward);
+        const int diamonds = data().GetDiamond();
+        cell.OnClickQianDao();
+        EXPECT_EQ(cell.GetCurState(), CurrentGot);
+        EXPECT_TRUE(cell._got_sign->active());
+        EXPECT_EQ(ReadLong("qd_202503"), c.signed_before | int64_t{1} << (today - 1));
+        if (c.reward == eEquipMatItemType::Other_DiamondBag) {
+            EXPECT_EQ(data().GetDiamond(), diamonds + c.count);
+            EXPECT_EQ(bag().GetItemCount(c.reward), 0);
+        } else {
+            EXPECT_EQ(bag().GetItemCount(c.reward), stacked + c.count);
+            EXPECT_EQ(data().GetDiamond(), diamonds);
+        }
+        EXPECT_EQ(calendar()._qiandao_total_info->text(), text::Format("ui_qiandao_total_info", c.signed_after));
+    }
+}
+
+// The badges on the calendar's button: one while today waits, one while a milestone can be claimed; the button is
+// lit while either shows.
+TEST_F(SignInCalendarTest, TheButtonIsLitWhileTodayWaitsOrAMilestoneCanBeClaimed) {
+    const Color lit{0.5f, 1, 0.5f}, grey{200 / 255.f, 200 / 255.f, 200 / 255.f};
+    const std::vector<int>& needs = calendar()._milestone_needs;
+    const int first = static_cast<int>(std::ranges::min_element(needs) - needs.begin());
+    const int need = needs[first];
+    ASSERT_GE(need, 2);
+    // The days before the last two signed; the day before today is late, and today waits.
+    const int64_t before = (int64_t{1} << (need - 2)) - 1;
+    store::Set("qd_202503", before);
+    Trust(fmt::format("2025-03-{:02} 10:00:00", need));
+    DailyQianDao& dlg = calendar();
+    EXPECT_TRUE(dlg._qd_tip_point->active());
+    EXPECT_FALSE(dlg._qdtotal_tip_point->active());
+    EXPECT_EQ(dlg._qd_btn_tip_valid->color(), lit);
+
+    // A late day with exactly the thirty diamonds it costs; today still waits.
+    data().SetDiamond(30);
+    Day(need - 1).OnClickQianDao();
+    dlg.OnClickConfirmBuQian();
+    EXPECT_EQ(Day(need - 1).GetCurState(), PassGot);
+    EXPECT_EQ(data().GetDiamond(), 0);
+    EXPECT_TRUE(dlg._qd_tip_point->active());
+    EXPECT_EQ(dlg._qd_btn_tip_valid->color(), lit);
+
+    // Today signed reaches the first milestone: the button stays lit for it.
+    Day(need).OnClickQianDao();
+    EXPECT_EQ(ReadLong("qd_202503"), (int64_t{1} << need) - 1);
+    EXPECT_FALSE(dlg._qd_tip_point->active());
+    EXPECT_TRUE(dlg._qdtotal_tip_point->active());
+    EXPECT_TRUE(dlg._qiandao_totals[first]->CanGetReward());
+    EXPECT_EQ(dlg._qd_btn_tip_valid->color(), lit);
+
+    // Claimed, nothing waits: the button goes grey.
+    ASSERT_NE(first, DailyQianDao::kSoulMilestone);
+    dlg._qiandao_totals[first]->OnClickGetReward();
+    EXPECT_TRUE(dlg._qiandao_totals[first]->IsQuestComplete());
+    EXPECT_EQ(ReadInt("qdt_qd_202503"), 1 << first);
+    EXPECT_FALSE(dlg._qdtotal_tip_point->active());
+    EXPECT_EQ(dlg._qd_btn_tip_valid->color(), grey);
+}
+
+TEST_F(SignInCalendarTest, AMilestoneCountsNoFurtherThanItNeeds) {
+    store::Set("qd_202503", (int64_t{1} << 15) - 1);
+    Trust("2025-03-16 10:00:00");
+    struct Row {
+        int need;
+        const char* label;
+        float fill;
+        bool available;
+    };
+    // The needs of content/daily/calendar.yaml, by index.
+    const Row rows[] = {
+        {14, "14/14", 1, true}, {21, "15/21", 15 / 21.f, false}, {7, "7/7", 1, true}, {3, "3/3", 1, true}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QianDaoTotalItem& row = *calendar()._qiandao_totals[i];
+        ASSERT_EQ(row._need_qiandao_count, rows[i].need);
+        EXPECT_EQ(row._progress_lb->text(), rows[i].label);
+        EXPECT_FLOAT_EQ(row._progress->value(), rows[i].fill);
+        EXPECT_EQ(row._get_reward_btn->available(), rows[i].available);
+        EXPECT_EQ(row.CanGetReward(), rows[i].available);
+    }
+    EXPECT_TRUE(calendar()._qdtotal_tip_point->active());
+}
+
+// The soul is asked for first, then the room for it; neither refusal claims the milestone.
+TEST_F(SignInCalendarTest, TheBossSoulWaitsForAChoiceAndForRoomInTheBag) {
+    store::Set("qd_202403", (int64_t{1} << 27) - 1);
+    Trust("2024-03-28 10:00:00");
+    SoulBag& souls = *SoulBag::Instance();
+    while (!souls.IsFull()) souls.AddItem(MoHun::GenerateMoHunBuType(eMoHunType::KuLouZhangLao), false);
+    const int full = souls.GetBagItemCount();
+    QianDaoTotalItem& row = *calendar()._qiandao_totals[DailyQianDao::kSoulMilestone];
+    row.OnClickGetReward();
+    Step();
+    ASSERT_TRUE(calendar()._mohun_self_choose_dlg->active());
+    EXPECT_FALSE(calendar()._choose_mohun_self_btn->available());
+    TakeTips();
+    calendar().OnClickChooseMoHunSelf();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_not_choose_mh")));
+
+    calendar().OnClickSelectMoHunSelf(eMoHunType::DemonLord);
+    ASSERT_TRUE(calendar()._cur_mh_self);
+    EXPECT_EQ(calendar()._cur_mh_self->_type, eMoHunType::DemonLord);
+    EXPECT_TRUE(calendar()._choose_mohun_self_btn->available());
+    calendar().OnClickChooseMoHunSelf();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_mohun_bag_full")));
+    EXPECT_TRUE(calendar()._mohun_self_choose_dlg->active());
+    EXPECT_EQ(ReadInt("qdt_qd_202403"), 0);
+    EXPECT_TRUE(row.CanGetReward());
+    EXPECT_EQ(souls.GetBagItemCount(), full);
+
+    souls.RemoveItem(*souls.GetItems().front());
+    calendar().OnClickChooseMoHunSelf();
+    EXPECT_FALSE(calendar()._mohun_self_choose_dlg->active());
+    EXPECT_EQ(ReadInt("qdt_qd_202403"), 0b10);
+    EXPECT_TRUE(row.IsQuestComplete());
+    EXPECT_EQ(souls.GetBagItemCount(), full);
+    const auto chosen = souls.GetMoHunByTypeAndStar(eMoHunType::DemonLord, 0, nullptr, false);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0]->_star, 0);
+    EXPECT_EQ(chosen[0]->_level, 1);
 }
 
 }  // namespace
