@@ -4,6 +4,8 @@
 #include "pay_test.h"
 #include "platform/base/log.h"
 #include "platform/net/http.h"
+#include "platform/store/store.h"
+#include "platform/system/application.h"
 #include "platform/text/json.h"
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/widgets/label.h"
 #include "shop/redeem/dui_huan_control.h"
 #include "shop/redeem/gift_card_check.h"
+#include "support/loopback.h"
 
 namespace {
 
@@ -80,6 +83,9 @@ TEST_F(RedeemScene, CodesAreCheckedHereFirstAndThenOnceByTheService) {
         {"8ABC03", false, 0, true, 0},        // typed without the prefix, its first character is read
         {"zpw3ABCD03", false, 0, true, 1},    // a digit below 6 asks the service anyway
         {"zpwxTEST03", false, 0, true, 1},    // a letter counts as 0
+        {"zpw5ABCD03", false, 0, true, 1},    // a digit of 5 is not above 5: the service is asked
+        {"zpw9TEST05", false, 0, true, 1},    // above 5 with an ending not kept: the service is asked
+        {"zpw12", false, 0, true, 1},         // five as typed, the prefix among them
         {"zpw5TEST04", true, 100, false, 1},  // an unknown kind
         {"123456789012345678901234567890", false, 0, true, 1},
         {"1234567890123456789012345678901", false, 0, false, 0},  // too long
@@ -189,6 +195,124 @@ TEST_F(RedeemScene, APlainAddressToAnotherHostIsNeverSentACode) {
         EXPECT_THAT(TakeTips(), Contains(text::Get("ui_link_failed")));
     }
     EXPECT_EQ(Requests(), before);
+}
+
+// A redeem service of the test's own, which answers what it is told and keeps what it was sent.
+struct RedeemService : RedeemScene {
+    RedeemService() {
+        service.Post("/index.php/index/act", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mutex);
+            requests.push_back(request);
+            response.status = status;
+            response.set_content(answer, "application/json");
+        });
+        settings::Set("redeem_server", serving.Url(""));
+    }
+    // Types the code into the store's dialog, confirms, and waits for the check to end.
+    void Redeem(const std::string& typed) {
+        DuiHuanControl& redeem = *DuiHuanControl::Instance();
+        store()._redeem_asked.Emit();
+        Step();
+        redeem._duihuan_input->SetText(typed);
+        redeem.ConfirmDuiHuan();
+        Idle(3);
+    }
+    size_t Sent() {
+        std::lock_guard lock(mutex);
+        return requests.size();
+    }
+
+    httplib::Server service;
+    Serving serving{service};
+    std::mutex mutex;
+    std::vector<httplib::Request> requests;
+    int status = 200;
+    std::string answer;
+};
+
+TEST_F(RedeemService, TheCodeGoesAsJsonToTheActPathWithTheSameSystemOnEveryPlatform) {
+    answer = R"({"rsp_code":"DATA_FAIL"})";
+    Redeem("ABCDEF");
+    ASSERT_EQ(Sent(), 1u);
+    const httplib::Request& sent = requests[0];
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.path, "/index.php/index/act");
+    EXPECT_EQ(sent.get_header_value("Content-Type"), "application/json");
+    EXPECT_EQ(sent.get_header_value("Api-Version"), "1.0");
+    const std::optional<Json> body = Json::Parse(sent.body);
+    ASSERT_TRUE(body.has_value()) << sent.body;
+    ASSERT_EQ(application::Platform(), RunningPlatform::Android);
+    EXPECT_EQ((*body)["card"].AsString(), "zpwABCDEF");
+    EXPECT_EQ((*body)["ostype"].AsString(), "IOS");
+    EXPECT_EQ((*body)["devnum"].AsString(), application::DeviceIdentifier());
+    EXPECT_LT(sent.body.find("\"card\""), sent.body.find("\"ostype\""));
+    EXPECT_LT(sent.body.find("\"ostype\""), sent.body.find("\"devnum\""));
+}
+
+TEST_F(RedeemService, OnlyASuccessPaysAndClosesTheDialogAndOnlyARefusalOrABrokenLinkSaysSo) {
+    struct Case {
+        const char* typed;
+        int status;
+        const char* answer;
+        const char* tip;  // the refusal said, or "" for none; a success says its diamonds
+        int diamonds;
+        size_t requests;
+    };
+    const Case cases[] = {
+        {"", 200, R"({"rsp_code":"DATA_SUCCESS","cardtype":"k1"})", "", 0, 0},  // nothing typed: nothing starts
+        {"ABCDEF", 200, R"({"rsp_code":"DATA_SUCCESS","cardtype":"k3"})", "", 1800, 1},
+        {"ABCDEF", 200, R"({"rsp_code":"DATA_SUCCESS","cardtype":"k5"})", "", 15000, 1},
+        {"ABCDEF", 200, R"({"rsp_code":"DATA_SUCCESS"})", "", 100, 1},
+        {"ABCDEF", 200, R"({"rsp_code":"DATA_SUCCESS","cardtype":"K4"})", "", 100, 1},
+        {"ABCDEF", 200, R"({"rsp_code":"DATA_FAIL"})", "tip_giftcard_code_failed", 0, 1},
+        {"ABCDEF", 200, R"({"rsp_code":"DATA_FAIL_LIMITED","cardtype":"k5"})", "tip_giftcard_code_failed", 0, 1},
+        {"ABCDEF", 200, R"({"rsp_code":"DATA_ERROR"})", "", 0, 1},
+        {"ABCDEF", 200, R"({"cardtype":"k5"})", "", 0, 1},
+        {"ABCDEF", 200, R"({"rsp_code":"data_success","cardtype":"k5"})", "", 0, 1},
+        {"ABCDEF", 200, "not an answer", "", 0, 1},
+        {"ABCDEF", 500, R"({"rsp_code":"DATA_SUCCESS","cardtype":"k5"})", "ui_link_failed", 0, 1},
+    };
+    Object& waiting = *Utils::Instance()->_wait_dlg;
+    DuiHuanControl& redeem = *DuiHuanControl::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + c.answer);
+        status = c.status;
+        answer = c.answer;
+        const size_t before = Sent();
+        const int diamonds = data().GetDiamond();
+        TakeTips();
+        Redeem(c.typed);
+        EXPECT_EQ(Sent() - before, c.requests);
+        EXPECT_EQ(data().GetDiamond(), diamonds + c.diamonds);
+        EXPECT_FALSE(waiting.active());
+        EXPECT_FALSE(redeem._duihuan_waiting->active());
+        const auto tips = TakeTips();
+        if (c.diamonds > 0) {
+            EXPECT_THAT(tips, Contains(text::Get("tip_giftcard_code_success") + "x" + std::to_string(c.diamonds)));
+            EXPECT_FALSE(redeem._duihuan_dlg->active());
+        } else {
+            EXPECT_EQ(tips, *c.tip ? std::vector{text::Get(c.tip)} : std::vector<std::string>());
+            EXPECT_TRUE(redeem._duihuan_dlg->active());
+        }
+        EXPECT_FALSE(::store::Has("giftcard_used"));
+        redeem.OnClickCloseDuiHuan();
+    }
+}
+
+TEST_F(RedeemService, ASecondConfirmWhileTheFirstIsCheckedIsCheckedOnItsOwn) {
+    answer = R"({"rsp_code":"DATA_SUCCESS","cardtype":"k1"})";
+    DuiHuanControl& redeem = *DuiHuanControl::Instance();
+    store()._redeem_asked.Emit();
+    Step();
+    const int diamonds = data().GetDiamond();
+    redeem._duihuan_input->SetText("ABCDEF");
+    redeem.ConfirmDuiHuan();
+    RunFor(1);
+    redeem._duihuan_input->SetText("ABCDEG");
+    redeem.ConfirmDuiHuan();
+    Idle(4);
+    EXPECT_EQ(Sent(), 2u);
+    EXPECT_EQ(data().GetDiamond(), diamonds + 200);
 }
 
 // The providers' notices, as the local server takes them.
