@@ -10,6 +10,7 @@
 #include "core/widgets/panel_effects.h"
 #include "online/realname/chen_mi_data_manager.h"
 #include "platform/base/log.h"
+#include "platform/scene/timing.h"
 #include "platform/store/store.h"
 #include "platform/system/application.h"
 #include "platform/system/settings.h"
@@ -328,16 +329,75 @@ TEST_F(Options, LogoutWipesTheStoreAndQuits) {
     ChenMiDataManager::SetRealName("张三");
     ChenMiDataManager::SetShenFenZheng("11010519491231002X");
     ChenMiDataManager::SetBirthDay(713699);
+    store::Set("misc_foreign", 1);
     TitleControl::_skip_title = true;
     options().OnClickConfirmLogout();
     RunFor(1);
     EXPECT_TRUE(application::Quitting());
     EXPECT_FALSE(TitleControl::_skip_title);
     EXPECT_FALSE(store::Has("email"));
+    EXPECT_FALSE(store::Has("misc_foreign")) << "the whole store, not only the game's keys";
     EXPECT_EQ(DataControl::GetPassword(), "");
     EXPECT_EQ(ChenMiDataManager::GetRealName(), "");
     EXPECT_EQ(ChenMiDataManager::GetShenFenZheng(), "");
     EXPECT_FALSE(ChenMiDataManager::HasBirthDay());
+}
+
+// The stored control set is applied before the stored side: set 0 on the right starts on the right.
+TEST_F(Options, AtEachStartTheControlSetIsAppliedBeforeTheSide) {
+    struct Case {
+        int set;
+        bool right;
+        float x;
+        float alpha;
+        bool shown;
+    };
+    for (const auto& [set, right, x, alpha, shown] : {Case{0, true, 900, 1, true}, Case{1, true, 900, 0.1f, true},
+                                                      Case{2, true, 900, 1, false}, Case{0, false, -900, 1, true}}) {
+        SCOPED_TRACE(fmt::format("set {} right {}", set, right));
+        store::Set("controlset_index", set);
+        store::Set("rightjoystick", right ? 1 : 0);
+        Restart();
+        EXPECT_EQ(options().GetControlSetIndex(), set);
+        EXPECT_EQ(options()._right_joystick, right);
+        EXPECT_FLOAT_EQ(JoystickX(), x);
+        EXPECT_FLOAT_EQ(joystick()._target_alpha, alpha);
+        EXPECT_EQ(joystick().object().active(), shown);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(options()._joystick_click_insides[i]->selected(), i == set) << i;
+    }
+}
+
+TEST_F(Options, ADeviceIdIsCutOnlyWhenLongerThanThirtyCharacters) {
+    struct Case {
+        std::string uuid, shown;
+    };
+    for (const auto& [uuid, shown] :
+         {Case{std::string(30, 'a'), "OLD"}, Case{"abcdefghijklmnopqrstuvwxyz01234", "[abcdefghijklmnopqrstuvw]"},
+          Case{"3f2504e0-4f89-11d3-9a0c-0305e82c3301", "[3f2504e0-4f89-11d3-9a0c]"}}) {
+        options()._uid->SetText("OLD");
+        DataControl::SetUUID(uuid);
+        options().SetOptionUUID();
+        EXPECT_EQ(options()._uid->text(), shown) << uuid;
+    }
+}
+
+TEST_F(Options, HomeReloadsTheSceneToTheTitleAndKeepsTheStore) {
+    data().SetGold(500);
+    TitleControl::_skip_title = true;
+    options().SetManualUploadCount(0);
+    const OptionControl* before = &options();
+    timing::SetScale(2.5f);
+    options().OnClickHome();
+    // Half a second of real time, however fast the game runs.
+    RunFor(0.3f);
+    EXPECT_EQ(&options(), before);
+    EXPECT_FALSE(TitleControl::_skip_title);
+    RunFor(0.5f);
+    EXPECT_NE(&options(), before);
+    EXPECT_FALSE(application::Quitting());
+    EXPECT_EQ(data().GetGold(), 500);
+    EXPECT_EQ(options()._manul_count, 2);
+    timing::SetScale(1);
 }
 
 }  // namespace
@@ -386,6 +446,12 @@ TEST_F(ChannelOptions, AChannelBuildHidesTheStoreLinksAndTheAccountPanelAndGreys
     options().SetOptionUUID();
     EXPECT_FALSE(options()._bind_btn->active());
     EXPECT_FALSE(options()._account_option_btn->active());
+}
+
+TEST_F(Options, TheRealNameButtonBelongsToTheChineseEdition) {
+    settings::Set("language", "zh");
+    Restart();
+    EXPECT_TRUE(options()._sfz_btn->active());
 }
 
 TEST_F(Options, TheNetworkIconTurnsOnlineWhenTheClockAcceptsAServerTime) {
