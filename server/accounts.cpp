@@ -175,7 +175,9 @@ void AddAccounts(GameServer& server) {
 
     server.Signed("UnregAccount", [accounts](const Form& form) {
         const auto account = accounts->ByEmail(form.Get("email"));
+        // The account's own password, besides its number and the whole ID number: a device's word is not enough.
         if (!account || std::to_string(account->uid) != form.Get("uid") ||
+            !Accounts::PasswordMatches(*account, form.Get("password")) ||
             !accounts->IdNumberMatches(account->uuid, form.Get("sfz"), true)) {
             return Info(kRefused, "账号信息不符，无法注销 / The account details do not match; nothing was deleted");
         }

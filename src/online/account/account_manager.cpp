@@ -567,8 +567,13 @@ Routine AccountManager::UnregAccount(std::string sfz) {
         ShowWaiting(false);
         co_return;
     }
+    // The server deletes only for the account's own password, as it changes a password only for the old one: the
+    // options screen's comparison on this device guards the button, not the account.
     SignedFormPost form;
-    form.Add("uid", DataControl::GetUID()).Add("email", DataControl::GetEmail()).Add("sfz", stored);
+    form.Add("uid", DataControl::GetUID())
+        .Add("email", DataControl::GetEmail())
+        .Add("sfz", stored)
+        .Add("password", DataControl::GetPassword());
     const ServerReply reply = co_await cloud.Post(cloud.AccountUrl("UnregAccount"), std::move(form), eSigning::Signed);
     ShowWaiting(false);
     if (!reply.ok() || !reply.HasCode()) co_return;

@@ -554,7 +554,7 @@ TEST_F(AccountFlows, DeletionSendsTheWholeNumberOnlyOnAMatchAndEndsWithAnEmptySt
     Settle();
     const auto received = TakeReceived();
     ASSERT_EQ(received.size(), 2u);
-    EXPECT_EQ(received[1].body, "uid=5&email=zhao%40shu.cn&sfz=11010519491231002X");
+    EXPECT_EQ(received[1].body, "uid=5&email=zhao%40shu.cn&sfz=11010519491231002X&password=Yunzi123");
     EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_unreg_success")});
     RunFor(1.2f);
     EXPECT_FALSE(application::Quitting());
@@ -565,6 +565,7 @@ TEST_F(AccountFlows, DeletionSendsTheWholeNumberOnlyOnAMatchAndEndsWithAnEmptySt
     EXPECT_TRUE(DataControl::GetEmail().empty());
     EXPECT_TRUE(ChenMiDataManager::GetShenFenZheng().empty());
     EXPECT_THAT(_log, Not(HasSubstr("1231002X")));
+    EXPECT_THAT(_log, Not(HasSubstr("Yunzi123")));
 }
 
 TEST_F(AccountFlows, TheOptionsScreensDeletionChecksThePasswordAndTheStoredIdNumberThenAsksTheServer) {

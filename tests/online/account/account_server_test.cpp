@@ -150,18 +150,27 @@ TEST_F(AccountServer, ResetTakesTheLastEightCharactersOfTheAccountsOwnIdNumber) 
     EXPECT_THAT(DataFiles(), Not(HasSubstr("1231002X")));
 }
 
-TEST_F(AccountServer, DeletionNeedsTheWholeIdNumberAndTheAccountsOwnNumber) {
+TEST_F(AccountServer, DeletionNeedsTheWholeIdNumberAndTheAccountsOwnNumberAndPassword) {
     Bind("dev-1", "zhao@shu.cn", "Yunzi123");
     Bind("dev-2", "guan@shu.cn", "Changsheng8");
     RealName("dev-1", kSfz);
-    const auto unreg = [&](const std::string& uid, const std::string& email, const std::string& sfz) {
-        return Post("UnregAccount", SignedFormPost().Add("uid", uid).Add("email", email).Add("sfz", sfz));
+    const auto unreg = [&](const std::string& uid, const std::string& email, const std::string& sfz,
+                           const std::string& password = "Yunzi123") {
+        return Post("UnregAccount",
+                    SignedFormPost().Add("uid", uid).Add("email", email).Add("sfz", sfz).Add("password", password));
     };
     const Json refused = unreg("1", "zhao@shu.cn", "1231002X");
     EXPECT_EQ(refused["code"].AsInt(-1), 1);
     EXPECT_FALSE(refused["info"].AsString().empty());
     EXPECT_NE(unreg("2", "zhao@shu.cn", kSfz)["code"].AsInt(-1), 0);
     EXPECT_NE(unreg("2", "guan@shu.cn", kSfz)["code"].AsInt(-1), 0);
+    // Everything else right, without the account's password.
+    EXPECT_EQ(unreg("1", "zhao@shu.cn", kSfz, "Yunzi124")["code"].AsInt(-1), 1);
+    EXPECT_EQ(unreg("1", "zhao@shu.cn", kSfz, "")["code"].AsInt(-1), 1);
+    EXPECT_EQ(
+        Post("UnregAccount", SignedFormPost().Add("uid", "1").Add("email", "zhao@shu.cn").Add("sfz", kSfz))["code"]
+            .AsInt(-1),
+        1);
     EXPECT_EQ(Login("zhao@shu.cn", "Yunzi123"), 0);
 
     EXPECT_EQ(unreg("1", "zhao@shu.cn", kSfz)["code"].AsInt(-1), 0);
