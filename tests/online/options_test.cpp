@@ -179,6 +179,21 @@ TEST_F(Options, TheRatingLinkLooksSpentWithoutAStorePage) {
     EXPECT_TRUE(available());
 }
 
+TEST_F(Options, TheRatingLinkOpensTheStorePageAndPaysNothing) {
+    settings::Set("review_url_en", "https://store.example/app");
+    Restart();
+    std::vector<std::string> opened;
+    application::UrlOpened().Connect(*this, [&opened](const std::string& url) { opened.push_back(url); });
+    const int diamonds = data().GetDiamond();
+    TakeTips();
+    options().OnClickReview();
+    Step();
+    EXPECT_THAT(opened, ElementsAre("https://store.example/app"));
+    EXPECT_EQ(data().GetDiamond(), diamonds);
+    EXPECT_FALSE(store::Has("review_diamond"));
+    EXPECT_THAT(TakeTips(), IsEmpty());
+}
+
 TEST_F(Options, AManualUploadNeedsACountAndNeverLeavesTheWaitingDialogUp) {
     Object& waiting = *Utils::Instance()->_wait_dlg;
     EXPECT_EQ(options()._manul_count, 2);
