@@ -5,12 +5,14 @@
 #include "core/test_bed.h"
 #include "core/utils.h"
 #include "items/equipment/suit.h"
+#include "items/souls/hun_zhu.h"
 #include "items/souls/mo_hun.h"
 #include "platform/base/random.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "story/map_buff_manager.h"
 #include "support/draws.h"
+#include "world/avatar/player_control.h"
 
 using enum eStateType;
 using DamageTest = BattleTest;
@@ -87,6 +89,11 @@ TEST_F(DamageTest, TheGuardsTheHurtAndTheSpentManaShareTheBlow) {
     hero(1)._charAttribute.TakeDamageForOther = hero(2)._charAttribute.TakeDamageForOther = true;
     EXPECT_EQ(wind(enemy(), hero(1)), 1701);
     EXPECT_EQ(wind(enemy(), hero(0)), 400);
+    hero(2)._charState._hp = 0;
+    EXPECT_EQ(wind(enemy(), hero(1)), 2002) << "a fallen guard guards nobody";
+    hero(2)._charState._hp = 10'000;
+    hero(3)._charAttribute.TakeDamageForOther = true;
+    EXPECT_EQ(wind(enemy(), hero(0)), 100) << "three guards leave a tenth";
     hero(3)._charAttribute.TakeDamageForOther = hero(4)._charAttribute.TakeDamageForOther = true;
     EXPECT_EQ(wind(enemy(), hero(0)), 1) << "four guards leave nothing";
 
@@ -115,6 +122,19 @@ TEST_F(DamageTest, TheGuardsTheHurtAndTheSpentManaShareTheBlow) {
     hero()._charAttribute.AddDamageByMPPercent = 0;
     hero()._charAttribute.AddDamageByMPLost = true;
     EXPECT_EQ(wind(hero(), enemy(), 0.2f), 1201);
+    hero()._charAttribute.AddDamageByMPLost = false;
+
+    GiveRune(enemy(3), eSkillRuneType::PassiveBlockBehind, 120);
+    EXPECT_EQ(wind(hero(), enemy(0)), 1001) << "the one behind covers nobody";
+    enemy(3)._passive_runes.clear();
+
+    // The icy body of the one in front shields the one behind, while it lives.
+    enemy(0)._passive_runes.clear();
+    enemy(0).AddState(HanBingZhiQu, 20, 9, 0);
+    Step();
+    EXPECT_EQ(wind(hero(), enemy(3)), 800);
+    enemy(0)._charState._hp = 0;
+    EXPECT_EQ(wind(hero(), enemy(3)), 1001);
 }
 
 TEST_F(DamageTest, RollsSucceedUpToTheirChanceInclusive) {
@@ -361,6 +381,18 @@ TEST_F(DamageTest, EachRuleFindsItsUnitsInTheirOrder) {
     EXPECT_EQ(find(hero(), Self, 1, eSkillType::DamageTarget, true), (std::vector{hero().GetTeamPos()}));
 }
 
+namespace {
+
+// A soul of the fifth star holding a fire gem of the fifth star, worth 30 against bosses.
+std::shared_ptr<MoHun> FireGemSoul() {
+    const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::KuLou);
+    soul->_star = 5;
+    soul->_hunzhu_info = HunZhu::GetHunZhuInfo(eEquipMatItemType::HunZhu7, 5);
+    return soul;
+}
+
+}  // namespace
+
 TEST_F(DamageTest, EachKindMeetsItsOwnDefenceAndTheCommonStepsCountBothLists) {
     using enum eDamageType;
     Begin({0, 1}, 3, eEnemyGroupType::Boss);
@@ -416,18 +448,200 @@ TEST_F(DamageTest, EachKindMeetsItsOwnDefenceAndTheCommonStepsCountBothLists) {
          [](CharControl&, CharControl& foe) { foe._charAttribute.ReduceTakeDamageIfEnemyMore = 20; }, 800},
         {"for each of the enemies", Wind, 1001,
          [](CharControl& hero, CharControl&) { hero._charAttribute.AddDamageForEnemyCount = 10; }, 1301},
+        {"piercing takes its share of the armour", Physic, 1000,
+         [](CharControl& hero, CharControl& foe) {
+             foe._charAttribute._armor = 1000;
+             hero._charAttribute.Ignore_Armor = 50;
+         },
+         500},
+        {"armour guards less against a higher level", Physic, 1000,
+         [](CharControl& hero, CharControl& foe) {
+             foe._charAttribute._armor = 500;
+             hero._charState._level = 20;
+         },
+         666},
+        {"resistance past its cap", Physic, 1234,
+         [](CharControl&, CharControl& foe) { foe._charAttribute._phy_res = 95; }, 123},
+        {"armour and resistance drop one fraction between them", Physic, 1007,
+         [](CharControl&, CharControl& foe) {
+             foe._charAttribute._armor = 1500;
+             foe._charAttribute._phy_res = 30;
+         },
+         176},
+        {"broken armour is nothing to lightning", Lighting, 1001,
+         [](CharControl&, CharControl& foe) { foe.AddState(eStateType::PoJia, 0, 9, 0); }, 1001},
+        {"the desperate strike harder at full life too", Physic, 1000,
+         [](CharControl& hero, CharControl&) {
+             hero._charAttribute.AddDamageWhenHPLowHalf = 50;
+             hero._charAttribute.AddPhysicDamagePercent = 50;
+         },
+         2250},
+        {"half of the life lost", Physic, 1000,
+         [](CharControl& hero, CharControl&) {
+             hero.SetHp(5'000);
+             hero._charAttribute.AddPhysicDamageByHPLost = 1;
+         },
+         1250},
+        {"physical bonuses leave fire alone", Fire, 1000,
+         [](CharControl& hero, CharControl&) {
+             hero.SetHp(5'000);
+             hero._charAttribute.AddDamageWhenHPLowHalf = 50;
+             hero._charAttribute.AddPhysicDamageByHPLost = 1;
+             hero._charAttribute.AddPhysicDamagePercent = 50;
+         },
+         1000},
+        {"fire resisted, then the caster's bonus, then the enemies' ward", Fire, 1001,
+         [](CharControl& hero, CharControl& foe) {
+             hero._charState._level = 5;
+             foe._charAttribute._fire_res = 100;
+             hero._charAttribute.Fire_damage_percent = 25;
+             MapBuffManager::Instance()->AddMapBuff(eMapBuffType::FangHuo, 1, -1);  // 15 %
+         },
+         531},
+        {"the magic ward against poison", Poison, 1000,
+         [](CharControl&, CharControl& foe) { GiveRune(foe, eSkillRuneType::ReduceMagicDamage, 20); }, 800},
+        {"the magic ward against a hit of no kind", None, 1000,
+         [](CharControl&, CharControl& foe) { GiveRune(foe, eSkillRuneType::ReduceMagicDamage, 20); }, 800},
+        {"the magic ward at most 90", Wind, 1005,
+         [](CharControl&, CharControl& foe) { GiveRune(foe, eSkillRuneType::ReduceMagicDamage, 95); }, 100},
+        {"buffs are no debuffs", Wind, 1010,
+         [](CharControl&, CharControl& foe) {
+             foe._charAttribute.ReduceDamageWhenHaveDebuff = 30;
+             foe.AddState(eStateType::YingYan, 10, 2, 0);
+             foe.AddState(eStateType::JiLi, 10, 2, 0);
+         },
+         1010},
+        {"frozen against dark", Dark, 1001,
+         [](CharControl&, CharControl& foe) { foe.AddState(eStateType::DongJie, 1, 9, 0); }, 700},
+        {"frozen against lightning", Lighting, 1001,
+         [](CharControl&, CharControl& foe) { foe.AddState(eStateType::DongJie, 1, 9, 0); }, 700},
+        {"frozen against cold", Cold, 1001,
+         [](CharControl&, CharControl& foe) { foe.AddState(eStateType::DongJie, 1, 9, 0); }, 1001},
+        {"frozen against a blow", Physic, 1001,
+         [](CharControl&, CharControl& foe) { foe.AddState(eStateType::DongJie, 1, 9, 0); }, 1001},
+        {"weaknesses add up before they multiply", Wind, 1001,
+         [](CharControl& hero, CharControl& foe) {
+             hero._charAttribute.Add_damage_to_liuxue_target = 20;
+             hero._charAttribute.Add_damage_to_fire_target = 30;
+             hero._charAttribute.Add_damage_to_poison_target = 40;
+             foe.AddState(eStateType::LiuXue, 1, 9, 0);
+             foe.AddState(eStateType::RanShao, 1, 9, 0);
+         },
+         1501},
+        {"a boss takes the soul gem of the hit's kind", Fire, 1000,
+         [](CharControl& hero, CharControl&) {
+             hero._charAttribute._enhance_boss = 30;
+             hero._charState.SetMoHun(FireGemSoul());  // 30 more
+         },
+         1600},
+        {"wind has no soul gem", Wind, 1001,
+         [](CharControl& hero, CharControl&) {
+             hero._charAttribute._enhance_boss = 30;
+             hero._charState.SetMoHun(FireGemSoul());
+         },
+         1301},
+        {"the bonus against bosses at most 90", Wind, 1001,
+         [](CharControl& hero, CharControl&) { hero._charAttribute._enhance_boss = 95; }, 1901},
+        {"only bosses and elites", Fire, 1000,
+         [](CharControl& hero, CharControl& foe) {
+             hero._charAttribute._enhance_boss = 30;
+             hero._charState.SetMoHun(FireGemSoul());
+             foe.SetEnemyIdentity(eCharIdentity::Enemy);
+         },
+         1000},
+        {"a float keeps 24 bits", Wind, 123'456'789, [](CharControl&, CharControl&) {}, 123'456'792},
+        {"nothing still hurts", Wind, 0, [](CharControl&, CharControl&) {}, 1},
     };
+    ASSERT_EQ(HunZhu::GetHunZhuValue(eEquipMatItemType::HunZhu7, 5), 30);
+    const auto soul = hero()._charState.GetMoHun();
     for (const Row& row : rows) {
         for (CharControl* unit : battle().AllUnits()) {
             Blank(*unit);
             unit->_suit_data.clear();
         }
+        hero()._charState.SetMoHun(soul);
+        enemy().SetEnemyIdentity(eCharIdentity::Boss);
+        MapBuffManager::Instance()->RemoveAllBuff();
         hero()._charState._level = 10;
         row.set_up(hero(), enemy());
         Step();
         EXPECT_EQ(CharControl::GetFinalDamage(row.raw, hero(), enemy(), row.kind, 1), row.dealt) << row.what;
     }
     ASSERT_TRUE(enemy().isElite());
+}
+
+TEST_F(DamageTest, BarriersGuardsAndSlownessShieldTheHeroesSideAloneWhileTheListsCountWhateverTheSide) {
+    using enum eDamageType;
+    Begin({0, 1}, 3);
+    struct Row {
+        const char* what;
+        bool at_hero;  // the enemy strikes the hero; else the hero strikes the enemy
+        eDamageType kind;
+        int64_t raw;
+        std::function<void(CharControl& hero, CharControl& foe)> set_up;
+        int64_t dealt;
+    };
+    auto ice_barrier = [](float physical_cut) {
+        JieJieManager::Instance()->AddJieJie(JieJie_HanBing, 30, 9, nullptr, physical_cut, 0);
+    };
+    const Row rows[] = {
+        {"the ice barrier against fire", true, Fire, 1001, [&](CharControl&, CharControl&) { ice_barrier(0); }, 700},
+        {"the ice barrier's strength is not its guard against blows", true, Physic, 1001,
+         [&](CharControl&, CharControl&) { ice_barrier(0); }, 1001},
+        {"the ice barrier's guard against blows", true, Physic, 1001,
+         [&](CharControl&, CharControl&) { ice_barrier(50); }, 500},
+        {"the ice barrier does not guard enemies", false, Fire, 1001,
+         [&](CharControl&, CharControl&) { ice_barrier(50); }, 1001},
+        {"the slowed hero takes half", true, Wind, 1001,
+         [](CharControl& hero, CharControl&) { hero._charAttribute.ReduceTakeDamageBySpeedDown = true; }, 500},
+        {"not a slowed enemy", false, Wind, 1001,
+         [](CharControl&, CharControl& foe) { foe._charAttribute.ReduceTakeDamageBySpeedDown = true; }, 1001},
+        {"an enemy that guards takes no more", false, Wind, 1000,
+         [](CharControl&, CharControl& foe) { foe._charAttribute.TakeDamageForOther = true; }, 1000},
+        {"the fire ward of the map guards enemies only", true, Fire, 1001,
+         [](CharControl& hero, CharControl& foe) {
+             foe._charState._level = 5;
+             foe._charAttribute.Fire_damage_percent = 25;
+             hero._charAttribute._fire_res = 100;
+             MapBuffManager::Instance()->AddMapBuff(eMapBuffType::FangHuo, 1, -1);
+         },
+         625},
+        {"an outnumbering enemy strikes harder too", true, Wind, 1001,
+         [](CharControl&, CharControl& foe) { foe._charAttribute.AddDamageIfEnemyMore = 20; }, 1201},
+    };
+    for (const Row& row : rows) {
+        for (CharControl* unit : battle().AllUnits()) {
+            Blank(*unit);
+            unit->_charState._level = 10;
+        }
+        JieJieManager::Instance()->ClearAllJieJie();
+        MapBuffManager::Instance()->RemoveAllBuff();
+        row.set_up(hero(), enemy());
+        Step();
+        EXPECT_EQ(row.at_hero ? CharControl::GetFinalDamage(row.raw, enemy(), hero(), row.kind, 1)
+                              : CharControl::GetFinalDamage(row.raw, hero(), enemy(), row.kind, 1),
+                  row.dealt)
+            << row.what;
+    }
+}
+
+TEST_F(DamageTest, AParryLosesAUseOnEveryHitThatItSoftens) {
+    Begin({0}, 1);
+    auto wind = [&](int64_t raw) { return CharControl::GetFinalDamage(raw, hero(), enemy(), eDamageType::Wind, 1); };
+    enemy().AddState(ZhaoJia, 30, 2, 0);
+    Step();
+    EXPECT_EQ(wind(1001), 700);
+    EXPECT_EQ(enemy().GetStateUseTime(ZhaoJia), 1);
+    enemy().RemoveAllState();
+    enemy().AddState(ZhaoJia, 50, 1, 0);
+    Step();
+    EXPECT_EQ(wind(1), 1);
+    Step();
+    EXPECT_FALSE(enemy().HaveState(ZhaoJia)) << "spent on a hit that came to nothing";
+    enemy().AddState(ZhaoJia, 0.5f, 2, 0);
+    Step();
+    EXPECT_EQ(wind(1001), 1001);
+    EXPECT_EQ(enemy().GetStateUseTime(ZhaoJia), 2) << "a parry of nothing is not spent";
 }
 
 TEST_F(DamageTest, TheHelplessAreHitWithoutADrawAndDodgeIsHalvedForEnemiesAndCapped) {
