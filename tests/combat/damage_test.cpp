@@ -657,11 +657,28 @@ TEST_F(DamageTest, TheHelplessAreHitWithoutADrawAndDodgeIsHalvedForEnemiesAndCap
         EXPECT_EQ(Random::Shared().state(), before) << EnumName(held) << " drew";
     }
     enemy().RemoveAllState();
+    // Full piercing hits before blindness or dodge are looked at.
+    hero().AddState(ShiMing, 1, 9, 0);
+    enemy().AddState(CanYing, 0, 9, 0);
     Step();
-    // the dodging unit and its dodge, a blur on it, the attacker's piercing; the highest draw that still hits
+    hero()._charAttribute._hit_rate = 10;
+    for (const float piercing : {100.f, 150.f}) {
+        hero()._charAttribute.IgnoreDodge = piercing;
+        const Random::State before = Random::Shared().state();
+        EXPECT_TRUE(BattleControl::CheckValidHit(hero(), enemy())) << piercing;
+        EXPECT_EQ(Random::Shared().state(), before) << piercing << " drew";
+    }
+    hero()._charAttribute.IgnoreDodge = 0;
+    hero()._charAttribute._hit_rate = 100;
+    hero().RemoveAllState();
+    enemy().RemoveAllState();
+    Step();
+    // the dodging unit and its dodge, a blur on it, the attacker's piercing; the highest draw that still hits. An
+    // enemy's dodge is halved before the blur adds its half, and the sum capped before the piercing.
     const std::tuple<CharControl*, float, bool, float, float> cases[] = {
         {&enemy(), 90, false, 0, 55}, {&enemy(), 90, true, 0, 10},   {&hero(1), 90, false, 0, 10},
-        {&hero(1), 90, true, 0, 10},  {&hero(1), 90, false, 50, 55},
+        {&hero(1), 90, true, 0, 10},  {&hero(1), 90, false, 50, 55}, {&enemy(), 60, true, 0, 20},
+        {&hero(1), 90, true, 50, 55}, {&hero(1), 95, false, 0, 10},
     };
     for (const auto& [target, dodge, blur, piercing, limit] : cases) {
         CharControl& attacker = target == &enemy() ? hero() : enemy();
@@ -676,6 +693,107 @@ TEST_F(DamageTest, TheHelplessAreHitWithoutADrawAndDodgeIsHalvedForEnemiesAndCap
         EXPECT_FALSE(BattleControl::CheckValidHit(attacker, *target)) << dodge << blur << piercing;
         attacker._charAttribute.IgnoreDodge = 0;
     }
+}
+
+TEST_F(DamageTest, AHeroHitsByHisOwnRateUpToCertaintyOthersAlwaysAndTheBlindHalfAsOftenABossThreeQuarters) {
+    using enum eCharIdentity;
+    Begin({0}, 1);
+    struct Row {
+        const char* what;
+        bool hero_attacks;
+        eCharIdentity identity;
+        eMoHunType soul;
+        bool blind;
+        float hit, dodge;
+        float limit;  // the highest draw that still hits
+    };
+    const Row rows[] = {
+        {"a blind hero", true, Hero, eMoHunType::KuLou, true, 100, 0, 50},
+        {"a hero's rate past certainty", true, Hero, eMoHunType::KuLou, false, 150, 50, 75},
+        {"a blind boss", false, Boss, eMoHunType::KuLouZhangLao, true, 100, 0, 75},
+        {"a blind leader without a boss's soul", false, Boss, eMoHunType::KuLou, true, 100, 0, 50},
+        {"an enemy whatever its rate", false, Enemy, eMoHunType::KuLou, false, 40, 0, 100},
+    };
+    for (const Row& row : rows) {
+        CharControl& attacker = row.hero_attacks ? hero() : enemy();
+        CharControl& target = row.hero_attacks ? enemy() : hero();
+        for (CharControl* unit : {&hero(), &enemy()}) unit->RemoveAllState();
+        if (row.blind) attacker.AddState(ShiMing, 1, 9, 0);
+        Step();
+        enemy().SetEnemyIdentity(row.identity == Hero ? Enemy : row.identity);
+        enemy()._enemy_mohun = row.soul;
+        attacker._charAttribute._hit_rate = row.hit;
+        target._charAttribute._dodge = row.dodge;
+        NextFloatDraw(0, 100, row.limit);
+        EXPECT_TRUE(BattleControl::CheckValidHit(attacker, target)) << row.what;
+        if (row.limit < 100) {
+            NextFloatDraw(0, 100, DrawAbove(0, 100, row.limit));
+            EXPECT_FALSE(BattleControl::CheckValidHit(attacker, target)) << row.what;
+        }
+        attacker._charAttribute._hit_rate = 100;
+        target._charAttribute._dodge = 0;
+    }
+}
+
+TEST_F(DamageTest, BlockAndCriticalChancesAreCappedBeforeTheBonusesThatPassTheCap) {
+    Begin({0}, 1);
+    CharAttribute &attack = hero()._charAttribute, &defence = enemy()._charAttribute;
+    // A block is the target's alone: it is capped at 90, and neither the attacker nor a freeze moves it.
+    defence._block_rate = 100;
+    hero().AddState(ShiMing, 1, 9, 0);
+    attack.IgnoreDodge = 100;
+    attack._crit_rate = 90;
+    enemy().AddState(DongJie, 1, 9, 0);
+    Step();
+    NextFloatDraw(0, 100, 90);
+    EXPECT_TRUE(BattleControl::CheckBlock(hero(), enemy()));
+    NextFloatDraw(0, 100, DrawAbove(0, 100, 90));
+    EXPECT_FALSE(BattleControl::CheckBlock(hero(), enemy())) << "the cap";
+    hero().RemoveAllState();
+    enemy().RemoveAllState();
+    attack.IgnoreDodge = 0;
+    Step();
+
+    attack.Add_Crit_rate_to_fire_target = 30;
+    attack.Add_Crit_rate_to_liuxue_target = 25;
+    struct Row {
+        const char* what;
+        float crit;
+        std::vector<std::pair<eStateType, float>> attacker_states, target_states;
+        float chance;
+    };
+    const Row rows[] = {
+        {"the sheet's rate is capped first", 120, {}, {}, 90},
+        {"a bonus against a state the target lacks", 10, {}, {{ZhongDu, 1}}, 10},
+        {"against the burning", 10, {}, {{RanShao, 1}}, 40},
+        {"against the burning and bleeding", 10, {}, {{RanShao, 1}, {LiuXue, 1}}, 65},
+        {"the hawk's eye, the old dragon's might and the exposed weakness",
+         10,
+         {{YingYan, 20}, {GuLongZhiLi, 15}},
+         {{RuoDianBaoLu, 5}},
+         50},
+    };
+    for (const Row& row : rows) {
+        hero().RemoveAllState();
+        enemy().RemoveAllState();
+        Step();
+        for (const auto& [state, amount] : row.attacker_states) hero().AddState(state, amount, 3, 0);
+        for (const auto& [state, amount] : row.target_states) enemy().AddState(state, amount, 9, 0);
+        Step();
+        attack._crit_rate = row.crit;
+        NextFloatDraw(0, 100, row.chance);
+        EXPECT_TRUE(BattleControl::CheckCrit(hero(), enemy())) << row.what;
+        NextFloatDraw(0, 100, DrawAbove(0, 100, row.chance));
+        EXPECT_FALSE(BattleControl::CheckCrit(hero(), enemy())) << row.what;
+    }
+    EXPECT_EQ(hero().GetStateUseTime(YingYan), 3) << "the roll spends no use";
+
+    attack._crit_rate = 0;
+    TestBed::Instance()->_force_crit = true;
+    const Random::State before = Random::Shared().state();
+    EXPECT_TRUE(BattleControl::CheckCrit(hero(), enemy()));
+    EXPECT_EQ(Random::Shared().state(), before) << "forced without a draw";
+    TestBed::Instance()->_force_crit = false;
 }
 
 TEST_F(DamageTest, TheCurseOfCriticalsHelpsTheEnemiesAndABarrierTheHeroes) {
