@@ -972,4 +972,27 @@ TEST_F(DamageTest, OnlyAChangeOfLifeOrManaThatIsSavedWritesTheHerosLevelRecord) 
     EXPECT_EQ(hero(3)._charState._save_v, saved + 1);
     hero(3).AddMP(-1, true, false, 0);
     EXPECT_EQ(hero(3)._charState._save_v, saved + 2);
+    hero(3).AddMP(0, true, false, 0);
+    hero(3).AddAnger(-30, eAddAngerSource::MapAttack);
+    hero(3).AddAnger(30, eAddAngerSource::Extra);
+    EXPECT_EQ(hero(3)._charState._save_v, saved + 2) << "no change of mana, and anger is saved with the rest";
+}
+
+TEST_F(DamageTest, AHealUnderAHiddenDisplayStillHealsAndGlowsButShowsNoNumber) {
+    Begin({0}, 1);
+    hero().SetHp(100);
+    Object& hud = hero().GetBattleUnitHud()->object();
+    hud.SetActive(false);
+    Step();
+    const size_t numbers = hud.GetAllBelow<DamageShow>(true).size();
+    const size_t effects = hero()._battle_hero->object().children().size();
+    EXPECT_EQ(hero().AddHP(300, false, true, 0), 300);
+    Step();
+    EXPECT_EQ(hero().GetHP(), 400);
+    EXPECT_EQ(hud.GetAllBelow<DamageShow>(true).size(), numbers);
+    EXPECT_GT(hero()._battle_hero->object().children().size(), effects) << "the glow of the heal";
+    hud.SetActive(true);
+    EXPECT_EQ(hero().AddHP(300, false, true, 0), 300);
+    Step();
+    EXPECT_GT(hud.GetAllBelow<DamageShow>(true).size(), numbers);
 }

@@ -43,6 +43,29 @@ TEST_F(VitalsTest, CursesAndStatesWeakenHealing) {
     EXPECT_EQ(enemy.AddMP(50, false, false, 0), 50);
 }
 
+TEST_F(VitalsTest, TheCursesOfHealingSpareEveryEnemyButNoSummonAndAHalvedHealRoundsDown) {
+    CharControl& elite = Wounded(MakeEnemy(eMoHunType::KuLou));
+    elite.SetEnemyIdentity(eCharIdentity::Elites);
+    CharControl& summon = Wounded(MakeHero());
+    summon.SetEnemyIdentity(eCharIdentity::Player_summon);
+    Curse({{eMapBuffType::JinLiao, 30}, {eMapBuffType::YongYeZuZhou, 20}});
+    SetInBattle(true);
+    EXPECT_EQ(elite.AddHP(1000, false, false, 0), 1000);
+    EXPECT_EQ(summon.AddHP(1000, false, false, 0), 560);
+    EXPECT_EQ(summon.GetHP(), 660);
+
+    CharControl& hero = Wounded(MakeHero());
+    Curse({{eMapBuffType::YongYeZuZhou, 50}});
+    surroundings().state_value = [](const CharControl&, eStateType type) { return type == eStateType::RuoLiao; };
+    EXPECT_EQ(hero.AddHP(7, false, false, 0), 1) << "halved to 3, then the curse";
+    EXPECT_EQ(hero.AddHP(1, false, false, 0), 0) << "halved to nothing";
+    EXPECT_EQ(hero.GetHP(), 101);
+
+    CharControl& mage = Wounded(MakeHero());
+    Curse({{eMapBuffType::YongYeZuZhou, 25}});
+    EXPECT_EQ(mage.AddMP(10, false, false, 0), 7);
+}
+
 TEST_F(VitalsTest, HpAndMpStayInRange) {
     CharControl& hero = Wounded(MakeHero());
     constexpr int64_t kHuge = std::numeric_limits<int64_t>::max();
@@ -59,10 +82,23 @@ TEST_F(VitalsTest, HpAndMpStayInRange) {
 
     hero.AddHP(-500, false, false, 0);
     EXPECT_EQ(hero.GetHP(), 0);
+    EXPECT_TRUE(hero.IsDead());
+    EXPECT_EQ(hero.GetHPPercent(), 0);
 
     CharControl& dummy = Wounded(MakeEnemy(eMoHunType::MuZhuang));
     dummy.AddHP(-500, false, false, 0);
     EXPECT_EQ(dummy.GetHP(), 1);
+}
+
+TEST_F(VitalsTest, ShareGainsDropTheirFraction) {
+    CharControl& hero = Wounded(MakeHero());
+    hero._charAttribute.SetLife(1001);
+    hero._charAttribute._mana = 75.5f;
+    hero.SetMp(0);
+    EXPECT_EQ(hero.AddHPByPercent(0.25f, false, false, 0), 250);
+    EXPECT_EQ(hero.GetHP(), 350);
+    EXPECT_EQ(hero.AddMPByPercent(0.5f, false, false), 37);
+    EXPECT_EQ(hero._charState._mp, 37);
 }
 
 TEST_F(VitalsTest, TheDeadGainNothing) {
