@@ -996,3 +996,16 @@ TEST_F(DamageTest, AHealUnderAHiddenDisplayStillHealsAndGlowsButShowsNoNumber) {
     Step();
     EXPECT_GT(hud.GetAllBelow<DamageShow>(true).size(), numbers);
 }
+
+TEST_F(DamageTest, AWeakenedHealingOfNoStrengthHealsInFull) {
+    Begin({0}, 1);
+    hero().SetHp(100);
+    hero().AddState(RuoLiao, 0.5f, 9, 0);
+    Step();
+    ASSERT_TRUE(hero().HaveState(RuoLiao));
+    EXPECT_EQ(hero().AddHP(400, false, false, 0), 400);
+    hero().AddState(RuoLiao, 1, 9, 0);
+    Step();
+    EXPECT_EQ(hero().AddHP(400, false, false, 0), 200);
+    EXPECT_EQ(hero().GetHP(), 700);
+}
