@@ -625,6 +625,13 @@ TEST_F(DamageTest, BarriersGuardsAndSlownessShieldTheHeroesSideAloneWhileTheList
     }
 }
 
+TEST_F(DamageTest, EvenSidesOutnumberNobody) {
+    Begin({0, 1, 2}, 3);
+    hero()._charAttribute.AddDamageIfEnemyMore = 20;
+    enemy()._charAttribute.ReduceTakeDamageIfEnemyMore = 20;
+    EXPECT_EQ(CharControl::GetFinalDamage(1001, hero(), enemy(), eDamageType::Wind, 1), 1001);
+}
+
 TEST_F(DamageTest, AParryLosesAUseOnEveryHitThatItSoftens) {
     Begin({0}, 1);
     auto wind = [&](int64_t raw) { return CharControl::GetFinalDamage(raw, hero(), enemy(), eDamageType::Wind, 1); };
