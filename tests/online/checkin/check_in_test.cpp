@@ -446,18 +446,20 @@ TEST_F(ScriptedReplies, EachPayCheckAskedDuringTheCooldownComesAtItsEnd) {
         return counts["checkpay"];
     };
     const auto run = [this](float seconds) { Step(static_cast<int>(seconds / kFrame)); };
+    // Half a second of play in which every request sent has reached the server, however slow the machine.
+    const auto run_settled = [this] { (void)Settle([] { return false; }, 0.5f); };
     // The scene's start asked for one.
     ASSERT_TRUE(Settle([&] { return checks() == 1; }));
     cloud()._check_pay_cd = 0;
     pay().CheckPay();
     run(9);
-    RunFor(0.5f);
+    run_settled();
     EXPECT_EQ(checks(), 2);
     pay().CheckPay();
     pay().CheckPay();
     EXPECT_NEAR(cloud()._check_pay_cd, PayCheck::kCheckPayCooldown - 9.5f, 0.1);
     run(18);
-    RunFor(0.5f);
+    run_settled();
     EXPECT_EQ(checks(), 2) << "none before the cooldown's end";
     run(3);
     EXPECT_TRUE(Settle([&] { return checks() == 4; }));
