@@ -56,6 +56,24 @@ TEST_F(Popups, AFloodOfTipsStacksWithoutOverlapOrLeavingTheScreen) {
     EXPECT_THAT(probe::Audit(), ElementsAre());
 }
 
+// A button tapped again while its refusal still stands says it once, afresh; other words stack as before.
+TEST_F(Popups, TheSameWordsAgainTakeTheStandingTipsPlace) {
+    Utils::ShowTip("The two passwords differ");
+    Utils::ShowTipBuff(theme::GoldIcon(), "Gold");
+    RunFor(1.2f);
+    Utils::ShowTip("The two passwords differ");
+    Utils::ShowTipBuff(theme::DiamondIcon(), "Gold");
+    Step();
+    std::vector<std::string> words;
+    for (const TipControl* tip : Tips()) words.push_back(tip->_tip->text());
+    EXPECT_THAT(words, ElementsAre("Gold", "The two passwords differ", "Gold"));
+    // The new one holds for its own time from now, after the first of the others has gone.
+    RunFor(1.2f);
+    ASSERT_EQ(Tips().size(), 2u);
+    EXPECT_EQ(Tips()[0]->_tip->text(), "The two passwords differ");
+    EXPECT_EQ(Tips()[0]->object().alpha, 1);
+}
+
 TEST_F(Popups, ADialogPopsInAtTheEndOfTheFrameAndSettles) {
     Object &animated = Dialog(), &plain = Dialog();
     plain.scale = Vec3(3);
