@@ -10,16 +10,7 @@ namespace {
 constexpr float kFadeSeconds = 0.25f;
 
 TipControl& FloatTip(const Template& kind, const std::string& words, Picture icon) {
-    Object& tips = *Utils::Instance()->_tip_dlg;
-    // The same words again, as from a button tapped twice, take the place of the tip that still says them: a column
-    // of copies tells nothing more and may find no room beside a dialog.
-    const std::vector<Object*> standing(tips.children().begin(), tips.children().end());
-    for (Object* old : standing) {
-        const TipControl* same = old->Get<TipControl>();
-        if (same && same->_tip && same->_tip->text() == words && (!same->_icon || same->_icon->picture() == icon))
-            DestroyNow(*old);
-    }
-    TipControl& tip = *Utils::QuickInstantiate(kind, tips).Get<TipControl>();
+    TipControl& tip = *Utils::QuickInstantiate(kind, *Utils::Instance()->_tip_dlg).Get<TipControl>();
     tip.Setup(words, std::move(icon));
     SoundManager::Instance()->PlaySound("tip");
     Utils::TipShown().Emit(words);

@@ -56,22 +56,29 @@ TEST_F(Popups, AFloodOfTipsStacksWithoutOverlapOrLeavingTheScreen) {
     EXPECT_THAT(probe::Audit(), ElementsAre());
 }
 
-// A button tapped again while its refusal still stands says it once, afresh; other words stack as before.
-TEST_F(Popups, TheSameWordsAgainTakeTheStandingTipsPlace) {
+// A button tapped again while its refusal still stands shows it once, afresh, where the first copy stood; each copy
+// keeps its own time, and other words (or the same words with another icon) stack as before.
+TEST_F(Popups, TheSameWordsAgainStandInTheFirstCopysPlace) {
     Utils::ShowTip("The two passwords differ");
     Utils::ShowTipBuff(theme::GoldIcon(), "Gold");
     RunFor(1.2f);
     Utils::ShowTip("The two passwords differ");
     Utils::ShowTipBuff(theme::DiamondIcon(), "Gold");
-    Step();
-    std::vector<std::string> words;
-    for (const TipControl* tip : Tips()) words.push_back(tip->_tip->text());
-    EXPECT_THAT(words, ElementsAre("Gold", "The two passwords differ", "Gold"));
-    // The new one holds for its own time from now, after the first of the others has gone.
-    RunFor(1.2f);
-    ASSERT_EQ(Tips().size(), 2u);
-    EXPECT_EQ(Tips()[0]->_tip->text(), "The two passwords differ");
-    EXPECT_EQ(Tips()[0]->object().alpha, 1);
+    RunFor(0.3f);
+    const auto tips = Tips();
+    ASSERT_EQ(tips.size(), 4u);
+    const Ref<TipControl> first = tips[0], again = tips[2];
+    EXPECT_EQ(first->object().position, again->object().position);
+    const Rect shown[] = {probe::ScreenRect(tips[1]->object()), probe::ScreenRect(tips[2]->object()),
+                          probe::ScreenRect(tips[3]->object())};
+    EXPECT_GT(shown[0].min.y, shown[1].max.y);
+    EXPECT_GT(shown[1].min.y, shown[2].max.y);
+    const Rect column = utils()._tip_dlg->Get<TipStack>()->Extent();
+    EXPECT_NEAR(column.size().y * Canvas::PixelsPerUnit(), shown[0].max.y - shown[2].min.y, 2);
+    RunFor(0.6f);
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->object().alpha, 1);
 }
 
 TEST_F(Popups, ADialogPopsInAtTheEndOfTheFrameAndSettles) {

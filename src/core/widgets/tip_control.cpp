@@ -32,15 +32,35 @@ Routine TipControl::ShowTipEffect() {
     Destroy(object());
 }
 
+namespace {
+
+// The last of the later tips that says what the tip at `i` says, with the same icon; `i` itself when none does. A
+// tip said again stands in that one's place, behind it, so that a button tapped twice shows its answer once, afresh,
+// while each copy keeps its own time.
+size_t LastSaying(const std::vector<Object*>& tips, size_t i) {
+    const TipControl* tip = tips[i]->Get<TipControl>();
+    if (!tip || !tip->_tip) return i;
+    for (size_t later = tips.size(); later-- > i + 1;) {
+        const TipControl* other = tips[later]->Get<TipControl>();
+        if (other && other->_tip && other->_tip->text() == tip->_tip->text() && !tip->_icon == !other->_icon &&
+            (!tip->_icon || tip->_icon->picture() == other->_icon->picture()))
+            return later;
+    }
+    return i;
+}
+
+}  // namespace
+
 Rect TipStack::Extent() {
     const auto& tips = object().children();
     if (tips.empty()) return Rect();
     Canvas::LayOut();  // a tip made in this frame has no size yet
     const Vec2 middle(object().WorldPosition());
     float width = 0, height = -theme::kSmallGap;
-    for (Object* tip : tips) {
-        width = std::max(width, Widget::Of(*tip).size().x);
-        height += Widget::Of(*tip).size().y + theme::kSmallGap;
+    for (size_t i = 0; i < tips.size(); ++i) {
+        if (LastSaying(tips, i) != i) continue;
+        width = std::max(width, Widget::Of(*tips[i]).size().x);
+        height += Widget::Of(*tips[i]).size().y + theme::kSmallGap;
     }
     const float bottom = middle.y - Widget::Of(*tips.back()).size().y / 2;
     return {{middle.x - width / 2, bottom}, {middle.x + width / 2, bottom + height}};
@@ -55,8 +75,12 @@ void TipStack::OnLateFrame() {
     const bool fresh = std::exchange(_newest, tips.back()) != tips.back();
     const float pace = std::min(1.f, 20 * timing::RealDelta());
     float bottom = -Widget::Of(*tips.back()).size().y / 2;
-    for (auto next = tips.rbegin(); next != tips.rend(); ++next) {
-        Object& tip = **next;
+    for (size_t i = tips.size(); i-- > 0;) {
+        Object& tip = *tips[i];
+        if (const size_t last = LastSaying(tips, i); last != i) {
+            tip.position = tips[last]->position;
+            continue;
+        }
         const float height = Widget::Of(tip).size().y;
         const float step = fresh && &tip == tips.back() ? 1 : pace;
         tip.position.x = std::lerp(tip.position.x, shift.x, step);
