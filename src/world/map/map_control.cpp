@@ -47,7 +47,10 @@ void MapControl::OnCreate() {
     // Unseen, so that no name over the map steps aside from it.
     _close_calm =
         &Stack().Name("close_calm").Tint(Color{1, 1, 1, 0}).BlockTouches().Depth(101).Hidden().Build(*_map_ui);
-    theme::OnCloseMarkTapped([this](const Rect& box) { CalmUnderCloseMark(box); });
+    // The theme outlives the map: the listener asks whether the map still stands.
+    theme::OnCloseMarkTapped([map = Ref<Object>(&object())](const Rect& box) {
+        if (MapControl* control = map ? map->Get<MapControl>() : nullptr) control->CalmUnderCloseMark(box);
+    });
     _top_calm = &Stack().Name("top_calm").Tint(Color{1, 1, 1, 0}).BlockTouches().Depth(101).Hidden().Build(*_map_ui);
     _scene_calm =
         &Stack().Name("scene_calm").Tint(Color{1, 1, 1, 0}).Cover().BlockTouches().Depth(101).Hidden().Build(*_map_ui);
