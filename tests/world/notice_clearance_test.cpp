@@ -240,6 +240,22 @@ TEST_F(NoticeClearanceTest, ToastsAndTipsStandClearOfADialog) {
     }
 }
 
+// A new tip comes straight to the place that keeps it clear of the dialog, which is found only after the tip's first
+// frame: it does not slide there from the middle of the screen across what the dialog shows.
+TEST_F(NoticeClearanceTest, ANewTipComesStraightToItsPlaceBesideADialog) {
+    Play();
+    ReadTheOpening();
+    DailyQianDao::Instance()->OnClickOpenDlg();
+    RunFor(0.6f);
+    Utils::ShowTip("Diamonds +300", 0.f);
+    Step(2);
+    const Object& tip = *Utils::Instance()->_tip_dlg->children().back();
+    const Vec2 middle(Utils::Instance()->_tip_dlg->WorldPosition()), first(tip.WorldPosition());
+    EXPECT_GT(glm::distance(first, middle), 100) << "the calendar stands in the middle";
+    RunFor(0.5f);
+    EXPECT_LT(glm::distance(Vec2(tip.WorldPosition()), first), 1);
+}
+
 // The War Camp's store, alone and under the spending rewards, while things are obtained and tips come: on every shape
 // of screen and in both languages, no toast nor tip that shows stands on the row of a dialog's title, across its
 // dialog, nor on one of the War Camp's tabs, which tell the player where he is.

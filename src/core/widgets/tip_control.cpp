@@ -72,7 +72,11 @@ void TipStack::OnLateFrame() {
     Canvas::LayOut();  // a tip made in this frame has no size yet
 
     const float headroom = Canvas::Bounds().max.y - object().WorldPosition().y - shift.y;
-    const bool fresh = std::exchange(_newest, tips.back()) != tips.back();
+    if (std::exchange(_newest, tips.back()) != tips.back()) _newest_for = 0;
+    // The place may be found only after the newest tip's first frame, by what keeps it clear of the screen: it comes
+    // straight there all the same.
+    const bool fresh = _newest_for < kArriving;
+    _newest_for += timing::RealDelta();
     const float pace = std::min(1.f, 20 * timing::RealDelta());
     float bottom = -Widget::Of(*tips.back()).size().y / 2;
     for (size_t i = tips.size(); i-- > 0;) {

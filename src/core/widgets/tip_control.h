@@ -41,5 +41,7 @@ public:
 private:
     void OnLateFrame() override;
 
-    Ref<Object> _newest;  // which comes straight to its place, where the others slide
+    static constexpr float kArriving = 0.1f;  // how long the newest tip goes straight wherever its place is
+    Ref<Object> _newest;     // which comes straight to its place, where the others slide
+    float _newest_for = 0;  // real seconds since it came
 };
