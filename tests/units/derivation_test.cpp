@@ -1,4 +1,8 @@
 #include "units/stats/derivation.h"
+
+#include <cmath>
+#include <optional>
+
 #include "items/equipment/suit.h"
 #include "items/souls/hun_zhu.h"
 #include "units/unit_test.h"
@@ -19,6 +23,11 @@ struct Expected {
 // To the last bit: the figures were worked out apart from the game, in single precision.
 void ExpectSheet(const CharControl& unit, std::initializer_list<Expected> stats) {
     for (const auto& [name, stat, value] : stats) EXPECT_EQ(unit._charAttribute.*stat, value) << name;
+}
+
+// Worked out by hand: 1.1, 1.3 and 0.01 are not exact in binary, so these hold to a part in 100,000.
+void ExpectAbout(float actual, float expected) {
+    EXPECT_NEAR(actual, expected, std::abs(expected) * 1e-5f);
 }
 
 class DerivationTest : public UnitTest {
@@ -347,6 +356,23 @@ protected:
         return unit;
     }
 
+    // Of the same growth, on either side, not yet derived. `soul` is the one an enemy shows.
+    static CharControl& Unit(eCharIdentity identity, eCharType type, eMoHunType soul, int level = 10) {
+        UnitTemplate unit;
+        unit._char_index = identity == eCharIdentity::Hero ? 5 : -1;
+        unit._charIdentity = identity;
+        unit._charType = type;
+        unit._enemy_mohun = soul;
+        unit._charState._level = level;
+        return unit.MakeUnit(scene::Root());
+    }
+
+    // The sheet that a derivation starts from, for a test to fill in by hand.
+    static Sheet& Emptied(CharControl& unit) {
+        return unit._charAttribute =
+                   Sheet(unit, unit._bufferManager._battleBuffer, unit._bufferManager._battleLightring);
+    }
+
     // A soul of that main attribute whose kind does nothing to the sheet.
     static eMoHunType Inert(eCharType main) {
         static constexpr int kInert[] = {2,   4,   6,   7,   8,   100, 102, 103, 108, 109, 202, 204, 205, 300,
@@ -405,6 +431,8 @@ TEST_F(PlainHeroTest, GrowthAddsTheAttributesAndSetsSpeedAndMana) {
     EXPECT_EQ(growth.CalculationGs(10), 1850);
     EXPECT_EQ(growth.CalculationGs(0), 1250);
     EXPECT_EQ(CharBasicAttribute{._spd_b = 110}.CalculationGs(10), 2250);
+    unit.GeneratorGs();
+    EXPECT_EQ(unit._charAttribute.Gs, 1850);  // not counted twice
 }
 
 TEST_F(PlainHeroTest, EachKindOfALineActsOnItsStat) {
@@ -632,6 +660,134 @@ TEST_F(PlainHeroTest, DodgeAndResistanceFromMoreAttributes) {
     }
 }
 
+TEST_F(PlainHeroTest, TheMainAttributeIsTheHerosTypeOnThePlayersSideAndTheSoulsOtherwise) {
+    using enum eCharIdentity;
+    using enum eMoHunType;
+    const auto no_type = static_cast<eCharType>(4);
+    for (const auto& [identity, type, soul, main] : {std::tuple{Hero, eCharType::Str, KuLouWuShi, 10.f},
+                                                     {Hero, eCharType::Dex, KuLou, 20.f},
+                                                     {Hero, eCharType::Int, KuLou, 30.f},
+                                                     {Hero, eCharType::All, KuLou, 60.f},
+                                                     {Hero, no_type, KuLou, 0.f},
+                                                     {Player_summon, eCharType::Dex, KuLouWuShi, 20.f},
+                                                     {Player_item, eCharType::All, KuLouNuBing, 60.f},
+                                                     {Enemy, eCharType::Str, KuLouWuShi, 30.f},
+                                                     {Enemy_item, eCharType::Str, KuLouNuBing, 20.f},
+                                                     {Boss, eCharType::Int, HuangManGuLong, 60.f}}) {
+        CharControl& unit = Unit(identity, type, soul);
+        Sheet& sheet = Emptied(unit);
+        sheet.Str = 10;
+        sheet.Dex = 20;
+        sheet.Int = 30;
+        unit.CalculationBasicAttribute();
+        EXPECT_EQ((std::array{sheet._damage_min, sheet._damage_max, sheet._armor}), (std::array{main, main, 10.f}))
+            << EnumName(identity) << " " << ToInt(type);
+    }
+}
+
+// The main attribute's own bonus comes first and scales it; each attribute's bonus is taken from that attribute.
+TEST_F(PlainHeroTest, DamageBonusesCountOnlyAbove0) {
+    struct Case {
+        eCharType type;
+        float main_bonus, str_bonus, dex_bonus, vit_bonus;
+        float damage_min, damage_max;
+    };
+    const Case cases[] = {{eCharType::Str, 50, 10, 20, 5, 190, 200},
+                          {eCharType::Str, -50, -10, 0, 0, 110, 120},
+                          {eCharType::All, 100, 10, 0, 0, 400, 410}};
+    for (const Case& each : cases) {
+        CharControl& hero = Unit(eCharIdentity::Hero, each.type, eMoHunType::KuLou);
+        Sheet& sheet = Emptied(hero);
+        sheet.Str = 100;
+        sheet.Dex = 50;
+        sheet.Int = 40;
+        sheet.Vit = 200;
+        sheet._damage_min = 10;
+        sheet._damage_max = 20;
+        sheet.MainAttrAddDamage = each.main_bonus;
+        sheet.StrAddDamage = each.str_bonus;
+        sheet.DexAddDamage = each.dex_bonus;
+        sheet.VitAddDamage = each.vit_bonus;
+        hero.CalculationBasicAttribute();
+        SCOPED_TRACE(&each - cases);
+        ExpectAbout(sheet._damage_min, each.damage_min);
+        ExpectAbout(sheet._damage_max, each.damage_max);
+        EXPECT_EQ(sheet._armor, 100);
+    }
+}
+
+TEST_F(PlainHeroTest, StrengthAddsToTheStoredArmourButIntelligenceToTheResistanceAsItReads) {
+    CharControl& hero = Unit(eCharIdentity::Hero, eCharType::Str, eMoHunType::KuLou);
+    hero._bufferManager._battleBuffer[std::string(BattleBuffer::BF_Add_Armor)]._value = 100;
+    hero._bufferManager._battleBuffer[std::string(BattleBuffer::BF_Sub_All)]._value = 50;
+    Sheet& sheet = Emptied(hero);
+    sheet.Str = 15;
+    sheet._armor = 30;
+    sheet.Int = 1000;
+    sheet._phy_res = 40;
+    for (const Sheet::Stat resistance :
+         {&Sheet::_fire_res, &Sheet::_cold_res, &Sheet::_lighting_res, &Sheet::_shadow_res, &Sheet::_poison_res}) {
+        sheet.*resistance = 100;
+    }
+    hero.CalculationBasicAttribute();
+
+    EXPECT_EQ(sheet._armor, 45);  // not the buffed 60 + 15
+    EXPECT_EQ(sheet.GetArmor(), 90);
+    // Each reads 50 under the halving, and gains 10.
+    for (const float stored :
+         {sheet._fire_res, sheet._cold_res, sheet._lighting_res, sheet._shadow_res, sheet._poison_res}) {
+        ExpectAbout(stored, 60);
+    }
+    ExpectAbout(sheet.Fire_res(), 30);
+    EXPECT_EQ(sheet._phy_res, 40);
+}
+
+TEST_F(PlainHeroTest, DexterityDodgeJoinsTheDodgeAsItReads) {
+    struct Case {
+        float dodge, dex;
+        std::optional<float> dodge_buff;
+        float stored, read;
+    };
+    const Case cases[] = {{20, 100, {}, 24, 24},
+                          {95, 0, {}, 90, 90},  // the stored 95 reads as the cap
+                          {95, 1000, {}, 91.48f, 90},
+                          {0, 100, 50, 52.5f, 76.25f}};
+    for (const Case& each : cases) {
+        CharControl& hero = Unit(eCharIdentity::Hero, eCharType::Str, eMoHunType::KuLou);
+        if (each.dodge_buff) {
+            hero._bufferManager._battleBuffer[std::string(BattleBuffer::BF_Add_Dodge)]._value = *each.dodge_buff;
+        }
+        Sheet& sheet = Emptied(hero);
+        sheet._dodge = each.dodge;
+        sheet.Dex = each.dex;
+        hero.CalculationBasicAttribute();
+        SCOPED_TRACE(&each - cases);
+        ExpectAbout(sheet._dodge, each.stored);
+        ExpectAbout(sheet.Dodge(), each.read);
+    }
+}
+
+TEST_F(PlainHeroTest, LifeIsTheWholeVitalityTimesTenOnTopOfTheLifeAsItReads) {
+    struct Case {
+        float vit, life;
+        std::optional<float> life_aura;
+        int64_t stored, read;
+    };
+    for (const Case& each :
+         {Case{15.9f, 1234.9f, {}, 1384, 1384}, {15.9f, 1234.9f, 50, 2002, 3003}, {0.99f, 0, {}, 0, 0}}) {
+        CharControl& hero = Unit(eCharIdentity::Hero, eCharType::Str, eMoHunType::KuLou);
+        if (each.life_aura) {
+            hero._bufferManager._battleLightring[std::string(BattleBuffer::BF_Add_Life)]._value = *each.life_aura;
+        }
+        Sheet& sheet = Emptied(hero);
+        sheet.Vit = each.vit;
+        sheet._life = each.life;
+        hero.CalculationBasicAttribute();
+        EXPECT_EQ(sheet._life, static_cast<float>(each.stored)) << each.vit;
+        EXPECT_EQ(sheet.Life(), each.read) << each.vit;
+    }
+}
+
 TEST_F(PlainHeroTest, SuitsOfAttributesSpeedAndAHerosOwn) {
     using enum eSuitType;
     struct Case {
@@ -753,4 +909,91 @@ TEST_F(PlainHeroTest, AnEnemyGrowsBySoulAndLevelBandThenRank) {
             EXPECT_EQ(std::pair(sheet._armor, sheet._mana), std::pair(41.25f, 155.f));
         }
     }
+}
+
+// An enemy of intelligence: its strength and vitality show the band alone.
+TEST_F(PlainHeroTest, TheLevelBandsAtTheirEdges) {
+    for (const auto& [level, str, vit, life] : {std::tuple{0, 2.5f, 2.5f, 20},
+                                                {5, 5.f, 5.f, 50},
+                                                {6, 8.25f, 11.f, 110},
+                                                {10, 11.25f, 15.f, 150},
+                                                {11, 16.f, 32.f, 320},
+                                                {20, 25.f, 50.f, 500},
+                                                {21, 32.5f, 91.f, 910},
+                                                {40, 67.5f, 247.5f, 2470},
+                                                {41, 80.5f, 368.f, 3680},
+                                                {50, 96.25f, 440.f, 4400},
+                                                {51, 112.f, 728.f, 7280},
+                                                {55, 120.f, 780.f, 7800},
+                                                {56, 137.25f, 1220.f, 12200},
+                                                {60, 146.25f, 1300.f, 13000},
+                                                {61, 165.f, 1650.f, 16500},
+                                                {111, 435.f, 5800.f, 58000},
+                                                {120, 468.75f, 6250.f, 62500}}) {
+        CharControl& enemy = Unit(eCharIdentity::Enemy, eCharType::Str, eMoHunType::KuLouWuShi, level);
+        enemy.ResetAttribute();
+        const Sheet& sheet = enemy._charAttribute;
+        EXPECT_EQ(std::pair(sheet.Str, sheet.Vit), std::pair(str, vit)) << level;
+        EXPECT_EQ(sheet.Life(), life) << level;
+    }
+}
+
+TEST_F(PlainHeroTest, OnlyAnEnemyIsScaledAndTakesItsExtraAttributes) {
+    using enum eCharIdentity;
+    for (const auto& [identity, str, vit, life, fire_res] : {std::tuple{Hero, 15.f, 15.f, 150, 0.15f},
+                                                             {Player_summon, 15.f, 15.f, 150, 0.15f},
+                                                             {Player_item, 15.f, 15.f, 150, 0.15f},
+                                                             {Enemy_item, 15.f, 15.f, 150, 0.15f},
+                                                             {Enemy, 12.375f, 19.5f, 190, 40.1125f},
+                                                             {Enemy_summon, 12.375f, 19.5f, 190, 40.1125f}}) {
+        CharControl& unit = Unit(identity, eCharType::Str, eMoHunType::KuLou);
+        unit._enemy_attrs = {{eEquipmentAttrType::FireResist, 40}};
+        unit.ResetAttribute();
+        const Sheet& sheet = unit._charAttribute;
+        SCOPED_TRACE(EnumName(identity));
+        ExpectAbout(sheet.Str, str);
+        ExpectAbout(sheet.Vit, vit);
+        EXPECT_EQ(sheet.Life(), life);
+        ExpectAbout(sheet._fire_res, fire_res);
+        ExpectAbout(sheet._damage_max, str);
+    }
+}
+
+// Each entry runs every row, so a later entry of another kind cuts what an earlier one stored above a cap.
+TEST_F(PlainHeroTest, AnEnemysExtraAttributes) {
+    using enum eEquipmentAttrType;
+    struct Case {
+        std::vector<EnemyAttr> attrs;
+        Sheet::Stat stat;
+        float expected;
+    };
+    const Case cases[] = {
+        {{{AllMagicResist, 20}, {AllMagicResist2, 30}, {PoisonResist, 5}}, &Sheet::_fire_res, 50.16f},
+        {{{AllMagicResist, 20}, {AllMagicResist2, 30}, {PoisonResist, 5}}, &Sheet::_shadow_res, 50.16f},
+        {{{AllMagicResist, 20}, {AllMagicResist2, 30}, {PoisonResist, 5}}, &Sheet::_poison_res, 5.16f},
+        {{{AllMagicResist, 20}, {AllMagicResist2, 30}, {PoisonResist, 5}}, &Sheet::_phy_res, 0},
+        {{{PhysicResist, 50}, {PhysicResist, 50}}, &Sheet::_phy_res, 100},
+        {{{PhysicResist, 50}, {PhysicResist, 50}, {DrawLife, 1}}, &Sheet::_phy_res, 90},
+        {{{BounceDamage, 600}, {BounceDamage, 600}}, &Sheet::_thorns, 1200},
+        {{{BounceDamage, 600}, {BounceDamage, 600}, {FireResist, 1}}, &Sheet::_thorns, 1000},
+        {{{DrawLife, 5}, {DrawLife2, 3}}, &Sheet::DrawLife, 8},
+        {{{Attr_Str, 100}, {CritRate, 50}, {Armor, 500}}, &Sheet::Str, 17.6f},
+        {{{Attr_Str, 100}, {CritRate, 50}, {Armor, 500}}, &Sheet::_armor, 17.6f},
+        {{{Attr_Str, 100}, {CritRate, 50}, {Armor, 500}}, &Sheet::_crit_rate, 3.5f},
+    };
+    for (const Case& each : cases) {
+        CharControl& enemy = Unit(eCharIdentity::Enemy, eCharType::Str, eMoHunType::KuLou, 11);
+        enemy._enemy_attrs = each.attrs;
+        enemy.ResetAttribute();
+        SCOPED_TRACE(&each - cases);
+        ExpectAbout(enemy._charAttribute.*each.stat, each.expected);
+    }
+
+    CharControl& enemy = Unit(eCharIdentity::Enemy, eCharType::Str, eMoHunType::KuLou, 11);
+    enemy._enemy_attrs = {{ImmuneCold, 1}, {ImmuneRanShao, 0}, {ImmuneDongJieAndBingDong, 2}};
+    enemy.ResetAttribute();
+    const Sheet& sheet = enemy._charAttribute;
+    EXPECT_EQ((std::array{sheet.Immune_chill, sheet.ImmuneDongJieAndBingDong, sheet.Immune_ranshao, sheet.Immune_liuxue,
+                          sheet.Immune_zhongdu}),
+              (std::array{true, true, false, false, false}));
 }
