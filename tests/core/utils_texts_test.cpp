@@ -78,6 +78,8 @@ TEST_F(UtilsTexts, ShortNumbersRoundHalfAwayAndTrimTheirZeros) {
     };
     for (const auto& [language, number, decimals, shown] : {
              Case{Language::English, 999, 0, "999"},
+             {Language::English, 2.5, 1, "3"},
+             {Language::English, -2.5, 2, "-3"},
              {Language::English, 1500, 2, "1.5K"},
              {Language::English, 2000, 2, "2K"},
              {Language::English, 2000, 1, "2K"},
@@ -91,6 +93,7 @@ TEST_F(UtilsTexts, ShortNumbersRoundHalfAwayAndTrimTheirZeros) {
              {Language::English, 12'345'678, 1, "12.3M"},
              {Language::English, 12'345'678, 0, "12M"},
              {Language::English, -5000, 2, "-5000"},
+             {Language::English, 100'000'004'000, 2, "100000.01M"},  // divided in single precision
              {Language::Chinese, 12'345, 1, "1.2万"},
              {Language::Chinese, 10'001, 2, "1万"},
              {Language::Chinese, 25'000, 0, "3万"},
@@ -113,6 +116,8 @@ TEST_F(UtilsTexts, BattleNumbersTakeTheirPatternFromTheirSize) {
              {Language::Chinese, 123'456.f, "12.3万"},
              {Language::Chinese, 1e8f, "10000.0万"},
              {Language::Chinese, 1.5e8f, "1.50亿"},
+             {Language::English, 2.5f, "3"},
+             {Language::Chinese, -5000.f, "-5000"},
          }) {
         text::SetLanguage(language);
         EXPECT_EQ(Utils::GetBattleNumberStr(number), shown) << number;
@@ -121,6 +126,7 @@ TEST_F(UtilsTexts, BattleNumbersTakeTheirPatternFromTheirSize) {
                                         {999, "999"},
                                         {999.5, "1000"},
                                         {-999, "-999"},
+                                        {-0.4, "-0"},
                                         {1.5e6, "1.50M"},
                                         {3e18, "3.00AB"},
                                         {5e306, "5.00DT"}}) {
@@ -129,8 +135,12 @@ TEST_F(UtilsTexts, BattleNumbersTakeTheirPatternFromTheirSize) {
 }
 
 TEST_F(UtilsTexts, DigitGroupsDecimalsAndClocks) {
-    for (const auto& [digits, grouped] :
-         {std::pair{"", ""}, {"123", "123"}, {"1234", "1 234"}, {"123456", "123 456"}, {"-1234", "-1 234"}}) {
+    for (const auto& [digits, grouped] : {std::pair{"", ""},
+                                          {"123", "123"},
+                                          {"1234", "1 234"},
+                                          {"123456", "123 456"},
+                                          {"-1234", "-1 234"},
+                                          {"1234.5", "123 4.5"}}) {
         EXPECT_EQ(Utils::StrNumAddSplt(digits), grouped);
     }
     for (const auto& [value, shown] : {std::pair{2.f, "2"}, {10, "10"}, {2.25f, "2.3"}, {3.14f, "3.1"}}) {
@@ -188,11 +198,16 @@ TEST_F(UtilsTexts, OnlyARealDateAndTimeIsValid) {
     }
     EXPECT_EQ(Utils::GetStringFromDateTime({2024, 12, 31, 23, 5, 0}), "2024-12-31 23:05:00");
     EXPECT_EQ(Utils::GetStringFromDateTime({1900, 1, 1, 8}), "1900-01-01 08:00:00");
+    EXPECT_EQ(Utils::GetStringFromDateTime({}), "1-01-01 00:00:00");
+    for (const auto& [text, hour] : {std::pair{"2024-03-05 00:00:00", 0}, {"2024-03-05 12:30:00", 12}}) {
+        EXPECT_EQ(Utils::GetTimeFromString(text).hour, hour) << text;
+        EXPECT_EQ(Utils::GetStringFromDateTime(Utils::GetTimeFromString(text)), text);
+    }
     EXPECT_EQ(Utils::GetTimeFromString("2024-03-05 07:08:09").ToSeconds() * 10'000'000, 638'452'192'890'000'000);
     EXPECT_TRUE(Utils::IsValidTimeString("2024-03-05 17:00:00"));
     for (const char* text : {"", "soon", "2024-02-29", "2023-02-29 17:08:09", "2024-13-01 00:00:00",
-                             "2024-02-29 24:00:00", "2024-02-29 17:08:", "2024-02-29 17:08:091", "-02-28 17:08:09",
-                             "99999999999-02-28 17:08:09", "<html>2024-02-29 17:08:09</html>"}) {
+                             "2024-02-29 24:00:00", "2024-03-05 10:00:60", "2024-02-29 17:08:", "2024-02-29 17:08:091",
+                             "-02-28 17:08:09", "99999999999-02-28 17:08:09", "<html>2024-02-29 17:08:09</html>"}) {
         EXPECT_FALSE(Utils::IsValidTimeString(text)) << text;
     }
 }
