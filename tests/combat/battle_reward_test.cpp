@@ -138,6 +138,35 @@ TEST_F(BattleRewardTest, EachKindPaysItsGoldPiecesAndRunes) {
     }
 }
 
+// A rare of the night leaves a piece only for a draw from -6 to 1 of 1; any other rare leaves one or two, and in a
+// map of difficulty 1 or more also a rune stone, one time in forty.
+TEST_F(BattleRewardTest, ARaresPiecesAndRuneStoneFollowItsDraws) {
+    using enum eEnemySpecialType;
+    const struct {
+        eEnemySpecialType mode;
+        int difficulty, count_draw;
+        float rune_draw;
+        size_t pieces;
+        int runes;
+    } kCases[] = {{EvenIce, 0, 1, 0, 1, 0},
+                  {EvenIce, 0, -1, 0, 0, 0},
+                  {Normal, 0, 2, 0, 2, 0},
+                  {Normal, 1, 2, 0.0249f, 2, 1},
+                  {Normal, 1, 1, DrawAbove(0, 1, 0.025f), 1, 0}};
+    for (const auto& [mode, difficulty, count_draw, rune_draw, pieces, runes] : kCases) {
+        SCOPED_TRACE(testing::Message() << EnumName(mode) << ", difficulty " << difficulty << ", draws " << count_draw
+                                        << " and " << rune_draw);
+        map()._fuben_difficulty = difficulty;
+        EnemyGroupRecord rare = GroupOf(Kind::Rare, 30, 1);
+        rare._s_type = mode;
+        ASSERT_TRUE(draws::Next(mode == EvenIce ? std::vector{draws::Int(count_draw, -6, 2)}
+                                                : std::vector{draws::Int(count_draw, 1, 3), draws::Float(rune_draw)}));
+        const Loot loot = Beat(rare);
+        EXPECT_EQ(loot.pieces.size(), pieces);
+        EXPECT_EQ(loot.runes(), runes);
+    }
+}
+
 TEST_F(BattleRewardTest, DifficultyRaisesGoldAndBlessingsCountOnlyInAFight) {
     map()._fuben_difficulty = 5;
     MapBuffManager::Instance()->AddBuff(eMapBuffType::ZhaoCai, 1, 60);
@@ -154,13 +183,29 @@ TEST_F(BattleRewardTest, TheFirstMapsDropNoSwordsOrBows) {
         EXPECT_TRUE(piece._type != eEquipmentType::Weapon_Sword && piece._type != eEquipmentType::Weapon_Bow);
 }
 
+// The night's cactus leaves thorns of the night, and its fine piece is always ancient.
 TEST_F(BattleRewardTest, ACactusLeavesThornsAndAFinePiece) {
-    // Of level 20: a piece drawn below level 10 is never finer than blue, whatever it was asked for.
-    Loot loot = Beat(GroupOf(Kind::Gold, 20, 1, eMoHunType::XianRenZhang));
-    EXPECT_THAT(loot.materials[Mat::XianRenZhangDeCi], Between(3, 5));
-    ASSERT_EQ(loot.pieces.size(), 2u);
-    EXPECT_GE(loot.pieces[1]._quality, 4);
-    EXPECT_EQ(loot.souls, 0);
+    const struct {
+        eMoHunType soul;
+        Mat thorns, other;
+        bool ancient;
+    } kCases[] = {{eMoHunType::XianRenZhang, Mat::XianRenZhangDeCi, Mat::YongYeZhiCi, false},
+                  {eMoHunType::XianRenZhangYY, Mat::YongYeZhiCi, Mat::XianRenZhangDeCi, true}};
+    for (const auto& [soul, thorns, other, ancient] : kCases) {
+        SCOPED_TRACE(EnumName(soul));
+        for (int i = 0; i < 10; ++i) {
+            // Of level 20: a piece drawn below level 10 is never finer than blue, whatever it was asked for.
+            Loot loot = Beat(GroupOf(Kind::Gold, 20, 1, soul));
+            EXPECT_THAT(loot.materials[thorns], Between(3, 5));
+            EXPECT_EQ(loot.materials[other], 0);
+            ASSERT_EQ(loot.pieces.size(), 2u);
+            EXPECT_GE(loot.pieces[1]._quality, 4);
+            if (ancient) {
+                EXPECT_GE(loot.pieces[1]._yuangu, EquipmentData::kAncient);
+            }
+            EXPECT_EQ(loot.souls, 0);
+        }
+    }
 }
 
 TEST_F(BattleRewardTest, TheMinePaysInGemsAndKeepsOnlyFinePieces) {
@@ -197,7 +242,11 @@ TEST_F(BattleRewardTest, ForgeLevelsFollowTheNightsDifficulty) {
         return levels;
     };
     EXPECT_THAT(levels_at(79), ElementsAre(0));
+    EXPECT_THAT(levels_at(80), ElementsAre(0, 1));
     EXPECT_THAT(levels_at(90), ElementsAre(0, 1));
+    EXPECT_THAT(levels_at(100), ElementsAre(1));
+    EXPECT_THAT(levels_at(101), ElementsAre(1, 2));
+    EXPECT_THAT(levels_at(110), ElementsAre(2, 3));
     EXPECT_THAT(levels_at(150), ElementsAre(6, 7));
 }
 
@@ -212,6 +261,8 @@ TEST_F(BattleRewardTest, ExperienceAndGoldFollowKindCrowdAndDifficulty) {
         int difficulty;
         bool monthly_card;
         int gold, share;
+        eEnemySpecialType mode = eEnemySpecialType::Normal;
+        int run_difficulty = 0;
     } cases[] = {
         {"five level-10 members share among three", Kind::Normal, 10, 5, 3, eMapType::Normal, 0, false, 150, 163},
         {"three members, no crowd factor", Kind::Normal, 20, 3, 1, eMapType::Normal, 0, false, 150, 255},
@@ -227,6 +278,10 @@ TEST_F(BattleRewardTest, ExperienceAndGoldFollowKindCrowdAndDifficulty) {
         {"five level-10 members among three with the monthly card", Kind::Normal, 10, 5, 3, eMapType::Normal, 0, true,
          150, 245},
         {"no difficulty bonus in heaven", Kind::Boss, 30, 1, 1, eMapType::Heaven, 3, false, 210, 357},
+        {"no difficulty bonus in the fire land", Kind::Boss, 30, 1, 1, eMapType::FireLand, 3, false, 210, 357},
+        // 34 x 1.5 x (1 + 0.03 x 5) = 58.65.
+        {"a rare of the night at difficulty 5", Kind::Rare, 12, 1, 1, eMapType::EvenIce, 0, false, 58, 122,
+         eEnemySpecialType::EvenIce, 5},
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.name);
@@ -238,9 +293,12 @@ TEST_F(BattleRewardTest, ExperienceAndGoldFollowKindCrowdAndDifficulty) {
         EnterMode(expected.map);
         map()._fuben_difficulty = expected.difficulty;
         data()._yueka_valid = [&](bool) { return expected.monthly_card; };
+        battle()._evenice_difficulty = [run = expected.run_difficulty] { return run; };
         std::vector<int64_t> before;
         for (const int index : team) before.push_back(hero(index)._charState._exp);
-        EXPECT_EQ(Beat(GroupOf(expected.kind, expected.level, expected.members)).gold, expected.gold);
+        EnemyGroupRecord group = GroupOf(expected.kind, expected.level, expected.members);
+        group._s_type = expected.mode;
+        EXPECT_EQ(Beat(group).gold, expected.gold);
         for (const int index : team) EXPECT_EQ(hero(index)._charState._exp - before[index], expected.share);
     }
 }
@@ -333,6 +391,14 @@ TEST_F(BattleRewardTest, TheFireLandPaysInEmbersByDifficulty) {
     EXPECT_EQ(Beat(GroupOf(Kind::Boss, 20, 1)).materials[Mat::ZhiReRongHe], 8);
     for (int i = 0; i < 20; ++i)
         EXPECT_THAT(Beat(GroupOf(Kind::Normal, 20, 1)).materials[Mat::ZhiReRongHe], Between(1, 2));
+    // A boss leaves the difficulty and five; any other group two for a draw from 1 to 5 at most the difficulty.
+    data().SetFirelandDifficulty(1);
+    EXPECT_EQ(Beat(GroupOf(Kind::Boss, 20, 1)).materials[Mat::ZhiReRongHe], 6);
+    data().SetFirelandDifficulty(2);
+    for (const auto& [draw, cores] : {std::pair{2, 2}, {3, 1}}) {
+        ASSERT_TRUE(draws::Next({draws::Int(0, -10, 2), draws::Int(draw, 1, 6)}));
+        EXPECT_EQ(Beat(GroupOf(Kind::Normal, 20, 1)).materials[Mat::ZhiReRongHe], cores) << draw;
+    }
 }
 
 TEST_F(BattleRewardTest, AChestMonsterOfTheNightGivesTwoKindsOfGems) {
@@ -669,6 +735,62 @@ TEST_F(BattleRewardTest, RaresAndBossesFindGemsMoreOften) {
         }
         EXPECT_THAT(gems, Between(least, most));
     }
+}
+
+// The equipment of a group is drawn about its highest member's level, not its first's.
+TEST_F(BattleRewardTest, EquipmentFollowsTheGroupsHighestMember) {
+    data()._maxEquipLevel = 80;
+    EnemyGroupRecord blue = GroupOf(Kind::Blue, 10, 3);
+    blue._enemys[1]._lv = 25;
+    blue._enemys[2]._lv = 18;
+    for (int i = 0; i < 10; ++i) {
+        const Loot loot = Beat(blue);
+        ASSERT_EQ(loot.pieces.size(), 1u);
+        EXPECT_THAT(loot.pieces[0]._level, Between(24, 26));
+    }
+}
+
+// A blessing, a talent and the team's equipment add their percentages to one factor, for gold as for experience; they
+// are not multiplied one by another.
+TEST_F(BattleRewardTest, BlessingTalentAndTeamAddUpForGoldAndExperience) {
+    SetTeam({0}, 20);
+    for (const eGiftType type : {eGiftType::FuHao, eGiftType::CaoLian}) {
+        GiftData gift;
+        gift._type = type;
+        gift._level = 1;
+        hero(0)._gifts.push_back(gift);
+    }
+    MapBuffManager::Instance()->AddBuff(eMapBuffType::ZhaoCai, 1, 60);
+    MapBuffManager::Instance()->AddBuff(eMapBuffType::KaiZhi, 1, 60);
+    const float wealth = MapBuffData::GetValue(eMapBuffType::ZhaoCai, 1) +
+                         map().GetTeamGiftValue(eGiftType::FuHao, true) + data().GetTeamExtraGold();
+    const float drill = MapBuffData::GetValue(eMapBuffType::KaiZhi, 1) +
+                        map().GetTeamGiftValue(eGiftType::CaoLian, true) + data().GetTeamExtraExp();
+    ASSERT_GT(MapBuffData::GetValue(eMapBuffType::ZhaoCai, 1), 0);
+    ASSERT_GT(MapBuffData::GetValue(eMapBuffType::KaiZhi, 1), 0);
+    ASSERT_GT(map().GetTeamGiftValue(eGiftType::FuHao, true), 0);
+    ASSERT_GT(map().GetTeamGiftValue(eGiftType::CaoLian, true), 0);
+    const int64_t before = hero(0)._charState._exp;
+    // Five of level 10: 150 gold, and 5 x 55 x 0.85 = 233.75 experience.
+    EXPECT_EQ(Beat(GroupOf(Kind::Normal, 10, 5)).gold, Truncate(150 * (1 + wealth / 100)));
+    EXPECT_EQ(hero(0)._charState._exp - before, Truncate(233.75f * (1 + drill / 100)));
+}
+
+// In the night an instant win swells the gold by the blessing before any fraction is cut off, and then doubles it.
+TEST_F(BattleRewardTest, TheNightsBlessingSwellsAnInstantWinBeforeItIsDoubled) {
+    EnterMode(eMapType::EvenIce);
+    battle()._evenice_difficulty = [] { return 5; };
+    battle()._got_yongye_liyu = [] { return true; };
+    MapBuffManager::Instance()->AddBuff(eMapBuffType::YongYeZhuFu, 1, 60);
+    const float v = MapBuffManager::Instance()->GetBuffValue(eMapBuffType::YongYeZhuFu);
+    ASSERT_GT(v, 0);
+    EnemyGroupRecord group = GroupOf(Kind::Normal, 20, 1);
+    group._s_type = eEnemySpecialType::EvenIce;
+    // 50 x 1.15 = 57.5: a fight cuts it to 57 before the blessing.
+    EXPECT_EQ(Beat(group).gold, Truncate(57 * (1 + v)));
+    EXPECT_EQ(Beat(group, true).gold, 2 * Truncate(57.5f * (1 + v)));
+    battle()._got_yongye_liyu = [] { return false; };
+    EXPECT_EQ(Beat(group, true).gold, Truncate(57.5f * (1 + v)));
 }
 
 }  // namespace
