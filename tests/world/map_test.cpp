@@ -2251,6 +2251,41 @@ TEST_F(ChestTest, AChestShowsOpenOnceOpened) {
     map().GatherDrops();
 }
 
+// A chest of an instanced map reads only the lists of the instanced maps, and a chest of a story map only the story's
+// list, whichever list holds its id.
+TEST_F(ChestTest, AChestReadsOnlyTheListOfItsKind) {
+    map()._cur_map_index = "2_10";
+    data().SaveChestState("c2100");
+    data().SaveChestFuBenState(2, "c2101");
+    data().SaveChestFuBenState(2, "c340");
+    const struct {
+        const char* id;
+        bool instanced, opened;
+    } kCases[] = {{"c2100", true, false}, {"c2101", true, true}, {"c340", false, false}};
+    for (const auto& [id, instanced, opened] : kCases) EXPECT_EQ(Chest(id, 0, instanced).IsOpened(), opened) << id;
+}
+
+// A chest switched on again, after the culling switched it off, shows again as it is, open or shut; one never set up
+// has nothing to show.
+TEST_F(ChestTest, AChestSwitchedOnAgainShowsAsItIs) {
+    ChestControl &opened = Chest("c7104"), &shut = Chest("c7105");
+    opened.Open();
+    map().GatherDrops();
+    for (const auto& [chest, clip] : {std::pair{&opened, "opened"}, {&shut, "closed"}}) {
+        Animator& look = *chest->object().GetBelow<Animator>(true);
+        chest->object().SetActive(false);
+        look.SetBool("Closed", chest->IsOpened());  // the wrong way round
+        chest->object().SetActive(true);
+        RunFor(0.1f);
+        EXPECT_EQ(look.clip_name(), clip);
+    }
+    Object& bare = map()._map_define->object().AddChild();
+    bare.Add<ChestControl>(ChestRecord{._id = "c7106"});
+    bare.SetActive(false);
+    bare.SetActive(true);
+    EXPECT_EQ(bare.GetBelow<Animator>(true), nullptr);
+}
+
 // A team from nowhere in particular comes in by the way back, else by a dungeon's way; by no other.
 TEST_F(MapTest, ATeamFromNowhereComesInByTheWayBackElseByADungeonsWay) {
     using enum eGoToType;
