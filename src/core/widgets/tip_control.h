@@ -42,6 +42,6 @@ private:
     void OnLateFrame() override;
 
     static constexpr float kArriving = 0.1f;  // how long the newest tip goes straight wherever its place is
-    Ref<Object> _newest;     // which comes straight to its place, where the others slide
-    float _newest_for = 0;  // real seconds since it came
+    Ref<Object> _newest;                      // which comes straight to its place, where the others slide
+    float _newest_for = 0;                    // real seconds since it came
 };
