@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/offline_manager.h"
+#include "core/sound_manager.h"
 #include "core/test_bed.h"
 #include "items/equipment/equipment.h"
 #include "items/storage/equipment_bag.h"
@@ -12,6 +13,8 @@
 #include "items/storage/soul_bag.h"
 #include "items/storage/store_slots.h"
 #include "platform/base/date_time.h"
+#include "platform/base/random.h"
+#include "platform/scene/timing.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
@@ -21,6 +24,7 @@
 #include "shop/shops/shop_diamond_dlg.h"
 #include "shop/shops/shop_dlg.h"
 #include "shop/shops/ye_shui_jing_shop_dlg.h"
+#include "support/draws.h"
 #include "support/full_save.h"
 #include "support/game_test.h"
 #include "support/ground.h"
@@ -96,7 +100,7 @@ TEST_F(Shops, TheGoldShopsStockIsSixteenOffersInItsOrderAndItsPricesFollowTheLev
 TEST_F(Shops, TheGoldShopsCountsAndDrawnConsumablesFollowTheirRules) {
     // At level 12: L / 5 = 2 and L / 10 = 1. Each range is seen whole over many stocks.
     std::map<size_t, std::pair<int, int>> seen;
-    std::set<int> drawn;
+    std::set<int> drawn, piece_levels;
     bool fourth_quality = false;
     for (int n = 0; n < 300; ++n) {
         const auto stock = ShopDlg::MakeStock(12);
@@ -116,9 +120,13 @@ TEST_F(Shops, TheGoldShopsCountsAndDrawnConsumablesFollowTheirRules) {
             low = std::min(low, stack._count);
             high = std::max(high, stack._count);
         }
-        // From level 30 a piece may be of the fourth quality.
+        // From level 30 a piece may be of the fourth quality; its level lies from 2 below the average to 4 above.
         const auto high = ShopDlg::MakeStock(30);
-        for (size_t i = 12; i < 16; ++i) fourth_quality |= dynamic_cast<Equipment&>(*high[i])._data._quality == 4;
+        for (size_t i = 12; i < 16; ++i) {
+            const EquipmentData& piece = dynamic_cast<Equipment&>(*high[i])._data;
+            fourth_quality |= piece._quality == 4;
+            piece_levels.insert(piece._level);
+        }
     }
     const std::map<size_t, std::pair<int, int>> wanted = {{0, {4, 8}},   {1, {4, 8}},    {2, {8, 11}},
                                                           {3, {4, 6}},   {4, {7, 10}},   {8, {15, 24}},
@@ -126,6 +134,7 @@ TEST_F(Shops, TheGoldShopsCountsAndDrawnConsumablesFollowTheirRules) {
     EXPECT_EQ(seen, wanted);
     EXPECT_EQ(drawn, (std::set<int>{300, 301, 302, 303, 304, 306, 307, 322}));
     EXPECT_TRUE(fourth_quality);
+    EXPECT_EQ(piece_levels, (std::set<int>{28, 29, 30, 31, 32, 33, 34}));
 }
 
 TEST_F(Shops, TheGoldShopMakesAStockForAnEmptyStoreAndKeepsItOnAFarFutureStampButNotOnANewDay) {
@@ -189,6 +198,175 @@ TEST_F(Shops, APaidNewStockTakesItsGoldOrIsRefusedWithNothingChanged) {
     EXPECT_EQ(data().GetGold(), 500);
     EXPECT_FALSE(gold()._confirm_reset_dlg->active());
     EXPECT_FALSE(gold()._items[3]->IsSoldout());
+}
+
+// Priced at the click: a hero who levels up before the answer changes nothing. Gold down to the last coin pays, and
+// the day's countdown goes on. With quick refresh on the click pays at once.
+TEST_F(Shops, APaidNewStockCostsWhatItsClickPricedAndLeavesTheCountdown) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    Trust("2025-03-10 12:00:00");
+    gold().ShowShop();
+    Step();
+    DataControl::SetLastRefreshShopTime(DateTime{2025, 3, 10}.ToSeconds());
+    TestBed::Instance()->_force_avg_lv = 9;
+    data().SetGold(5000);
+    gold().OnClickRefresh();
+    Step();
+    TestBed::Instance()->_force_avg_lv = 10;
+    const auto stocked = gold()._items[0]->GetItem();
+    const double left = gold()._refresh_time.left();
+    gold().OnClickConfirmReset();
+    EXPECT_EQ(data().GetGold(), 4000);
+    EXPECT_NE(gold()._items[0]->GetItem(), stocked);
+    EXPECT_EQ(DataControl::GetLastRefreshShopTime(), (DateTime{2025, 3, 10, 12}.ToSeconds()));
+    EXPECT_EQ(gold()._refresh_time.left(), left);
+
+    gold().OnClickChangeQuickRefresh();
+    TestBed::Instance()->_force_avg_lv = 20;
+    data().SetGold(2000);
+    sounds.clear();
+    const auto restocked = gold()._items[0]->GetItem();
+    gold().OnClickRefresh();
+    Step();
+    EXPECT_EQ(data().GetGold(), 0);
+    EXPECT_THAT(sounds, testing::Contains("GoldLost"));
+    EXPECT_FALSE(gold()._confirm_reset_dlg->active());
+    EXPECT_NE(gold()._items[0]->GetItem(), restocked);
+    TestBed::Instance()->_force_avg_lv = 0;
+}
+
+// The countdown counts real time, not game time, and only while the shop shows with trusted time; run out, it makes
+// a new stock and starts a new day.
+TEST_F(Shops, TheGoldShopsCountdownRunsOnRealTimeWhileItShowsAndRestocksWhenItRunsOut) {
+    gold().ShowShop();
+    Step();
+    RunFor(2);
+    EXPECT_EQ(gold()._refresh_time.left(), shop_day::kDaySeconds);
+    EXPECT_EQ(gold()._label_refresh_time->text(), "24:00:00");
+    gold().OnClickClose();
+
+    Trust("2025-03-10 23:59:50");
+    gold().ShowShop();
+    Step();
+    gold().OnClickClose();
+    const double left = gold()._refresh_time.left();
+    RunFor(1);
+    EXPECT_EQ(gold()._refresh_time.left(), left);
+
+    Trust("2025-03-10 23:59:51");
+    gold().ShowShop();
+    const auto stocked = gold()._items[0]->GetItem();
+    timing::SetScale(2.5f);
+    RunFor(7.5f);
+    EXPECT_EQ(gold()._items[0]->GetItem(), stocked);
+    EXPECT_EQ(gold()._label_refresh_time->text(), "00:00:00");
+    RunFor(0.6f);
+    timing::SetScale(1);
+    EXPECT_NE(gold()._items[0]->GetItem(), stocked);
+    EXPECT_EQ(gold()._label_refresh_time->text().substr(0, 3), "23:") << "a new day's countdown";
+}
+
+TEST_F(Shops, SoldGoldOffersStaySoldForTheRestOfTheDayEvenAllOfThem) {
+    Trust("2025-03-10 12:00:00");
+    gold().ShowShop();
+    Step();
+    gold()._items[2]->SetSoldout(true);
+    gold()._items[13]->SetSoldout(true);
+    gold().OnClickClose();
+    const int64_t stamp = DataControl::GetLastRefreshShopTime();
+    gold().ShowShop();
+    ASSERT_EQ(gold()._items.size(), 16u);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(gold()._items[i]->IsSoldout(), i == 2 || i == 13) << i;
+    TakeTips();
+    gold()._items[2]->OnClicked();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_soldout")));
+
+    const auto stocked = gold()._items[0]->GetItem()->_descname;
+    for (const Ref<RewardItemControl>& cell : gold()._items) cell->SetSoldout(true);
+    gold().OnClickClose();
+    gold().ShowShop();
+    EXPECT_EQ(gold()._items[0]->GetItem()->_descname, stocked);
+    for (const Ref<RewardItemControl>& cell : gold()._items) EXPECT_TRUE(cell->IsSoldout());
+    EXPECT_EQ(DataControl::GetLastRefreshShopTime(), stamp);
+}
+
+TEST_F(Shops, TheGoldShopsOptionsAreReadAtTheStartAndStoredWhenFlipped) {
+    store::Set("shop_qb", 1);
+    Restart();
+    gold().ShowShop();
+    Step();
+    EXPECT_TRUE(gold().IsQuickBuy());
+    EXPECT_TRUE(gold()._quick_buy_inside->active());
+    EXPECT_FALSE(gold().IsQuickRefresh());
+    EXPECT_FALSE(gold()._quick_refresh_inside->active());
+    for (const bool on : {true, false}) {
+        gold().OnClickChangeQuickRefresh();
+        EXPECT_EQ(gold().IsQuickRefresh(), on);
+        EXPECT_EQ(gold()._quick_refresh_inside->active(), on);
+        EXPECT_EQ(store::Get<int>("shop_qr"), on ? 1 : 0);
+    }
+}
+
+// A new stock closes the detail pop-ups first. Its first five offers, at level 14, from chosen draws: the counts take
+// whole fifths and tenths of the level.
+TEST_F(Shops, ANewGoldStockClosesThePopupsAndCountsItsFixedOffersByTheLevel) {
+    TestBed::Instance()->_force_avg_lv = 14;
+    gold().ShowShop();
+    Step();
+    const auto popup_open = [](bool piece) {
+        return piece ? SingleItemShowControl::Instance()->_equip_control->object().active_in_scene()
+                     : SingleMatShow::Instance()->_dlg->active();
+    };
+    for (const bool piece : {true, false}) {
+        Cell(gold()._items, piece ? IsPiece : IsStack).OnClicked();
+        Step();
+        ASSERT_TRUE(popup_open(piece)) << piece;
+        gold().Refresh();
+        EXPECT_FALSE(popup_open(piece)) << piece;
+    }
+    using draws::Int;
+    ASSERT_TRUE(draws::Next({Int(8, 4, 9), Int(4, 4, 9), Int(7, 4, 8), Int(5, 3, 6), Int(9, 6, 10)}));
+    gold().Refresh();
+    std::vector<std::pair<int, int>> offers;
+    for (size_t i = 0; i < 5; ++i) {
+        const auto& stack = dynamic_cast<const EquipMatItem&>(*gold()._items[i]->GetItem());
+        offers.emplace_back(ToInt(stack._type), stack._count);
+    }
+    EXPECT_THAT(offers, ElementsAre(std::pair(305, 8), std::pair(304, 4), std::pair(300, 7 + 2 * 2),
+                                    std::pair(307, 5 + 1), std::pair(306, 1 + 9)));
+    EXPECT_EQ(Store(""), "m|m|m|m|m|m|m|m|m|m|m|m|e|e|e|e");
+    EXPECT_EQ(DataControl::GetShopMoHunStr(""), "");
+    TestBed::Instance()->_force_avg_lv = 0;
+}
+
+// The sixth offer at level 29 (29 / 10 = 2, 29 / 5 = 5) from a kind t, three chances that may override it in turn,
+// a count n and, for the books, a count of their own.
+TEST_F(Shops, ADrawnConsumableTakesItsLastOverrideAndCountsByWhatItBecame) {
+    struct Row {
+        int t;
+        bool thorn, mocao, book;  // the three chances came up: below 0.1, 0.1 and 0.2
+        int n, book_count;        // book_count -1: not drawn
+        int type, count;
+    };
+    const Row rows[] = {
+        {302, false, false, false, 5, -1, 302, 1},    {301, false, false, false, 5, -1, 301, 5 + 2},
+        {303, true, false, false, 3, -1, 307, 3 + 2}, {300, true, true, false, 5, -1, 306, 5 + 2},
+        {304, true, true, true, 5, 7, 322, 7 + 5},    {300, false, false, false, 5, 3, 300, 3 + 2 * 5},
+        {302, false, false, true, 4, 4, 322, 4 + 5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.t << " " << row.thorn << row.mocao << row.book);
+        SeedWhere([&](Random& random) {
+            for (int fixed_offer = 0; fixed_offer < 5; ++fixed_offer) random.Range(0, 2);
+            return random.Range(300, 305) == row.t && (random.Value() < 0.1f) == row.thorn &&
+                   (random.Value() < 0.1f) == row.mocao && (random.Value() < 0.2f) == row.book &&
+                   random.Range(3, 6) == row.n && (row.book_count < 0 || random.Range(3, 8) == row.book_count);
+        });
+        const auto& stack = dynamic_cast<const EquipMatItem&>(*ShopDlg::MakeStock(29).at(5));
+        EXPECT_EQ(ToInt(stack._type), row.type);
+        EXPECT_EQ(stack._count, row.count);
+    }
 }
 
 // Buying through the pop-ups
