@@ -2,12 +2,15 @@
 
 #include "core/sound_manager.h"
 #include "items/equipment/equipment_generator.h"
+#include "items/materials/equip_mat_item.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "items/storage/store_slots.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "support/battle_setup.h"
+#include "support/draws.h"
 #include "support/game_test.h"
 #include "support/ground.h"
 #include "ui/inventory/bags/bag_control.h"
@@ -23,6 +26,61 @@ using enum eEquipmentType;
 using testing::ElementsAre;
 
 struct Stock : GameTest {
+    // A piece by kind, level and quality, and what else sets it apart.
+    struct Spec {
+        eEquipmentType type;
+        int level, quality, forge = 0, yuangu = 0, gem = 0, design = 0;
+        bool locked = false;
+        std::vector<EquipmentAttr> attrs = {};
+    };
+    // A base stack as (kind, star, count); shards are told by their count alone, with star -1.
+    using Yield = std::tuple<int, int, int>;
+
+    static std::shared_ptr<Equipment> Made(const Spec& s) {
+        return std::make_shared<Equipment>(s.type, s.level, s.forge, s.quality, s.yuangu, s.design, s.locked, s.attrs,
+                                           0, s.gem, eSuitType::None);
+    }
+    // Leaves each piece in the store under "bag_item" + its key, in its cell, as an earlier run would, and starts on
+    // that store with a hero on the map to drop the yields at.
+    void Stored(const std::vector<std::tuple<Spec, int, int>>& pieces) {
+        store::DeleteAll();
+        for (const auto& [spec, cell, key] : pieces) {
+            const auto piece = Made(spec);
+            piece->_bag_pos = cell;
+            store::Set("bag_item" + std::to_string(key), StoredText(*piece));
+        }
+        Restart();
+        SetTeam({0}, 1);
+        Step(2);
+    }
+    static int SaveVersion() { return DataControl::Instance()->GetSaveVersion(); }
+    static std::shared_ptr<Equipment> PieceAt(int cell) { return std::dynamic_pointer_cast<Equipment>(bag().At(cell)); }
+    // The store keys of the pieces in cell order.
+    static std::vector<int> KeysInCellOrder() {
+        std::vector<int> keys;
+        for (const auto& item : bag().GetItems()) keys.push_back(item->_save_id);
+        return keys;
+    }
+    // What has fallen since the last call, in order; then it is taken away.
+    std::vector<Yield> Yields() {
+        Step(3);
+        std::vector<Yield> yields;
+        for (const auto& item : GroundItems()) {
+            const auto& stack = dynamic_cast<const EquipMatItem&>(*item);
+            const bool shards = stack._type == eEquipMatItemType::YuanGuSuiPian;
+            yields.emplace_back(ToInt(stack._type), shards ? -1 : stack._star, stack._count);
+        }
+        MapControl::Instance()->GatherDrops();
+        Step(3);
+        return yields;
+    }
+    void SetUp() override {
+        GameTest::SetUp();
+        SoundManager::SoundAsked().Connect(*this, [this](const std::string& sound) { _sounds.push_back(sound); });
+    }
+    // The sounds asked for since the last call.
+    std::vector<std::string> TakeSounds() { return std::exchange(_sounds, {}); }
+
     static EquipmentBag& bag() { return *EquipmentBag::Instance(); }
     static EquipDockDlg& dock() { return *EquipDockDlg::Instance(); }
 
@@ -47,6 +105,9 @@ struct Stock : GameTest {
         }
         return nullptr;
     }
+
+private:
+    std::vector<std::string> _sounds;
 };
 
 TEST_F(Stock, SortingPacksTheBagAndIsStored) {
@@ -88,6 +149,166 @@ TEST_F(Stock, BatchesMergeYieldsAndKeepToTheirQualities) {
     Restart();
     EXPECT_TRUE(bag().At(2)->_locked);
     EXPECT_FALSE(bag().At(3)->_locked);
+}
+
+// By type the kind comes first (swords, then staves, then heads); by quality an open socket outweighs everything, then
+// quality and ancient grade (worth five qualities), then level.
+TEST_F(Stock, SortingByTypeKeepsTheKindsApartAndByQualityPutsSocketsAndGradesFirst) {
+    using enum eEquipmentAttrType;
+    EXPECT_EQ(BagControl::GetItemValueByType(Made({Weapon_Sword, 30, 4, 5, 0, 0, 0, false, {{Damage, 109}}}).get()),
+              990'470'910);
+    EXPECT_EQ(BagControl::GetItemValueByType(Made({Chest, 50, 5, 10, 2, 1, 107, false, {{Armor, 900}}}).get()),
+              773'618'807);
+
+    const std::vector<std::tuple<Spec, int, int>> mixed = {{{Weapon_Sword, 50, 2}, 0, 0},
+                                                           {{Weapon_Sword, 30, 4}, 5, 1},
+                                                           {{Weapon_Staff, 50, 5, 0, 0, 0, 103}, 9, 2},
+                                                           {{Weapon_Sword, 1, 0, 0, 0, 1}, 12, 3},
+                                                           {{Head, 50, 5, 0, 0, 0, 101}, 2, 4}};
+    const std::vector<std::tuple<Spec, int, int>> graded = {{{Weapon_Sword, 50, 5, 0, 0, 0, 105}, 0, 0},
+                                                            {{Weapon_Sword, 20, 4, 0, 1}, 1, 1},
+                                                            {{Weapon_Sword, 1, 5, 0, 2, 0, 100}, 2, 2}};
+    struct Case {
+        const std::vector<std::tuple<Spec, int, int>>& pieces;
+        bool by_quality;
+        std::vector<int> keys;
+    };
+    for (const auto& [pieces, by_quality, keys] :
+         {Case{mixed, false, {3, 1, 0, 2, 4}}, Case{mixed, true, {3, 2, 4, 1, 0}}, Case{graded, true, {2, 1, 0}}}) {
+        SCOPED_TRACE(testing::Message() << pieces.size() << " " << by_quality);
+        Stored(pieces);
+        TakeSounds();
+        BagControl& control = *BagControl::Instance();
+        control.OnClickSortBag();
+        Step();
+        ASSERT_TRUE(control._sort_type_dlg->active());
+        by_quality ? control.OnClickSortByQuality() : control.OnClickSortByType();
+        EXPECT_EQ(KeysInCellOrder(), keys);
+        EXPECT_EQ(bag().GetItems().back()->_bag_pos, std::ssize(keys) - 1);
+        EXPECT_THAT(TakeSounds(), ElementsAre("BagSort"));
+        EXPECT_FALSE(control._sort_type_dlg->active());
+    }
+}
+
+// Only the pieces that move are written again, under the keys they had, and the save version stays. Locks and new
+// marks stay as they were, whatever the automatic lock says.
+TEST_F(Stock, SortingRewritesOnlyThePiecesThatMoveAndKeepsTheirKeysLocksAndNewMarks) {
+    for (const bool autolock : {true, false}) {
+        SCOPED_TRACE(autolock);
+        Stored({{{Chest, 40, 4}, 0, 0},
+                {{Chest, 40, 3, 0, 0, 0, 0, true}, 200, 7},
+                {{Chest, 40, 2}, 3, 2},
+                {{Chest, 40, 1}, 17, 5}});
+        DataControl::SetAutoLock(autolock);
+        const auto unmoved = PieceAt(0), locked = PieceAt(200), marked = PieceAt(3);
+        ASSERT_FALSE(unmoved->_locked);
+        marked->_isnew = true;
+        store::Set("bag_item0", "left alone");
+        const auto keys = store::Keys();
+        const int version = SaveVersion();
+        BagControl::DoSort(true);
+        EXPECT_EQ(KeysInCellOrder(), (std::vector{0, 7, 2, 5}));
+        for (const int cell : {17, 200}) EXPECT_FALSE(bag().At(cell)) << cell;
+        EXPECT_EQ(store::Keys(), keys);
+        EXPECT_EQ(store::Get<std::string>("bag_item0"), "left alone");
+        for (const int cell : {1, 2, 3}) {
+            const auto& piece = *bag().At(cell);
+            EXPECT_EQ(store::Get<std::string>("bag_item" + std::to_string(piece._save_id)), StoredText(piece)) << cell;
+        }
+        EXPECT_EQ(SaveVersion(), version);
+        EXPECT_FALSE(unmoved->_locked);
+        EXPECT_TRUE(locked->_locked);
+        EXPECT_TRUE(marked->_isnew);
+    }
+}
+
+// The base stack's count takes a draw of -1, 0 or +1 but never falls below 1. An ancient piece adds a shard, an open
+// socket gives nothing back, and a lock is for the callers to mind. Each drop sounds.
+TEST_F(Stock, ASinglePieceYieldsItsDrawnBaseStackAndItsShards) {
+    struct Case {
+        Spec piece;
+        int draw;
+        std::vector<Yield> yields;
+    };
+    for (const auto& [piece, draw, yields] :
+         {Case{{Chest, 25, 3}, -1, {{5, 2, 1}}}, Case{{Chest, 25, 3}, 1, {{5, 2, 3}}},
+          Case{{Weapon_Sword, 5, 0}, -1, {{0, 0, 1}}},
+          Case{{Weapon_Sword, 20, 4, 0, EquipmentData::kAncient, 1}, 1, {{2, 2, 4}, {321, -1, 1}}},
+          Case{{Weapon_Sword, 30, 4, 0, 0, 0, 0, true}, 0, {{4, 2, 3}}}}) {
+        SCOPED_TRACE(testing::Message() << piece.level << " " << draw);
+        Stored({{piece, 10, 6}});
+        TakeSounds();
+        const int version = SaveVersion();
+        NextIntDraw(-1, 2, draw);
+        EXPECT_TRUE(BagControl::SellEquipment(PieceAt(10)));
+        EXPECT_FALSE(store::Has("bag_item6"));
+        EXPECT_FALSE(bag().At(10));
+        EXPECT_EQ(SaveVersion(), version + 1);
+        EXPECT_EQ(Yields(), yields);
+        const auto sounds = TakeSounds();
+        EXPECT_EQ(std::ranges::count(sounds, "EquipFenJie"), 1);
+        EXPECT_EQ(std::ranges::count(sounds, "DropItem"), std::ssize(yields));
+    }
+}
+
+// Yields of one quality merge, by kind and star, into silent stacks; each quality drops its own. A button goes up to
+// its quality and no further.
+TEST_F(Stock, BatchYieldsMergeWithinOneQualityAndEachButtonStopsAtItsQuality) {
+    Stored({{{Weapon_Sword, 15, 1}, 0, 0},
+            {{Weapon_Bow, 18, 1}, 1, 1},
+            {{Chest, 5, 0, 0, 0, 0, 0, true}, 2, 2},
+            {{Weapon_Sword, 30, 4}, 3, 3}});
+    PieceAt(3)->_locked = false;
+    BagControl& control = *BagControl::Instance();
+    TakeSounds();
+    control.OnClickOpenSellBat();
+    Step();
+    const int version = SaveVersion();
+    ASSERT_TRUE(draws::Next({draws::Int(0, -1, 2), draws::Int(1, -1, 2)}));
+    control.OnClickSellAllQuality3();
+    EXPECT_FALSE(control._sell_bat_dlg->active());
+    EXPECT_FALSE(store::Has("bag_item0") || store::Has("bag_item1"));
+    EXPECT_EQ(SaveVersion(), version + 2);
+    EXPECT_EQ(KeysInCellOrder(), (std::vector{2, 3}));
+    EXPECT_EQ(Yields(), (std::vector<Yield>{{2, 0, 1 + 2}}));
+    const auto sounds = TakeSounds();
+    EXPECT_EQ(std::ranges::count(sounds, "EquipFenJie"), 4);
+    EXPECT_EQ(std::ranges::count(sounds, "DropItem"), 0);
+
+    Stored({{{Weapon_Sword, 5, 0}, 0, 0}, {{Weapon_Sword, 8, 1}, 1, 1}});
+    ASSERT_TRUE(draws::Next({draws::Int(0, -1, 2), draws::Int(0, -1, 2)}));
+    BagControl::Instance()->OnClickSellAllQuality1();
+    EXPECT_EQ(Yields(), (std::vector<Yield>{{0, 0, 1}, {0, 0, 1}}));
+    EXPECT_EQ(bag().GetBagItemCount(), 0);
+
+    Stored({{{Weapon_Sword, 5, 0}, 0, 0},
+            {{Weapon_Sword, 5, 1}, 1, 1},
+            {{Weapon_Sword, 30, 4}, 2, 2},
+            {{Weapon_Sword, 50, 5, 0, 0, 0, 100}, 3, 3}});
+    for (const auto& piece : bag().GetItems()) piece->_locked = false;
+    BagControl::Instance()->OnClickSellAllQuality0();
+    EXPECT_EQ(KeysInCellOrder(), (std::vector{1, 2, 3}));
+}
+
+TEST_F(Stock, UnlockingAQualityRewritesItsPiecesAndLeavesTheOthersAlone) {
+    Stored({{{Weapon_Sword, 50, 5, 0, 0, 0, 0, true}, 2, 0},
+            {{Head, 50, 5}, 6, 1},
+            {{Weapon_Sword, 40, 4, 0, 0, 0, 0, true}, 9, 2}});
+    BagControl& control = *BagControl::Instance();
+    store::Set("bag_item2", "left alone");
+    const int version = SaveVersion();
+    control.OnClickOpenUnlockBat();
+    Step();
+    control.OnClickUnlockAllEquip5();
+    EXPECT_FALSE(control._unlock_bat_dlg->active());
+    for (const int cell : {2, 6}) {
+        EXPECT_FALSE(bag().At(cell)->_locked);
+        EXPECT_EQ(store::Get<std::string>("bag_item" + std::to_string(bag().At(cell)->_save_id)),
+                  StoredText(*bag().At(cell)));
+    }
+    EXPECT_TRUE(bag().At(9)->_locked);
+    EXPECT_EQ(store::Get<std::string>("bag_item2"), "left alone");
+    EXPECT_EQ(SaveVersion(), version);
 }
 
 TEST_F(Stock, ADockRefusesWhatDoesNotFitAndGivesBackWithTheLock) {
