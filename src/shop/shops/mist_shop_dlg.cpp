@@ -169,7 +169,11 @@ float MistShopDlg::BuyItem(int index) {
         Tip(text::Get("tip_max_itembag"));
         return -1;
     }
-    if (!DataControl::Instance()->AddDiamond(-offer._price)) return -1;  // the purse says why
+    // The purse says why, and the shop says so again; the two show as one tip.
+    if (!DataControl::Instance()->AddDiamond(-offer._price)) {
+        Tip(text::Get("tip_no_diamond"));
+        return -1;
+    }
     Grant(index);
     offer.SetLeftTime(offer._cur_left_time - 1);
     StoreState();

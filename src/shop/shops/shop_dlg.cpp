@@ -162,8 +162,10 @@ void ShopDlg::OnClickRefresh() {
 }
 
 void ShopDlg::OnClickConfirmReset() {
-    // A purse that cannot pay says so itself.
-    if (!DataControl::Instance()->AddGold(-static_cast<double>(_cost_coin))) return;
+    // The purse says it cannot pay, and the shop says so over its question; the two show as one tip.
+    if (!DataControl::Instance()->AddGold(-static_cast<double>(_cost_coin))) {
+        return Utils::ShowTip(text::Get("tip_no_gold"));
+    }
     Refresh();
     OnClickCloseConfirmDlg();
 }

@@ -52,7 +52,7 @@ TEST_F(MistShop, APackSellsThreeTimesADayAndTheFourthTapIsRefusedUnpaid) {
 
     data().SetDiamond(299);
     EXPECT_EQ(shop().BuyItem(6), -1);
-    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_no_diamond")));
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_no_diamond"), text::Get("tip_no_diamond")));
     EXPECT_EQ(shop()._items[6]->_cur_left_time, 3);
 }
 
