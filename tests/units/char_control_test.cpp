@@ -127,6 +127,22 @@ TEST_F(CharControlTest, TheRecordCountsExperienceAcrossLevels) {
     EXPECT_EQ(eighth._exp, 70);
 }
 
+// Only below the cap does a level rise; a record at or above it keeps what it has, however much experience waits.
+TEST_F(CharControlTest, ARecordGainsALevelOnlyBelowTheCapAndWithTheWholeRequirement) {
+    data()._maxLevel = 10;
+    struct Case {
+        int level, exp;
+        bool can_rise;
+    };
+    for (const Case& each : {Case{9, 0, true}, {10, 0, false}, {11, 0, false}, {3, 10, true}, {12, 99999, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << each.level << ", " << each.exp << " experience");
+        CharState state{._level = each.level, ._exp = each.exp};
+        EXPECT_EQ(state.CanLevelUp(), each.can_rise);
+        EXPECT_FALSE(state.CheckLevelUp());
+        EXPECT_EQ(std::pair(state._level, state._exp), std::pair(each.level, each.exp));
+    }
+}
+
 TEST_F(CharControlTest, ANewRecordIsOfLevelOneWithNothing) {
     const CharState state;
     EXPECT_EQ(

@@ -180,3 +180,38 @@ TEST_F(UnitHudTest, ABattleDisplayShowsItsPartsAndABossStandsLarger) {
     EXPECT_EQ(boss._sub_all->scale, (Vec3{1.3f, 1.3f, 1}));
     EXPECT_TRUE(boss._boss_sign->active());
 }
+
+// The map display is told the experience given and where the bar stood and ends, each level's share of its own
+// requirement; the battle display its new level. A hero at the cap is told nothing.
+TEST_F(UnitHudTest, ExperienceGivenReachesBothDisplaysButNoneAtTheCap) {
+    Begin({0}, 1);
+    ASSERT_TRUE(hero().GetMapHud() && hero().GetBattleUnitHud());
+    data()._maxLevel = 10;
+    std::vector<CharControl::ExpGain> told;
+    hero().exp_gained.Connect([&](const CharControl::ExpGain& gain) { told.push_back(gain); });
+    CharState& state = hero()._charState;
+    state._level = 1;
+    state._exp = 300;
+    EXPECT_TRUE(hero().AddExp(100, false, 0.5f));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(std::tuple(told[0].exp, told[0].old_level, told[0].level, told[0].show_delay),
+              std::tuple(100, 1, 2, 0.5f));
+    EXPECT_FLOAT_EQ(told[0].old_progress, 300.f / 360);
+    EXPECT_FLOAT_EQ(told[0].progress, 40.f / 474);
+    EXPECT_EQ(hero().GetBattleUnitHud()->_lv->text(), "2");
+    const auto map_tips = [&] {
+        const auto labels = hero().GetMapHud()->object().GetAllBelow<Label>(true);
+        return std::ranges::count_if(labels, [](const Label* label) { return label->text().ends_with("100"); });
+    };
+    EXPECT_EQ(map_tips(), 0) << "not before its delay";
+    RunFor(0.6f / timing::Scale());
+    EXPECT_EQ(map_tips(), 1);
+
+    state._level = 10;
+    state._exp = 0;
+    const int saves = state._save_v;
+    EXPECT_FALSE(hero().AddExp(1000, true, 0));
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(hero().GetBattleUnitHud()->_lv->text(), "2");
+    EXPECT_EQ(std::pair(state._exp, state._save_v), std::pair(0, saves));
+}

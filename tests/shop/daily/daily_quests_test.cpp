@@ -34,6 +34,14 @@ protected:
     }
 
     static int Tips() { return static_cast<int>(quests()._quest_btn->GetAllBelow<QuestCompleteTip>(true).size()); }
+
+    // Needs of the tests' own, so that tuning the content cannot change what they expect: five of any kind, three blue,
+    // two rare, two gold and, on the card's row, one boss.
+    static void SetNeeds() {
+        const std::pair<eEnemyGroupType, int> needs[] = {{Normal, 5}, {Blue, 3}, {Rare, 2}, {Gold, 2}, {Boss, 1}};
+        for (int i = 0; i < DailyChestNew::kQuests; ++i)
+            std::tie(Row(i)._need_enemy_type, Row(i)._need_enemy_count) = needs[i];
+    }
 };
 
 TEST_F(DailyQuestsTest, LockedUntilTheStoryOpensThemThenTheButtonShows) {
@@ -284,7 +292,8 @@ TEST_F(DailyQuestsTest, AMalformedStoredRowLoadsAsClaimedWithNoProgress) {
         bool claimed;
         int progress;
     } cases[] = {{"0_3", false, 3}, {"1_0", true, 0},   {"0_x", true, 0},  {"0_", true, 0},
-                 {"3", true, 0},    {"0_1_2", true, 0}, {"0_-4", true, 0}, {"", true, 0}};
+                 {"3", true, 0},    {"0_1_2", true, 0}, {"0_-4", true, 0}, {"", true, 0},
+                 {"abc", true, 0},  {"2_1", false, 1},  {"1_2", true, 2}};
     DataControl::SetEventState("DailyChest", 1);
     for (const auto& [stored, claimed, progress] : cases) {
         SCOPED_TRACE(stored);
@@ -292,7 +301,51 @@ TEST_F(DailyQuestsTest, AMalformedStoredRowLoadsAsClaimedWithNoProgress) {
         quests().SetupAllQuest();
         EXPECT_EQ(Row(0)._is_get_reward, claimed);
         EXPECT_EQ(Row(0)._progress_count, progress);
+        EXPECT_EQ(store::Get<std::string>("dq_0"), stored) << "loading writes nothing";
     }
+}
+
+// A count stored past the need, as when a need was lowered, draws as finished and tells of itself at once.
+TEST_F(DailyQuestsTest, AStoredCountPastTheNeedIsDrawnAtTheNeedAndToldOfAtLoad) {
+    SetNeeds();
+    DataControl::SetDailyQuestState(0, false, 9);
+    Open();
+    EXPECT_EQ(Row(0)._progress_lb->text(), "5/5");
+    EXPECT_FLOAT_EQ(Row(0)._progress->value(), 1);
+    EXPECT_TRUE(Row(0)._get_reward_btn->available());
+    EXPECT_EQ(Tips(), 1);
+    EXPECT_EQ(DataControl::GetDailyQuestState(0), "0_9") << "drawing stores nothing";
+}
+
+TEST_F(DailyQuestsTest, AClaimedQuestCountsNoWin) {
+    SetNeeds();
+    DataControl::SetDailyQuestState(0, true, 0);
+    Open();
+    quests().OnEnemyKilled(ToInt(Boss));
+    EXPECT_EQ(DataControl::GetDailyQuestState(0), "1_0");
+    EXPECT_EQ(Tips(), 0);
+}
+
+// While the quests are locked neither a win nor a new day touches them; once open, a later time of the last reset's
+// day leaves even that time as it was.
+TEST_F(DailyQuestsTest, NothingCountsOrResetsWhileLockedNorOnTheSameDay) {
+    SetNeeds();
+    DataControl::SetDailyQuestState(0, false, 2);
+    DataControl::SetLastDailyChestTime(63845193599);  // 2024-03-04 23:59:59
+    quests().SetupAllQuest();
+    quests().OnEnemyKilled(ToInt(Normal));
+    quests().OnTimeRefresh(63845229600);  // 2024-03-05 10:00
+    EXPECT_FALSE(quests().IsValid());
+    EXPECT_EQ(DataControl::GetDailyQuestState(0), "0_2");
+    EXPECT_EQ(DataControl::GetLastDailyChestTime(), 63845193599);
+
+    DataControl::SetEventState("DailyChest", 1);
+    DataControl::SetLastDailyChestTime(63845193600);  // 2024-03-05 00:00
+    quests().SetupAllQuest();
+    quests().OnTimeRefresh(63845260200);  // 2024-03-05 18:30
+    EXPECT_EQ(DataControl::GetDailyQuestState(0), "0_2");
+    EXPECT_EQ(DataControl::GetLastDailyChestTime(), 63845193600);
+    EXPECT_EQ(Tips(), 0);
 }
 
 TEST_F(DailyQuestsTest, TheFifthQuestFollowsTheMonthlyCard) {
