@@ -282,8 +282,7 @@ void DailyChestNew::RefreshQuestTip() {
         return;
     }
     _quest_btn->alpha = 1;
-    // The red dot of a reward to claim sits in the same corner as the count.
-    _tip_valid_quest->SetActive(!claimable);
+    _tip_valid_quest->SetActive(true);
     _can_use_quest_count->SetText(std::to_string(open));
 }
 

@@ -258,6 +258,21 @@ TEST_F(DailyQuestsTest, ARowDrawsItsCountAndTheBadgesCountTheOpenRows) {
     EXPECT_FALSE(quests()._tip_can_get_reward->active());
 }
 
+// A reward waiting to be claimed lights its badge beside the count of open quests; it does not take the count's place.
+TEST_F(DailyQuestsTest, WhileARewardWaitsTheCountOfOpenQuestsStillShows) {
+    SetNeeds();
+    DataControl::SetDailyQuestState(0, true, 0);
+    DataControl::SetDailyQuestState(1, false, 1);
+    DataControl::SetDailyQuestState(2, false, 2);
+    Open();
+    quests().RefreshQuestTip();
+    EXPECT_TRUE(quests()._tip_can_get_reward->active());
+    EXPECT_TRUE(quests()._tip_inside_point->active());
+    EXPECT_FLOAT_EQ(quests()._quest_btn->alpha, 1);
+    EXPECT_TRUE(quests()._tip_valid_quest->active());
+    EXPECT_EQ(quests()._can_use_quest_count->text(), "3");
+}
+
 // A finished, unclaimed card quest shows its note at every accepted time while the card lasts; once the card has run
 // out the row closes without one.
 TEST_F(DailyQuestsTest, AFinishedCardQuestIsToldOfAtEachTrustedTimeUntilTheCardRunsOut) {
