@@ -53,7 +53,7 @@ void CharControl::ConnectDisplays() {
         if (_unit_hud)
             _unit_hud->ChangeExp(gain.exp, gain.old_level, gain.old_progress, gain.level, gain.progress,
                                  gain.show_delay);
-        if (_battle_unit_hud) _battle_unit_hud->SetLv(gain.level, gain.progress);
+        if (_battle_unit_hud) _battle_unit_hud->SetLv(gain.level, 0);  // the battle display shows no experience
     });
     tianxin_gems_changed.Connect([this](const std::vector<int>& gems) {
         if (_battle_unit_hud) _battle_unit_hud->SetTianXinGem(gems);
