@@ -3,6 +3,8 @@
 #include "combat/states/battle_state_control.h"
 #include "combat/states/jie_jie_manager.h"
 #include "items/equipment/suit.h"
+#include "items/souls/hun_zhu.h"
+#include "items/souls/mo_hun.h"
 #include "items/souls/mo_hun_type.h"
 #include "platform/base/random.h"
 #include "platform/text/text.h"
@@ -199,12 +201,19 @@ TEST_F(StatesTest, AShieldHoldsSixtyFourBitsWhileItsQueryGoesThroughAFloat) {
 }
 
 TEST_F(StatesTest, DebuffsAreRefusedByImmunitiesThenTheSuitThenTheRollThenTheCurse) {
-    Begin({0}, 4);
+    Begin({0}, 5);
     enemy()._charAttribute.Immune_liuxue = true;
     enemy()._suit_data.emplace_back(eSuitType::ShenJiMiaoSuan, 2);
     enemy(1)._charAttribute.Immune_chill = true;
     enemy(2)._charAttribute.ImmuneDongJieAndBingDong = true;
+    enemy(2)._charAttribute.Immune_zhongdu = enemy(2)._charAttribute.Immune_ranshao = true;
     enemy(3)._suit_data.emplace_back(eSuitType::UltraDex, 2);
+    // The fire lord's soul, holding a bead of three stars worth 30.
+    const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::HuoShen);
+    soul->_star = 5;
+    soul->_hunzhu_info = HunZhu::GetHunZhuInfo(eEquipMatItemType::HunZhu13, 3);
+    enemy(4)._charState.SetMoHun(soul);
+    ASSERT_EQ(enemy(4).GetHunZhuValue(eEquipMatItemType::HunZhu13), 30);
     MapBuffManager::Instance()->AddMapBuff(eMapBuffType::YongYeZuZhou_YB, 25, -1);
     const std::tuple<int, eStateType, std::vector<draws::Draw>, const char*> cases[] = {
         // the unit, the state, the coming draws, and the tip that refuses it (none: admitted)
@@ -212,11 +221,17 @@ TEST_F(StatesTest, DebuffsAreRefusedByImmunitiesThenTheSuitThenTheRollThenTheCur
         {0, ZhongShang, {}, "Suit_ShenJiMiaoSuan_name"},
         {0, JiLi, {}, nullptr},
         {1, DongJie, {draws::Float(0.9), draws::Float(0.9)}, nullptr},
+        {1, BingLeng, {}, "equipattr_ImmuneCold"},
         {2, BingLeng, {}, "equipattr_ImmuneCold"},
         {2, DongJie, {}, "equipattr_ImmuneCold"},
+        {2, ZhongDu, {}, "equipattr_ImmuneZhongDu"},
+        {2, RanShao, {}, "equipattr_ImmuneRanShao"},
         // The chance is 0.5 with the suit; a draw at most the chance resists.
         {3, ShiMing, {draws::Float(0.4999)}, "ui_dikang"},
         {3, ShiMing, {draws::Float(0.5001), draws::Float(0.9)}, nullptr},
+        // The soul adds 0.5 and its bead 0.01 a point: 0.8.
+        {4, ShiMing, {draws::Float(0.7999)}, "ui_dikang"},
+        {4, ShiMing, {draws::Float(0.8001), draws::Float(0.9)}, nullptr},
         // Without any resistance a draw of exactly 0 still resists.
         {1, RuoHuo, {draws::Float(0)}, "ui_dikang"},
         // The curse of level 25 shrugs off a debuff below 0.25.
@@ -258,10 +273,15 @@ TEST_F(StatesTest, RandomRemovalPicksAfreshFromTheDebuffsLastFirst) {
     Step();
     EXPECT_EQ(enemy().GetBattleUnitHud()->GetTypeState(false), std::vector{PoJia});
     EXPECT_TRUE(enemy().HaveState(HuDun));
+    enemy().RemoveState(false, 0, 0);
+    EXPECT_TRUE(enemy().HaveState(PoJia)) << "a count of 0 removes nothing";
+    enemy()._charState._hp = 0;
+    enemy().RemoveState(false, 5, 0);
+    EXPECT_TRUE(enemy().HaveState(PoJia)) << "and nothing is removed from the dead";
 }
 
 TEST_F(StatesTest, OverTimeAmountsAreLoweredThenDampedTruncatingAtEachStep) {
-    Begin({0}, 4);
+    Begin({0}, 5);
     MapBuffManager::Instance()->AddMapBuff(eMapBuffType::WuXing, 2, -1);
     ASSERT_EQ(MapBuffManager::Instance()->GetBuffValue(eMapBuffType::WuXing), 30);
     enemy()._charAttribute.Reduce_fire_damage = 20;
@@ -273,8 +293,11 @@ TEST_F(StatesTest, OverTimeAmountsAreLoweredThenDampedTruncatingAtEachStep) {
     enemy(3).SetHp(100);
     enemy(3).AddState(ReLiao, 10, 2, 0);
     hero().AddState(RanShao, 1001, 3, 0);
+    enemy(4)._charAttribute.Reduce_fire_damage = 50;
+    enemy(4).AddState(RanShao, 9, 3, 0);
     Step();
-    for (CharControl* unit : {&enemy(), &enemy(1), &hero()}) unit->GetBattleUnitHud()->TriggerState(*unit, RanShao);
+    for (CharControl* unit : {&enemy(), &enemy(1), &hero(), &enemy(4)})
+        unit->GetBattleUnitHud()->TriggerState(*unit, RanShao);
     EXPECT_FALSE(Entry(enemy(2), LiuXue).PassTime(0.5f, enemy(2)));
     EXPECT_TRUE(Entry(enemy(2), LiuXue).PassTime(0.5f, enemy(2))) << "the ticks count down although they deal 0";
     enemy(2).RemoveStateByType(LiuXue);
@@ -286,24 +309,43 @@ TEST_F(StatesTest, OverTimeAmountsAreLoweredThenDampedTruncatingAtEachStep) {
     EXPECT_EQ(Lost(enemy(2)), 0);
     EXPECT_EQ(enemy(3).GetHP(), 140) << "1234 x 10 x 0.0033, not damped";
     EXPECT_EQ(Record(enemy(), RanShao)._duration, 3) << "a tick that a hit triggers spends none";
+    EXPECT_EQ(Lost(enemy(4)), 2) << "9 x 0.5 = 4, then x 0.7; at once it would be 3";
+
+    // The map cuts the ticks on enemies to a tenth at most.
+    MapBuffManager::Instance()->RemoveBuff(eMapBuffType::WuXing);
+    Step();
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::WuXing, 10, -1);
+    ASSERT_EQ(MapBuffManager::Instance()->GetBuffValue(eMapBuffType::WuXing), 150);
+    enemy(1).GetBattleUnitHud()->TriggerState(enemy(1), RanShao);
+    Step();
+    EXPECT_EQ(Lost(enemy(1)), 700 + 100);
 }
 
 TEST_F(StatesTest, TimedDebuffsRunFasterOnElitesAndUnderReduceStats) {
-    Begin({0}, 2, eEnemyGroupType::Rare);
+    Begin({0}, 3, eEnemyGroupType::Rare);
     ASSERT_TRUE(enemy().isElite() && !enemy().IsBoss());
     enemy()._charAttribute._stun_reduce_time = 25;
+    // Boss souls: the first on a boss, the second on a common foe.
+    enemy(1).SetEnemyIdentity(eCharIdentity::Boss);
+    enemy(2).SetEnemyIdentity(eCharIdentity::Enemy);
+    for (const int index : {1, 2}) enemy(index)._enemy_mohun = eMoHunType::KuLouZhangLao;
     hero()._charAttribute._meihuo_reduce_time = 25;
     hero()._charAttribute._stun_reduce_time = -10;
+    hero()._charAttribute._blind_reduce_time = 50;
     for (const eStateType type : {ShiMing, DanQi, YunXuan}) enemy().AddState(type, 0, 3, 0);
-    for (const eStateType type : {MeiHuo, YunXuan}) hero().AddState(type, 0, 3, 0);
+    for (const int index : {1, 2}) enemy(index).AddState(ShiMing, 0, 3, 0);
+    for (const eStateType type : {MeiHuo, YunXuan, ShiMing}) hero().AddState(type, 0, 3, 0);
     Step();
     const std::tuple<CharControl*, eStateType, int> cases[] = {
         // the steps of 0.25 s that a 3 s state lasts on it
-        {&enemy(), ShiMing, 8},  // x 1.5
-        {&enemy(), DanQi, 12},   // a buff keeps its time
-        {&enemy(), YunXuan, 4},  // x 1.5 x (1 + 0.04 x 25)
-        {&hero(), MeiHuo, 4},    // x (1 + 0.08 x 25)
-        {&hero(), YunXuan, 12},  // a stat below 0 does nothing
+        {&enemy(), ShiMing, 8},    // x 1.5
+        {&enemy(), DanQi, 12},     // a buff keeps its time
+        {&enemy(), YunXuan, 4},    // x 1.5 x (1 + 0.04 x 25)
+        {&hero(), MeiHuo, 4},      // x (1 + 0.08 x 25)
+        {&hero(), YunXuan, 12},    // a stat below 0 does nothing
+        {&enemy(1), ShiMing, 6},   // x 2 with a boss soul
+        {&enemy(2), ShiMing, 12},  // not on a common foe
+        {&hero(), ShiMing, 4},     // x (1 + 0.04 x 50)
     };
     for (const auto& [unit, type, steps] : cases) {
         BattleStateControl& entry = Entry(*unit, type);
@@ -384,6 +426,10 @@ TEST_F(StatesTest, APoolIsCappedWhenMadeAndWhenMergedAndItsTipShowsWhatCameIn) {
     EXPECT_EQ(Record(hero(), XianXueFuMo)._value, 2400) << "two hundred times the average damage of 12";
     EXPECT_EQ(Record(hero(), XianXueFuMo)._duration, 1000);
     EXPECT_TRUE(Shows(hero(), got + StateData::GetName(XianXueFuMo) + "2.4K"));
+    hero().AddState(XianXueFuMo, 1500, 2, 0);
+    Step();
+    EXPECT_EQ(Record(hero(), XianXueFuMo)._value, 2400) << "a merge stays at the cap";
+    EXPECT_TRUE(Shows(hero(), got + StateData::GetName(XianXueFuMo) + "1.5K"));
 }
 
 TEST_F(StatesTest, AmountsAndUsesAreTruncatedTowardNoughtAndMergedByKind) {
@@ -404,7 +450,7 @@ TEST_F(StatesTest, AmountsAndUsesAreTruncatedTowardNoughtAndMergedByKind) {
     EXPECT_EQ(Record(hero(), ZhaoJia)._value, 20);
     EXPECT_EQ(Record(hero(), LiuXue)._value, 100);
     EXPECT_EQ(Record(hero(), LiuXue)._duration, 5);
-    for (const auto& [kind, first, second, uses] : {std::tuple{HanLiu, 5, 5, 9}, {JiLi, 5, 1, 5}}) {
+    for (const auto& [kind, first, second, uses] : {std::tuple{HanLiu, 5, 5, 9}, {RongHua, 8, 3, 9}, {JiLi, 5, 1, 5}}) {
         hero().AddState(kind, 1, first, 0);
         hero().AddState(kind, 1, second, 0);
         Step();
@@ -464,6 +510,13 @@ TEST_F(StatesTest, SomeStatesShowAnIconAndSomeAnEffectOnTheBody) {
             EXPECT_EQ(made->parent(), hit_point) << EnumName(kind);
         }
     }
+    // A second haste merges into the first and brings no effect of its own.
+    const size_t effects = hit_point->children().size();
+    const Object* first = Record(hero(), JiSu)._relative_3d_effect;
+    hero().AddState(JiSu, 5, 2, 0);
+    Step();
+    EXPECT_EQ(hit_point->children().size(), effects);
+    EXPECT_EQ(Record(hero(), JiSu)._relative_3d_effect, first);
 }
 
 namespace {
@@ -551,6 +604,24 @@ TEST_F(StatesTest, HeldKindsKeepAndATimedIconRunsDownFromItsLastRefresh) {
     Step();
     EXPECT_TRUE(gone);
     EXPECT_TRUE(RunUntil([&] { return !gone; }, 1));
+
+    // A use is seen on the badge, and the last one ends it, only after the delay given; the use itself goes at once.
+    hero().ReduceStateTime(ZhaoJia, 0.5f);
+    RunFor(0.4f / timing::Scale());
+    EXPECT_EQ(Badge(hero(), ZhaoJia), "2");
+    RunFor(0.2f / timing::Scale());
+    EXPECT_EQ(Badge(hero(), ZhaoJia), "");
+    const Ref<Object> guard = &Entry(hero(), ZhaoJia).object();
+    hero().ReduceStateTime(ZhaoJia, 1);
+    EXPECT_FALSE(hero().HaveState(ZhaoJia));
+    RunFor(1.5f / timing::Scale());
+    EXPECT_TRUE(guard) << "dismissed after a second, and gone 0.6 s later";
+    RunFor(0.2f / timing::Scale());
+    EXPECT_FALSE(guard);
+
+    hero().AddState(FanJi, 1, 5, 0);
+    hero().ReduceStateTime(FanJi, 0);
+    EXPECT_FALSE(hero().HaveState(FanJi)) << "a counter spends all its uses at once";
 }
 
 TEST_F(StatesTest, ATickThatKillsEndsTheState) {
