@@ -633,6 +633,62 @@ TEST_F(StatesTest, ATickThatKillsEndsTheState) {
     EXPECT_TRUE(enemy().IsDead());
 }
 
+// A hit's tick that kills dismisses the burning's badge; the state stays listed, its ticks unspent, till the dead
+// lose their states.
+TEST_F(StatesTest, AHitsTickOnTheDeadDismissesTheBadgeButTheStateStaysTillTheDeadAreCleared) {
+    Begin({0}, 2);
+    battle()._waiting_action = battle()._casting_action = true;  // only the test's steps pass time
+    enemy().AddState(RanShao, 50, 3, 0);
+    Step();
+    const Ref<Object> badge = Entry(enemy(), RanShao).object().children().front();
+    enemy()._charState._hp = 0;
+    enemy().GetBattleUnitHud()->TriggerState(enemy(), RanShao);
+    RunFor(0.2f);
+    EXPECT_GT(badge->scale.x, 1) << "dismissed";
+    ASSERT_TRUE(enemy().HaveState(RanShao));
+    EXPECT_EQ(Record(enemy(), RanShao)._duration, 3);
+}
+
+// Only the kinds that act over time have a tick to spend.
+TEST_F(StatesTest, OnlyTheOverTimeKindsTick) {
+    Begin({0}, 1);
+    battle()._waiting_action = battle()._casting_action = true;
+    hero().AddState(ShiMing, 10, 5, 0);
+    Step();
+    EXPECT_FALSE(Entry(hero(), ShiMing).TriggerState(hero(), true));
+    EXPECT_EQ(Record(hero(), ShiMing)._duration, 5);
+}
+
+// The others close up at once when a state is taken away, while its badge fades where it stood.
+TEST_F(StatesTest, TheIconsCloseUpAtOnceWhenAStateIsTakenAway) {
+    Begin({0}, 1);
+    battle()._waiting_action = battle()._casting_action = true;
+    for (const eStateType type : {HuDun, ZhaoJia, YunXuan, NingShen, JiLi, YingYan, JiNu})
+        hero().AddState(type, 10, 3, 0);
+    hero().RemoveStateByType(ZhaoJia);
+    Step();
+    const std::pair<eStateType, Vec3> places[] = {
+        {HuDun, {0, 0, 0}}, {NingShen, {60, 0, 0}}, {JiLi, {120, 0, 0}}, {YingYan, {0, 60, 0}}, {JiNu, {60, 60, 0}}};
+    for (const auto& [type, place] : places) EXPECT_EQ(Entry(hero(), type).object().position, place) << EnumName(type);
+}
+
+// At the battle's speed, a dismissed badge has grown, risen and faded out within half a second, before it goes.
+TEST_F(StatesTest, ADismissedBadgeGrowsRisesAndFadesOutInHalfASecondBeforeItGoes) {
+    Begin({0}, 1);
+    battle()._waiting_action = battle()._casting_action = true;
+    hero().AddState(JiLi, 10, 3, 0);
+    Step();
+    const Ref<Object> entry = &Entry(hero(), JiLi).object();
+    const Ref<Object> badge = entry->children().front();
+    hero().RemoveStateByType(JiLi);
+    RunFor(0.54f / timing::Scale());
+    ASSERT_TRUE(entry);
+    EXPECT_NEAR(badge->scale.x, 1.3f, 0.01f);
+    EXPECT_NEAR(badge->scale.y, 1.3f, 0.01f);
+    EXPECT_NEAR(badge->position.y, 10, 0.1f);
+    EXPECT_NEAR(badge->alpha, 0, 0.01f);
+}
+
 TEST_F(StatesTest, ABarrierRaisedAgainTakesTheLargerStrengthAndLengthEachAndKeepsItsFirstExtrasAndEffect) {
     JieJieManager& barriers = *JieJieManager::Instance();
     const Ref<Object> first = &scene::Root().AddChild(), second = &scene::Root().AddChild();

@@ -67,7 +67,9 @@ private:
     void Unlist(BattleStateControl* entry, float layout_delay);
     Routine RefreshStatePositionAsyc(float delay);
 
-    std::vector<BattleStateControl*> _state_list;  // an entry leaves it before it is destroyed
+    // An entry leaves it before it is destroyed, but for one whose bearer a tick has killed: it stays until the dead
+    // lose their states, and reads null if its badge has gone first.
+    std::vector<Ref<BattleStateControl>> _state_list;
     std::vector<Ref<Sprite>> _enemy_shiqi_icons;
     std::vector<Ref<Object>> _tips;
     Ref<TianXinGem> _tianxin_gem;

@@ -100,7 +100,8 @@ float BattleStateControl::ClockRate(const CharControl& unit) const {
 }
 
 bool BattleStateControl::TriggerState(CharControl& unit, bool is_reduce_time) {
-    if (is_reduce_time) {
+    // Only the kinds that act over time tick; any other has no tick to spend.
+    if (is_reduce_time && PeriodOf(_state._type) > 0) {
         _state._duration -= 1;
         RefreshValue();
     }
@@ -123,6 +124,9 @@ void BattleStateControl::DestroyState() {
     if (_state._relative_3d_effect) Destroy(*_state._relative_3d_effect);
     tween::ScaleTo(*_badge, {1.3f, 1.3f, 1}, 0.5f);
     tween::MoveAxisTo(*_badge, tween::Axis::Y, 10, 0.5f);
-    tween::FadeTo(*_badge, 0, 0.5f);
+    // On the battle's clock, as the grow, the rise and the end are: at any speed it is gone as the entry goes.
+    tween::Value(*_badge, _badge->alpha, 0, 0.5f, [badge = Ref<Object>(_badge)](float alpha) {
+        if (badge) badge->alpha = alpha;
+    });
     Destroy(object(), kLeaveTime);
 }

@@ -31,7 +31,7 @@ void Merge(StateData& standing, const StateData& added, const CharControl& beare
 
 BattleStateControl* UnitHudInfoControl::FindState(eStateType type) const {
     for (BattleStateControl* entry : _state_list) {
-        if (entry->GetState()._type == type) return entry;
+        if (entry && entry->GetState()._type == type) return entry;
     }
     return nullptr;
 }
@@ -68,7 +68,7 @@ int UnitHudInfoControl::GetStateUseTime(eStateType type) const {
 std::vector<eStateType> UnitHudInfoControl::GetTypeState(bool buff_or_debuff) const {
     std::vector<eStateType> kinds;
     for (const BattleStateControl* entry : std::views::reverse(_state_list)) {
-        if (entry->GetState().IsBuff() == buff_or_debuff) kinds.push_back(entry->GetState()._type);
+        if (entry && entry->GetState().IsBuff() == buff_or_debuff) kinds.push_back(entry->GetState()._type);
     }
     return kinds;
 }
@@ -99,26 +99,29 @@ void UnitHudInfoControl::RemoveStateByType(eStateType type) {
 }
 
 void UnitHudInfoControl::RemoveAllState() {
-    for (BattleStateControl* entry : std::exchange(_state_list, {})) entry->DestroyState();
+    for (BattleStateControl* entry : std::exchange(_state_list, {})) {
+        if (entry) entry->DestroyState();
+    }
 }
 
 void UnitHudInfoControl::BattleUpdate(float delta_time, CharControl& unit) {
     // A tick can break a shield, or shake off every debuff.
     const auto snapshot = _state_list;
     for (BattleStateControl* entry : std::views::reverse(snapshot)) {
-        if (std::ranges::count(_state_list, entry) && entry->PassTime(delta_time, unit)) Unlist(entry, 0);
+        if (entry && std::ranges::count(_state_list, entry, &Ref<BattleStateControl>::get) &&
+            entry->PassTime(delta_time, unit))
+            Unlist(entry, 0);
     }
 }
 
 void UnitHudInfoControl::TriggerState(CharControl& unit, eStateType state_type) {
-    BattleStateControl* entry = FindState(state_type);
-    if (entry && entry->TriggerState(unit, false)) Unlist(entry, 0);
+    // A tick that leaves the bearer dead dismisses the badge; the entry stays listed until the dead lose their states.
+    if (BattleStateControl* entry = FindState(state_type)) entry->TriggerState(unit, false);
 }
 
 void UnitHudInfoControl::Unlist(BattleStateControl* entry, float layout_delay) {
     std::erase(_state_list, entry);
-    // Its badge keeps its place as it fades, so that a neighbour never slides under it; then the others close up.
-    RefreshStatePosition(layout_delay + BattleStateControl::kLeaveTime + 0.05f);
+    RefreshStatePosition(layout_delay);
 }
 
 void UnitHudInfoControl::RefreshStatePosition(float delay) {
@@ -129,11 +132,10 @@ Routine UnitHudInfoControl::RefreshStatePositionAsyc(float delay) {
     if (delay > 0) co_await Seconds(delay);
     if (!_state_p) co_return;
     int n = 0;
-    // In the order they came, those still fading out among them.
-    for (Object* child : _state_p->children()) {
-        const BattleStateControl* entry = child->Get<BattleStateControl>();
+    // Those still listed, in the order they came; one fading out keeps where it stood.
+    for (BattleStateControl* entry : _state_list) {
         if (!entry || !entry->shows_icon()) continue;
-        child->position = Vec3(n % 3 * 60, n / 3 * 60, 0);
+        entry->object().position = Vec3(n % 3 * 60, n / 3 * 60, 0);
         ++n;
     }
 }
