@@ -145,6 +145,23 @@ TEST_F(BagTest, APieceThatLostItsCellAtLoadIsLockedAsANewcomer) {
     }
 }
 
+// Loading puts a piece back in its own cell as it was: no automatic lock, no new mark, nothing written.
+TEST_F(BagTest, APieceLoadedIntoItsOwnCellKeepsItsLockAndMark) {
+    const auto fine = Piece(4);
+    Plant("bag_item4", fine, 37);
+    const std::string text = Stored("bag_item4");
+    DataControl::SetAutoLock(true);
+    const int version = SaveVersion();
+    Restart();
+    const auto loaded = gear().At(37);
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->_locked);
+    EXPECT_FALSE(loaded->_isnew);
+    EXPECT_EQ(loaded->_save_id, 4);
+    EXPECT_EQ(Stored("bag_item4"), text);
+    EXPECT_EQ(SaveVersion(), version);
+}
+
 TEST_F(BagTest, AFullBagRefusesAllButMoney) {
     for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(gear().IsFull(2), i >= 254);
@@ -166,6 +183,8 @@ TEST_F(BagTest, AFullBagRefusesAllButMoney) {
     EXPECT_FALSE(souls().AddItem(Soul()));
     EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_max_equipbag"), text::Get("tip_max_itembag"),
                                         text::Get("tip_mohun_bag_full")));
+    EXPECT_FALSE(gear().AddItem(Piece(), false));
+    EXPECT_THAT(TakeTips(), IsEmpty()) << "a quiet add is refused quietly";
 
     DataControl& data = *DataControl::Instance();
     data.SetGold(0);
@@ -186,6 +205,11 @@ TEST_F(BagTest, WhatCannotBeStoredIsNotTakenIn) {
     EXPECT_FALSE(materials().AddItem(Stack(ShouGu, 1)));
     EXPECT_FALSE(souls().AddItem(Soul()));
     EXPECT_EQ(TakeTips(), std::vector<std::string>(3, "Save To Bag Failed!!!"));
+    // The failure is told even to a caller that asked for no tip.
+    const auto quiet = Piece(4);
+    EXPECT_FALSE(gear().AddItem(quiet, false));
+    EXPECT_THAT(TakeTips(), ElementsAre("Save To Bag Failed!!!"));
+    EXPECT_FALSE(quiet->_isnew);
     EXPECT_EQ(gear().GetBagItemCount() + materials().GetBagItemCount() + souls().GetBagItemCount(), 0);
 }
 

@@ -5,10 +5,13 @@
 #include "items/equipment/equipment_generator.h"
 #include "items/equipment/gem.h"
 #include "items/equipment/suit.h"
+#include "items/materials/consume_item.h"
 #include "items/souls/mo_hun.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
+#include "items/storage/store_slots.h"
 #include "platform/scene/timing.h"
+#include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/touch/touch_target.h"
 #include "platform/ui/widgets/label.h"
@@ -22,6 +25,7 @@
 #include "ui/inventory/tabs.h"
 #include "ui/inventory/tiles/bag_item_control.h"
 #include "ui/theme/theme.h"
+#include "units/char_control.h"
 
 namespace {
 
@@ -123,6 +127,9 @@ TEST_F(BagScreens, ASlotListsWhatFitsItBestFirst) {
     EXPECT_EQ(desc, Equipment::GetPartDesc(Offhand));
     EXPECT_THAT(BagControl::GetEquipmentBySlotIndex(3, kArcher, desc), ElementsAre(bow));
     EXPECT_EQ(desc, Equipment::GetPartDesc(Weapon_Bow) + "," + Equipment::GetPartDesc(Weapon_2Sword));
+    data()._heros.at(kArcher)->_canuse_weapon_types.clear();
+    EXPECT_TRUE(BagControl::GetEquipmentBySlotIndex(3, kArcher, desc).empty());
+    EXPECT_EQ(desc, "");
 
     for (int hero = 0; hero < 16; ++hero) EXPECT_EQ(BagControl::GetWeaponRequire(hero).empty(), hero > 12);
 }
@@ -272,6 +279,144 @@ TEST_F(BagScreens, AToastNamesWhatCameAndWhatKindItIs) {
     EXPECT_EQ(found._bg->color(), Color(0.6f, 0.15f, 0.15f));
     EXPECT_EQ(found._type_desc->text(), text::Get("ui_showget_mohun"));
     EXPECT_EQ(found._type_desc->color(), Color(1, 0.2f, 0.2f));
+}
+
+// The cells of the equipment bag lie 250 apart, row by row down through all its pages, and a page brings its four
+// rows onto the frames.
+TEST_F(BagScreens, TheEquipmentBagsRowsRunDownThroughItsPages) {
+    Open(BagControl::kTab);
+    BagControl& screen = *BagControl::Instance();
+    EXPECT_EQ(screen.GetItemPosition(0, 0), Vec3(-875, 500, 0));
+    EXPECT_EQ(screen.GetItemPosition(3, 7), Vec3(875, -250, 0));
+    EXPECT_EQ(screen.GetItemPosition(31, 7), Vec3(875, -7250, 0));
+
+    const auto piece = Piece(Head);
+    piece->_bag_pos = 43;
+    store::Set("bag_item0", StoredText(*piece));
+    Restart();
+    Open(BagControl::kTab);
+    BagControl& again = *BagControl::Instance();
+    EXPECT_EQ(BagControl::GetEquipmentPos(*EquipmentBag::Instance()->At(43)), 43);
+    EXPECT_EQ(BagControl::GetEquipmentPos(*piece), -1);
+    again.SetBagIndex(2);
+    EXPECT_EQ(again._item_parent->position, Vec3(0, 2000, 0));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(again._bag_page_indicators[i]->alpha, i == 2 ? 1 : 0.25f) << i;
+    again.SetBagIndex(1);
+    ASSERT_EQ(again._items.count(43), 1u);
+    EXPECT_EQ(again._items.at(43)->position, Vec3(-125, -750, 0));
+    for (int i = 0; i < 9; ++i) again.NextBag();
+    EXPECT_EQ(again._cur_bag_index, 7);
+    EXPECT_EQ(again._item_parent->position, Vec3(0, 7000, 0));
+}
+
+// Both placements and both forms share one offset, and nothing bounds it while toasts keep coming.
+TEST_F(BagScreens, ToastsOfEveryKindAndPlaceGoOnDownTheOneStack) {
+    GlobalShowGetItemTip& toasts = *GlobalShowGetItemTip::Instance();
+    const Object& top = *toasts._show_getitem_tip_p;
+    toasts.ShowGetItemTip(*Pile(ShouGu, 1), true, false);
+    toasts.ShowGetItemTip(*MoHun::GenerateMoHunBuType(eMoHunType::KuLou), true);
+    toasts.ShowGetItemTip(*Piece(Head), false, false);
+    ASSERT_EQ(top.children().size(), 2u);
+    EXPECT_EQ(top.children()[0]->position, Vec3(0, 0, 0));
+    EXPECT_EQ(top.children()[1]->position, Vec3(0, -150, 0));
+    EXPECT_EQ(Utils::Instance()->_tip_dlg->children().back()->position, Vec3(0, -300, 0));
+
+    RunFor(2);
+    for (int k = 0; k < 12; ++k) {
+        toasts.ShowGetItemTip(*Pile(ShouGu, 1), true, false);
+        EXPECT_EQ(top.children().back()->position.y, -150.f * k) << k;
+        RunFor(1);
+    }
+}
+
+TEST_F(BagScreens, AToastFadesInStaysFadesOutAndGoesAfterTwoSecondsAndATenth) {
+    GlobalShowGetItemTip::Instance()->ShowGetItemTip(*Pile(ShouGu, 1), true, false);
+    const Object& top = *GlobalShowGetItemTip::Instance()->_show_getitem_tip_p;
+    const auto alpha = [&] { return top.children().front()->alpha; };
+    RunFor(0.25f);
+    EXPECT_GT(alpha(), 0.1f);
+    EXPECT_LT(alpha(), 0.9f);
+    RunFor(1);
+    EXPECT_FLOAT_EQ(alpha(), 1);
+    RunFor(0.5f);
+    EXPECT_LT(alpha(), 0.9f);
+    RunFor(0.3f);
+    ASSERT_EQ(top.children().size(), 1u) << "at 2.05 s";
+    RunFor(0.1f);
+    EXPECT_TRUE(top.children().empty()) << "at 2.15 s";
+}
+
+TEST_F(BagScreens, AnEquipmentToastShowsItsGradeSocketAndSuitMarks) {
+    GlobalShowGetItemTip& toasts = *GlobalShowGetItemTip::Instance();
+    const Object& top = *toasts._show_getitem_tip_p;
+    struct Case {
+        int yuangu, gem_info;
+        bool ancient, primordial, socket;
+        Picture picture;
+    };
+    const Case cases[] = {
+        {0, 0, false, false, false, {}},
+        {1, -1, true, false, false, {}},
+        {2, Gem::kEmptySocket, true, true, true, GlobalThings::Instance()->_gem_empty},
+        {1, 305, true, false, true, Picture("EquipMat/Gems/blue5")},
+    };
+    for (const Case& c : cases) {
+        const auto piece = Piece(Head);
+        piece->_data._quality = 4;
+        piece->_data._yuangu = c.yuangu;
+        piece->_data._gem_info = c.gem_info;
+        piece->_data._suit_id = eSuitType::None;
+        toasts.ShowGetItemTip(*piece, true, false);
+        const ShowGetTip& toast = *top.children().back()->Get<ShowGetTip>();
+        SCOPED_TRACE(testing::Message() << c.yuangu << " " << c.gem_info);
+        EXPECT_EQ(toast._name->color(), kWhite);
+        EXPECT_EQ(toast._yuangu_sign->active(), c.ancient);
+        EXPECT_EQ(toast._taigu_sign->active(), c.primordial);
+        EXPECT_EQ(toast._gem_icon->object().active(), c.socket);
+        if (c.socket) {
+            EXPECT_EQ(toast._gem_icon->picture(), c.picture);
+        }
+        EXPECT_FALSE(toast._suit_icon->active());
+    }
+}
+
+TEST_F(BagScreens, AStacksToastTakesItsColoursAndASoulGemsStars) {
+    GlobalShowGetItemTip& toasts = *GlobalShowGetItemTip::Instance();
+    const Object& top = *toasts._show_getitem_tip_p;
+    const auto last = [&] { return top.children().back()->Get<ShowGetTip>(); };
+    const auto stones = Pile(ShouGu, 12);
+    toasts.ShowGetItemTip(*stones, true, false);
+    EXPECT_EQ(last()->_name->color(), stones->GetNameColor());
+    EXPECT_EQ(last()->_bg->color(), stones->GetFrameColor());
+    EXPECT_EQ(last()->_draw->object().scale, Vec3(1));
+
+    const auto orange = Pile(eEquipMatItemType::Gem_Orange, 1);
+    toasts.ShowGetItemTip(*orange, true, false);
+    EXPECT_EQ(last()->_draw->object().scale, Vec3(0.25f));
+
+    const auto soul_gem = Pile(eEquipMatItemType::HunZhu20, 1);
+    soul_gem->_star = 3;
+    toasts.ShowGetItemTip(*soul_gem, true, false);
+    const auto& stars = last()->_stars->_stars;
+    EXPECT_EQ(std::ranges::count_if(stars, [](const auto& star) { return star->active(); }), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(stars[i]->active()) << i;
+    EXPECT_EQ(stars.front()->parent()->position.x, 40);
+}
+
+// A toast for anything else keeps the template's content, yet takes its place in the stack and fades as any other.
+TEST_F(BagScreens, AToastForAnotherKindOfItemIsBlankButStacksAndFades) {
+    GlobalShowGetItemTip& toasts = *GlobalShowGetItemTip::Instance();
+    const Object& top = *toasts._show_getitem_tip_p;
+    const auto potion = ConsumeItemGenerator::GetInstance()->GenerateByType(ConsumeItemType::FaLiYaoShui);
+    toasts.ShowGetItemTip(*potion, true, false);
+    toasts.ShowGetItemTip(*potion, true, false);
+    ASSERT_EQ(top.children().size(), 2u);
+    const ShowGetTip& toast = *top.children().front()->Get<ShowGetTip>();
+    EXPECT_EQ(toast._name->text(), "");
+    EXPECT_EQ(toast._type_desc->text(), "");
+    EXPECT_EQ(top.children().back()->position.y, -150);
+    RunFor(2.2f);
+    EXPECT_TRUE(top.children().empty());
 }
 
 TEST_F(BagScreens, AHeldButtonRepeatsUntilItIsReleasedOrHidden) {
