@@ -1,4 +1,5 @@
 #include <map>
+#include <optional>
 #include <set>
 
 #include "battle_test.h"
@@ -12,6 +13,7 @@
 #include "core/utils.h"
 #include "core/widgets/button_state.h"
 #include "items/equipment/equipment.h"
+#include "items/equipment/equipment_generator.h"
 #include "items/equipment/suit.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/souls/mo_hun.h"
@@ -33,6 +35,91 @@ TEST_F(DirectorTest, TheFullestGaugeActsAndHeroesWinTies) {
     Step();
     EXPECT_EQ(battle()._cur_action_hero, &hero(1));
     EXPECT_EQ(gauge(hero(1)), 30);
+}
+
+// Each step first fills every gauge, then hands the turn to the fullest that is ready and free to act.
+TEST_F(DirectorTest, TheStepFillsTheGaugesBeforeTheFullestReadyOneActs) {
+    using enum eStateType;
+    Begin({0, 1}, 1);
+    timing::SetScale(1);  // a frame is one step of the loop
+    for (CharControl* unit : battle().AllUnits()) unit->_charAttribute.Attack_Speed_Add = 12.5f;  // 25 a step
+    struct Case {
+        std::array<float, 3> before;     // the first hero, the second, the enemy
+        std::optional<eStateType> held;  // by the first hero
+        bool fallen;                     // the first hero, still listed
+        int actor;                       // -1 for nobody
+        std::array<float, 3> after;
+    };
+    const Case cases[] = {
+        {{105, 105, 0}, {}, false, 0, {30, 130, 25}},           // equal gauges: the earlier hero
+        {{105, 105, 105.5f}, {}, false, 2, {130, 130, 30.5f}},  // a strictly fuller enemy
+        {{74.875f, 0, 0}, {}, false, -1, {99.875f, 25, 25}},    // just short, with nobody else ready
+        {{75, 0, 0}, {}, false, 0, {0, 25, 25}},                // ready by this very step's growth
+        {{150, 0, 90}, YunXuan, false, 2, {150, 25, 15}},       // the stunned,
+        {{150, 0, 90}, DongJie, false, 2, {150, 25, 15}},       // the frozen
+        {{150, 0, 90}, MeiHuo, false, 2, {150, 25, 15}},        // and the charmed neither fill nor act
+        {{150, 10, 0}, {}, true, -1, {150, 35, 25}},            // nor do the fallen
+    };
+    const std::array<CharControl*, 3> units{&hero(0), &hero(1), &enemy()};
+    for (const auto& [before, held, fallen, actor, after] : cases) {
+        const std::string row = fmt::format("{} {} {}", before[0], held ? EnumName(*held) : "", fallen);
+        hero().RemoveAllState();
+        if (held) hero().AddState(*held, 0, 9, 0);
+        if (held) Step();  // a state lands on the display
+        for (int i = 0; i < 3; ++i) gauge(*units[i]) = before[i];
+        if (fallen) hero()._charState._hp = 0;
+        Step();
+        hero()._charState._hp = 10'000;
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(gauge(*units[i]), after[i], 1e-3f) << row << ", unit " << i;
+        EXPECT_EQ(battle()._cur_action_hero, actor < 0 ? nullptr : units[actor]) << row;
+        EXPECT_EQ(battle()._waiting_action, actor == 0) << row;
+        EXPECT_EQ(battle()._hero_action_dlg->active(), actor == 0) << row << ": an enemy chooses by itself";
+        if (actor == 0) battle().OnChooseHeroSkill(0, true);
+        ASSERT_TRUE(RunUntil([] { return !battle()._casting_action && !battle()._waiting_action; }, 10)) << row;
+        if (!held) continue;
+        // Free again, the first hero fills on the next step and takes the turn at once.
+        hero().RemoveAllState();
+        gauge(*units[1]) = gauge(*units[2]) = 0;
+        gauge(hero()) = 150;
+        Step();
+        EXPECT_EQ(battle()._cur_action_hero, &hero()) << row;
+        EXPECT_NEAR(gauge(hero()), 75, 1e-3f) << row;
+        battle().OnChooseHeroSkill(0, true);
+        ASSERT_TRUE(RunUntil([] { return !battle()._casting_action; }, 10)) << row;
+    }
+}
+
+// Over 200 a gauge still holds a turn after paying for one, and takes it on the step after the cast.
+TEST_F(DirectorTest, AGaugeOverTwoHundredActsTwiceInARow) {
+    Begin({0}, 1);
+    timing::SetScale(1);
+    for (CharControl* unit : battle().AllUnits()) unit->_charAttribute.Attack_Speed_Add = 12.5f;
+    gauge(hero()) = 205;
+    Step();
+    ASSERT_EQ(battle()._cur_action_hero, &hero());
+    EXPECT_NEAR(gauge(hero()), 130, 1e-3f);
+    battle().OnChooseHeroSkill(0, true);
+    ASSERT_TRUE(RunUntil([] { return !battle()._casting_action; }, 10));
+    EXPECT_NEAR(gauge(enemy()), 25, 1e-3f) << "nothing filled during the cast";
+    Step();
+    EXPECT_EQ(battle()._cur_action_hero, &hero());
+    EXPECT_NEAR(gauge(hero()), 55, 1e-3f);
+    EXPECT_NEAR(gauge(enemy()), 50, 1e-3f);
+}
+
+// While the player thinks, the loop still looks every three seconds of real time whether a side has fallen.
+TEST_F(DirectorTest, AnOpenChoiceLooksForTheEndEveryThreeRealSeconds) {
+    Begin({0}, 1);
+    gauge(hero()) = 100;
+    gauge(enemy()) = 50;
+    Step();
+    ASSERT_TRUE(battle()._waiting_action);
+    battle()._enemy_list.clear();
+    RunFor(2.8f);
+    EXPECT_EQ(battle()._state, eBattleState::InBattle);
+    EXPECT_EQ(gauge(enemy()), 50);
+    RunFor(0.3f);
+    EXPECT_EQ(battle()._state, eBattleState::End) << "a win";
 }
 
 TEST_F(DirectorTest, AChainSkipsWhatCannotBeCast) {
@@ -329,6 +416,12 @@ TEST_F(DirectorTest, GaugesFillByTheirStatesAndExtraActionsStayWithinNoughtAndAH
     EXPECT_FLOAT_EQ(grown(hero(), {ZhongShang, BingLeng}), 25);
     EXPECT_FLOAT_EQ(grown(enemy(), {ChiHuan}), 85);
     EXPECT_FLOAT_EQ(grown(hero(), {DanQi}), 120);
+    EXPECT_FLOAT_EQ(grown(hero(), {DanQi}, 1, 0), 100) << "haste of nothing adds nothing";
+    enemy(1)._charIdentity = eCharIdentity::Boss;
+    enemy(1)._enemy_mohun = eMoHunType::ShaChong;
+    ASSERT_FALSE(MoHun::IsBoss(enemy(1)._enemy_mohun));
+    EXPECT_FLOAT_EQ(grown(enemy(1), {ChiHuan}), 70) << "a boss by name but not by soul feels the whole slow";
+    enemy(1)._charIdentity = eCharIdentity::Enemy;
     EXPECT_FLOAT_EQ(grown(hero(), {YunXuan}), 0) << "the stunned do not fill";
     hero(1)._charAttribute.Attack_Speed_Add = 0.3f;
     EXPECT_FLOAT_EQ(grown(hero(1), {}, 0.5f), 65);
@@ -359,8 +452,8 @@ TEST_F(DirectorTest, GaugesFillByTheirStatesAndExtraActionsStayWithinNoughtAndAH
         EXPECT_EQ(gauge(hero()), after) << before;
     }
     const std::tuple<CharControl*, float, float, float> extra[] = {
-        {&hero(), 90, 60, 120},  {&hero(), 30, -40, 0},
-        {&hero(), 150, 10, 120}, {&enemy(), 50, -40, 30},  // a boss is pushed back half as far
+        {&hero(), 90, 60, 120},   {&hero(), 30, -40, 0},   {&hero(), 150, 10, 120},
+        {&hero(), 150, -10, 120}, {&enemy(), 50, -40, 30},  // a boss: half as far back
         {&enemy(), 50, 40, 90},
     };
     for (const auto& [unit, before, add, after] : extra) {
@@ -368,6 +461,56 @@ TEST_F(DirectorTest, GaugesFillByTheirStatesAndExtraActionsStayWithinNoughtAndAH
         unit->GetBattleAction()->ExtraAddAction(add, 0);
         Step();
         EXPECT_EQ(gauge(*unit), after) << before << " " << add;
+    }
+
+    // Unbending shrugs off a set-back, saying so over its display, and still takes a gain.
+    hero(1).AddState(BaTi, 1, 9, 0);
+    Step();
+    ASSERT_TRUE(hero(1).HaveState(BaTi));
+    const auto tipped = [this] {
+        const auto labels = hero(1).GetBattleUnitHud()->object().GetAllBelow<Label>();
+        return std::ranges::count_if(
+            labels, [](const Label* label) { return label->text() == text::Get("tip_bati_immune_control"); });
+    };
+    for (const auto& [add, after, tips] : {std::tuple{-40.f, 70.f, 1}, {30.f, 100.f, 1}}) {
+        gauge(hero(1)) = 70;
+        hero(1).GetBattleAction()->ExtraAddAction(add, 0);
+        Step();
+        EXPECT_EQ(gauge(hero(1)), after) << add;
+        EXPECT_EQ(tipped(), tips) << add;
+    }
+
+    // An extra action waits out its delay on the battle's clock, and reaches a stunned gauge too.
+    enemy(1).AddState(YunXuan, 1, 9, 0);
+    Step();
+    gauge(enemy(1)) = 20;
+    enemy(1).GetBattleAction()->ExtraAddAction(50, 0.5f);
+    RunFor(0.4f / timing::Scale());
+    EXPECT_EQ(gauge(enemy(1)), 20);
+    RunFor(0.2f / timing::Scale());
+    EXPECT_EQ(gauge(enemy(1)), 70);
+    EXPECT_FALSE(enemy(1).CanAddAction());
+}
+
+// A weapon sets the pace of the bare speed before the bonus is added; the slowing switch then takes a fifth of it all.
+TEST_F(DirectorTest, TheWeaponWeighsTheSpeedBeforeItsBonus) {
+    using enum eEquipmentType;
+    Begin({0}, 1);
+    hero()._charAttribute._attack_Speed = 2;
+    hero()._charAttribute.Attack_Speed_Add = 0.5f;
+    // the weapon held (none for the bare hand), whether the slowing switch is on, and the speed
+    const std::tuple<std::optional<eEquipmentType>, bool, float> cases[] = {
+        {Weapon_Sword, false, 2.7f},  {Weapon_2Sword, false, 2.9f}, {Weapon_Staff, false, 2.5f},
+        {Weapon_Pike, false, 2.7f},   {Weapon_Bow, false, 2.9f},    {std::nullopt, false, 2.5f},
+        {Weapon_2Sword, true, 2.32f},
+    };
+    for (const auto& [weapon, slowed, speed] : cases) {
+        hero()._charState._equipments0.clear();
+        if (weapon)
+            hero()._charState._equipments0[0] =
+                EquipmentGenerator::GenerateEquipment(10, 0, 0, *weapon, -1, 1, 0, 0, 0);
+        hero()._charAttribute.ReduceTakeDamageBySpeedDown = slowed;
+        EXPECT_NEAR(hero().GetAttackSpeed(), speed, 1e-5f) << (weapon ? EnumName(*weapon) : "bare") << " " << slowed;
     }
 }
 
@@ -588,6 +731,116 @@ TEST_F(DirectorTest, EachModeAndChainChoosesItsSkill) {
     hero()._cur_action_index = 5;
     EXPECT_EQ(hero().GetNextActionIndex(kNoAnger), 2);
     EXPECT_EQ(hero()._cur_action_index, 1);
+}
+
+// The chain is the stored one, else the hero's own; the single and boss chains count only when switched on, and all
+// three share one cursor.
+TEST_F(DirectorTest, TheChainIsTheStoredOneOrTheHerosOwnAndAllShareOneCursor) {
+    struct Case {
+        bool boss_group;
+        int foes;
+        std::vector<int> own;
+        std::string normal, single, boss;  // as stored
+        bool refused;                      // slots 1 to 3 cannot be cast
+        int cursor, slot, after;
+    };
+    const Case cases[] = {
+        {false, 3, {}, "", "", "", false, 0, 0, 0},              // no chain at all
+        {false, 3, {2, 1}, "", "", "", false, 0, 2, 1},          // the hero's own
+        {false, 3, {2, 1}, "1-0", "", "", false, 0, 1, 1},       // the stored one before it
+        {false, 3, {}, "1-2-3", "", "", true, 2, 0, 0},          // each entry tried once, from the cursor on
+        {false, 2, {}, "1-2", "1:3", "", false, 0, 1, 1},        // two foes left: no single chain
+        {false, 1, {2, 0}, "1", "1", "", false, 0, 2, 1},        // switched on, stored empty: the hero's own
+        {false, 1, {}, "1-2-0", "1:3-2-1", "", false, 1, 2, 2},  // the single chain goes on from the cursor
+        {true, 1, {}, "1", "0:3", "1:2", false, 0, 2, 0},        // a lone boss foe, the single chain off
+    };
+    for (const bool boss_group : {false, true}) {
+        Begin({0}, 3, boss_group ? eEnemyGroupType::Boss : eEnemyGroupType::Normal);
+        hero()._skills = {Skill(1), Skill(1), Skill(1), Skill(1)};
+        const int index = hero()._char_index;
+        for (const Case& row : cases) {
+            if (row.boss_group != boss_group) continue;
+            const std::string name = fmt::format("{} {} {} {}", row.normal, row.single, row.boss, row.cursor);
+            battle()._enemy_list = Units(_enemies.begin(), _enemies.begin() + row.foes);
+            hero()._action_prioritys = row.own;
+            store::Set(fmt::format("hero{}_ap", index), row.normal);
+            store::Set(fmt::format("hero{}_aps", index), row.single);
+            store::Set(fmt::format("hero{}_apb", index), row.boss);
+            for (const int slot : {1, 2}) {
+                hero()._skills[slot]->_type = row.refused ? eSkillMainType::Mana : eSkillMainType::Basic;
+                hero()._skills[slot]->_mana_cost = row.refused ? 500 : 0;
+            }
+            hero()._skills[3]->_type = row.refused ? eSkillMainType::Anger : eSkillMainType::Basic;
+            hero()._cur_action_index = row.cursor;
+            EXPECT_EQ(hero().GetNextActionIndex(AutoBattleControl::kNoAnger), row.slot) << name;
+            EXPECT_EQ(hero()._cur_action_index, row.after) << name;
+        }
+        battle()._enemy_list = _enemies;
+        Restart();
+    }
+}
+
+// An enemy takes the skill at its cursor whatever the mode, without asking whether it can be cast, and at its turn
+// at once.
+TEST_F(DirectorTest, AnEnemyTakesTheSkillAtItsCursorWhateverTheMode) {
+    Begin({0}, 1);
+    enemy()._charIdentity = eCharIdentity::Elites;
+    enemy()._skills = {Skill(100), Skill(100), Skill(100)};
+    enemy()._skills[1]->_type = eSkillMainType::Mana;
+    enemy()._skills[1]->_mana_cost = 500;
+    enemy()._charState._anger = kMaxAnger;
+    enemy()._cur_action_index = 1;
+    EXPECT_EQ(enemy().GetNextActionIndex(AutoBattleControl::kFullPower), 1);
+    EXPECT_EQ(enemy()._cur_action_index, 2);
+
+    enemy()._charIdentity = eCharIdentity::Boss;
+    enemy()._skills = {Skill(100), Skill(300)};
+    enemy()._cur_action_index = 1;
+    gauge(enemy()) = 100;
+    Step();
+    EXPECT_EQ(enemy()._cur_action_index, 0);
+    EXPECT_TRUE(battle()._casting_action);
+    ASSERT_TRUE(RunUntil([] { return !battle()._casting_action; }, 10));
+    RunFor(0.3f);
+    EXPECT_EQ(Lost(hero()), 300) << "the second skill";
+}
+
+// Switched on while the panel is open, automatic battle makes that choice at once; a new mode or switching it off
+// makes none.
+TEST_F(DirectorTest, SwitchingAutomaticBattleOnMakesAnOpenChoiceAtOnce) {
+    Begin({0}, 1);
+    AutoBattleControl& automatic = *battle()._auto_battle;
+    automatic.SetAutoTypeFullPower();
+    hero()._skills = {Skill(100), Skill(100), Skill(100), Skill(300)};
+    hero()._skills[3]->_type = eSkillMainType::Anger;
+    hero()._charState._anger = kMaxAnger;
+    gauge(hero()) = 100;
+    Step();
+    ASSERT_TRUE(battle()._hero_action_dlg->active());
+    automatic.OnClickSwithAutoBattle();
+    EXPECT_TRUE(automatic.IsAutoBattle());
+    EXPECT_TRUE(DataControl::GetAutoBattleOn());
+    EXPECT_FALSE(battle()._waiting_action);
+    EXPECT_TRUE(battle()._casting_action);
+    EXPECT_FALSE(battle()._hero_action_dlg->active());
+    EXPECT_FALSE(battle()._lose_btn->active());
+    ASSERT_TRUE(RunUntil([] { return !battle()._casting_action; }, 10));
+    RunFor(0.3f);
+    EXPECT_EQ(Lost(enemy()), 300) << "the anger skill";
+
+    battle()._waiting_action = true;
+    battle()._cur_action_hero = &hero();
+    hero()._cur_action_index = 0;
+    automatic.SetAutoTypeNoAnger();
+    EXPECT_TRUE(battle()._waiting_action) << "a new mode";
+    automatic.OnClickSwithAutoBattle();
+    EXPECT_FALSE(automatic.IsAutoBattle());
+    EXPECT_FALSE(DataControl::GetAutoBattleOn());
+    EXPECT_TRUE(battle()._waiting_action) << "switching off";
+    EXPECT_FALSE(battle()._casting_action);
+    EXPECT_EQ(hero()._cur_action_index, 0);
+    RunFor(1);
+    EXPECT_EQ(Lost(enemy()), 300);
 }
 
 TEST_F(DirectorTest, OnlyFiveOfTheTeamFightAndEveryOneIsAsked) {

@@ -100,6 +100,9 @@ TEST_F(TeamStorageTest, SkillOrdersHaveTheirExactForm) {
     EXPECT_THAT(data().GetHeroActionPriority(2), ElementsAre(1, 2));
     EXPECT_THAT(data().GetHeroActionBossPriority(2), IsEmpty());
     EXPECT_FALSE(data().GetHeroActionBossPriorityEnable(3));
+    store::Set("hero2_aps", "11:2");
+    EXPECT_FALSE(data().GetHeroActionSinglePriorityEnable(2)) << "only a 1 switches a chain on";
+    EXPECT_THAT(data().GetHeroActionSinglePriority(2), ElementsAre(2));
 }
 
 TEST_F(RosterTest, TheAverageLevelIsThatOfTheFiveHighestHires) {
