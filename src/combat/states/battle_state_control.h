@@ -20,6 +20,8 @@ public:
     StateData& GetState() { return _state; }
     const StateData& GetState() const { return _state; }
     bool shows_icon() const { return _is_show_icon; }
+    // Dismissed: its badge grows and fades where it stood while the others close up.
+    bool leaving() const { return _destroyed; }
     void RefreshValue();
 
     // These three tell whether the state has ended.

@@ -71,9 +71,16 @@ std::vector<std::string> Overlaps() {
                 texts.push_back({name, control, probe::ScreenRect(caption->object())});
         }
     }
+    // A state's badge that fades out as it leaves, over which the others close up at once, is no text to read.
+    const auto leaving = [](const Object& part) {
+        for (const Object* up = &part; up; up = up->parent()) {
+            if (const auto* state = up->Get<BattleStateControl>()) return state->leaving();
+        }
+        return false;
+    };
     Object& layer = *GlobalThings::Instance()->_battle_hud_p;
     for (const Label* label : layer.GetAllBelow<Label>()) {
-        if (label->text().empty() || !probe::IsVisible(label->object())) continue;
+        if (label->text().empty() || !probe::IsVisible(label->object()) || leaving(label->object())) continue;
         Text& text = texts.emplace_back(label->text(), OwnerOf(label->object()), probe::ScreenRect(label->object()));
         const auto* hud = text.display;
         text.gauge = hud && hud->_lv.get() == label;
@@ -84,6 +91,7 @@ std::vector<std::string> Overlaps() {
     }
     // A state's icon, which is read as a text is.
     for (const BattleStateControl* state : layer.GetAllBelow<BattleStateControl>()) {
+        if (state->leaving()) continue;
         for (const Sprite* icon : state->object().GetAllBelow<Sprite>()) {
             if (probe::IsVisible(icon->object()))
                 texts.emplace_back("a state's icon", &state->object(), probe::ScreenRect(icon->object())).icon = true;
