@@ -6,6 +6,7 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "platform/scene/timing.h"
 #include "platform/text/text.h"
 #include "platform/ui/view.h"
 #include "platform/ui/widgets/label.h"
@@ -172,6 +173,97 @@ TEST_F(DropsTest, PopUpsGoByThemselvesAndSurviveBeingDestroyedEarly) {
         }
         RunFor(2);
         for (const auto& popup : popups) EXPECT_FALSE(popup);
+    }
+}
+
+// The gold of a heap fades in after its delay of game time (none when not above 0) and rises to 100 easing out.
+TEST_F(DropsTest, AHeapsGoldFadesInAfterItsDelayAndRisesTo100) {
+    const struct {
+        float delay, scale;
+    } cases[] = {{0, 1}, {0.2f, 1}, {-1, 1}, {0.2f, 2}};
+    for (const auto& [delay, scale] : cases) {
+        SCOPED_TRACE(testing::Message() << "delay " << delay << ", time scale " << scale);
+        timing::SetScale(scale);
+        float at = 0;
+        // Runs on to `t` seconds of game time after the call.
+        const auto to = [&](float t) {
+            RunFor((t - at) / scale);
+            at = t;
+        };
+        const float wait = std::max(delay, 0.f);
+        auto& tip = huds().AddChild().Add<GetGoldTip>();
+        tip._allp->position.y = -20;
+        tip.Setup(50000, map()._main_hero->object(), delay);
+        const Ref<Object> popup = &tip.object();
+        EXPECT_EQ(tip._count->text(), "+50000");
+        if (wait > 0) {
+            to(wait - 0.04f);
+            EXPECT_EQ(popup->alpha, 0);
+            EXPECT_EQ(tip._allp->position.y, -20);
+        }
+        to(wait + 0.14f);
+        EXPECT_EQ(popup->alpha, 1);
+        to(wait + 0.26f);
+        EXPECT_GT(tip._allp->position.y, 55);  // past the halfway mark of 40: easing out
+        to(wait + 0.54f);
+        EXPECT_NEAR(tip._allp->position.y, 100, 0.01f);
+        to(wait + 0.95f);
+        EXPECT_TRUE(popup);
+        to(wait + 1.56f);
+        EXPECT_FALSE(popup);
+    }
+    timing::SetScale(1);
+}
+
+// The gold of a battle and any rising widget show at once after their delay, rise 40 from where they stand easing in
+// and out, and are gone 2.6 s after.
+TEST_F(DropsTest, ABattlesGoldAndARisingWidgetRise40FromWhereTheyStand) {
+    const auto gold = [&](float delay) {
+        auto& tip = huds().AddChild().Add<MapGetGoldTip>();
+        tip.object().alpha = 1;
+        tip.object().position.y = 25;
+        tip.Setup(120960, delay);
+        EXPECT_EQ(tip._text->text(), "120960");
+        EXPECT_EQ(tip.object().alpha, 0);
+        return &tip.object();
+    };
+    const auto widget = [&](float delay) {
+        Object& made = Stack().With<MoveUpAndDestroy>(delay).Build(huds());
+        made.position.y = 25;
+        return &made;
+    };
+    const struct {
+        bool battle;
+        float delay;
+    } cases[] = {{true, 0}, {true, 0.4f}, {false, 0}, {false, 0.5f}, {false, -0.3f}};
+    for (const auto& [battle, delay] : cases) {
+        SCOPED_TRACE(testing::Message() << (battle ? "battle gold" : "rising widget") << ", delay " << delay);
+        float at = 0;
+        const auto to = [&](float t) {
+            RunFor(t - at);
+            at = t;
+        };
+        const float wait = std::max(delay, 0.f);
+        const Ref<Object> popup = battle ? gold(delay) : widget(delay);
+        if (wait > 0) {
+            to(wait - 0.04f);
+            EXPECT_TRUE(battle ? popup->alpha == 0 : !popup->active());
+            EXPECT_EQ(popup->position.y, 25);
+        } else {
+            to(0.02f);
+            EXPECT_TRUE(popup->active());
+        }
+        to(wait + 0.06f);
+        EXPECT_EQ(popup->alpha, 1);  // no fade-in
+        EXPECT_TRUE(popup->active());
+        to(wait + 0.26f);
+        EXPECT_LT(popup->position.y, 33);  // short of the quarter mark of 35: easing in
+        to(wait + 1.1f);
+        EXPECT_NEAR(popup->position.y, 65, 0.01f);
+        to(wait + 1.55f);
+        EXPECT_TRUE(popup);
+        to(wait + 2.66f);
+        EXPECT_FALSE(popup);
     }
 }
 
