@@ -267,6 +267,21 @@ TEST_F(DropsTest, ABattlesGoldAndARisingWidgetRise40FromWhereTheyStand) {
     }
 }
 
+// A rising widget that someone else destroys, before its fade or during it, is left alone from then on.
+TEST_F(DropsTest, ARisingWidgetDestroyedByAnotherIsLeftAlone) {
+    for (const bool fading : {false, true}) {
+        SCOPED_TRACE(fading ? "while it fades" : "while it rises");
+        Object& widget = Stack().With<MoveUpAndDestroy>().Build(huds());
+        if (fading) {
+            ASSERT_TRUE(RunUntil([&] { return widget.alpha < 1; }, 3));
+        } else {
+            RunFor(0.3f);
+        }
+        DestroyNow(widget);
+        RunFor(4);
+    }
+}
+
 // A piece is named in the colour of its quality and stands above the lesser; a stack and a soul stand higher still;
 // each name sits on a band 30 wider than it.
 TEST_F(DropsTest, ANameShowsTheQualityByColourAndStandsByRank) {
