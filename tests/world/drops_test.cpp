@@ -171,7 +171,7 @@ TEST_F(DropsTest, PopUpsGoByThemselvesAndSurviveBeingDestroyedEarly) {
             EXPECT_TRUE(popup->alpha == 1 && popup->active());
             if (early) DestroyNow(*popup);
         }
-        RunFor(2);
+        RunFor(2.5f);  // the longest lives 2.6 s after its delay
         for (const auto& popup : popups) EXPECT_FALSE(popup);
     }
 }
@@ -279,6 +279,40 @@ TEST_F(DropsTest, ARisingWidgetDestroyedByAnotherIsLeftAlone) {
         }
         DestroyNow(widget);
         RunFor(4);
+    }
+}
+
+// Each pop-up's wait before its fade counts from the end of its rise: a heap's gold lives 1.5 s past its delay, a
+// battle's gold and a rising widget 2.6 s.
+TEST_F(DropsTest, APopUpFadesOnlyAfterItHasRisenAndWaited) {
+    const struct {
+        const char* name;
+        std::function<Object*()> make;
+        float delay, fade, gone;  // from the end of the delay
+    } cases[] = {
+        {"heap's gold", [&] {
+             auto& tip = huds().AddChild().Add<GetGoldTip>();
+             tip.Setup(50000, map()._main_hero->object(), 0.2f);
+             return &tip.object();
+         },
+         0.2f, 0.9f, 1.5f},
+        {"battle's gold", [&] {
+             auto& tip = huds().AddChild().Add<MapGetGoldTip>();
+             tip.Setup(300, 0.5f);
+             return &tip.object();
+         },
+         0.5f, 2, 2.6f},
+        {"rising widget", [&] { return &Stack().With<MoveUpAndDestroy>(0.5f).Build(huds()); }, 0.5f, 2, 2.6f},
+    };
+    for (const auto& [name, make, delay, fade, gone] : cases) {
+        SCOPED_TRACE(name);
+        const Ref<Object> popup = make();
+        RunFor(delay + fade - 0.04f);
+        EXPECT_TRUE(popup && popup->alpha == 1) << (popup ? "already fading" : "already gone");
+        RunFor(gone - fade);
+        EXPECT_TRUE(popup);
+        RunFor(0.1f);
+        EXPECT_FALSE(popup);
     }
 }
 

@@ -28,9 +28,11 @@ Routine FadeAway(Ref<Object> popup, float after) {
     Destroy(*popup);
 }
 
+// It rises, stands a second, and fades.
 Routine RiseAway(Ref<Object> popup) {
     tween::MoveAxisTo(*popup, tween::Axis::Y, popup->position.y + 40, 1, Ease::InOutSine);
-    co_await FadeAway(popup, 1);
+    co_await Seconds(1);
+    if (popup) co_await FadeAway(popup, 1);
 }
 
 }  // namespace
@@ -53,6 +55,7 @@ Routine GetGoldTip::SetupAsyc(float delay) {
     if (delay > 0) co_await Seconds(delay);
     tween::FadeTo(object(), 1, 0.1f);
     tween::MoveAxisTo(*_allp, tween::Axis::Y, 100, 0.5f, Ease::OutSine);
+    co_await Seconds(0.5f);  // risen, it stands a moment before it fades
     co_await FadeAway(&object(), 0.4f);
 }
 
