@@ -178,9 +178,7 @@ TEST_F(DropsTest, PopUpsGoByThemselvesAndSurviveBeingDestroyedEarly) {
 
 // The gold of a heap fades in after its delay of game time (none when not above 0) and rises to 100 easing out.
 TEST_F(DropsTest, AHeapsGoldFadesInAfterItsDelayAndRisesTo100) {
-    const struct {
-        float delay, scale;
-    } cases[] = {{0, 1}, {0.2f, 1}, {-1, 1}, {0.2f, 2}};
+    const struct { float delay, scale; } cases[] = {{0, 1}, {0.2f, 1}, {-1, 1}, {0.2f, 2}};
     for (const auto& [delay, scale] : cases) {
         SCOPED_TRACE(testing::Message() << "delay " << delay << ", time scale " << scale);
         timing::SetScale(scale);
@@ -290,13 +288,15 @@ TEST_F(DropsTest, APopUpFadesOnlyAfterItHasRisenAndWaited) {
         std::function<Object*()> make;
         float delay, fade, gone;  // from the end of the delay
     } cases[] = {
-        {"heap's gold", [&] {
+        {"heap's gold",
+         [&] {
              auto& tip = huds().AddChild().Add<GetGoldTip>();
              tip.Setup(50000, map()._main_hero->object(), 0.2f);
              return &tip.object();
          },
          0.2f, 0.9f, 1.5f},
-        {"battle's gold", [&] {
+        {"battle's gold",
+         [&] {
              auto& tip = huds().AddChild().Add<MapGetGoldTip>();
              tip.Setup(300, 0.5f);
              return &tip.object();
