@@ -5,12 +5,12 @@
 
 #include "core/widgets/button_state.h"
 #include "items/equipment/equipment.h"
+#include "items/storage/equipment_bag.h"
 #include "platform/base/random.h"
 #include "platform/scene/timing.h"
+#include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/progress_bar.h"
-#include "items/storage/equipment_bag.h"
-#include "platform/text/text.h"
 #include "platform/ui/widgets/sprite.h"
 #include "shop/daily/daily_test.h"
 #include "shop/daily/time_reward_dlg.h"
@@ -99,15 +99,11 @@ TEST_F(CauldronTest, TheMaterialsOfACollectionComeInThreesAndSinglesOfTheCauldro
         int three_lv, threes, single_lv, singles, chances;
     };
     const Case cases[] = {
-        {300, 0, 1, 1, 420, 10, 0, 15, 1, 0},
-        {900, 10, 1, 1, 1260, 10, 0, 15, 2, 1},  // 10, 11 and 0
-        {2100, 5, 1, 0, 2940, 10, 3, 15, 1, 2},  // 5 to 11
-        {86'400, 0, 1, 0, 120'960, 10, 192, 15, 0, 48},
-        {3600, 0, 1, 0, 12 * 420, 10, 6, 15, 2, 2},
-        {3600, 0, 2, 0, 12 * 440, 10, 6, 15, 2, 2},
-        {3600, 0, 3, 0, 12 * 460, 20, 6, 30, 2, 2},
-        {3600, 0, 4, 0, 12 * 480, 20, 6, 30, 2, 2},
-        {3600, 0, 5, 0, 12 * 500, 30, 6, 45, 2, 2},
+        {300, 0, 1, 1, 420, 10, 0, 15, 1, 0},           {900, 10, 1, 1, 1260, 10, 0, 15, 2, 1},  // 10, 11 and 0
+        {2100, 5, 1, 0, 2940, 10, 3, 15, 1, 2},                                                  // 5 to 11
+        {86'400, 0, 1, 0, 120'960, 10, 192, 15, 0, 48}, {3600, 0, 1, 0, 12 * 420, 10, 6, 15, 2, 2},
+        {3600, 0, 2, 0, 12 * 440, 10, 6, 15, 2, 2},     {3600, 0, 3, 0, 12 * 460, 20, 6, 30, 2, 2},
+        {3600, 0, 4, 0, 12 * 480, 20, 6, 30, 2, 2},     {3600, 0, 5, 0, 12 * 500, 30, 6, 45, 2, 2},
     };
     // Forging materials come two kinds to a band of ten levels.
     const auto in_band = [](const EquipMatItem& stack, int lv) {
@@ -140,9 +136,7 @@ TEST_F(CauldronTest, TheMaterialsOfACollectionComeInThreesAndSinglesOfTheCauldro
 
 // A roll of at most a quarter makes the chance a piece of equipment of level 10h + 1 to 10h + 10, else a rune stone.
 TEST_F(CauldronTest, AQuarterOfTheChancesArePiecesOfTheCauldronsGrade) {
-    const struct {
-        int lv, low, high;
-    } levels[] = {{1, 1, 10}, {2, 1, 10}, {3, 11, 20}, {4, 11, 20}, {5, 21, 30}};
+    const struct { int lv, low, high; } levels[] = {{1, 1, 10}, {2, 1, 10}, {3, 11, 20}, {4, 11, 20}, {5, 21, 30}};
     for (const auto& [lv, low, high] : levels) {
         SCOPED_TRACE(lv);
         std::set<int> seen;
@@ -171,9 +165,9 @@ TEST_F(CauldronTest, AnOpeningStoresTheClockAndTheCycleAndShowsTheTimeGathered) 
         int next_seg, gold;
         std::string shown;
     } cases[] = {
-        {299, 5, -299, 5, 0, "00:04:59"},          {300, 0, 0, 1, 420, "00:05:00"},
-        {1000, 0, -100, 3, 1260, "00:16:40"},      {86'400, 7, 0, 7, 120'960, "24:00:00"},
-        {86'700, 7, 0, 7, 120'960, "24:00:00"},    {200'000, 7, 0, 7, 120'960, "24:00:00"},
+        {299, 5, -299, 5, 0, "00:04:59"},       {300, 0, 0, 1, 420, "00:05:00"},
+        {1000, 0, -100, 3, 1260, "00:16:40"},   {86'400, 7, 0, 7, 120'960, "24:00:00"},
+        {86'700, 7, 0, 7, 120'960, "24:00:00"}, {200'000, 7, 0, 7, 120'960, "24:00:00"},
         {-500, 4, 0, 4, 0, "00:00:00"},
     };
     Trust(kNow);
