@@ -10,6 +10,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/sprite.h"
+#include "support/battle_setup.h"
 #include "support/game_test.h"
 #include "support/taps.h"
 #include "ui/inventory/materials/item_manager.h"
@@ -418,6 +419,108 @@ TEST_F(MaterialScreensTest, AnEmptySlotIsGreyAndOnlyThePotionsHaveSlots) {
     for (const auto type : {Other_ShengMingYaoShui, Other_FaLiYaoShui, Other_NuQiYaoShui})
         EXPECT_TRUE(bar.HaveItem(type)) << EnumName(type);
     EXPECT_FALSE(bar.HaveItem(YeShuiJing));
+}
+
+// The bar holds a life, a mana and an anger slot in that order, each with a copy of the bag's stack of its kind, and
+// one count set from outside redraws its own slot alone.
+TEST_F(MaterialScreensTest, TheSlotsHoldLifeManaAndAngerAsCopiesAndEachRedrawsAlone) {
+    ItemManager& bar = *ItemManager::Instance();
+    const eEquipMatItemType kinds[] = {Other_ShengMingYaoShui, Other_FaLiYaoShui, Other_NuQiYaoShui};
+    ASSERT_EQ(std::ssize(bar._bag_items), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(bar._bag_items[i]->GetItem()->_type, kinds[i]) << i;
+        EXPECT_EQ(bar._bag_items[i]->GetItem()->_count, 0) << i;
+    }
+
+    const auto life = Stack(Other_ShengMingYaoShui, 4);
+    bar.SetupItem({life});
+    life->_count = 9;
+    EXPECT_EQ(bar._bag_items[0]->GetItem()->_count, 4);
+    EXPECT_EQ(bar._bag_items[0]->_name->text(), "x4");
+
+    UIItemControl& anger = *bar._bag_items[2];
+    const std::string icon = "EquipMat/" + anger.GetItem()->_iconName;
+    for (const auto& [count, picture, label] :
+         {std::tuple{0, icon + "_Gray", "x0"}, {1, icon, "x1"}, {12, icon, "x12"}}) {
+        bar.RefreshUIItemCount(Other_NuQiYaoShui, count);
+        EXPECT_EQ(anger._icon->picture(), Picture(picture)) << count;
+        EXPECT_EQ(anger._name->text(), label);
+    }
+    bar.RefreshUIItemCount(Other_FaLiYaoShui, 5);
+    EXPECT_EQ(bar._bag_items[1]->_name->text(), "x5");
+    EXPECT_EQ(bar._bag_items[0]->_name->text(), "x4");
+    EXPECT_EQ(anger._name->text(), "x12");
+}
+
+// The button opens the bar counted afresh from the bag, and a second tap or the close shuts it without a word; where
+// potions are forbidden a tap only says so, and counts nothing.
+TEST_F(MaterialScreensTest, ThePotionButtonOpensTheBarCountedAfreshAndShutsItAgain) {
+    ItemManager& bar = *ItemManager::Instance();
+    bar.RefreshUIItemCount(Other_ShengMingYaoShui, 2);
+    bag().AddItem(Stack(Other_ShengMingYaoShui, 5), false);
+    bag().AddItem(Stack(Other_FaLiYaoShui, 1), false);
+    bar.SetConsumeItemMapEnable(false);
+    bar.OnClickOpenDlg();
+    EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_cannot_use_item")));
+    EXPECT_FALSE(bar._item_dlg->active());
+    EXPECT_EQ(bar._bag_items[0]->_name->text(), "x2");
+
+    bar.SetConsumeItemMapEnable(true);
+    EXPECT_FALSE(bar._item_dlg->active());
+    bar.OnClickOpenDlg();
+    EXPECT_TRUE(bar._item_dlg->active());
+    EXPECT_EQ(bar._bag_items[0]->_name->text(), "x5");
+    const UIItemControl& mana = *bar._bag_items[1];
+    EXPECT_EQ(mana._name->text(), "x1");
+    EXPECT_EQ(mana._icon->picture(), Picture("EquipMat/" + mana.GetItem()->_iconName));
+    EXPECT_EQ(bar._bag_items[2]->_name->text(), "x0");
+    bar.OnClickOpenDlg();
+    EXPECT_FALSE(bar._item_dlg->active());
+    bar.OnClickOpenDlg();
+    bar.OnClickClose();
+    EXPECT_FALSE(bar._item_dlg->active());
+    EXPECT_TRUE(TakeTips().empty());
+}
+
+// One potion fills every unlocked hero, on the bench too, but a fallen hero gains nothing of it and a locked one is
+// left out.
+TEST_F(MaterialScreensTest, OnePotionFillsEveryUnlockedLivingHeroAndNoFallenOne) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    SetTeam({0, 1, 2, 3}, 10);
+    CharControl &member = *data()._heros[0], &benched = *data()._heros[1], &fallen = *data()._heros[2];
+    CharControl& locked = *data()._heros[3];
+    locked._charState._unlocked = false;
+    MapControl::Instance()->_map_heros = {Ref(&member)};
+    ItemManager& bar = *ItemManager::Instance();
+    for (const auto type : {Other_ShengMingYaoShui, Other_FaLiYaoShui, Other_NuQiYaoShui}) {
+        SCOPED_TRACE(EnumName(type));
+        for (CharControl* hero : {&member, &benched, &fallen, &locked}) {
+            hero->_charState._hp = hero == &fallen ? 0 : 1;
+            hero->_charState._mp = 0;
+            hero->_charState._anger = 0;
+        }
+        bag().AddItem(Stack(type, 3), false);
+        bar.SetupItem(bag().GetConsumeList());
+        sounds.clear();
+
+        ASSERT_TRUE(bar.UseItem(type));
+        // The gauge that the potion fills, and its top.
+        const auto gauge = [type](const CharControl& hero) -> std::pair<int64_t, int64_t> {
+            const CharState& state = hero._charState;
+            if (type == Other_ShengMingYaoShui) return {state._hp, hero._charAttribute.Life()};
+            if (type == Other_FaLiYaoShui) return {state._mp, Truncate<int>(hero._charAttribute.Mana())};
+            return {state._anger, 100};
+        };
+        for (CharControl* hero : {&member, &benched}) EXPECT_EQ(gauge(*hero).first, gauge(*hero).second);
+        EXPECT_EQ(std::tuple(fallen._charState._hp, fallen._charState._mp, fallen._charState._anger),
+                  std::tuple(int64_t{0}, 0, 0));
+        EXPECT_EQ(std::tuple(locked._charState._hp, locked._charState._mp, locked._charState._anger),
+                  std::tuple(int64_t{1}, 0, 0));
+        EXPECT_EQ(bag().GetItemCount(type), 2);
+        EXPECT_EQ(std::ranges::count(sounds, "DrinkPotion"), 1);
+        bag().RemoveItem(type, 10);
+    }
 }
 
 TEST_F(MaterialScreensTest, PotionsAreForbiddenInTheEternalNightUntilTheTeamIsBackBelowIt) {
