@@ -23,6 +23,7 @@
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/progress_bar.h"
 #include "platform/ui/widgets/sprite.h"
+#include "story/game_progress_manager.h"
 #include "story/map_buff_manager.h"
 #include "story/talk_manager.h"
 #include "support/battle_setup.h"
@@ -851,7 +852,9 @@ TEST_F(MapTest, LevelsFollowTheIdTheKindAndTheDifficulty) {
         std::set<int> levels;
     } kCases[] = {{"e342", eEnemyGroupType::Blue, 0, {34, 35}}, {"b342", eEnemyGroupType::Boss, 0, {35}},
                   {"e2103", eEnemyGroupType::Blue, 1, {30}},    {"e2103", eEnemyGroupType::Blue, 3, {50}},
-                  {"b5101", eEnemyGroupType::Boss, 5, {70}},    {"odd", eEnemyGroupType::Blue, 0, {1}}};
+                  {"b5101", eEnemyGroupType::Boss, 5, {70}},    {"odd", eEnemyGroupType::Blue, 0, {1}},
+                  {"e342", eEnemyGroupType::Rare, 0, {35}},     {"e391", eEnemyGroupType::Rare, 0, {40}},
+                  {"exy1", eEnemyGroupType::Blue, 0, {1}}};
     for (const auto& [id, type, diff, expected] : kCases) {
         EnemyGroupRecord record = MakeGroup({"skeletons/footman"}, type);
         record._index = id;
@@ -875,9 +878,10 @@ TEST_F(MapTest, TheMineTheFireLandAndHeavenSetTheirOwnLevels) {
         eMapType mode;
         bool instanced;
         int diff, level;
-    } kCases[] = {{eMapType::Mine, true, 2, 45},      {eMapType::Mine, false, 0, 30},
-                  {eMapType::FireLand, true, 1, 45},  {eMapType::FireLand, true, 2, 60},
-                  {eMapType::FireLand, false, 0, 45}, {eMapType::Heaven, false, 0, 100}};
+    } kCases[] = {
+        {eMapType::Mine, true, 2, 45},     {eMapType::Mine, false, 0, 30},     {eMapType::FireLand, true, 1, 45},
+        {eMapType::FireLand, true, 2, 60}, {eMapType::FireLand, false, 0, 45}, {eMapType::Heaven, false, 0, 100},
+        {eMapType::Mine, true, 0, 30},     {eMapType::Mine, false, 3, 30},     {eMapType::FireLand, false, 2, 45}};
     for (const auto& [mode, instanced, diff, level] : kCases) {
         map()._map_define->_map_type = mode;
         EnemyGroupDefine& group = NewGroup("e2103", eEnemyGroupType::Blue);
@@ -885,6 +889,49 @@ TEST_F(MapTest, TheMineTheFireLandAndHeavenSetTheirOwnLevels) {
         EXPECT_EQ(group.GetMaxLevel(), level) << static_cast<int>(mode) << " " << diff;
         DestroyNow(group.object());
     }
+    map()._map_define->_map_type = eMapType::Normal;
+}
+
+// The difficulty's step comes first; the highest hero level caps whatever it gives.
+TEST_F(MapTest, EveryLevelStopsAtTheHighestHeroLevel) {
+    map().MoveToMap("0_1", false);
+    const struct {
+        int max_level;
+        eMapType mode;
+        const char* id;
+        eEnemyGroupType type;
+        bool instanced;
+        int diff, level;
+    } kCases[] = {{40, eMapType::Normal, "e2103", eEnemyGroupType::Blue, true, 3, 40},
+                  {10, eMapType::Normal, "e342", eEnemyGroupType::Rare, false, 0, 10},
+                  {60, eMapType::Mine, "e6001", eEnemyGroupType::Normal, true, 5, 60}};
+    for (const auto& [max_level, mode, id, type, instanced, diff, level] : kCases) {
+        data()._maxLevel = max_level;
+        map()._map_define->_map_type = mode;
+        EnemyGroupDefine& group = NewGroup(id, type);
+        group.Setup(instanced, diff);
+        EXPECT_EQ(group.GetMaxLevel(), level) << id;
+        EXPECT_EQ(group.GetHud()->_lv->text(), std::to_string(level)) << id;
+        DestroyNow(group.object());
+    }
+    map()._map_define->_map_type = eMapType::Normal;
+}
+
+// A reset of the mode sets its groups up again: each keeps the figure it stands as, and takes the new difficulty's
+// level.
+TEST_F(MapTest, ASecondSetUpKeepsTheFigureAndSetsTheLevelAgain) {
+    map().MoveToMap("0_1", false);
+    map()._map_define->_map_type = eMapType::Mine;
+    data()._maxLevel = 100;
+    EnemyGroupDefine& group = NewGroup("e6001");
+    group.Setup(true, 1);
+    const Ref<PlayerControl> figure = group.GetSubModel();
+    group.Setup(true, 3);
+    EXPECT_EQ(group.GetSubModel(), figure.get());
+    EXPECT_EQ(group.object().GetAllBelow<PlayerControl>().size(), 1u);
+    EXPECT_EQ(group.GetMaxLevel(), 15 * 3 + 15);
+    EXPECT_EQ(group.GetHud()->_lv->text(), "60");
+    EXPECT_EQ(DataControl::GetDayRandomGoldEnemyCount(), 0);
     map()._map_define->_map_type = eMapType::Normal;
 }
 
@@ -898,6 +945,9 @@ TEST_F(MapTest, ASpecialLineUpShowsTheMemberAskedForAndKeepsItsOwnMain) {
     group.SetSpecialEnemy(roster, 7, 60, eEnemyGroupType::Rare, eEnemySpecialType::Heaven);
     EXPECT_EQ(group._show_index, 1);
     EXPECT_EQ(roster[0]._lv, 60);
+    const std::string warlock_name = FindEnemyTemplate("skeletons/warlock")->EnemyName();
+    EXPECT_EQ(group.GetHud()->_name->text(), warlock_name + "[dddddd][3][ffffff]");
+    EXPECT_EQ(group.GetHud()->_lv->text(), "60");
     const auto shown_name = [](const EnemyGroupDefine& shown) {
         return shown.GetSubModel()->object().Get<CharControl>()->GetName();
     };
@@ -975,10 +1025,15 @@ TEST_F(MapTest, AGroupTurnsToGoldBelowOneInAHundredAndToCactusMenBelowThreeInATh
     }
 }
 
+// Its hero is asked first: a group that goes for him goes even within its story steps. What goes breaks, opens and
+// enables what it guarded, but brings out nobody.
 TEST_F(MapTest, AGroupGoesAtSetUpForItsHeroOrOutsideItsStoryStepAndReleasesWhatItGuards) {
     map().MoveToMap("0_1", false);
     GateControl& gate = map()._map_define->object().AddChild().Add<GateControl>();
+    int told = 0;
+    map()._enemy_count_changed.Connect(*this, [&] { ++told; });
     data()._heros[7]->_charState._unlocked = true;
+    DataControl::SetEvenIceChestKilled(0);
     const std::vector<eGameProgress> steps = {eGameProgress::Map20Clear, eGameProgress::Map30Clear};
     const struct {
         int hero;
@@ -988,17 +1043,118 @@ TEST_F(MapTest, AGroupGoesAtSetUpForItsHeroOrOutsideItsStoryStepAndReleasesWhatI
     } kCases[] = {{7, eGameProgress::Map20Clear, {}, true},
                   {6, eGameProgress::Map20Clear, {}, false},
                   {-1, eGameProgress::Map5Clear, steps, true},
-                  {-1, eGameProgress::Map30Clear, steps, false}};
+                  {-1, eGameProgress::Map30Clear, steps, false},
+                  {7, eGameProgress::Map30Clear, steps, true}};
     for (const auto& [hero, progress, during, gone] : kCases) {
+        SCOPED_TRACE(testing::Message() << hero << " " << during.size());
         EnemyGroupDefine& group = NewGroup("e015");
         group._destroy_if_hero_unlocked = hero;
         group._only_in_progress = during;
-        group._gates = {&gate};
+        MapThingControl& obstacle = map()._map_define->object().AddChild().Add<MapThingControl>(
+            MapThingRecord{._id = "t016", ._model = "marsh/web"});
+        GoToMapDefine& way =
+            map()._map_define->object().AddChild().Add<GoToMapDefine>(GoToMapRecord{._is_enabled = false});
+        EnemyGroupDefine& mimic = NewGroup("e016");
+        mimic._is_chest = true;
+        mimic.object().SetActive(false);
+        group._gates = {&gate, nullptr};
+        group._break_others = {&obstacle};
+        group._portals = {&way};
+        group._summon_enemys = {&mimic};
         data()._game_progress = progress;
+        told = 0;
         group.Setup(false, 0);
-        EXPECT_EQ(group._is_dead, gone) << hero << " " << during.size();
-        EXPECT_EQ(gate._is_opened, gone) << hero << " " << during.size();
+        EXPECT_EQ(group._is_dead, gone);
+        EXPECT_EQ(gate._is_opened, gone);
+        EXPECT_EQ(obstacle.IsBroken(), gone);
+        EXPECT_EQ(way._is_enabled, gone);
+        EXPECT_EQ(told, gone ? 1 : 0);
+        EXPECT_EQ(group.GetSubModel() == nullptr, gone);
+        EXPECT_FALSE(mimic.object().active());
+        EXPECT_EQ(DataControl::GetEvenIceChestKilled(), 0);
         gate._is_opened = false;
+    }
+}
+
+// One that died stays as it fell, whatever set-up comes after.
+TEST_F(MapTest, ADeadGroupIgnoresAnotherSetUp) {
+    map().MoveToMap("0_1", false);
+    GateControl& gate = map()._map_define->object().AddChild().Add<GateControl>();
+    int told = 0;
+    map()._enemy_count_changed.Connect(*this, [&] { ++told; });
+    EnemyGroupDefine& group = NewGroup("e2103");
+    group._is_dead = true;
+    group._gates = {&gate};
+    DataControl::SetDayRandomGoldEnemyCount(0);
+    NextFloatDraw(0, 1, 0.001f);
+    group.Setup(true, 3);
+    EXPECT_FALSE(group.IsFuBen());
+    EXPECT_EQ(group._type, eEnemyGroupType::Normal);
+    EXPECT_FALSE(group.GetSubModel());
+    EXPECT_FALSE(group.GetHud());
+    EXPECT_FALSE(gate._is_opened);
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(DataControl::GetDayRandomGoldEnemyCount(), 0);
+}
+
+// A group in a dungeon or a mode asks the lists of every such slot, and no other; one of a story map asks the story's
+// list alone. A better kind stored there stands again as an ordinary group, which draws its level and its gold roll
+// as one.
+TEST_F(MapTest, AGroupAsksOnlyTheKillListsOfItsKind) {
+    map().MoveToMap("0_1", false);
+    map()._cur_map_index = "2_10";
+    data().SaveEnemyState("e342");
+    data().SaveEnemyState("e2104");
+    data().SaveEnemyFuBenState(0, "e345");
+    data().SaveEnemyFuBenState(4, "e2103");
+    const struct {
+        const char* id;
+        eEnemyGroupType type;
+        bool instanced;
+        int lowered;
+        bool dead;
+        eEnemyGroupType stands_as;
+        int level;
+    } kCases[] = {{"e342", eEnemyGroupType::Rare, false, -1, false, eEnemyGroupType::Normal, 34},
+                  {"e342", eEnemyGroupType::Rare, false, 0, false, eEnemyGroupType::Normal, 35},
+                  {"e345", eEnemyGroupType::Rare, false, -1, false, eEnemyGroupType::Rare, 35},
+                  {"e2103", eEnemyGroupType::Normal, true, -1, true, eEnemyGroupType::Normal, 0},
+                  {"e2104", eEnemyGroupType::Normal, true, -1, false, eEnemyGroupType::Normal, 30}};
+    for (const auto& [id, type, instanced, lowered, dead, stands_as, level] : kCases) {
+        SCOPED_TRACE(testing::Message() << id << " " << lowered);
+        DataControl::SetDayRandomGoldEnemyCount(0);
+        EnemyGroupDefine& group = NewGroup(id, type);
+        // An ordinary group draws for gold before its level.
+        ASSERT_TRUE(stands_as == eEnemyGroupType::Normal ? draws::Next({draws::Float(0.5), draws::Int(lowered, -1, 1)})
+                                                         : draws::Next({draws::Int(lowered, -1, 1)}));
+        group.Setup(instanced, 1);
+        EXPECT_EQ(group._is_dead, dead);
+        if (dead) continue;
+        EXPECT_EQ(group._type, stands_as);
+        EXPECT_EQ(group.GetMaxLevel(), level);
+        EXPECT_EQ(group.GetHud()->_lv->text(), std::to_string(level));
+        EXPECT_EQ(DataControl::GetDayRandomGoldEnemyCount(), 0);
+        DestroyNow(group.object());
+    }
+}
+
+// A boss waits where it stands; the other kinds run at a hero who comes near.
+TEST_F(MapTest, ABossNeverGivesChase) {
+    map().MoveToMap("0_1", false);
+    Step(50);
+    for (const auto& [type, chases] :
+         {std::pair{eEnemyGroupType::Normal, true}, {eEnemyGroupType::Rare, true}, {eEnemyGroupType::Boss, false}}) {
+        Object& place = map()._map_define->_enemy_p->AddChild("chaser");
+        place.SetWorldPosition(hero().object().WorldPosition() + Vec3(0, 0, 3));
+        EnemyGroupDefine& group = place.Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"}, type));
+        group._index = type == eEnemyGroupType::Boss ? "b341" : "e342";
+        group.Setup(false, 0);
+        PlayerControl& figure = *group.GetSubModel();
+        figure._move_speed_scale = 0.7f;
+        hero().Place(figure.object().WorldPosition() - Vec3(0.3f, 0, 0));
+        Step();
+        EXPECT_EQ(figure._move_speed_scale == 1, chases) << EnumName(type);
+        DestroyNow(place);
     }
 }
 
@@ -1017,6 +1173,12 @@ TEST_F(MapTest, AKillIsStoredByKindOnStoryMapsAndBySlotInDungeons) {
     EXPECT_EQ(kill("e342", eEnemyGroupType::Rare, false), "e111,e342");
     EXPECT_EQ(kill("e343", eEnemyGroupType::Rare, true), "e111,e342");
     EXPECT_EQ(kill("e344", eEnemyGroupType::Gold, false), "e111,e342,e344");
+    // Nor is a group of a mode.
+    EnemyGroupDefine& night = NewGroup("b5020", eEnemyGroupType::Boss);
+    night._s_type = eEnemySpecialType::EvenIce;
+    night.Setup(false, 0);
+    night.ShowMapDead(0);
+    EXPECT_EQ(DataControl::GetEnemyKillStr(), "e111,e342,e344");
     // A story fight is neither stored nor ended by its win.
     EnemyGroupDefine& story = NewGroup("e345", eEnemyGroupType::Rare);
     story._npc_event = true;
@@ -1083,6 +1245,40 @@ TEST_F(MapTest, AFallenGroupBringsOutItsChestMonstersHiddenChestsAndTradersByThe
         EXPECT_FALSE(plain.object().active());
         EXPECT_EQ(DataControl::GetEvenIceChestKilled(), met + comes) << met << " " << draw;
     }
+    // Of two, the second goes by the count that the first has left.
+    for (const auto& [draw, second] : {std::pair{0.49f, true}, {DrawAbove(0, 1, 0.5f), false}}) {
+        EnemyGroupDefine& guard = NewGroup("e019");
+        guard.Setup(false, 0);
+        EnemyGroupDefine &first = NewGroup("e020"), &plain = NewGroup("e021"), &other = NewGroup("e022");
+        first._is_chest = other._is_chest = true;
+        for (EnemyGroupDefine* hidden : {&first, &plain, &other}) hidden->object().SetActive(false);
+        guard._summon_enemys = {&first, &plain, &other};
+        DataControl::SetEvenIceChestKilled(0);
+        NextFloatDraw(0, 1, draw);
+        guard.ShowMapDead(0);
+        EXPECT_TRUE(first.object().active()) << draw;
+        EXPECT_FALSE(plain.object().active()) << draw;
+        EXPECT_EQ(other.object().active(), second) << draw;
+        EXPECT_EQ(DataControl::GetEvenIceChestKilled(), second ? 2 : 1) << draw;
+    }
+
+    // Hidden chests and traders belong to the night alone.
+    int traders = 0;
+    map()._evenice_trader_appeared.Connect(*this, [&] { ++traders; });
+    map()._yibian_difficulty = [] { return 150; };
+    DataControl::SetEvenIceChestYBOpened(0);
+    DataControl::SetEvenIceShangRenCount(0);
+    EnemyGroupDefine& guard = NewGroup("e019");
+    guard.Setup(false, 0);
+    Object &chest = map()._map_define->object().AddChild(), &trader = map()._map_define->object().AddChild();
+    for (Object* hidden : {&chest, &trader}) hidden->SetActive(false);
+    guard._summon_chest = {&chest.Add<ChestControl>(ChestRecord{})};
+    guard._summon_npc = {&trader.Add<NPCActionControl>(NpcRecord{._model = "folk/archer"})};
+    guard.ShowMapDead(0);
+    EXPECT_FALSE(chest.active());
+    EXPECT_FALSE(trader.active());
+    EXPECT_EQ(DataControl::GetEvenIceChestYBOpened(), 0);
+    EXPECT_EQ(DataControl::GetEvenIceShangRenCount(), 0);
 
     map()._map_define->_map_type = eMapType::EvenIce;
     const struct {
@@ -1122,8 +1318,40 @@ TEST_F(MapTest, AFallenGroupBringsOutItsChestMonstersHiddenChestsAndTradersByThe
         guard.ShowMapDead(0);
         EXPECT_EQ(place.active(), comes) << met << " " << draw;
         EXPECT_EQ(DataControl::GetEvenIceShangRenCount(), met + comes) << met << " " << draw;
+        // Each newcomer brings the night's shop new wares.
+        EXPECT_EQ(std::exchange(traders, 0), comes ? 1 : 0) << met << " " << draw;
     }
     map()._map_define->_map_type = eMapType::Normal;
+}
+
+// A story fight ends with its story hook alone: the group is neither stored nor dead, and what it guards stays shut.
+// Any other won group sends its hook once it is dead.
+TEST_F(MapTest, AStoryFightOnlySendsItsHookAndAnyWonGroupItsOwn) {
+    map().MoveToMap("0_1", false);
+    int sent = 0;
+    GameProgressManager::Instance()->_day_enemy_opened.Connect(*this, [&] { ++sent; });
+    GateControl& gate = map()._map_define->object().AddChild().Add<GateControl>();
+    for (const std::string hook : {"", "KillMap5Boss"}) {
+        EnemyGroupDefine& story = NewGroup("e342", eEnemyGroupType::Rare);
+        story._npc_event = true;
+        story._notify_game_progress = hook;
+        story._gates = {&gate};
+        story.Setup(false, 0);
+        const Ref<Object> kept = &story.object();
+        story.ShowMapDead(0.5f);
+        RunFor(1);
+        ASSERT_TRUE(kept) << hook;
+        EXPECT_FALSE(story._is_dead) << hook;
+        EXPECT_FALSE(gate._is_opened) << hook;
+        EXPECT_EQ(DataControl::GetEnemyKillStr(), "") << hook;
+        EXPECT_EQ(std::exchange(sent, 0), hook.empty() ? 0 : 1) << hook;
+    }
+    EnemyGroupDefine& boss = NewGroup("b343", eEnemyGroupType::Boss);
+    boss._notify_game_progress = "KillMap5Boss";
+    boss.Setup(false, 0);
+    GameProgressManager::Instance()->_day_enemy_opened.Connect(*this, [&] { EXPECT_TRUE(boss._is_dead); });
+    boss.ShowMapDead(0.5f);
+    EXPECT_EQ(sent, 1);
 }
 
 // The plate names the shown member and counts the group. Beaten, the member falls and the plate's bar is empty at
@@ -1137,18 +1365,28 @@ TEST_F(MapTest, APlateCountsTheGroupAndGoesWithItAfterTheDeathShow) {
     EXPECT_EQ(group.GetHud()->_name->text(), name + "[dddddd][3][ffffff]");
 
     const Ref<Object> plate = &group.GetHud()->object(), whole = &group.object();
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    const Object& around = *group.object().parent();
+    const std::vector<Object*> before = around.children();
     EXPECT_EQ(group.GetHud()->_hp_progress->value(), 1);
     group.ShowMapDead(0.5f);
     EXPECT_TRUE(group._is_dead);
     EXPECT_EQ(group.GetHud()->_hp_progress->value(), 0);
     RunFor(0.1f);
     EXPECT_EQ(group.GetSubModel()->_model->animator()->clip_name(), "Dead");
-    RunFor(0.6f);
+    RunFor(0.35f);
+    EXPECT_EQ(std::ranges::count(sounds, "skill/Punch"), 0);
+    RunFor(0.25f);
+    EXPECT_EQ(std::ranges::count(sounds, "skill/Punch"), 1);
     ASSERT_TRUE(whole);
     EXPECT_LT(plate->alpha, 1);
     RunFor(0.1f);
     EXPECT_FALSE(whole);
     EXPECT_FALSE(plate);
+    // The blow's smoke outlives the group.
+    EXPECT_EQ(
+        std::ranges::count_if(around.children(), [&](Object* child) { return !std::ranges::count(before, child); }), 1);
 }
 
 // An ordinary group keeps the range of its kind, which is half a unit when the kind sets none.
@@ -2466,19 +2704,22 @@ TEST_F(MapTest, OnlyAnOrdinaryGroupOnAStoryMapOrInADungeonMayTurnToGold) {
 TEST_F(MapTest, TheNightsBossesAreGoneOnceItsLastIsBeaten) {
     GateControl& gate = map()._map_define->object().AddChild().Add<GateControl>();
     EnemyLineUp roster = MakeGroup({"skeletons/footman"})._enemys;
-    for (const auto& [map_type, killed, gone] : {std::tuple{eMapType::EvenIce, true, true},
-                                                 {eMapType::EvenIce, false, false},
-                                                 {eMapType::Heaven, true, false}}) {
+    for (const auto& [map_type, killed, kind, gone] : {std::tuple{eMapType::EvenIce, true, eEnemyGroupType::Boss, true},
+                                                       {eMapType::EvenIce, false, eEnemyGroupType::Boss, false},
+                                                       {eMapType::Heaven, true, eEnemyGroupType::Boss, false},
+                                                       {eMapType::EvenIce, true, eEnemyGroupType::Gold, false}}) {
         map()._map_define->_map_type = map_type;
         DataControl::SetEvenIceBossKilled(killed);
         EnemyGroupDefine& group = NewGroup("b5050", eEnemyGroupType::Boss);
         group._gates = {&gate};
         gate._is_opened = false;
+        roster[0]._lv = 1;
         const Ref<Object> kept = &group.object();
-        group.SetSpecialEnemy(roster, 0, 50, eEnemyGroupType::Boss, eEnemySpecialType::EvenIce);
+        group.SetSpecialEnemy(roster, 0, 50, kind, eEnemySpecialType::EvenIce);
         Step();
-        EXPECT_EQ(!kept, gone) << EnumName(map_type) << killed;
-        EXPECT_EQ(gate._is_opened, gone) << EnumName(map_type) << killed;
+        EXPECT_EQ(!kept, gone) << EnumName(map_type) << killed << EnumName(kind);
+        EXPECT_EQ(gate._is_opened, gone) << EnumName(map_type) << killed << EnumName(kind);
+        EXPECT_EQ(roster[0]._lv, gone ? 1 : 50) << EnumName(map_type) << killed << EnumName(kind);
         if (kept) DestroyNow(*kept);
     }
     map()._map_define->_map_type = eMapType::Normal;
