@@ -926,8 +926,10 @@ TEST_F(MapTest, ASecondSetUpKeepsTheFigureAndSetsTheLevelAgain) {
     EnemyGroupDefine& group = NewGroup("e6001");
     group.Setup(true, 1);
     const Ref<PlayerControl> figure = group.GetSubModel();
+    figure->object().rotation = {0, 30, 0};
     group.Setup(true, 3);
     EXPECT_EQ(group.GetSubModel(), figure.get());
+    EXPECT_EQ(figure->object().rotation, Vec3(0)) << "turned back square";
     EXPECT_EQ(group.object().GetAllBelow<PlayerControl>().size(), 1u);
     EXPECT_EQ(group.GetMaxLevel(), 15 * 3 + 15);
     EXPECT_EQ(group.GetHud()->_lv->text(), "60");

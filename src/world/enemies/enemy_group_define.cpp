@@ -98,6 +98,7 @@ void EnemyGroupDefine::InitEnemy() {
     // A mimic passes for a chest: it waits to be touched, and wears no plate.
     const bool waits = _type == eEnemyGroupType::Boss || _is_chest;
     if (!_sub_model) ShowMember(_show_index, waits ? kNeverChases : kOwnScanRange);
+    _sub_model->object().rotation = Vec3(0);  // a figure kept from an earlier set-up stands square again
     SetLevel(level);
     RefreshOnlyShow();
 }
