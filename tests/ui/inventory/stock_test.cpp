@@ -27,7 +27,7 @@ using testing::ElementsAre;
 
 struct Stock : GameTest {
     // A piece by kind, level and quality, and what else sets it apart.
-    struct Spec {
+    struct Pattern {
         eEquipmentType type;
         int level, quality, forge = 0, yuangu = 0, gem = 0, design = 0;
         bool locked = false;
@@ -36,16 +36,16 @@ struct Stock : GameTest {
     // A base stack as (kind, star, count); shards are told by their count alone, with star -1.
     using Yield = std::tuple<int, int, int>;
 
-    static std::shared_ptr<Equipment> Made(const Spec& s) {
+    static std::shared_ptr<Equipment> Made(const Pattern& s) {
         return std::make_shared<Equipment>(s.type, s.level, s.forge, s.quality, s.yuangu, s.design, s.locked, s.attrs,
                                            0, s.gem, eSuitType::None);
     }
     // Leaves each piece in the store under "bag_item" + its key, in its cell, as an earlier run would, and starts on
     // that store with a hero on the map to drop the yields at.
-    void Stored(const std::vector<std::tuple<Spec, int, int>>& pieces) {
+    void Stored(const std::vector<std::tuple<Pattern, int, int>>& pieces) {
         store::DeleteAll();
-        for (const auto& [spec, cell, key] : pieces) {
-            const auto piece = Made(spec);
+        for (const auto& [pattern, cell, key] : pieces) {
+            const auto piece = Made(pattern);
             piece->_bag_pos = cell;
             store::Set("bag_item" + std::to_string(key), StoredText(*piece));
         }
@@ -160,16 +160,16 @@ TEST_F(Stock, SortingByTypeKeepsTheKindsApartAndByQualityPutsSocketsAndGradesFir
     EXPECT_EQ(BagControl::GetItemValueByType(Made({Chest, 50, 5, 10, 2, 1, 107, false, {{Armor, 900}}}).get()),
               773'618'807);
 
-    const std::vector<std::tuple<Spec, int, int>> mixed = {{{Weapon_Sword, 50, 2}, 0, 0},
+    const std::vector<std::tuple<Pattern, int, int>> mixed = {{{Weapon_Sword, 50, 2}, 0, 0},
                                                            {{Weapon_Sword, 30, 4}, 5, 1},
                                                            {{Weapon_Staff, 50, 5, 0, 0, 0, 103}, 9, 2},
                                                            {{Weapon_Sword, 1, 0, 0, 0, 1}, 12, 3},
                                                            {{Head, 50, 5, 0, 0, 0, 101}, 2, 4}};
-    const std::vector<std::tuple<Spec, int, int>> graded = {{{Weapon_Sword, 50, 5, 0, 0, 0, 105}, 0, 0},
+    const std::vector<std::tuple<Pattern, int, int>> graded = {{{Weapon_Sword, 50, 5, 0, 0, 0, 105}, 0, 0},
                                                             {{Weapon_Sword, 20, 4, 0, 1}, 1, 1},
                                                             {{Weapon_Sword, 1, 5, 0, 2, 0, 100}, 2, 2}};
     struct Case {
-        const std::vector<std::tuple<Spec, int, int>>& pieces;
+        const std::vector<std::tuple<Pattern, int, int>>& pieces;
         bool by_quality;
         std::vector<int> keys;
     };
@@ -226,7 +226,7 @@ TEST_F(Stock, SortingRewritesOnlyThePiecesThatMoveAndKeepsTheirKeysLocksAndNewMa
 // socket gives nothing back, and a lock is for the callers to mind. Each drop sounds.
 TEST_F(Stock, ASinglePieceYieldsItsDrawnBaseStackAndItsShards) {
     struct Case {
-        Spec piece;
+        Pattern piece;
         int draw;
         std::vector<Yield> yields;
     };
