@@ -161,13 +161,13 @@ TEST_F(Stock, SortingByTypeKeepsTheKindsApartAndByQualityPutsSocketsAndGradesFir
               773'618'807);
 
     const std::vector<std::tuple<Pattern, int, int>> mixed = {{{Weapon_Sword, 50, 2}, 0, 0},
-                                                           {{Weapon_Sword, 30, 4}, 5, 1},
-                                                           {{Weapon_Staff, 50, 5, 0, 0, 0, 103}, 9, 2},
-                                                           {{Weapon_Sword, 1, 0, 0, 0, 1}, 12, 3},
-                                                           {{Head, 50, 5, 0, 0, 0, 101}, 2, 4}};
+                                                              {{Weapon_Sword, 30, 4}, 5, 1},
+                                                              {{Weapon_Staff, 50, 5, 0, 0, 0, 103}, 9, 2},
+                                                              {{Weapon_Sword, 1, 0, 0, 0, 1}, 12, 3},
+                                                              {{Head, 50, 5, 0, 0, 0, 101}, 2, 4}};
     const std::vector<std::tuple<Pattern, int, int>> graded = {{{Weapon_Sword, 50, 5, 0, 0, 0, 105}, 0, 0},
-                                                            {{Weapon_Sword, 20, 4, 0, 1}, 1, 1},
-                                                            {{Weapon_Sword, 1, 5, 0, 2, 0, 100}, 2, 2}};
+                                                               {{Weapon_Sword, 20, 4, 0, 1}, 1, 1},
+                                                               {{Weapon_Sword, 1, 5, 0, 2, 0, 100}, 2, 2}};
     struct Case {
         const std::vector<std::tuple<Pattern, int, int>>& pieces;
         bool by_quality;
