@@ -1,6 +1,7 @@
 #include <map>
 
 #include "battle_test.h"
+#include "combat/battle_math.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "combat/states/battle_state_control.h"
 #include "combat/states/jie_jie_manager.h"
@@ -48,6 +49,13 @@ protected:
         }));
         RunFor(0.5f);
         return stunned;
+    }
+
+    // Casts the skill once with those options, and waits for every hit that it issued.
+    void CastDataAndWait(CharControl& caster, std::shared_ptr<SkillData> skill, CastOptions options) {
+        const RoutineHandle cast = caster.Start(caster.CastSkillData(std::move(skill), options));
+        ASSERT_TRUE(RunUntil([&] { return !cast.running(); }));
+        RunFor(0.3f);
     }
 
     static StateData& Record(const CharControl& unit, eStateType type) {
@@ -115,6 +123,63 @@ TEST_F(CastTest, EachHitIsRaisedAndCutInItsOrder) {
              hero.AddState(HuDun, 500, 0, 0);
          },
          1501},
+        {"a third, truncated", 33, [](CharControl&, CharControl&, SkillData&) {}, 330},
+        {"two and a half, truncated", 250, [](CharControl&, CharControl&, SkillData&) {}, 2502},
+        {"the share of life is added before the chilled target's rune raises it", 100,
+         [](CharControl& hero, CharControl& foe, SkillData& skill) {
+             hero._charAttribute.SetLife(3000);
+             Rune(skill, eSkillRuneType::AddDamagePercentByVit, 10);
+             skill._skill_runes.push_back({._units = {{._type = eSkillRuneType::AddDamagePercentTargetHaveState,
+                                                       ._level = 5,
+                                                       ._value = 20,
+                                                       ._state = BingLeng,
+                                                       ._grow_value_or_percent = false}}});
+             foe.AddState(BingLeng, 1, 9, 0);
+         },
+         1561},
+        {"the chilled rune passes over a foe that is not chilled", 100,
+         [](CharControl& hero, CharControl&, SkillData& skill) {
+             hero._charAttribute.SetLife(3000);
+             Rune(skill, eSkillRuneType::AddDamagePercentByVit, 10);
+             skill._skill_runes.push_back({._units = {{._type = eSkillRuneType::AddDamagePercentTargetHaveState,
+                                                       ._level = 5,
+                                                       ._value = 20,
+                                                       ._state = BingLeng,
+                                                       ._grow_value_or_percent = false}}});
+         },
+         1301},
+        {"critical: the chill's bonus and the bonus of the hit's own element only", 100,
+         [](CharControl& hero, CharControl& foe, SkillData& skill) {
+             skill._actions.front()._damage_type = eDamageType::Fire;
+             CharAttribute& sheet = hero._charAttribute;
+             sheet._crit_damage = 150;
+             sheet.CritDamageWhenCold = 50;
+             sheet.Fire_damage_critvalue = 30;
+             sheet.Cold_damage_critvalue = 99;
+             sheet.CritValueIfFire = 40;
+             foe.AddState(BingLeng, 1, 9, 0);
+             TestBed::Instance()->_force_crit = true;
+         },
+         2302},
+        {"all or one leaves the flat fire whole", 100,
+         [](CharControl& hero, CharControl&, SkillData&) {
+             hero._charAttribute.CritMoreOrOne = true;
+             hero._charAttribute.Fire_damage = 100;
+         },
+         1 + 100},
+        {"the foe's bark cuts before the war cry raises", 100,
+         [](CharControl& hero, CharControl& foe, SkillData&) {
+             hero._charAttribute._damage_min = hero._charAttribute._damage_max = 9;
+             foe.AddState(YuanGuShuPi, 20, 2, 0);
+             hero.AddState(ZhanHou, 30, 1, 0);
+         },
+         9},
+        {"the old dragon's might halves before the counter triples", 100,
+         [](CharControl& hero, CharControl& foe, SkillData&) {
+             foe.AddState(GuLongZhiLi, 1, 9, 0);
+             hero.AddState(FanJi, 1, 2, 0);
+         },
+         1500},
     };
     for (const Row& row : rows) {
         Fresh();
@@ -150,6 +215,27 @@ TEST_F(CastTest, EachHitIsRaisedAndCutInItsOrder) {
     CastAndWait(hero());
     RunFor(0.5f);
     EXPECT_EQ(Lost(enemy(3)), 1301);
+    // A soul's cast is not the wearer's own shot.
+    enemy(3).SetHp(10'000);
+    CastDataAndWait(hero(), Skill(100, eSkillTarget::EnemyBack), {.from_mohun_or_equipment = true});
+    RunFor(0.5f);
+    EXPECT_EQ(Lost(enemy(3)), 1001);
+
+    // Firm footing raises a basic attack only.
+    Fresh();
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1001;
+    hero()._suit_data.emplace_back(eSuitType::WenGuGenJi, 4);
+    const float footing = hero().GetSuitValue(eSuitType::WenGuGenJi);
+    ASSERT_GT(footing, 0);
+    for (const eSkillMainType kind : {eSkillMainType::Basic, eSkillMainType::Mana}) {
+        enemy().SetHp(10'000);
+        hero()._skills = {Skill(100)};
+        hero()._skills[0]->_type = kind;
+        CastAndWait(hero());
+        RunFor(0.5f);
+        EXPECT_EQ(Lost(enemy()), kind == eSkillMainType::Basic ? Times(1001, 1 + 0.01f * footing) : 1001)
+            << EnumName(kind);
+    }
 }
 
 }  // namespace
@@ -376,6 +462,16 @@ TEST_F(CastTest, AHitTakesTheElementOfTheBarrierTheSoulsTheColdFlowAndTheSuitsIn
         {"all four come round to cold", eDamageType::Cold,
          [] {
              hero()._suit_data = {{ColdToDark, 4}, {DarkToFire, 4}, {FireToThunder, 4}, {ThunderToCold, 4}};
+         },
+         250},
+        {"a suit of another source leaves the cold", eDamageType::Cold,
+         [] {
+             hero()._suit_data = {{DarkToFire, 4}};
+         },
+         250},
+        {"lightning turns cold after the cold suit had its turn", eDamageType::Lighting,
+         [] {
+             hero()._suit_data = {{ThunderToCold, 4}, {ColdToDark, 4}};
          },
          250},
         {"the hell lord's fire", eDamageType::Physic,
@@ -908,6 +1004,527 @@ TEST_F(CastTest, TheDrainRuneHealsForEachTargetFromTheLastAndEachHealShowsATenth
     EXPECT_NEAR(heals[0].second - heals[2].second, 0.2f, 1e-5f) << "the last target first, 0.2 s later";
     EXPECT_NEAR(heals[1].second - heals[2].second, 0.1f, 1e-5f);
     EXPECT_EQ(hero().GetHP(), 5450);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, TheQueriesOfACastAtTheirEdges) {
+    Begin({0}, 1);
+    Fresh();
+    hero().SetMp(20);
+    for (const auto& [mp, enough] : {std::pair{20.f, true}, {20.5f, false}, {19.5f, true}})
+        EXPECT_EQ(hero().MPEnough(mp), enough) << mp;
+    for (const auto& [hp, anger, full] : {std::tuple{1, 100, true}, {1, 99, false}, {0, 100, false}}) {
+        hero()._charState._hp = hp;
+        hero()._charState._anger = anger;
+        EXPECT_EQ(hero().IsFullAnger(), full) << hp << " " << anger;
+    }
+    hero()._charState._hp = 10'000;
+
+    hero()._anim_durations = {0.5f, 0.6f, 0.7f, 0.2f};
+    hero()._anim_over_durations = {0.4f, 0.3f, 0.2f, 0.1f};
+    EXPECT_EQ(hero().GetAnimDuration(-1, true), 0);
+    EXPECT_EQ(hero().GetAnimDuration(-1, false), 0);
+    EXPECT_EQ(hero().GetAnimDuration(1, true), 0.6f);
+    EXPECT_EQ(hero().GetAnimDuration(1, false), 0.3f);
+
+    // The base of damage over time grows with each decade of levels past the tenth; an enemy's never does.
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1001;
+    const std::pair<int, float> levels[] = {{10, 1001}, {11, 2002}, {20, 2002},  {21, 4004},  {30, 4004},
+                                            {31, 8008}, {40, 8008}, {41, 12012}, {50, 12012}, {51, 20020}};
+    for (const auto& [level, base] : levels) {
+        hero()._charState._level = level;
+        EXPECT_EQ(hero().GetDamageByLv10(), base) << level;
+    }
+    enemy()._charAttribute._damage_min = enemy()._charAttribute._damage_max = 1001;
+    enemy()._charState._level = 60;
+    EXPECT_EQ(enemy().GetDamageByLv10(), 1001);
+}
+
+TEST_F(CastTest, AnActionRepeatsForTheBasicBonusAndTheExtraAttacksAndOnlyItsFirstCastPays) {
+    Begin({0}, 1);
+    // the kind, the basic bonus, the extra attacks of the rune, and the hits of 100 dealt
+    const std::tuple<eSkillMainType, float, float, int> cases[] = {
+        {eSkillMainType::Basic, 1.7f, 1, 3},
+        {eSkillMainType::Basic, 0.9f, 0, 1},
+        {eSkillMainType::Mana, 2, 0, 1},
+        {eSkillMainType::Mana, 0, 2, 3},
+    };
+    for (const auto& [kind, bonus, extra, hits] : cases) {
+        Fresh();
+        battle()._waiting_action = battle()._casting_action = true;
+        auto skill = Skill(100);
+        skill->_type = kind;
+        skill->_mana_cost = kind == eSkillMainType::Mana ? 10 : 0;
+        if (extra > 0) Rune(*skill, eSkillRuneType::AddAttackCount, extra);
+        hero()._skills = {skill};
+        hero()._charAttribute.AddBasicAttackCastTime = bonus;
+        hero().SetMp(50);
+        CastAndWait(hero());
+        RunFor(0.5f);
+        EXPECT_EQ(Lost(enemy()), 100 * hits) << EnumName(kind) << " " << bonus << " " << extra;
+        if (kind == eSkillMainType::Mana) {
+            EXPECT_EQ(hero()._charState._mp, 40) << "paid once";
+        }
+    }
+
+    // Three basic attacks walk out once and back once; the first two close in half the time.
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    timing::SetScale(1);
+    hero()._anim_durations = {0.5f};
+    hero()._anim_over_durations = {0.4f};
+    hero()._charAttribute.AddBasicAttackCastTime = 2;
+    auto strike = Skill(100);
+    strike->_cast_type = eCastType::TargetFront;
+    hero()._skills = {strike};
+    const Vec3 home = hero().GetBattleAction()->object().WorldPosition();
+    const double start = timing::Now();
+    const RoutineHandle cast = hero().Start(hero().CastSkill(0));
+    bool came_home_between = false;
+    ASSERT_TRUE(RunUntil([&] {
+        const double now = timing::Now() - start;
+        const float away = std::abs(hero().GetBattleAction()->object().WorldPosition().x - home.x);
+        if (now > 0.7 && now < 2.4) came_home_between |= away < 0.01f;
+        return !cast.running();
+    }));
+    EXPECT_NEAR(timing::Now() - start, 0.1 + 0.6 + 0.6 + 1.2 + 0.2, 0.05);
+    EXPECT_FALSE(came_home_between);
+    RunFor(0.5f);
+    EXPECT_EQ(Lost(enemy()), 300);
+}
+
+TEST_F(CastTest, AnActionStartsItsTotalAndEveryPreviewAfreshAndShowsTheTotalOnlyForTheHeroes) {
+    Begin({0, 1}, 2);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    std::vector<int64_t> totals;
+    battle()._turn_damage_dealt.Connect(*this, [&](int64_t total) { totals.push_back(total); });
+    auto nothing = Skill(100);
+    nothing->_actions.clear();
+    hero()._skills = enemy()._skills = {nothing};
+    for (CharControl* caster : {&hero(), &enemy()}) {
+        battle()._skill_total_damage = 777;
+        for (CharControl* unit : battle().AllUnits()) unit->_preview_hp = 5;
+        CastAndWait(*caster);
+        EXPECT_EQ(battle()._skill_total_damage, 0);
+        for (CharControl* unit : battle().AllUnits()) EXPECT_EQ(unit->_preview_hp, 10'000);
+    }
+    EXPECT_EQ(totals, (std::vector<int64_t>{0, 0}));
+
+    // What a hero's action dealt stands on the screen with his name; an enemy's does not.
+    const auto shown = [] {
+        std::string all;
+        for (const Label* label : battle()._battle_skill_damage_p->GetAllBelow<Label>()) all += label->text();
+        return all;
+    };
+    hero()._skills = enemy()._skills = {Skill(100)};
+    CastAndWait(hero());
+    EXPECT_NE(shown().find(hero().GetName()), std::string::npos) << shown();
+    CastAndWait(enemy());
+    EXPECT_EQ(shown(), "");
+}
+
+TEST_F(CastTest, TheManaShareIsTakenBeforePayingAndACostOfNothingNeverDrawsForAFreeCast) {
+    Begin({0}, 1);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1000;
+    hero()._charAttribute.AddDamageByMPPercent = 100;
+    auto skill = Skill(100);
+    skill->_type = eSkillMainType::Mana;
+    skill->_mana_cost = 20;
+    hero()._skills = {skill};
+    hero().SetMp(50);
+    CastAndWait(hero());
+    RunFor(0.5f);
+    EXPECT_EQ(hero()._charState._mp, 30);
+    EXPECT_EQ(Lost(enemy()), 1500) << "half the mana when the cast began, not the three tenths left";
+
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    GiveRune(hero(), eSkillRuneType::ChanceNoCostMP, 30);
+    hero()._charAttribute.AddDamageMPCostHP = 10;
+    hero().SetHp(5000);
+    skill->_mana_cost = 0;
+    hero().SetMp(50);
+    NextFloatDraw(0, 100, 0);
+    CastAndWait(hero());
+    EXPECT_FALSE(Shows(hero(), text::Get("zhugeliang_passive1_name")));
+    EXPECT_EQ(hero()._charState._mp, 50);
+    EXPECT_EQ(hero().GetHP(), 5000);
+    RunFor(0.5f);
+    EXPECT_GT(Lost(enemy()), 0);
+
+    // A repeat of an anger skill keeps the anger.
+    skill->_type = eSkillMainType::Anger;
+    hero()._charState._anger = kMaxAnger;
+    CastDataAndWait(hero(), skill, {.no_move_front = true, .no_move_back = true, .no_cost_mana = true});
+    EXPECT_EQ(hero()._charState._anger, kMaxAnger);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, AnEnemyStandsHalfAUnitBeforeItsTargetOnItsOwnSide) {
+    Begin({0}, 1);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    timing::SetScale(1);
+    auto skill = Skill(100);
+    skill->_cast_type = eCastType::TargetFront;
+    skill->_cast_offset_x = 0.7f;
+    enemy()._skills = {skill};
+    const Vec3 foe = hero().GetBattleAction()->object().WorldPosition();
+    const RoutineHandle cast = enemy().Start(enemy().CastSkill(0));
+    RunFor(0.55f);
+    const Vec3 stand = enemy().GetBattleAction()->object().WorldPosition();
+    EXPECT_NEAR(stand.x, foe.x - 0.5f - 0.7f, 0.01f);
+    EXPECT_NEAR(stand.y, 0, 0.01f);
+    EXPECT_NEAR(stand.z, foe.z, 0.01f);
+    ASSERT_TRUE(RunUntil([&] { return !cast.running(); }));
+}
+
+TEST_F(CastTest, ACastLastsByItsTypeOfMovementAndAJumpLandsOnItsPoint) {
+    using enum eCastType;
+    Begin({0}, 1);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    timing::SetScale(1);
+    hero()._anim_durations = {0.5f};
+    hero()._anim_over_durations = {0.4f};
+    const Vec3 home = hero().GetBattleAction()->object().WorldPosition();
+    // the cast type, where it jumps to, and how long the cast lasts
+    const std::tuple<eCastType, Object*, double> cases[] = {
+        {TargetFront, nullptr, 1.5},
+        {Stand, nullptr, 1.2},
+        {EnemyFrontFar, nullptr, 1.2},
+        {EnemyCenter, battle()._enemy_center, 1.4},
+        {EnemyFrontCenter, battle()._enemy_front, 1.4},
+        {EnemyBackCenter, battle()._enemy_back, 1.4},
+        {HeroCenter, battle()._hero_center, 1.4},
+    };
+    for (const auto& [type, landing, length] : cases) {
+        auto skill = Skill(1);
+        skill->_cast_type = type;
+        RunFor(0.5f);  // the last way back
+        const double start = timing::Now();
+        bool moved = false, landed = false;
+        const RoutineHandle cast = hero().Start(hero().CastSkillData(skill, {}));
+        ASSERT_TRUE(RunUntil([&] {
+            const Vec3 at = hero().GetBattleAction()->object().WorldPosition();
+            moved |= std::abs(at.x - home.x) + std::abs(at.z - home.z) > 0.05f;
+            if (landing && std::abs(timing::Now() - start - 1.15) < 0.02) {
+                const Vec3 to = landing->WorldPosition();
+                landed = std::abs(at.x - to.x) + std::abs(at.z - to.z) < 0.1f;
+            }
+            return !cast.running();
+        }));
+        EXPECT_NEAR(timing::Now() - start, length, 0.05) << EnumName(type);
+        EXPECT_EQ(moved, type != Stand && type != EnemyFrontFar) << EnumName(type);
+        if (landing) {
+            EXPECT_TRUE(landed) << EnumName(type);
+        }
+        RunFor(0.5f);
+        const Vec3 back = hero().GetBattleAction()->object().WorldPosition();
+        EXPECT_NEAR(back.x, home.x, 0.01f) << EnumName(type);
+        EXPECT_NEAR(back.z, home.z, 0.01f) << EnumName(type);
+    }
+}
+
+TEST_F(CastTest, RepetitionsLandOneCutApartAcrossActionsAndTheGuardShieldsAtTheLast) {
+    Begin({0}, 1);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    timing::SetScale(1);
+    hero()._anim_durations = {0.5f, 0.6f};
+    hero()._anim_over_durations = {0.4f, 0.3f};
+    hero()._charAttribute.SetLife(5000);
+    hero()._charState.SetMoHun(MoHun::GenerateMoHunBuType(eMoHunType::GuShuWeiShi));
+    auto skill = Skill(1);
+    skill->_cast_type = eCastType::Stand;
+    skill->_anim_index = 1;
+    skill->_actions.front()._cast_time = 3;
+    skill->_actions.push_back(skill->_actions.front());
+    skill->_actions.back()._cast_time = 2;
+    const double start = timing::Now();
+    std::vector<double> hits;
+    double shielded = -1;
+    int64_t lost = 0;
+    const RoutineHandle cast = hero().Start(hero().CastSkillData(skill, {}));
+    ASSERT_TRUE(RunUntil([&] {
+        if (Lost(enemy()) != lost) {
+            lost = Lost(enemy());
+            hits.push_back(timing::Now() - start);
+        }
+        if (shielded < 0 && hero().HaveState(HuDun)) shielded = timing::Now() - start;
+        return !cast.running();
+    }));
+    EXPECT_NEAR(timing::Now() - start, 2.4, 0.05);
+    RunFor(0.3f);
+    ASSERT_EQ(hits.size(), 5u);
+    const double lands[] = {0.6, 0.9, 1.2, 1.5, 1.8};
+    for (size_t i = 0; i < hits.size(); ++i) EXPECT_NEAR(hits[i], lands[i], 0.05) << i;
+    EXPECT_NEAR(shielded, 2.1, 0.05);
+    hero()._charState.SetMoHun(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, AStrikerKeepsItsFirstTargetAndAPreTargetKeepsTheDoomed) {
+    Begin({0}, 3);
+    // Every foe is left 100 by the hits already issued, so that each strike dooms the one it lands on.
+    const auto doomed_by_one = [] {
+        for (CharControl* foe : battle()._enemy_list) foe->_preview_hp = 100;
+    };
+    const auto losses = [] {
+        std::vector<int64_t> lost;
+        for (const CharControl* foe : battle()._enemy_list) lost.push_back(Lost(*foe));
+        std::ranges::sort(lost);
+        return lost;
+    };
+    // A list kept strikes the doomed again; a list found anew passes to another.
+    const std::pair<eCastType, std::vector<int64_t>> cases[] = {{eCastType::TargetFront, {0, 0, 200}},
+                                                                {eCastType::Stand, {0, 100, 100}}};
+    for (const auto& [type, lost] : cases) {
+        Fresh();
+        battle()._waiting_action = battle()._casting_action = true;
+        auto skill = Skill(100, eSkillTarget::EnemyRandom);
+        skill->_cast_type = type;
+        skill->_actions.front()._cast_time = 2;
+        doomed_by_one();
+        CastDataAndWait(hero(), skill, {});
+        RunFor(0.5f);
+        EXPECT_EQ(losses(), lost) << EnumName(type);
+    }
+
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    auto skill = Skill(100, eSkillTarget::EnemyRandom);
+    skill->_actions.push_back(skill->_actions.front());
+    skill->_actions.back()._target = eSkillTarget::PreTarget;
+    skill->_actions.back()._cast_time = 2;
+    skill->_actions.push_back(skill->_actions.front());
+    skill->_actions.back()._target = eSkillTarget::EnemyRandom;
+    skill->_actions.back()._cast_time = 1;
+    doomed_by_one();
+    CastDataAndWait(hero(), skill, {});
+    RunFor(0.5f);
+    EXPECT_EQ(losses(), (std::vector<int64_t>{0, 100, 300})) << "three on the first, the last on another";
+}
+
+TEST_F(CastTest, StatesGivenLastTheirUsesAndASoulsCastGivesThemInHalfTheTime) {
+    Begin({0}, 1);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    timing::SetScale(1);
+    hero()._anim_durations = {0.5f};
+    auto rally = Skill(15, eSkillTarget::Self);
+    rally->_type = eSkillMainType::Derive;
+    rally->_cast_type = eCastType::Stand;
+    rally->_actions.front()._type = eSkillType::AddState;
+    rally->_actions.front()._add_state_type = JiLi;
+    rally->_actions.front()._state_duration = 5;
+    rally->_actions.front()._state_use_time = 2;
+    for (const auto& [soul, delay] : {std::pair{false, 0.5}, {true, 0.25}}) {
+        hero().RemoveAllState();
+        Step();
+        const double start = timing::Now();
+        double given = -1;
+        const RoutineHandle cast = hero().Start(hero().CastSkillData(rally, {.from_mohun_or_equipment = soul}));
+        ASSERT_TRUE(RunUntil([&] {
+            if (given < 0 && hero().HaveState(JiLi)) given = timing::Now() - start;
+            return !cast.running() && given >= 0;
+        }));
+        EXPECT_NEAR(given, delay, 0.05) << soul;
+        EXPECT_EQ(hero().GetStateValue(JiLi), 15);
+        EXPECT_EQ(hero().GetStateUseTime(JiLi), 2) << "its uses, not its length";
+    }
+
+    // Mana by a whole value, the fraction dropped.
+    auto mana = Skill(12.7f, eSkillTarget::Self);
+    mana->_type = eSkillMainType::Derive;
+    mana->_actions.front()._type = eSkillType::AddMP;
+    hero()._skills = {mana};
+    hero().SetMp(0);
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._mp, 12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, ArrowsAreGatheredBeforeTheHitRollAndTheOneBehindATargetIsStruckOnceForItsShare) {
+    Begin({0}, 3);
+    for (const int arrows : {7, 6}) {
+        Fresh();
+        battle()._waiting_action = battle()._casting_action = true;
+        GiveRune(hero(), eSkillRuneType::ShenSheShou, 40);
+        hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1001;
+        hero()._charAttribute._hit_rate = 0;
+        hero()._arrow_count = arrows;
+        hero()._skills = {Skill(100, eSkillTarget::EnemyAll)};
+        // The last of the list comes first, and dodges; the frozen cannot.
+        CharControl& dodger = *battle()._enemy_list.back();
+        for (CharControl* foe : battle()._enemy_list) {
+            if (foe != &dodger) foe->AddState(DongJie, 1, 9, 0);
+        }
+        Step();
+        CastAndWait(hero());
+        RunFor(0.5f);
+        EXPECT_EQ(hero()._arrow_count, 9) << arrows;
+        EXPECT_EQ(Lost(dodger), 0);
+        for (CharControl* foe : battle()._enemy_list) {
+            if (foe != &dodger) {
+                EXPECT_EQ(Lost(*foe), 1001) << "not raised by the quiver filled in this action";
+            }
+        }
+    }
+}
+
+TEST_F(CastTest, AUnitBehindThatIsATargetItselfIsStruckOnceForTheThroughShare) {
+    Begin({0}, 5);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1001;
+    auto skill = Skill(100, eSkillTarget::EnemyAll);
+    Rune(*skill, eSkillRuneType::DamageThrough, 40);
+    hero()._skills = {skill};
+    CastAndWait(hero());
+    RunFor(0.5f);
+    // Slots 0, 1 and 2 stand in front; 3 and 4 behind 0 and 1; nobody behind 2.
+    std::map<int, int64_t> lost;
+    for (CharControl* unit : battle()._enemy_list) lost[unit->GetTeamPos()] = Lost(*unit);
+    EXPECT_EQ(lost, (std::map<int, int64_t>{{0, 1001}, {1, 1001}, {2, 1001}, {3, 400}, {4, 400}}));
+}
+
+TEST_F(CastTest, TheBlockersOwnGiftsAnswerABlock) {
+    Begin({0}, 1);
+    int anger_without = 0;
+    for (const float anger : {0.f, 1.9f}) {
+        Fresh();
+        battle()._waiting_action = battle()._casting_action = true;
+        CharAttribute& striker = enemy()._charAttribute;
+        striker._damage_min = striker._damage_max = 1001;
+        striker.Add_anger_after_block = 50;
+        striker.BlockStun = 9;
+        striker.IgnoreDodge = 100;  // which hits without a draw
+        CharAttribute& blocker = hero()._charAttribute;
+        blocker._block_rate = 100;
+        blocker._block_value = 30;
+        blocker.Add_anger_after_block = anger;
+        blocker.BlockAddAction = 15;
+        blocker.BlockStun = 2;
+        ASSERT_TRUE(draws::Next({draws::Any(), draws::Float(0, 0, 100)}));  // the damage roll, then the block
+        CastAndWait(enemy());
+        RunFor(0.5f);
+        EXPECT_EQ(Lost(hero()), 700);
+        EXPECT_EQ(gauge(hero()), 15);
+        ASSERT_TRUE(enemy().HaveState(YunXuan));
+        EXPECT_EQ(Record(enemy(), YunXuan)._duration, 2) << "the blocker's, not the striker's";
+        if (anger == 0) anger_without = hero()._charState._anger;
+    }
+    EXPECT_EQ(hero()._charState._anger - anger_without, 1);
+}
+
+TEST_F(CastTest, TheFlatHitsComeInTheirOrderUnblockedAndTheDrainTakesThemAll) {
+    Begin({0}, 1);
+    for (const bool blocked : {false, true}) {
+        Fresh();
+        battle()._waiting_action = battle()._casting_action = true;
+        CharAttribute& sheet = hero()._charAttribute;
+        sheet._damage_min = sheet._damage_max = 1001;
+        sheet.Fire_damage = 100;
+        sheet.Shadow_damage = 50;
+        sheet.Lighting_damage = -20;
+        sheet.DrawLife = 10;
+        hero().SetHp(5000);
+        sheet.IgnoreDodge = 100;  // which hits without a draw
+        enemy()._charAttribute._block_rate = 100;
+        enemy()._charAttribute._block_value = 30;
+        // The damage roll, then the block's.
+        ASSERT_TRUE(draws::Next({draws::Any(), draws::Float(blocked ? 0 : 100, 0, 100)}));
+        CastAndWait(hero());
+        RunFor(0.5f);
+        EXPECT_EQ(Lost(enemy()), blocked ? 700 + 150 : 1151) << blocked;
+        EXPECT_EQ(hero().GetHP(), blocked ? 5085 : 5115) << blocked;
+    }
+}
+
+TEST_F(CastTest, ADerivedBallWaitsOutEachTargetAndBringsNothingAfterItsHit) {
+    Begin({0}, 3);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    timing::SetScale(1);
+    hero()._anim_durations = {0.5f};
+    CharAttribute& sheet = hero()._charAttribute;
+    sheet._damage_min = sheet._damage_max = 1001;
+    sheet._crit_damage = 150;
+    sheet.Fire_damage = 100;
+    sheet._stun_chance = 100;
+    sheet.DrawLife = 50;
+    sheet.Add_anger_after_crit = 5;
+    TestBed::Instance()->_force_crit = true;
+    hero().SetHp(5000);
+    auto ball = Skill(100, eSkillTarget::EnemyAll);
+    ball->_type = eSkillMainType::Derive;
+    ball->_cast_type = eCastType::Stand;
+    const double start = timing::Now();
+    std::vector<std::pair<double, int64_t>> hits;
+    std::map<const CharControl*, int64_t> lost;
+    const RoutineHandle cast = hero().Start(
+        hero().CastSkillData(ball, {.no_move_front = true, .no_move_back = true, .from_mohun_or_equipment = true}));
+    ASSERT_TRUE(RunUntil([&] {
+        for (const CharControl* foe : battle()._enemy_list) {
+            if (Lost(*foe) != lost[foe]) hits.emplace_back(timing::Now() - start, Lost(*foe) - lost[foe]);
+            lost[foe] = Lost(*foe);
+        }
+        return !cast.running();
+    }));
+    RunFor(1);
+    ASSERT_EQ(hits.size(), 3u);
+    const double lands[] = {0.5, 1.0, 1.5};
+    for (size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_NEAR(hits[i].first, lands[i], 0.05) << i;
+        EXPECT_EQ(hits[i].second, 1501) << i;
+    }
+    for (const CharControl* foe : battle()._enemy_list) {
+        EXPECT_EQ(Lost(*foe), 1501);
+        EXPECT_FALSE(foe->HaveState(YunXuan));
+    }
+    EXPECT_EQ(hero().GetHP(), 5000);
+    EXPECT_EQ(hero()._charState._anger, 0);
+}
+
+TEST_F(CastTest, EachStatusChanceDrawsItsOwnNumberInItsOrder) {
+    Begin({0}, 1);
+    // the stun's draw, the freeze's draw, and whether each took
+    const std::tuple<int, int, bool, bool> cases[] = {{29, 50, true, false}, {30, 49, false, true}};
+    for (const auto& [stun, freeze, stunned, frozen] : cases) {
+        Fresh();
+        battle()._waiting_action = battle()._casting_action = true;
+        hero()._charAttribute._stun_chance = 30;
+        hero()._charAttribute._dongjie_chance = 50;
+        hero()._charAttribute.IgnoreDodge = 100;
+        TestBed::Instance()->_force_crit = true;
+        // The damage roll and the block's draw come first.
+        ASSERT_TRUE(draws::Next({draws::Any(), draws::Any(), draws::Int(stun, 0, 100), draws::Int(freeze, 0, 100)}));
+        bool was_stunned = false, was_frozen = false;
+        const RoutineHandle cast = hero().Start(hero().CastSkill(0));
+        ASSERT_TRUE(RunUntil([&] {
+            was_stunned |= enemy().HaveState(YunXuan);
+            was_frozen |= enemy().HaveState(DongJie);
+            return !cast.running();
+        }));
+        EXPECT_EQ(was_stunned, stunned) << stun;
+        EXPECT_EQ(was_frozen, frozen) << freeze;
+    }
 }
 
 }  // namespace

@@ -274,6 +274,27 @@ TEST_F(DirectorTest, TheCastGateSaysWhyASkillCannotBeCast) {
             EXPECT_EQ(last_tip(), said ? tip : "") << slot << " " << mp << " " << anger << " " << show_tip;
         }
     }
+
+    // With nobody to aim at, an anger skill and a skill without actions may still be cast; a paid skill may not.
+    hero().SetMp(50);
+    hero()._charState._anger = kMaxAnger;
+    // the kind, whether it has an action, and whether it may be cast
+    const std::tuple<eSkillMainType, bool, bool> aimless[] = {{eSkillMainType::Anger, true, true},
+                                                              {eSkillMainType::Basic, false, true},
+                                                              {eSkillMainType::Basic, true, false},
+                                                              {eSkillMainType::Mana, true, false}};
+    for (const auto& [kind, acts, allowed] : aimless) {
+        auto skill = Skill(1, eSkillTarget::TeammateExceptSelf);  // he stands alone
+        skill->_type = kind;
+        skill->_mana_cost = 10;
+        if (!acts) skill->_actions.clear();
+        hero()._skills = {skill};
+        for (const bool show_tip : {false, true}) {
+            _tips.clear();
+            EXPECT_EQ(hero().CanCastSkill(0, show_tip), allowed) << EnumName(kind) << " " << acts;
+            EXPECT_EQ(last_tip(), !allowed && show_tip ? text::Get("tip_no_target") : "") << EnumName(kind);
+        }
+    }
 }
 
 TEST_F(DirectorTest, SwitchingToAutomaticBattleLeavesARefusedChoiceToThePlayer) {
