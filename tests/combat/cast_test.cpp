@@ -7,7 +7,11 @@
 #include "combat/states/jie_jie_manager.h"
 #include "core/test_bed.h"
 #include "core/utils.h"
+#include "items/equipment/equipment.h"
+#include "items/equipment/equipment_generator.h"
 #include "items/equipment/suit.h"
+#include "items/materials/equip_mat_item.h"
+#include "items/souls/hun_zhu.h"
 #include "items/souls/mo_hun.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
@@ -221,6 +225,19 @@ TEST_F(CastTest, EachHitIsRaisedAndCutInItsOrder) {
     RunFor(0.5f);
     EXPECT_EQ(Lost(enemy(3)), 1001);
 
+    // Fear brings a blow of 1 to nothing: the foe's bark is then not worn, and the blow still deals 1.
+    for (const bool afraid : {false, true}) {
+        Fresh();
+        hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = afraid ? 1 : 1001;
+        if (afraid) hero().AddState(WeiJu, 1, 1, 0);
+        enemy().AddState(YuanGuShuPi, 20, 2, 0);
+        Step();
+        CastAndWait(hero());
+        RunFor(0.5f);
+        EXPECT_EQ(Lost(enemy()), afraid ? 1 : 800);
+        EXPECT_EQ(enemy().GetStateUseTime(YuanGuShuPi), afraid ? 2 : 1) << afraid;
+    }
+
     // Firm footing raises a basic attack only.
     Fresh();
     hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1001;
@@ -428,6 +445,15 @@ TEST_F(CastTest, ACastPaysItsPriceOnceUnlessItIsFree) {
 
 namespace {
 
+// A sword whose only attributes are these.
+std::shared_ptr<Equipment> Converter(const std::vector<eEquipmentAttrType>& kinds) {
+    auto piece = EquipmentGenerator::GenerateEquipment(10, 0, 0, eEquipmentType::Weapon_Sword, -1, 1, 0, 0, 0);
+    piece->_data._attrs.clear();
+    for (const eEquipmentAttrType kind : kinds)
+        piece->_data._attrs.push_back({._type = kind, ._value1 = 100, ._level = 10, ._quality = 3});
+    return piece;
+}
+
 TEST_F(CastTest, AHitTakesTheElementOfTheBarrierTheSoulsTheColdFlowAndTheSuitsInTurn) {
     using enum eSuitType;
     Begin({0}, 1);
@@ -474,6 +500,21 @@ TEST_F(CastTest, AHitTakesTheElementOfTheBarrierTheSoulsTheColdFlowAndTheSuitsIn
              hero()._suit_data = {{ThunderToCold, 4}, {ColdToDark, 4}};
          },
          250},
+        {"the piece turns a physical blow cold, over the barrier's fire", eDamageType::Physic,
+         [] {
+             JieJieManager::Instance()->AddJieJie(JieJie_LieHuo, 10, 9, nullptr, 0, 0);
+             hero()._charState._equipments0[0] = Converter({eEquipmentAttrType::PhysicToColdDamage});
+         },
+         250},
+        {"cold comes before dark and lightning on the piece", eDamageType::Physic,
+         [] {
+             using enum eEquipmentAttrType;
+             hero()._charState._equipments0[0] =
+                 Converter({PhysicToLightingDamage, PhysicToShadowDamage, PhysicToColdDamage});
+         },
+         250},
+        {"the piece's lightning", eDamageType::Physic,
+         [] { hero()._charState._equipments0[0] = Converter({eEquipmentAttrType::PhysicToLightingDamage}); }, 100},
         {"the hell lord's fire", eDamageType::Physic,
          [] {
              const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::HellLord);
@@ -505,6 +546,17 @@ TEST_F(CastTest, AHitTakesTheElementOfTheBarrierTheSoulsTheColdFlowAndTheSuitsIn
         RunFor(0.5f);
         EXPECT_EQ(Lost(enemy()), row.lost) << row.what;
     }
+
+    // The fire barrier is the heroes': an enemy's blow stays physical under it.
+    Fresh();
+    JieJieManager::Instance()->ClearAllJieJie();
+    JieJieManager::Instance()->AddJieJie(JieJie_LieHuo, 10, 9, nullptr, 0, 0);
+    hero()._charAttribute._fire_res = 200;
+    EXPECT_EQ(enemy().EquipmentForceDamageType(), eDamageType::None);
+    CastAndWait(enemy());
+    RunFor(0.5f);
+    EXPECT_EQ(Lost(hero()), 100);
+    JieJieManager::Instance()->ClearAllJieJie();
 }
 
 }  // namespace
@@ -1525,6 +1577,57 @@ TEST_F(CastTest, EachStatusChanceDrawsItsOwnNumberInItsOrder) {
         EXPECT_EQ(was_stunned, stunned) << stun;
         EXPECT_EQ(was_frozen, frozen) << freeze;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, BurningCarriesTheBeadsShareFromAChanceAndFromAnAction) {
+    Begin({0}, 1);
+    const auto bead = [] {
+        const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::KuLou);
+        soul->_star = 5;
+        soul->_hunzhu_info = HunZhu::GetHunZhuInfo(eEquipMatItemType::HunZhu17, 5);
+        hero()._charState.SetMoHun(soul);
+        const int share = hero().GetHunZhuValue(eEquipMatItemType::HunZhu17);
+        EXPECT_GE(share, 1);
+        return 1 + 0.01f * static_cast<float>(share);
+    };
+    // From the chance of the sheet: the fixed share of the damage by level (eight times at level 35).
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    hero()._charState._level = 35;
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1001;
+    hero()._charAttribute._ranshao_chance = 100;
+    const float chance_bonus = bead();
+    CastAndWait(hero());
+    EXPECT_EQ(enemy().GetStateValue(RanShao), Truncate(0.5f * (8008 * chance_bonus)));
+    EXPECT_EQ(Record(enemy(), RanShao)._duration, 3);
+
+    // From an action: a share of the damage in the first action, the damage by level in a later one.
+    for (const bool later : {false, true}) {
+        Fresh();
+        battle()._waiting_action = battle()._casting_action = true;
+        hero()._charState._level = 35;
+        hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1001;
+        const float action_bonus = bead();
+        auto burn = Skill(50);
+        burn->_type = eSkillMainType::Derive;
+        burn->_actions.front()._type = eSkillType::AddState;
+        burn->_actions.front()._add_state_type = RanShao;
+        burn->_actions.front()._state_duration = 5;
+        if (later)
+            burn->_actions.insert(burn->_actions.begin(), {._type = eSkillType::Heal, ._target = eSkillTarget::Self});
+        hero()._skills = {burn};
+        CastAndWait(hero());
+        RunFor(0.5f);
+        EXPECT_EQ(enemy().GetStateValue(RanShao),
+                  Truncate(later ? 8008 * 0.5f * action_bonus : 1001 * 50 * 0.01f * action_bonus))
+            << later;
+        EXPECT_EQ(Record(enemy(), RanShao)._duration, 3) << later;
+    }
+    hero()._charState.SetMoHun(nullptr);
 }
 
 }  // namespace
