@@ -1179,6 +1179,22 @@ TEST_F(CastTest, AnActionStartsItsTotalAndEveryPreviewAfreshAndShowsTheTotalOnly
     EXPECT_EQ(shown(), "");
 }
 
+// Fails now: the start of an action reaches into an empty place of the lines.
+TEST_F(CastTest, AnActionBeginsPastAnEmptyPlaceInTheLines) {
+    Begin({0, 1}, 2);
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    battle()._hero_list.insert(battle()._hero_list.begin() + 1, Ref<CharControl>());
+    EXPECT_EXIT(
+        {
+            CastAndWait(hero());
+            RunFor(0.5f);
+            std::exit(Lost(enemy()) == 100 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    std::erase(battle()._hero_list, nullptr);
+}
+
 TEST_F(CastTest, TheManaShareIsTakenBeforePayingAndACostOfNothingNeverDrawsForAFreeCast) {
     Begin({0}, 1);
     Fresh();
