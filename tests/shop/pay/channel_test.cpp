@@ -149,4 +149,23 @@ TEST_F(PayScene, TheBackKeyAsksWhetherToQuit) {
     EXPECT_FALSE(plugin()._quit_dlg->active());
 }
 
+// While the card runs, its button sells nothing; once it has run out, it sells it again.
+TEST_F(ChannelScene, AValidCardIsNotSoldAgain) {
+    std::vector<ChannelPayRequest> paid;
+    Channel::Install(std::make_unique<RecordingChannel>(paid));
+    const int64_t today = OfflineManager::Instance()->GetTime();
+    DataControl::SetYueKa(today);
+    store().OnClickBuyYueKa();
+    Step();
+    EXPECT_TRUE(paid.empty());
+    DataControl::SetYueKa(today - 86'400);
+    store().OnClickBuyYueKa();
+    Step();
+    Channel::Install(nullptr);
+    PaySandbox::Install(true);
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0].productId, "Vellmoor_Order");
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+}
+
 }  // namespace

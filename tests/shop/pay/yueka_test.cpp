@@ -6,6 +6,7 @@
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
+#include "shop/reward/reward_item_control.h"
 #include "shop/store/buy_diamond_button.h"
 #include "shop/store/buy_diamond_dlg.h"
 #include "support/game_test.h"
@@ -169,6 +170,184 @@ TEST_F(YueKaTest, AFullMaterialBagLeavesTheRewardsStacksAtTheHerosFeet) {
     }
     EXPECT_EQ(stacks, 3);
     EXPECT_EQ(card()._cells.size(), 5u);
+}
+
+// The card's rules against the store, a trusted now of 2024-03-10 10:00:00 and a card valid to 2024-04-10.
+struct YueKaRules : YueKaTest {
+    static constexpr int64_t kNow = 63845661600, kEnd = 63848340000;
+
+    void SetUp() override {
+        YueKaTest::SetUp();
+        TrustedNow("2024-03-10 10:00:00");
+        Step();
+        ASSERT_EQ(OfflineManager::Instance()->GetTime(), kNow);
+        DataControl::SetYueKa(kEnd);
+        data().SetGold(0);
+        data().SetDiamond(0);
+        TakeTips();
+    }
+    static int Stacks(eEquipMatItemType type) { return MaterialBag::Instance()->GetItemCount(type); }
+    static std::vector<std::pair<int, int>> Shown(size_t cells) {
+        std::vector<std::pair<int, int>> shown;
+        for (size_t i = 0; i < cells; ++i) {
+            const auto& item = std::dynamic_pointer_cast<EquipMatItem>(card()._cells[i]->GetItem());
+            shown.emplace_back(item ? ToInt(item->_type) : -1, item ? item->_count : 0);
+        }
+        return shown;
+    }
+};
+
+TEST_F(YueKaRules, ValidThroughTheWholeOfItsEndDayByDayKeysAcrossTheYear) {
+    const struct {
+        int64_t end;
+        const char* now;
+        bool valid;
+    } cases[] = {{0, "2024-03-10 10:00:00", false},
+                 {-1, "2024-03-10 10:00:00", false},
+                 {At(2024, 3, 10), "2024-03-10 23:00:00", true},
+                 {At(2024, 3, 9, 12), "2024-03-10 10:00:00", false},
+                 {At(2025, 1, 5), "2024-12-31 12:00:00", true},
+                 {At(2024, 12, 31), "2025-01-01 09:00:00", false}};
+    for (const auto& [end, now, valid] : cases) {
+        TrustedNow(now);
+        DataControl::SetYueKa(end);
+        EXPECT_EQ(YueKaManager::YueKaValid(true), valid) << now << " " << end;
+        EXPECT_EQ(YueKaManager::YueKaValid(false), valid) << now << " " << end;
+    }
+    // A trusted time outweighs the device's clock, for the lenient readers too.
+    device_clock::Replace({2024, 4, 20, 10});
+    TrustedNow("2024-03-10 10:00:00");
+    DataControl::SetYueKa(At(2024, 3, 20, 12));
+    EXPECT_TRUE(YueKaManager::YueKaValid(false));
+    device_clock::Restore();
+}
+
+TEST_F(YueKaRules, TodaysRewardIsTakenOnlyOnAValidCardWithAStampOfTodayOrLater) {
+    const struct {
+        int64_t end, got;
+        bool got_today;
+    } cases[] = {{At(2024, 3, 9, 12), At(2024, 3, 10, 8), false},
+                 {kEnd, 0, false},
+                 {kEnd, -1, false},
+                 {kEnd, At(2024, 3, 9, 23, 59, 59), false},
+                 {kEnd, At(2024, 3, 10), true},
+                 {kEnd, At(2024, 3, 11, 9), true}};
+    for (const auto& [end, got, got_today] : cases) {
+        DataControl::SetYueKa(end);
+        DataControl::SetYueKaRewardGot(got);
+        EXPECT_EQ(YueKaManager::TodayRewardGot(), got_today) << end << " " << got;
+    }
+}
+
+TEST_F(YueKaRules, TheDailyRewardPaysAllFiveShowsThemAndStampsNow) {
+    DataControl::SetYueKaRewardGot(At(2024, 3, 9, 12));
+    data().SetDiamond(100);
+    data().SetGold(1000);
+    card().GetYueKaReward();
+    Step();
+    EXPECT_TRUE(card()._dlg->active());
+    EXPECT_EQ(data().GetDiamond(), 150);
+    EXPECT_EQ(data().GetGold(), 51000);
+    EXPECT_EQ(std::tuple(Stacks(eEquipMatItemType::MoHuaZhiHe), Stacks(eEquipMatItemType::YeShuiJing),
+                         Stacks(eEquipMatItemType::YiShiYunTie)),
+              std::tuple(1, 200, 1));
+    const auto shown = Shown(5);
+    EXPECT_EQ(std::tuple(shown[0].second, shown[1].second), std::tuple(50, 50000));
+    EXPECT_THAT(std::vector(shown.begin() + 2, shown.end()),
+                testing::ElementsAre(std::pair(308, 1), std::pair(314, 200), std::pair(317, 1)));
+    EXPECT_EQ(DataControl::GetYueKaRewardGot(), kNow);
+    EXPECT_TRUE(YueKaManager::TodayRewardGot());
+    EXPECT_FALSE(store()._yueka_buy->valid());
+    EXPECT_EQ(store()._yueka_tip->text(),
+              text::Format("ui_tip_yueka_got", 2024, 4, 10) + text::Get("ui_tip_yueka_gottoday"));
+}
+
+TEST_F(YueKaRules, NoRewardWithoutATrustedTimeOrOnAnExpiredCard) {
+    DataControl::SetYueKa(At(2024, 3, 9, 12));
+    card().GetYueKaReward();
+    Restart();
+    ASSERT_FALSE(OfflineManager::Instance()->ServerValid());
+    DataControl::SetYueKa(At(2025, 1, 5));
+    card().GetYueKaReward();
+    Step();
+    EXPECT_FALSE(card()._dlg->active());
+    EXPECT_EQ(std::tuple(data().GetDiamond(), data().GetGold(), MaterialBag::Instance()->GetBagItemCount()),
+              std::tuple(0, 0.0, 0));
+    EXPECT_EQ(DataControl::GetYueKaRewardGot(), 0);
+}
+
+TEST_F(YueKaRules, FewerCellsShowFewerItemsButAllFiveArePaid) {
+    for (const size_t cells : {4u, 6u}) {
+        SCOPED_TRACE(cells);
+        while (card()._cells.size() > cells) card()._cells.pop_back();
+        while (card()._cells.size() < cells) {
+            card()._cells.push_back(&card()._rewards->AddChild("extra_cell").Add<RewardItemControl>());
+        }
+        Step();
+        DataControl::SetYueKaRewardGot(0);
+        const int diamonds = data().GetDiamond();
+        card().GetYueKaReward();
+        EXPECT_EQ(data().GetDiamond(), diamonds + 50);
+        EXPECT_EQ(Stacks(eEquipMatItemType::YiShiYunTie), cells == 4 ? 1 : 2);
+        const auto shown = Shown(cells);
+        EXPECT_EQ(shown[3], std::pair(314, 200));
+        if (cells == 6) {
+            EXPECT_EQ(shown[4], std::pair(317, 1));
+            EXPECT_EQ(shown[5], std::pair(-1, 0));
+        }
+    }
+}
+
+TEST_F(YueKaRules, WithoutAValidCardTheBlockOffersItInGrey) {
+    const auto grey = [] {
+        store().RefreshYueKaBuyState();
+        EXPECT_TRUE(store()._yueka_buy->valid());
+        EXPECT_EQ(store()._yueka_tip->color(), Color::Bytes(210, 210, 210));
+        EXPECT_EQ(store()._yueka_tip->text(), text::Get("ui_tip_yueka"));
+    };
+    DataControl::SetYueKa(0);
+    grey();
+    DataControl::SetYueKa(At(2024, 3, 9, 12));
+    grey();
+    DataControl::SetYueKa(kEnd);
+    DataControl::SetYueKaRewardGot(0);
+    store().RefreshYueKaBuyState();
+    EXPECT_EQ(store()._yueka_tip->color(), Color(0, 1, 0));
+    EXPECT_EQ(store()._yueka_tip->text(), text::Format("ui_tip_yueka_got", 2024, 4, 10));
+    Restart();
+    DataControl::SetYueKa(At(2025, 1, 5));
+    grey();
+}
+
+TEST_F(YueKaRules, APurchasePaysThreeHundredThenTheFirstDayAndSetsTheQuestsAgain) {
+    DataControl::SetYueKa(0);
+    int quests = 0;
+    store()._yueka_bought.Connect(*this, [&quests] { ++quests; });
+    store().SuccessBuyYueKa();
+    RunFor(0.5f);
+    EXPECT_EQ(data().GetDiamond(), 350);
+    EXPECT_EQ(data().GetGold(), 50000);
+    EXPECT_EQ(Stacks(eEquipMatItemType::YeShuiJing), 200);
+    EXPECT_EQ(DataControl::GetYueKa(), kEnd);
+    EXPECT_EQ(DataControl::GetYueKaRewardGot(), kNow);
+    EXPECT_EQ(quests, 1);
+}
+
+// A gift of the card on a day whose reward is taken restarts the card from now, and pays no second reward.
+TEST_F(YueKaRules, AGiftOnARewardedDayPaysOnlyTheDiamonds) {
+    DataControl::SetYueKa(At(2024, 5, 20, 12));
+    DataControl::SetYueKaRewardGot(At(2024, 3, 10, 8));
+    int quests = 0;
+    store()._yueka_bought.Connect(*this, [&quests] { ++quests; });
+    store().SuccessBuyYueKa();
+    RunFor(0.5f);
+    EXPECT_EQ(data().GetDiamond(), 300);
+    EXPECT_EQ(data().GetGold(), 0);
+    EXPECT_EQ(MaterialBag::Instance()->GetBagItemCount(), 0);
+    EXPECT_FALSE(card()._dlg->active());
+    EXPECT_EQ(DataControl::GetYueKa(), kEnd);
+    EXPECT_EQ(DataControl::GetYueKaRewardGot(), At(2024, 3, 10, 8));
+    EXPECT_EQ(quests, 1);
 }
 
 }  // namespace
