@@ -8,6 +8,7 @@
 #include "items/equipment/equipment_define.h"
 #include "items/my_random.h"
 #include "platform/base/log.h"
+#include "platform/base/random.h"
 #include "support/draws.h"
 #include "support/game_test.h"
 #include "units/char_control.h"
@@ -459,6 +460,34 @@ TEST_F(EquipmentGeneratorTest, WhoMayWearWhat) {
     EXPECT_TRUE(EquipmentGenerator::CheckEquipSuitValid(Type::Book, eSuitType::ExStr));
     EXPECT_EQ(EquipmentGenerator::CheckEquipSuitValid(Type::Book, eSuitType::WanJianQiFa),
               EquipmentGenerator::CheckHeroValidEquipType(4, Type::Book));
+}
+
+// On the equipment stream a fine piece takes only its quality roll from the game's generator, and a legendary its
+// rolls too; below quality 4 the stream is not read at all.
+TEST_F(EquipmentGeneratorTest, TheGamesGeneratorGivesAFinePieceOnTheStreamOnlyItsQualityRoll) {
+    const auto rei = [] { return DataControl::Instance()->_heros[0]->_charState._rei; };
+    const auto draws_between = [](Random::State before, Random::State after) {
+        Random replay;
+        replay.Restore(before);
+        int count = 0;
+        for (; replay.state() != after && count < 100; ++count) replay.Range(0, 2);
+        return count;
+    };
+    const auto& legendaries = EquipmentDefineAll::Instance()->FindDefine(Type::Head)->_fixed_equips_define;
+    for (int seed = 1; seed <= 20; ++seed) {
+        MyRandom::SetSeed1(seed);
+        const int quality = 4 + seed % 2;
+        const Random::State before = Random::Shared().state();
+        const EquipmentData piece =
+            EquipmentGenerator::GenerateEquipment(20, 0, 0, Type::Head, -1, quality, 0.5f, 1, 50)->_data;
+        const int rolls = quality == 5 ? 1 + std::ssize(legendaries[piece._unique_id - 100]._fixed_attrs) : 0;
+        EXPECT_EQ(draws_between(before, Random::Shared().state()), 1 + rolls) << seed;
+    }
+    const int position = rei();
+    EquipmentGenerator::GenerateEquipment(20, 0, 0, Type::Head, -1, 3, 0.5f, 1, 50);
+    EXPECT_EQ(rei(), position);
+    // A legendary of a type without a catalogue is nothing.
+    EXPECT_EQ(EquipmentGenerator::GenerateEquipment(20, 0, 0, Type::Acce, -1, 5, 0, 0, 0), nullptr);
 }
 
 }  // namespace
