@@ -12,6 +12,9 @@
 #include "support/game_test.h"
 #include "support/ground.h"
 #include "world/drops/map_drop_item.h"
+#include "world/map/map_control.h"
+#include "world/map/map_thing_define.h"
+#include "world/things/show_hand_get_hud.h"
 
 namespace {
 
@@ -348,6 +351,28 @@ TEST_F(YueKaRules, AGiftOnARewardedDayPaysOnlyTheDiamonds) {
     EXPECT_EQ(DataControl::GetYueKa(), kEnd);
     EXPECT_EQ(DataControl::GetYueKaRewardGot(), At(2024, 3, 10, 8));
     EXPECT_EQ(quests, 1);
+}
+
+// At the home base the card's field shows as soon as the card is granted.
+TEST_F(YueKaRules, AtHomeTheGrantShowsTheCardsField) {
+    Play();
+    MapControl& map = *MapControl::Instance();
+    map.MoveToMap("0_0", true);
+    Step();
+    DataControl::SetYueKa(0);
+    DataControl::SetFieldCount(1);
+    const auto shown = [&map] {
+        int fields = 0;
+        for (const auto& field : map._map_define->_field)
+            fields += field && !field->_is_yongye && field->object().active();
+        return fields;
+    };
+    map.RefreshField();
+    ASSERT_EQ(shown(), 1);
+    store().SuccessBuyYueKa();
+    RunFor(0.5f);
+    EXPECT_EQ(data().GetFieldCount(), 2);
+    EXPECT_EQ(shown(), 2);
 }
 
 }  // namespace
