@@ -109,7 +109,7 @@ public:
     CharControl* GetBackwardUnit(const CharControl& unit) const;
     Units& SideOf(const CharControl& unit) { return unit.isPlayer() ? _hero_list : _enemy_list; }
     Units& FoesOf(const CharControl& unit) { return unit.isPlayer() ? _enemy_list : _hero_list; }
-    Units AllUnits() const;  // the heroes first
+    Units AllUnits() const;  // the heroes first, leaving out an empty place
     void RemoveUnit(CharControl& unit);
 
     // Rolls of `p1` striking `p2`.

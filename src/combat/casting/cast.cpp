@@ -62,7 +62,7 @@ Routine Cast::Run() {
     _cast_delay = _caster.GetAnimDuration(_skill._anim_index, true);
     for (const SkillActionUnit& action : _skill._actions) co_await RunAction(action);
 
-    if (const float bark = _caster.GetMoHunValue(eMoHunType::GuShuWeiShi); bark > 0) {
+    if (const float bark = _caster.GetMoHunValue(eMoHunType::GuShuWeiShi); bark > 0 && !_caster.IsDead()) {
         _caster.AddState(State::HuDun, bark * Life() * 0.01f, 1000, _cast_delay);
     }
     for (const State state : _later_reduce_states) _caster.ReduceStateTime(state, _cast_delay);
@@ -209,7 +209,7 @@ void Cast::GiveState(const SkillActionUnit& action) {
 void Cast::WidenShield() {
     Units candidates = _battle._hero_list;
     std::erase_if(candidates, [this](CharControl* hero) {
-        return hero->IsFront() || std::ranges::count(_targets, hero, &Ref<CharControl>::get);
+        return !hero || hero->IsFront() || std::ranges::count(_targets, hero, &Ref<CharControl>::get);
     });
     for (int more = Truncate(Rune(eSkillRuneType::GetMoreArmorTarget)); more >= 1 && !candidates.empty(); --more) {
         _targets.push_back(TakeAtRandom(candidates));
@@ -222,7 +222,7 @@ void Cast::DrawOn(State state) {
 
 void Cast::Hasten(const Units& units, float amount) const {
     for (const CharControl* unit : units) {
-        if (!unit->IsDead()) unit->GetBattleAction()->ExtraAddAction(amount, _cast_delay);
+        if (unit && !unit->IsDead()) unit->GetBattleAction()->ExtraAddAction(amount, _cast_delay);
     }
 }
 

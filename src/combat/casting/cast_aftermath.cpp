@@ -67,7 +67,8 @@ void Cast::EnjoySuits() {
     if (const float v = _caster.GetSuitValue(DuYanDaJiang); v > 0)
         _caster.AddState(eStateType::HuDun, v * Life() * 0.01f, 1000, 0);
     if (const float v = _caster.GetSuitValue(WuJinYuanQuan); v > 0) {
-        for (CharControl* hero : _battle._hero_list) hero->AddMP(Truncate(v), false, true, 0);
+        for (CharControl* hero : _battle._hero_list)
+            if (hero) hero->AddMP(Truncate(v), false, true, 0);
     }
     if (const float v = _caster.GetSuitValue(ReXueHanLiu);
         v > 0 && v >= static_cast<float>(Random::Shared().Range(0, 100))) {

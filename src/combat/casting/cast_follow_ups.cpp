@@ -179,6 +179,7 @@ void Cast::TeamRunes() {
     const float mana = Rune(AddMPForTeam), anger = Rune(AddAngerForTeam);
     const std::vector<StateData> shields = _skill.GetRuneAddHuDunForTeam();
     for (CharControl* hero : _battle._hero_list) {
+        if (!hero) continue;
         Regain(*hero, 0, mana, _cast_delay);
         Enrage(*hero, anger);
         for (const StateData& shield : shields) {

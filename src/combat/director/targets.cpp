@@ -161,8 +161,9 @@ CharControl* BattleControl::GetBackwardUnit(const CharControl& unit) const {
 }
 
 Units BattleControl::AllUnits() const {
-    Units all = _hero_list;
-    all.insert(all.end(), _enemy_list.begin(), _enemy_list.end());
+    Units all;
+    for (const Units* side : {&_hero_list, &_enemy_list})
+        std::ranges::copy_if(*side, std::back_inserter(all), [](const Ref<CharControl>& unit) { return unit; });
     return all;
 }
 
