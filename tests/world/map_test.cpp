@@ -1808,6 +1808,48 @@ TEST_F(MapTest, ATapBeyondAGapTheHeroFitsThroughWalksThroughItWithoutSayingThere
     }
 }
 
+// A touch ends a walk. A hero who stands against a clump of bamboo, a tree or a post, where a walk or the stick left
+// him, and is tapped on open ground that the way there leaves it for, walks there round it and brushes nothing on the
+// way: by the bamboo beside the way out of Little Tao's glade, once her barricade is down, and by what stands along the
+// orchard road and the lotus pond.
+TEST_F(MapTest, ATapFromAgainstAPostWalksThereWithoutBrushingIt) {
+    SetTeam({0, 1, 2}, 1);
+    const struct {
+        const char* stage;
+        Vec3 from, to;
+    } kCases[] = {
+        {"0_3", {-4.95f, 0, 2.3f}, {-5.86f, 0, 1.89f}},
+        {"0_1", {3.405f, 0, -3.24f}, {0.798f, 0, -1.371f}},
+        {"0_2", {1.965f, 0, -3.18f}, {5.253f, 0, -1.356f}},
+        // Round one post and on past the next: he turns a little short of the corner between them.
+        {"0_1", {-5.257f, 0, -2.069f}, {-2.701f, 0, -0.569f}},
+    };
+    for (const auto& [stage, from, to] : kCases) {
+        SCOPED_TRACE(stage);
+        map().MoveToMap(stage, false);
+        for (const Ref<EnemyGroupDefine>& group : map()._map_define->_enemys) {
+            if (group) DestroyNow(group->object());
+        }
+        if (const Object* barricade = map()._map_define->object().Find("t030"))
+            barricade->Get<MapThingControl>()->Break(0);
+        Step();
+        map().SetMapPosition(from, from + Vec3(0, 0, 1));
+        hero().SetNoReaction(0);
+        RunFor(0.5f);
+        (void)TakeTips();
+        ASSERT_LT(FlatDistance(hero().object().position, from), 0.01f);
+        const Vec2 finger = map()._camera->WorldToScreen(to);
+        ASSERT_FALSE(probe::HitTest(finger));
+        const auto tap = JoyStickControl::WhatATapMeets(finger);
+        ASSERT_TRUE(tap && !tap->thing);
+        ASSERT_TRUE(WalkRoute(*map()._map_p).IsOpen(tap->ground));
+        TapAt(finger);
+        ASSERT_TRUE(RunUntil([] { return hero()._cur_anim_state == ePlayerAnimState::Idle; }, 30));
+        EXPECT_LT(FlatDistance(hero().object().position, tap->ground), 0.1f);
+        EXPECT_EQ(TakeTips(), std::vector<std::string>{});
+    }
+}
+
 // The mimic of the hollow of dreams stands among the chests, and is known only once it is touched.
 TEST_F(MapTest, AMimicWaitsUnmarkedLikeAChestUntilItIsTouched) {
     DataControl::SetReachMapIndex("5_6");

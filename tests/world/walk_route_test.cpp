@@ -6,6 +6,7 @@
 
 #include "platform/physics/collider.h"
 #include "support/engine_test.h"
+#include "world/avatar/player_control.h"
 
 namespace {
 
@@ -138,6 +139,46 @@ TEST_F(WalkRouteTest, NoWayIsFoundOutOfAPlaceWalledInAllRound) {
     ASSERT_EQ(corners.size(), 2u);
     EXPECT_LT(corners[0].x, 0.8f - WalkRoute::kClearance + WalkRoute::kStep);
     EXPECT_EQ(corners[1], Vec3(3, 0, 0));
+}
+
+// A touch ends a walk, so a hero who stands against a post, or a hair off it, and is tapped past it or along it, leaves
+// it by its near side: pushed along it while he touches it, never into it, and never again within a touch once clear
+// of it.
+TEST_F(WalkRouteTest, AHeroBesideAPostLeavesItWithoutBrushingIt) {
+    const Block post{{0, 0}, {0.15f, 0}};
+    Object& map = Build({post});
+    const float touch = PlayerControl::kRadius + Collider::kSkin;
+    for (int side = 0; side < 12; ++side) {
+        for (const float gap : {0.f, 0.01f, 0.03f}) {
+            for (const float turn : {90.f, 150.f, 180.f, -120.f, -90.f}) {
+                const float yaw = side * 30.f + 7;
+                const Vec3 from = DirectionOf(yaw) * (post.size.x + PlayerControl::kRadius + gap);
+                const Vec3 to = DirectionOf(yaw + turn) * 1.3f;
+                SCOPED_TRACE(testing::Message() << "from " << yaw << " at " << gap << ", tapped " << turn << " round");
+                bool reached = false;
+                const std::vector<Vec3> corners = WalkRoute(map).Find(from, to, &reached);
+                EXPECT_TRUE(reached);
+                // The nearest it comes while he touches the post, and once he is clear of it.
+                const float stood = Outside(post, {from.x, from.z});
+                float nearest_against = stood, nearest_clear = touch;
+                bool clear = stood >= touch;
+                Vec3 at = from;
+                for (const Vec3 corner : corners) {
+                    const float stride = glm::distance(at, corner);
+                    for (float part = 0; part <= stride; part += 0.005f) {
+                        const Vec3 point = glm::mix(at, corner, part / stride);
+                        const float off = Outside(post, {point.x, point.z});
+                        float& nearest = clear ? nearest_clear : nearest_against;
+                        nearest = std::min(nearest, off);
+                        clear = clear || off >= touch;
+                    }
+                    at = corner;
+                }
+                EXPECT_GT(nearest_against, 0);
+                EXPECT_GE(nearest_clear, touch);
+            }
+        }
+    }
 }
 
 // A foe stands in a lane walled in all round; the lane is wide enough to pass him, or not.

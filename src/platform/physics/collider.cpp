@@ -14,8 +14,6 @@
 
 namespace {
 
-// A mover that was pushed out still touches, as long as it stays this near.
-constexpr float kSkin = 0.004f;
 constexpr float kLongestSweep = 0.5f;
 constexpr int kMostPushes = 8;
 
@@ -51,7 +49,7 @@ public:
         Vec2 at = mover._swept_to.value_or(place.centre);
         if (glm::distance(at, place.centre) > kLongestSweep) at = place.centre;
         const Vec2 way = place.centre - at;
-        const std::vector<Body> near = BodiesNear(place.centre, 2 * radius + glm::length(way) + kSkin);
+        const std::vector<Body> near = BodiesNear(place.centre, 2 * radius + glm::length(way) + Collider::kSkin);
 
         const int strides = std::clamp(Truncate(glm::length(way) / (radius / 2)) + 1, 1, 64);
         Vec2 pushed(0);
@@ -60,7 +58,7 @@ public:
             pushed += PushOut(unhindered + pushed, radius, near);
             at = unhindered + pushed;
             for (const Body& body : near) {
-                if (body.Overlap(at, radius + kSkin) && !Holds(mover._met, body.collider))
+                if (body.Overlap(at, radius + Collider::kSkin) && !Holds(mover._met, body.collider))
                     mover._met.push_back(body.collider);
             }
         }

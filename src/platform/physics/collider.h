@@ -27,6 +27,9 @@ public:
         Vec2 centre;
     };
 
+    // A mover touches what stands this near its edge, as it does what it was pushed out of.
+    static constexpr float kSkin = 0.004f;
+
     static Shape Circle(float radius, Vec2 centre = Vec2(0)) { return {Vec2(radius * 2), true, centre}; }
     static Shape Box(Vec2 size, Vec2 centre = Vec2(0)) { return {size, false, centre}; }
 

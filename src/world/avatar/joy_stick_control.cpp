@@ -72,12 +72,14 @@ bool JoyStickControl::SetMoveTarget(Vec3 target, const Object* thing) {
     // Round what stands in the way; into the thing itself, when one was tapped. A foe walks about, and is met.
     const Vec3 from = hero->object().WorldPosition(), to = thing ? thing->WorldPosition() : target;
     bool reached = false;
-    const WalkRoute route(*map._map_p, thing);
+    WalkRoute route(*map._map_p, thing);
+    route.BrushPast(hero->JustMet());
     std::vector<Vec3> corners = route.Find(from, to, &reached);
     if (!reached && !thing) {
         bool squeezes = false;
-        std::vector<Vec3> tight =
-            WalkRoute(*map._map_p, nullptr, false, std::nullopt, kSqueezeClearance).Find(from, to, &squeezes);
+        WalkRoute squeeze(*map._map_p, nullptr, false, std::nullopt, kSqueezeClearance);
+        squeeze.BrushPast(hero->JustMet());
+        std::vector<Vec3> tight = squeeze.Find(from, to, &squeezes);
         if (squeezes) corners = std::move(tight), reached = true;
     }
     // Where no way leads, the walk ends at the open spot nearest to it and then leans on whatever is there.

@@ -16,7 +16,7 @@ namespace {
 
 constexpr Color kWounded{1, 0.3f, 0.3f};
 constexpr Vec3 kLevel{1, 0, 1};
-constexpr float kMinTargetGap = 0.05f, kFootStepLength = 0.2f, kHeroRadius = PlayerControl::kRadius;
+constexpr float kFootStepLength = 0.2f, kHeroRadius = PlayerControl::kRadius;
 
 }  // namespace
 
@@ -139,7 +139,7 @@ std::optional<Vec3> PlayerControl::ChooseTarget() {
         }
         if (!_path_points.empty()) return _target_pos = _path_points.front();
     }
-    if (_target_pos && glm::distance(position, *_target_pos) <= kMinTargetGap) {
+    if (_target_pos && glm::distance(position, *_target_pos) <= kArrived) {
         _target_pos.reset();
         if (!_corners.empty()) {
             HeadFor(_corners.front());

@@ -16,6 +16,8 @@ class PlayerControl : public Component {
 public:
     // How near a hero comes to a wall or another body.
     static constexpr float kRadius = 0.13f;
+    // A walker has come to a point this near it, and heads on for the next corner of his way from there.
+    static constexpr float kArrived = 0.05f;
 
     explicit PlayerControl(std::string model) : _model_path(std::move(model)) {}
 
@@ -68,6 +70,8 @@ public:
     // walks him nowhere, so no touch begins. False when he does not stand against it, or it is a foe (whom a touch
     // fights, or who waits for the screen to close).
     bool MeetIfLeaningOn(const Object& thing);
+    // The person last met by a touch, whom a brush does not meet again until the hero has stood clear of him.
+    const Object* JustMet() const { return _just_met.get(); }
 
 private:
     void OnCreate() override;

@@ -15,6 +15,11 @@ namespace {
 // A hero who leans on something stands inside its margin: he may step out of it, this many cells at most, before the
 // open ground takes him.
 constexpr int kMostLeaving = 6;
+// A line is looked along in steps no shorter than this, and passes what it does not lean on a hair further off than
+// a touch, to be sure of it between the steps.
+constexpr float kLeastLook = 0.002f, kAside = WalkRoute::kTouch + 0.003f;
+// What the hero stands against, or what the walk ends against, the line may come as near as it likes.
+constexpr float kNoFloor = std::numeric_limits<float>::lowest();
 
 }  // namespace
 
@@ -44,26 +49,38 @@ WalkRoute::WalkRoute(const Object& map, const Object* goal, bool foes_in_the_way
 }
 
 void WalkRoute::Block(const Collider& collider) {
-    const glm::mat4 matrix = collider.object().WorldMatrix(), inverse = glm::inverse(matrix);
+    const glm::mat4 matrix = collider.object().WorldMatrix();
     const Vec2 scale(glm::length(Vec3(matrix[0])), glm::length(Vec3(matrix[2])));
     const Collider::Shape& shape = collider.shape;
     Vec2 half = shape.size / 2.f * scale;
     if (shape.round) half = Vec2(std::max(half.x, half.y));
     const Vec3 centre = matrix * glm::vec4(shape.centre.x, 0, shape.centre.y, 1);
-    const float reach = glm::length(half) + std::max(_needed, kClearance);
+    const Solid solid{.to_local = glm::inverse(matrix),
+                      .centre = shape.centre,
+                      .scale = scale,
+                      .half = half,
+                      .round = shape.round,
+                      .middle = centre * Vec3(1, 0, 1),
+                      .reach = glm::length(half),
+                      .owner = &collider.object()};
+    // A touch stops the walk; entering a trigger does not.
+    if (collider.kind == Collider::Kind::Solid) _solids.push_back(solid);
+    const float reach = solid.reach + std::max(_needed, kClearance);
     const int low = IndexOf(centre - Vec3(reach, 0, reach)), high = IndexOf(centre + Vec3(reach, 0, reach));
     for (int row = low / kCells; row <= high / kCells; ++row) {
         for (int column = low % kCells; column <= high % kCells; ++column) {
             const int index = row * kCells + column;
-            const Vec3 local = inverse * glm::vec4(PointOf(index), 1);
-            const Vec2 at = (Vec2(local.x, local.z) - shape.centre) * scale;
-            const Vec2 beyond = glm::abs(at) - half;
-            const float outside =
-                shape.round ? glm::length(at) - half.x
-                            : glm::length(glm::max(beyond, 0.f)) + std::min(std::max(beyond.x, beyond.y), 0.f);
-            _clearance[index] = std::min(_clearance[index], outside);
+            _clearance[index] = std::min(_clearance[index], solid.Outside(PointOf(index)));
         }
     }
+}
+
+float WalkRoute::Solid::Outside(Vec3 point) const {
+    const Vec3 local = to_local * glm::vec4(point, 1);
+    const Vec2 at = (Vec2(local.x, local.z) - centre) * scale;
+    if (round) return glm::length(at) - half.x;
+    const Vec2 beyond = glm::abs(at) - half;
+    return glm::length(glm::max(beyond, 0.f)) + std::min(std::max(beyond.x, beyond.y), 0.f);
 }
 
 bool WalkRoute::IsOpen(Vec3 point) const {
@@ -74,7 +91,7 @@ bool WalkRoute::LeavesBy(int from, int to) const {
     return _clearance[to] > _clearance[from] || _clearance[to] >= PlayerControl::kRadius;
 }
 
-bool WalkRoute::InSight(Vec3 from, Vec3 to) const {
+bool WalkRoute::InSight(Vec3 from, Vec3 to, bool ends_there) const {
     const float length = glm::distance(from, to);
     const int samples = static_cast<int>(length / (kStep / 2)) + 1;
     // Out of the margin he stands in first, as the search let him: straight away from what he leans on.
@@ -86,19 +103,77 @@ bool WalkRoute::InSight(Vec3 from, Vec3 to) const {
         if (!IsOpen(at) && (!leaving || (at != last && !LeavesBy(last, at)))) return false;
         last = at;
     }
-    return true;
+    return !Brushes(from, to, ends_there);
+}
+
+bool WalkRoute::Brushes(Vec3 from, Vec3 to, bool ends_there) const {
+    const Vec3 way = (to - from) * Vec3(1, 0, 1);
+    const float length = glm::length(way);
+    // What stands near the line, and how near the line may come to it now: its floor.
+    struct Near {
+        const Solid* solid;
+        float floor;
+        bool touching, leaned_on_at_the_end;
+    };
+    std::vector<Near> near;
+    for (const Solid& solid : _solids) {
+        const float along =
+            length > 0 ? std::clamp(glm::dot(solid.middle - from, way) / (length * length), 0.f, 1.f) : 0;
+        if (FlatDistance(solid.middle, from + way * along) > solid.reach + kAside) continue;
+        if (_brushed && solid.owner->IsWithin(*_brushed)) continue;
+        // What he stands against he is pushed along, however the line cuts into it; what the walk ends against he
+        // touches on the way in, as it must.
+        const float stood = solid.Outside(from), ends = ends_there ? solid.Outside(to) : kAside;
+        const bool touching = stood < kTouch, leaned_on_at_the_end = ends < kAside;
+        near.push_back({&solid, touching || leaned_on_at_the_end ? kNoFloor : std::min(stood, kAside), touching,
+                        leaned_on_at_the_end});
+    }
+    // Along the line by the room there is: nothing comes nearer than its floor within that step.
+    for (float walked = 0; !near.empty();) {
+        const Vec3 point = length > 0 ? from + way * (walked / length) : from;
+        float room = std::numeric_limits<float>::max();
+        for (Near& thing : near) {
+            const float off = thing.solid->Outside(point);
+            if (off < thing.floor) return true;
+            // Clear of it, he keeps as clear of it as he has come, up to a touch and a hair; until then the step goes
+            // no further than he could come clear of it.
+            thing.touching = thing.touching && off < kTouch;
+            if (thing.leaned_on_at_the_end) continue;
+            if (thing.touching) {
+                room = std::min(room, kTouch - off);
+                continue;
+            }
+            thing.floor = std::max(thing.floor, std::min(off, kAside));
+            room = std::min(room, off - thing.floor);
+        }
+        if (walked >= length) break;
+        walked = std::min(length, walked + std::max(room, kLeastLook));
+    }
+    return false;
+}
+
+Vec3 WalkRoute::ShortOf(Vec3 before, Vec3 corner) {
+    return corner - Normalised(corner - before) * std::min(PlayerControl::kArrived, glm::distance(before, corner));
 }
 
 std::vector<Vec3> WalkRoute::Find(Vec3 from, Vec3 to, bool* reached) const {
     from.y = to.y = 0;
     const int start = IndexOf(from), goal = IndexOf(to);
     // Nothing in the way: straight there, whatever way round the cells would go.
-    if (IsOpen(goal) && InSight(from, to)) {
+    if (IsOpen(goal) && InSight(from, to, true)) {
         if (reached) *reached = true;
         return {to};
     }
     std::vector<int> came_from(_clearance.size(), -1);
     std::vector<signed char> leaving(_clearance.size(), 0);
+    // The first step is from where he stands. A step near what is solid may graze it, from the cell or from as far
+    // short of it as the walker turns there; one in the open keeps clear by the margin.
+    const auto grazes = [&](int here, int next) {
+        if (here == start) return Brushes(from, PointOf(next), false);
+        if (std::min(_clearance[here], _clearance[next]) >= kClearance) return false;
+        const Vec3 corner = PointOf(here), came = came_from[here] == start ? from : PointOf(came_from[here]);
+        return Brushes(corner, PointOf(next), false) || Brushes(ShortOf(came, corner), PointOf(next), false);
+    };
     came_from[start] = start;
     leaving[start] = IsOpen(start) ? 0 : 1;
     // The open cell nearest the goal, of those that can be reached; the first found of the nearest is the nearest way.
@@ -117,6 +192,7 @@ std::vector<Vec3> WalkRoute::Find(Vec3 from, Vec3 to, bool* reached) const {
             if (!IsOpen(next) && (!leaving[here] || leaving[here] >= kMostLeaving || !LeavesBy(here, next))) continue;
             // A corner is cut only where both cells beside it are open.
             if (dx && dz && !leaving[here] && (!IsOpen(here + dx) || !IsOpen(here + dz * kCells))) continue;
+            if (grazes(here, next)) continue;
             came_from[next] = here;
             leaving[next] = IsOpen(next) ? 0 : static_cast<signed char>(leaving[here] + 1);
             open.push_back(next);
@@ -131,12 +207,17 @@ std::vector<Vec3> WalkRoute::Find(Vec3 from, Vec3 to, bool* reached) const {
     const Vec3 end = best == goal ? to : PointOf(best);
     if (cells.empty()) cells.push_back(end);
     cells.back() = end;
-    // Pulled straight: each corner is the last cell in sight of the one before.
+    // Pulled straight: each corner is the last cell in sight of the one before, from the corner and from as far short
+    // of it as the walker may turn, on his way in from as far short of the one before.
     std::vector<Vec3> corners;
-    Vec3 anchor = from;
+    Vec3 anchor = from, turned = from;
     for (size_t i = 0; i < cells.size(); ++i) {
-        if (i + 1 < cells.size() && InSight(anchor, cells[i + 1])) continue;
+        const bool ends = i + 2 == cells.size() && best == goal;
+        if (i + 1 < cells.size() && InSight(anchor, cells[i + 1], ends) &&
+            (turned == anchor || !Brushes(turned, cells[i + 1], ends)))
+            continue;
         corners.push_back(cells[i]);
+        turned = ShortOf(turned, cells[i]);
         anchor = cells[i];
     }
     // The last step leans on what stands where it was tapped.

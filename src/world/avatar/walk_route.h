@@ -3,10 +3,12 @@
 #include <optional>
 #include <vector>
 
-#include "platform/base/math.h"
-#include "platform/scene/object.h"
+#include <glm/mat4x4.hpp>
 
-class Collider;
+#include "platform/base/math.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/object.h"
+#include "world/avatar/player_control.h"
 
 // The way the hero walks to a point that was tapped: round whatever is solid on the map (rocks, walls, poles, roofs,
 // people), over the open ground, cutting the corners that nothing stands in; round foes too, if they are said to be in
@@ -18,6 +20,8 @@ public:
     static constexpr float kSide = 44;
     // How far the hero keeps from what is solid: his own reach and a little more, so that he brushes nothing.
     static constexpr float kClearance = 0.18f;
+    // Nearer than this to the hero's middle, what is solid touches him, and a touch ends his walk.
+    static constexpr float kTouch = PlayerControl::kRadius + Collider::kSkin;
 
     // What is solid below `map` now, leaving out `goal` (and whatever it holds).
     // A foe this near the point walked to is not walked round: the walk is up to him.
@@ -32,9 +36,25 @@ public:
     std::vector<Vec3> Find(Vec3 from, Vec3 to, bool* reached = nullptr) const;
 
     bool IsOpen(Vec3 point) const;
+    // What the hero may touch on the way without it stopping him: the person he has just met, whom a brush does not
+    // meet again.
+    void BrushPast(const Object* thing) { _brushed = thing; }
 
 private:
     static constexpr int kCells = static_cast<int>(kSide / kStep);
+
+    // One thing that is solid, where it stands.
+    struct Solid {
+        glm::mat4 to_local;
+        Vec2 centre, scale, half;
+        bool round;
+        Vec3 middle;  // in the world
+        float reach;  // from there to its farthest edge
+        const Object* owner;
+
+        // How far the point lies outside it, below 0 inside.
+        float Outside(Vec3 point) const;
+    };
 
     static int IndexOf(Vec3 point);
     static Vec3 PointOf(int index);
@@ -43,10 +63,19 @@ private:
     // Whether a hero who leans on something may take a step from one cell to the next on his way out of its margin:
     // one further out, or one where he still stands clear of it. He leaves it so by its near side, never through it.
     bool LeavesBy(int from, int to) const;
-    // Whether a straight walk from one to the other crosses nothing.
-    bool InSight(Vec3 from, Vec3 to) const;
+    // Whether a straight walk from one to the other crosses nothing. `ends_there` when `to` is where the walk ends.
+    bool InSight(Vec3 from, Vec3 to, bool ends_there) const;
+    // Whether it comes within a touch of anything on the way, as the things are and not as the cells have them: a cell
+    // is judged by its middle, and a line that passes a post or a corner between the middles may graze it. What the
+    // hero stands against at the start he may slide along; once clear of it, he keeps clear.
+    bool Brushes(Vec3 from, Vec3 to, bool ends_there) const;
+    // Where a walker who comes to the corner from `before` turns for the next one at the soonest: he heads on once he
+    // is near it.
+    static Vec3 ShortOf(Vec3 before, Vec3 corner);
 
     float _needed;
+    std::vector<Solid> _solids;  // those whose touch stops the walk
+    const Object* _brushed = nullptr;
     // Of each cell, how far it lies outside what is solid (below 0 inside it), as far as that matters to a walk.
     std::vector<float> _clearance;
 };
