@@ -1,6 +1,7 @@
 #include "core/test_bed.h"
 #include "core/widgets/panel_effects.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
 #include "platform/render/model.h"
 #include "platform/scene/timing.h"
 #include "platform/ui/canvas.h"
@@ -39,6 +40,33 @@ protected:
         Step(2);
     }
     static Vec3 At() { return hero().object().WorldPosition(); }
+    // A figure of the team that leans on nothing, as only the leader does, at the pace of ten a second. Its footprints
+    // are laid beside it, below `Ground`.
+    static PlayerControl& Walker(Vec3 at, ePlayerAnimState state = ePlayerAnimState::Idle) {
+        Object& object = Ground().AddChild("walker");
+        object.position = at;
+        PlayerControl& walker = object.Add<PlayerControl>("heroes/zhao_yun");
+        walker._move_speed = 10;
+        walker.SetAnimState(state);
+        return walker;
+    }
+    static Object& Ground() {
+        Object& map = *MapControl::Instance()->_hero_p;
+        Object* ground = map.Find("walkers");
+        return ground ? *ground : map.AddChild("walkers");
+    }
+    static int Footprints() {
+        return static_cast<int>(std::ranges::count_if(
+            Ground().children(), [](const Object* child) { return !child->Get<PlayerControl>(); }));
+    }
+    // Frames of that length.
+    void Frames(int count, float seconds) {
+        timing::SetScale(seconds / kFrame);
+        Step(count);
+        timing::SetScale(1);
+    }
+    static Vec3 Where(const PlayerControl& walker) { return walker.object().WorldPosition(); }
+    static Object& Knob() { return *Shown("joystick")->children().back(); }
     // A point on open floor this far from the hero.
     static Vec3 Ahead(float distance) {
         const MapLayout& layout = MapControl::Instance()->_map_define->_source._layout;
@@ -304,6 +332,215 @@ TEST_F(AvatarTest, TheJoystickSlidesTheHeroAlongRockMetAtASlant) {
         }
         EXPECT_GT(At().z, -4.5f);
         Release(at);
+    }
+}
+
+// A stride that would carry a figure past where it was sent ends on the spot, and the next frame it stands there.
+TEST_F(AvatarTest, AStrideThatWouldPassTheTargetEndsOnIt) {
+    PlayerControl& walker = Walker({0, 0, 0}, ePlayerAnimState::Run);
+    walker.MoveToTarget({0, 0, 1.1f});
+    Frames(1, 0.1f);
+    EXPECT_LT(glm::distance(Where(walker), Vec3(0, 0, 1.1f)), 1e-4f);
+    EXPECT_EQ(walker._cur_anim_state, ePlayerAnimState::Run);
+    Frames(1, 0.1f);
+    EXPECT_LT(glm::distance(Where(walker), Vec3(0, 0, 1.1f)), 1e-4f);
+    EXPECT_EQ(walker._cur_anim_state, ePlayerAnimState::Idle);
+}
+
+TEST_F(AvatarTest, ABattleBodyWalksNowhere) {
+    PlayerControl& body = Walker({0, 0, 0});
+    body.SetBattleMode();
+    body.SetAnimState(ePlayerAnimState::Attack);
+    body.MoveToTarget({9, 0, 0});
+    Frames(1, 0.25f);
+    EXPECT_LT(glm::length(Where(body)), 1e-4f);
+    EXPECT_EQ(body._cur_anim_state, ePlayerAnimState::Attack);
+}
+
+// A running follower stops within four fifths of its distance from the one ahead, a standing one within the whole
+// distance, and either forgets the trail it had: sent on, it goes straight to him. Further off it walks the trail.
+TEST_F(AvatarTest, AFollowerStopsNearTheOneAheadAndForgetsItsTrail) {
+    using enum ePlayerAnimState;
+    const struct {
+        ePlayerAnimState state;
+        float ahead;
+        std::vector<Vec3> trail;
+        Vec3 after;
+        ePlayerAnimState then;
+    } kCases[] = {
+        {Run, 0.39f, {{1, 0, 0}, {2, 0, 0}}, {0, 0, 0}, Idle},
+        {Run, 0.45f, {{3, 0, 0}}, {0.6f, 0, 0}, Run},
+        {Idle, 0.5f, {{2, 0, 0}}, {0, 0, 0}, Idle},
+    };
+    for (const auto& [state, ahead, trail, after, then] : kCases) {
+        SCOPED_TRACE(testing::Message() << ahead);
+        PlayerControl& leader = Walker({ahead, 0, 0});
+        PlayerControl& follower = Walker({0, 0, 0}, state);
+        follower.MoveToTarget({1, 0, 0});
+        follower.FollowTarget(&leader, 0.5f);
+        for (const Vec3 point : trail) follower.AddPathPoint(point);
+        Frames(1, 0.05f);
+        EXPECT_LT(glm::distance(Where(follower), after), 1e-4f);
+        EXPECT_EQ(follower._cur_anim_state, then);
+
+        // The trail's first point lies east; the leader now stands far to the south.
+        leader.object().position = {0, 0, -3};
+        const Vec3 from = Where(follower);
+        Frames(1, 0.05f);
+        const Vec3 way = Normalised(Where(follower) - from);
+        const bool forgot = then == Idle;
+        EXPECT_LT(glm::distance(way, forgot ? Normalised(Vec3(0, 0, -3) - from) : Vec3(1, 0, 0)), 1e-3f);
+        DestroyNow(leader.object());
+        DestroyNow(follower.object());
+    }
+}
+
+// A stride past a point of the trail turns, in the same frame and from where the figure stood, toward the next point,
+// and hands the point it stood on to the one behind it.
+TEST_F(AvatarTest, AStridePastAPointOfTheTrailTurnsTowardTheNextAndHandsItOn) {
+    PlayerControl& leader = Walker({0.5f, 0, 5});
+    PlayerControl& walker = Walker({0, 0, 0}, ePlayerAnimState::Run);
+    PlayerControl& behind = Walker({-2, 0, 0});
+    walker.FollowTarget(&leader, 0.5f);
+    behind.FollowTarget(&walker, 0.5f);
+    walker.AddPathPoint({0.5f, 0, 0});
+    walker.AddPathPoint({0.5f, 0, 2});
+    behind.object().SetActive(false);
+    Frames(1, 0.05f);
+    EXPECT_LT(glm::distance(Where(walker), Vec3(0.145521f, 0, 0.582086f)), 1e-4f);
+    EXPECT_EQ(walker._cur_anim_state, ePlayerAnimState::Run);
+    // The one behind walks to where the walker stood, not straight at him.
+    behind.object().SetActive(true);
+    Frames(1, 0.05f);
+    EXPECT_LT(glm::distance(Where(behind), Vec3(-1.4f, 0, 0)), 1e-4f);
+}
+
+// Only a follower that leans on nothing keeps a point of the trail handed to it. Each has one point east of it, and
+// is handed another to the north-east; the one it is to follow stands far to the south.
+TEST_F(AvatarTest, OnlyAFollowerThatLeansOnNothingKeepsATrail) {
+    const struct {
+        const char* what;
+        bool leans, follows;
+    } kCases[] = {
+        {"one that leans", true, true}, {"one that follows nobody", false, false}, {"a follower", false, true}};
+    for (const auto& [what, leans, follows] : kCases) {
+        SCOPED_TRACE(what);
+        PlayerControl& leader = Walker({0, 0, -5});
+        PlayerControl& walker = Walker({0, 0, 0});
+        walker._collider = &walker.object().Add<Collider>(Collider::Kind::Trigger, Collider::Circle(0.13f));
+        walker._collider->SetEnabled(false);
+        walker.FollowTarget(&leader, 0.5f);
+        walker.AddPathPoint({1, 0, 0});
+        walker._collider->SetEnabled(leans);
+        if (!follows) walker.FollowTarget(nullptr, 0.5f);
+        walker.AddPathPoint({4, 0, 4});
+        walker._collider->SetEnabled(false);
+        walker.FollowTarget(&leader, 0.5f);
+        // A stride of 1 passes the first point and turns toward the next, or toward the leader.
+        Frames(1, 1 / 12.f);
+        const Vec3 next = leans || !follows ? Vec3(0, 0, -1) : Vec3(0.707107f, 0, 0.707107f);
+        EXPECT_LT(glm::distance(Where(walker), next), 1e-4f);
+        DestroyNow(leader.object());
+        DestroyNow(walker.object());
+    }
+}
+
+// A stop forgets where the figure was going and sets the joystick's pace back; only a stop that lets go of the one
+// ahead has it stand, for a follower that keeps him walks on along its trail.
+TEST_F(AvatarTest, AStopForgetsTheTargetAndOnlyLettingGoForgetsTheOneAhead) {
+    for (const bool clear_target : {true, false}) {
+        SCOPED_TRACE(clear_target);
+        PlayerControl& leader = Walker({1, 0, -5});
+        PlayerControl& walker = Walker({1, 0, 2}, ePlayerAnimState::Run);
+        walker.FollowTarget(&leader, 0.5f);
+        walker.AddPathPoint({3, 0, 3});
+        walker.MoveToTarget({8, 0, 8});
+        walker._move_speed_joy_scale = 0.7f;
+        walker.StopWalk(clear_target);
+        EXPECT_EQ(walker._cur_anim_state, ePlayerAnimState::Idle);
+        EXPECT_EQ(walker._move_speed_joy_scale, 1);
+        Frames(1, 0.05f);
+        const Vec3 walked = Where(walker) - Vec3(1, 0, 2);
+        if (clear_target) {
+            EXPECT_LT(glm::length(walked), 1e-4f);
+            EXPECT_EQ(walker._cur_anim_state, ePlayerAnimState::Idle);
+        } else {
+            EXPECT_LT(glm::distance(Normalised(walked), Normalised(Vec3(2, 0, 1))), 1e-3f);
+            EXPECT_EQ(walker._cur_anim_state, ePlayerAnimState::Run);
+        }
+        DestroyNow(leader.object());
+        DestroyNow(walker.object());
+    }
+}
+
+// A figure turns at most its turning speed each frame and stops turning within a degree of the way it looks; a
+// direct turn faces there at once.
+TEST_F(AvatarTest, AFigureTurnsAtItsSpeedUntilWithinADegree) {
+    const struct {
+        float yaw, speed;
+        bool direct;
+        std::vector<float> yaws;  // after each frame
+    } kCases[] = {{0, 500, false, {50, 90, 90}}, {89.5f, 500, false, {89.5f}}, {0, 20000, true, {90}}};
+    for (const auto& [yaw, speed, direct, yaws] : kCases) {
+        SCOPED_TRACE(testing::Message() << yaw << " " << speed);
+        PlayerControl& walker = Walker({0, 0, 0});
+        float& turned = walker._model->object().rotation.y;
+        turned = yaw;
+        walker.SlowLookAt({5, 0, 0}, speed, direct);
+        if (direct) {
+            EXPECT_NEAR(turned, 90, 1e-3f);
+        }
+        for (const float after : yaws) {
+            Frames(1, 0.1f);
+            EXPECT_NEAR(turned, after, 1e-3f);
+        }
+        DestroyNow(walker.object());
+    }
+}
+
+// A figure that stops after walking lays a last footprint, one alone however often it is told to stand, and none
+// where it stands less than 0.03 from the last.
+TEST_F(AvatarTest, AFigureThatStopsLaysOneLastFootprintUnlessItIsOnTheLast) {
+    PlayerControl& walker = Walker({0.88f, 0, 0});
+    walker._gen_foot_step = true;
+    walker.MoveToTarget({5, 0, 0});
+    Frames(1, 1 / 120.f);
+    ASSERT_LT(glm::distance(Where(walker), Vec3(0.98f, 0, 0)), 1e-4f);
+    EXPECT_EQ(Footprints(), 0);
+    walker.SetAnimState(ePlayerAnimState::Idle);
+    EXPECT_EQ(Footprints(), 1);
+    walker.SetAnimState(ePlayerAnimState::Idle);
+    EXPECT_EQ(Footprints(), 1);
+
+    walker.MoveToTarget({5, 0, 0});
+    Frames(1, 1 / 600.f);
+    ASSERT_LT(glm::distance(Where(walker), Vec3(1, 0, 0)), 1e-4f);
+    walker.SetAnimState(ePlayerAnimState::Idle);
+    EXPECT_EQ(Footprints(), 1);
+}
+
+// Walking lays a footprint every 0.15 or so, and a dash beside it only for one faster than normal that dashes.
+TEST_F(AvatarTest, WalkingLaysFootprintsAndADashOnlyWhenFaster) {
+    const struct {
+        float scale;
+        bool dashes;
+        int dash;
+    } kCases[] = {{1, true, 0}, {1.3f, true, 1}, {1.3f, false, 0}};
+    for (const auto& [scale, dashes, dash] : kCases) {
+        SCOPED_TRACE(testing::Message() << scale << " " << dashes);
+        PlayerControl& walker = Walker({0, 0, 0});
+        walker._gen_foot_step = true;
+        walker._gen_map_dash = dashes;
+        walker._move_speed_scale = scale;
+        Object& model = walker._model->object();
+        const size_t parts = model.children().size();
+        walker.MoveToTarget({50, 0, 0});
+        Frames(1, 1 / 120.f);
+        EXPECT_EQ(Footprints(), 0);
+        Frames(1, 1 / 120.f);
+        EXPECT_EQ(Footprints(), 1);
+        EXPECT_EQ(model.children().size(), parts + dash);
+        DestroyNow(Ground());
     }
 }
 
