@@ -197,7 +197,7 @@ TEST_F(AvatarTest, TheJoystickAloneComesToTheFingerAndFadesWhenItIsLifted) {
 // stays.
 TEST_F(AvatarTest, TheKnobRunsHomeAtSixHundredASecondOnceLetGo) {
     Object& knob = *Shown("joystick")->children().back();
-    for (const auto& [from, after] : {std::pair{50.f, 50 - 600 * kFrame}, {10.f, 0.f}, {3.f, 3.f}}) {
+    for (const auto& [from, after] : {std::pair{50.f, 50 - 600 * kFrame}, {10.f, 0.f}, {4.f, 4.f}, {3.f, 3.f}}) {
         knob.position = {0, from, 0};
         Step();
         EXPECT_NEAR(knob.position.y, after, 1e-3f) << from;
@@ -542,6 +542,107 @@ TEST_F(AvatarTest, WalkingLaysFootprintsAndADashOnlyWhenFaster) {
         EXPECT_EQ(model.children().size(), parts + dash);
         DestroyNow(Ground());
     }
+}
+
+// With taps alone, a finger on the joystick moves no knob and leaves the pace as it was.
+TEST_F(AvatarTest, WithTapsAloneTheJoystickTakesNoFinger) {
+    JoyStickControl::Instance()->_control_set = [] { return JoyStickControl::kTapOnly; };
+    const Vec2 at = Canvas::ToScreen(JoystickCentre() + Vec2(30, 40));
+    hero().StopWalk(true);
+    Step(2);
+    hero()._move_speed_joy_scale = 0.7f;
+    input::Post({input::Event::Kind::Down, at});
+    Step(2);
+    EXPECT_LT(glm::length(Knob().position), 1e-4f);
+    EXPECT_FLOAT_EQ(hero()._move_speed_joy_scale, 0.7f);
+    Release(at);
+}
+
+// A finger brought back to the middle of the joystick holds the hero where he stands, at half pace.
+TEST_F(AvatarTest, AFingerBackOnTheMiddleOfTheJoystickHoldsTheHero) {
+    const Vec3 way = Normalised(Ahead(0.6f) - At());
+    const Vec2 centre = JoystickCentre();
+    Press(Canvas::ToScreen(centre + Vec2(way.x, way.z) * 150.f));
+    ASSERT_EQ(hero()._cur_anim_state, ePlayerAnimState::Run);
+    input::Post({input::Event::Kind::Move, Canvas::ToScreen(centre)});
+    Step(7);
+    const Vec3 held = At();
+    Step(5);
+    EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Idle);
+    EXPECT_LT(glm::distance(At(), held), 1e-4f);
+    EXPECT_LT(glm::length(Knob().position), 1e-3f);
+    EXPECT_FLOAT_EQ(hero()._move_speed_joy_scale, 0.5f);
+    Release(Canvas::ToScreen(centre));
+}
+
+// A held finger is read again only once a tenth of a second has passed since it was last read, on the joystick as on
+// the ground.
+TEST_F(AvatarTest, AHeldFingerIsReadEveryTenthOfASecond) {
+    const Vec2 centre = JoystickCentre();
+    hero().StopWalk(true);
+    Step(10);
+    timing::SetScale(2);  // frames of 0.04
+    input::Post({input::Event::Kind::Down, Canvas::ToScreen(centre + Vec2(0, 50))});
+    for (const Vec2 knob : {Vec2(0, 50), Vec2(0, 50), Vec2(0, 50), Vec2(50, 0)}) {
+        Step();
+        EXPECT_LT(glm::distance(Vec2(Knob().position), knob), 1e-3f);
+        input::Post({input::Event::Kind::Move, Canvas::ToScreen(centre + Vec2(50, 0))});
+    }
+    timing::SetScale(1);
+    Release(Canvas::ToScreen(centre + Vec2(50, 0)));
+
+    JoyStickControl::Instance()->_control_set = [] { return JoyStickControl::kTapOnly; };
+    hero().StopWalk(true);
+    Step(10);
+    const Vec2 first(input::ScreenSize().x * 0.6f, input::ScreenSize().y * 0.5f),
+        then(input::ScreenSize().x * 0.4f, input::ScreenSize().y * 0.5f);
+    // The camera follows the hero, so only the read of the finger moves the sign far.
+    const Object& sign = *MapControl::Instance()->_map_p->Find("move_sign");
+    timing::SetScale(2);
+    input::Post({input::Event::Kind::Down, first});
+    Step();
+    const Vec3 read = sign.position;
+    input::Post({input::Event::Kind::Move, then});
+    for (const bool moves : {false, false, true}) {
+        Step();
+        EXPECT_EQ(glm::distance(sign.position, read) > 0.5f, moves);
+    }
+    timing::SetScale(1);
+    Release(then);
+}
+
+// A finger lifted while the map breaks off what it was doing still lets go of the joystick: the knob runs home.
+TEST_F(AvatarTest, AFingerLiftedWhileTheMapBreaksOffLetsGoOfTheJoystick) {
+    const Vec2 at = Canvas::ToScreen(JoystickCentre() + Vec2(0, 150));
+    Press(at);
+    ASSERT_NEAR(Knob().position.y, 100, 1e-3f);
+    MapControl::Instance()->AbortMapProcess(true);
+    Release(at);
+    Step(2);
+    EXPECT_LT(Knob().position.y, 100 - 1);
+    EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Idle);
+    MapControl::Instance()->AbortMapProcess(false);
+    Step(10);
+    EXPECT_LE(glm::length(Knob().position), 4);
+    EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Idle);
+}
+
+// While steering is stopped, a finger lifted from the joystick stops nobody, though the knob runs home; the hero stops
+// once steering is given back.
+TEST_F(AvatarTest, AFingerLiftedWhileSteeringIsStoppedStopsTheHeroOnlyOnceItIsGivenBack) {
+    const Vec3 way = Normalised(Ahead(0.6f) - At());
+    const Vec2 at = Canvas::ToScreen(JoystickCentre() + Vec2(way.x, way.z) * 150.f);
+    Press(at);
+    ASSERT_EQ(hero()._cur_anim_state, ePlayerAnimState::Run);
+    ASSERT_NEAR(glm::length(Knob().position), 100, 1e-3f);
+    JoyStickControl::Instance()->StopControl(true);
+    input::Post({input::Event::Kind::Up, at});
+    Frames(1, 0.05f);
+    EXPECT_NEAR(glm::length(Knob().position), 70, 1e-3f);
+    EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Run);
+    JoyStickControl::Instance()->StopControl(false);
+    Step();
+    EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Idle);
 }
 
 }  // namespace
