@@ -13,6 +13,7 @@
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
 #include "world/map/map_thing_define.h"
+#include "world/things/map_objects.h"
 
 namespace {
 
@@ -643,6 +644,61 @@ TEST_F(AvatarTest, AFingerLiftedWhileSteeringIsStoppedStopsTheHeroOnlyOnceItIsGi
     JoyStickControl::Instance()->StopControl(false);
     Step();
     EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Idle);
+}
+
+// An enemy that gives chase takes the second member's place behind the leader: the leader's trail goes to it, kept
+// only when it leans on nothing, and no longer to the member.
+TEST_F(AvatarTest, AChaserTakesTheLeadersTrailFromTheSecondMember) {
+    for (const bool leans : {false, true}) {
+        SCOPED_TRACE(leans);
+        PlayerControl& leader = Walker({0, 0, 0});
+        PlayerControl& member = Walker({-3, 0, 0});
+        PlayerControl& chaser = Walker({0, 0, -3});
+        member.FollowTarget(&leader, 0.5f);
+        chaser._collider = &chaser.object().Add<Collider>(Collider::Kind::Trigger, Collider::Circle(0.13f));
+        chaser._collider->SetEnabled(leans);
+        chaser.FollowTarget(&leader, 0.25f);
+        leader.MoveToTarget({10, 0, 0});
+        // The leader walks east; the member heads straight for him, and the chaser for the spot he left.
+        member.object().SetActive(false);
+        Frames(1, 0.05f);
+        const Vec3 chased = Where(chaser) - Vec3(0, 0, -3);
+        const Vec3 to_leader = Normalised(Where(leader) - Vec3(0, 0, -3));
+        EXPECT_LT(glm::distance(Normalised(chased), leans ? to_leader : Vec3(0, 0, 1)), 1e-3f);
+        member.object().SetActive(true);
+        const Vec3 from = Where(member), to = Normalised(Where(leader) - from);
+        Frames(1, 0.05f);
+        EXPECT_LT(glm::distance(Normalised(Where(member) - from), to), 1e-3f);
+        DestroyNow(Ground());
+    }
+}
+
+// The leader's touch opens a chest only once he heeds touches again and battles are not forbidden.
+TEST_F(AvatarTest, ATouchOpensAChestOnlyWhileTheLeaderHeedsTouches) {
+    MapControl& map = *MapControl::Instance();
+    map.MoveToMap("0_9", false);
+    RunFor(1);
+    const Object* found = map._map_define->object().Find("c091");
+    ASSERT_TRUE(found);
+    const ChestControl& chest = *found->Get<ChestControl>();
+    const Vec3 at = chest.object().WorldPosition(), off = Normalised(Ahead(0.6f) - At()) * 0.6f;
+    const struct {
+        const char* what;
+        float no_reaction;
+        bool forbidden, opens;
+    } kCases[] = {{"heeding no touch", 100, false, false},
+                  {"with battles forbidden", 0, true, false},
+                  {"heeding touches", 0, false, true}};
+    for (const auto& [what, no_reaction, forbidden, opens] : kCases) {
+        SCOPED_TRACE(what);
+        map.SetMapPosition(at + off, at);
+        RunFor(0.5f);
+        hero().SetNoReaction(no_reaction);
+        map.SetForbidBattle(forbidden ? 100 : 0);
+        hero().MoveToTarget(at);
+        RunFor(1);
+        EXPECT_EQ(chest.IsOpened(), opens);
+    }
 }
 
 }  // namespace
