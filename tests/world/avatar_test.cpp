@@ -5,6 +5,7 @@
 #include "platform/render/model.h"
 #include "platform/scene/timing.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/probe.h"
 #include "story/map_buff_manager.h"
 #include "story/talk_manager.h"
 #include "support/game_test.h"
@@ -699,6 +700,24 @@ TEST_F(AvatarTest, ATouchOpensAChestOnlyWhileTheLeaderHeedsTouches) {
         RunFor(1);
         EXPECT_EQ(chest.IsOpened(), opens);
     }
+}
+
+// A finger held on a button of the map screen neither steers nor walks the hero.
+TEST_F(AvatarTest, AFingerOnAButtonNeitherSteersNorWalks) {
+    RunFor(6);
+    Object* button = Shown("open_options");
+    ASSERT_TRUE(button);
+    const Vec2 at = probe::ScreenRect(*button).centre();
+    ASSERT_GT(at.y, 100);
+    ASSERT_TRUE(JoyStickControl::WhatATapMeets(at));  // the ground lies under it
+    const Object& sign = *MapControl::Instance()->_map_p->Find("move_sign");
+    Press(at);
+    Step(10);
+    EXPECT_EQ(hero()._cur_anim_state, ePlayerAnimState::Idle);
+    EXPECT_FALSE(sign.active());
+    EXPECT_LT(glm::length(Knob().position), 1e-4f);
+    Release(at);
+    CloseEverything();
 }
 
 }  // namespace
