@@ -28,6 +28,9 @@ TEST_F(Economy, TheLevelCurveFollowsEachOfItsStretches) {
     EXPECT_GE(Economicystem::GetLevelUpExp(std::numeric_limits<int>::max()), 0);
     EXPECT_EQ(Economicystem::GetLevelUpExp(2), 360);
     EXPECT_EQ(Economicystem::GetLevelUpExp(51), 119'605);
+    // Each step cuts toward zero: a rounded eighth would give 1431, a rounded last product 745518.
+    EXPECT_EQ(Economicystem::GetLevelUpExp(9), 1430);
+    EXPECT_EQ(Economicystem::GetLevelUpExp(56), 745'517);
     EXPECT_LT(Economicystem::GetLevelUpExp(72), Economicystem::GetLevelUpExp(71));
 }
 
@@ -35,8 +38,13 @@ TEST_F(Economy, EveryStretchOfTheOtherCurves) {
     for (const auto& [level, exp] : {std::pair{0, 36}, {2, 38}, {54, 214}, {80, 666}}) {
         EXPECT_EQ(Economicystem::GetEnemyExp(level), exp) << level;
     }
-    for (const auto& [level, star, exp] :
-         {std::tuple{10, 2, 4800}, {2, 1, 100}, {5, 3, 1200}, {50, 1, 176'800}, {51, 1, 371'500}}) {
+    for (const auto& [level, star, exp] : {std::tuple{10, 2, 4800},
+                                           {2, 1, 100},
+                                           {5, 3, 1200},
+                                           {50, 1, 176'800},
+                                           {51, 1, 371'500},
+                                           {1, 0, 50},
+                                           {1, 4, 50}}) {
         EXPECT_EQ(Economicystem::GetGuardLevelUpExp(level, star), exp) << level << " " << star;
     }
     for (const auto& [level, gold] : {std::pair{0, 10}, {1, 12}, {100, 210}, {-5, 0}}) {
@@ -47,6 +55,9 @@ TEST_F(Economy, EveryStretchOfTheOtherCurves) {
     EXPECT_NEAR(Economicystem::GetCostGoldForTiLian(3), 638.307, 1e-4);
     EXPECT_EQ(Economicystem::GetLevelUpSkillGold(1), 50);
     EXPECT_NEAR(Economicystem::GetLevelUpSkillGold(3), 63.2, 1e-4);
+    // The curves pass through single precision before the constant is added.
+    EXPECT_EQ(Economicystem::GetCostGoldForTiLian(2), 633.9000015258789);
+    EXPECT_EQ(Economicystem::GetLevelUpSkillGold(3), 63.20000076293945);
     for (const auto& [index, gold] : {std::pair{0, -1}, {2, -1}, {3, 20'000}, {4, 100'000}}) {
         EXPECT_EQ(Economicystem::GetUnlockHufuGold(index), gold);
     }

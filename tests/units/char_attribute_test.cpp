@@ -79,6 +79,30 @@ TEST_F(CharAttributeTest, BuffsAndAurasApplyOnReading) {
          42},
         {&Sheet::_attack_Speed, 100, &Sheet::Attack_Speed, {}, {{"BF_Baolei", {20}}}, 80},
         {&Sheet::_meihuo_reduce_time, 10, &Sheet::Meihuo_reduce_time, {}, {{"BF_Reduce_all_time", {5}}}, 10},
+        {&Sheet::_crit_rate, 95, &Sheet::Crit_rate, {{"BF_Add_Crit_chance", {-10}}}, {}, 85},  // capped as a sum
+        {&Sheet::_block_rate, 30, &Sheet::Block_rate, {}, {{"BF_Add_Block_chance", {10}}}, 30},
+        {&Sheet::_dongjie_chance, 95, &Sheet::DongJie_chance, {}, {}, 90},
+        {&Sheet::_ronghua_chance, 95, &Sheet::RongHua_chance, {}, {}, 90},
+        {&Sheet::_pojia_chance, 95, &Sheet::Pojia_chance, {}, {}, 90},
+        {&Sheet::_bengjie_chance, 95, &Sheet::BengJie_chance, {}, {}, 90},
+        {&Sheet::_slow_chance, 95, &Sheet::Slow_chance, {}, {}, 90},
+        {&Sheet::_noheal_chance, 120, &Sheet::Noheal_chance, {}, {}, 100},
+        {&Sheet::_blind_chance, 120, &Sheet::Blind_chance, {}, {}, 100},
+        {&Sheet::_bingleng_chance, 120, &Sheet::BingLeng_chance, {}, {}, 100},
+        {&Sheet::_ranshao_chance, 120, &Sheet::RanShao_chance, {}, {}, 100},
+        {&Sheet::_liuxue_chance, 120, &Sheet::LiuXue_chance, {}, {}, 100},
+        {&Sheet::_ruoliao_chance, 120, &Sheet::RuoLiao_chance, {}, {}, 100},
+        {&Sheet::_reduce_boss, 91, &Sheet::Reduce_boss, {}, {}, 90},
+        {&Sheet::_fire_res, 400, &Sheet::Fire_res, {{"BF_Sub_All", {-50}}}, {}, 600},
+        {&Sheet::_fire_res, 400, &Sheet::Fire_res, {}, {{"BF_Sub_All", {50}}}, 400},
+        {&Sheet::_phy_res, 50, &Sheet::Phy_res, {{"BF_Sub_All", {50}}}, {}, 50},
+        {&Sheet::_armor, 1000, &Sheet::GetArmor, {}, {{"BF_Add_Armor", {50}}}, 1500},
+        {&Sheet::_armor, 1000, &Sheet::GetArmor, {{"BF_Sub_Armor", {150}}}, {{"BF_Baolei", {100}}}, 100},
+        {&Sheet::_attack_Speed, 200, &Sheet::Attack_Speed, {{"BF_Add_Speed", {50}}}, {}, 300},
+        {&Sheet::_attack_Speed, 100, &Sheet::Attack_Speed, {}, {{"BF_Baolei", {100}}}, 0},
+        {&Sheet::_silence_reduce_time, 30, &Sheet::Silence_reduce_time, {}, {{"BF_Reduce_all_time", {20}}}, 50},
+        {&Sheet::_noheal_reduce_time, 30, &Sheet::Noheal_reduce_time, {}, {{"BF_Reduce_all_time", {20}}}, 50},
+        {&Sheet::_blind_reduce_time, 30, &Sheet::Blind_reduce_time, {}, {{"BF_Reduce_all_time", {20}}}, 50},
     };
     CharControl& hero = MakeHero();
     for (const Case& each : cases) {
@@ -126,7 +150,11 @@ TEST_F(CharAttributeTest, EnemiesAlwaysHitAndHeroesAtMostAlways) {
                                                  {Enemy_summon, 50.f, 100.f},
                                                  {Enemy_item, 50.f, 100.f},
                                                  {Hero, 120.f, 100.f},
-                                                 {Hero, 80.f, 80.f}}) {
+                                                 {Hero, 80.f, 80.f},
+                                                 {Elites, 50.f, 100.f},
+                                                 {Boss, 50.f, 100.f},
+                                                 {Player_summon, 120.f, 100.f},
+                                                 {Player_item, 80.f, 80.f}}) {
         unit._charIdentity = identity;
         unit._charAttribute._hit_rate = stored;
         EXPECT_EQ(unit._charAttribute.Hit_rate(), read) << EnumName(identity);
@@ -139,6 +167,10 @@ TEST_F(CharAttributeTest, ElementalDamageIsCutTowardZero) {
     sheet.Cold_damage = -3.7f;
     EXPECT_EQ(sheet.GetFireDamage(), 12);
     EXPECT_EQ(sheet.GetColdDamage(), -3);
+    sheet.Lighting_damage = 0.99f;
+    sheet.Shadow_damage = 7;
+    EXPECT_EQ(sheet.GetLightingDamage(), 0);
+    EXPECT_EQ(sheet.GetShadowDamage(), 7);
 }
 
 TEST_F(CharAttributeTest, ATestRatioOfTwoDoublesTheStandInsOfHeroesAlone) {
@@ -154,6 +186,18 @@ TEST_F(CharAttributeTest, ATestRatioOfTwoDoublesTheStandInsOfHeroesAlone) {
               std::tuple(int64_t{40000}, 600.f, 10.f, 20.f));
     EXPECT_EQ(std::tuple(enemy._charAttribute.Life(), enemy._charAttribute.BossDamage()),
               std::tuple(int64_t{500}, 7.f));
+    EXPECT_EQ(std::tuple(sheet.Crit_damage(), sheet.Reduce_boss(), sheet.Reduce_elites()),
+              std::tuple(100.f, 20.f, 20.f));
+    // The stand-ins take the place of the stored values; the keys that read on top of them still count.
+    hero._bufferManager._battleBuffer["BF_Add_Crit_chance"] = {5};
+    hero._bufferManager._battleLightring["BF_Add_Life"] = {50};
+    EXPECT_EQ(std::tuple(sheet.Crit_rate(), sheet.Life()), std::tuple(15.f, int64_t{40000}));
+    hero._bufferManager = {};
+    hero._charIdentity = eCharIdentity::Player_summon;
+    EXPECT_EQ(sheet.Life(), 500);
+    hero._charIdentity = eCharIdentity::Hero;
+    TestBed::Instance()->_debug_test_hero_ratio = 1.5f;
+    EXPECT_EQ(sheet.Life(), 30000);
     TestBed::Instance()->_debug_test_hero_ratio = 1;
     EXPECT_EQ(std::tuple(sheet.Life(), sheet.BossDamage()), std::tuple(int64_t{500}, 7.f));
     TestBed::Instance()->_debug_test_hero_ratio = 0;
@@ -177,6 +221,9 @@ TEST_F(CharAttributeTest, DamageRollsWholeNumbersOverTheRange) {
     EXPECT_FLOAT_EQ(sheet.GetDamage(), 12.9f);
     hero._bufferManager._battleBuffer["BF_Sub_Damage"] = {150};
     EXPECT_FLOAT_EQ(sheet.GetDamage(), 1.29f);
+    // The floor of a tenth comes after the aura: 100 - 150 + 100 is half the damage.
+    hero._bufferManager._battleLightring["BF_Add_Damage"] = {100};
+    EXPECT_FLOAT_EQ(sheet.GetDamage(), 6.45f);
 }
 
 TEST_F(CharAttributeTest, ADamageRangePastTheIntegersDoesNotWrap) {
@@ -218,8 +265,19 @@ TEST_F(CharAttributeTest, ATeamWideValueNeedsALivingOwnerInTheTeam) {
 }
 
 TEST(PotentialTest, CostsRiseEvery150Levels) {
-    for (const auto& [lv, cost] :
-         {std::pair{0, 1}, {149, 1}, {150, 2}, {299, 2}, {300, 3}, {599, 4}, {600, 5}, {899, 6}, {900, 1000}}) {
+    for (const auto& [lv, cost] : {std::pair{0, 1},
+                                   {149, 1},
+                                   {150, 2},
+                                   {299, 2},
+                                   {300, 3},
+                                   {450, 4},
+                                   {599, 4},
+                                   {600, 5},
+                                   {749, 5},
+                                   {750, 6},
+                                   {899, 6},
+                                   {900, 1000},
+                                   {5000, 1000}}) {
         EXPECT_EQ(Sheet::GetQianNengLvUpCost(lv), cost) << lv;
     }
 }
@@ -229,6 +287,8 @@ TEST(PotentialTest, EachTrackGainsItsOwnAmountPerLevel) {
                           Sheet::GetQianNengIncreaseValue(2), Sheet::GetQianNengIncreaseValue(3)}),
               (std::array{2, 3, 2, 0}));
     EXPECT_EQ(Sheet::GetQianNengValue(1, 7), 21);
+    EXPECT_EQ(Sheet::GetQianNengIncreaseValue(-1), 0);
+    EXPECT_EQ(Sheet::GetQianNengIncreaseValue(99), 0);
 }
 
 }  // namespace
