@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "items/equipment/equipment_generator.h"
 #include "items/equipment/suit.h"
 #include "items/souls/hun_zhu.h"
 #include "units/unit_test.h"
@@ -402,6 +403,44 @@ protected:
         ADD_FAILURE() << "no piece gives " << value << " of " << EnumName(kind);
         return nullptr;
     }
+
+    struct Line {
+        eEquipmentAttrType kind;
+        float value = kAnyValue;
+    };
+    static constexpr float kAnyValue = -1;
+
+    // A ring whose kinds come to these values, each from one or more equal lines. The first line is the main one,
+    // which doubles, so a line that does nothing takes its place.
+    static std::shared_ptr<Equipment> Carrying(const std::vector<Line>& lines) {
+        for (int level = 1; level <= 100; ++level) {
+            for (int quality = 0; quality <= 4; ++quality) {
+                std::vector<EquipmentAttr> attrs = {{eEquipmentAttrType::NotRequireLv, 100}};
+                for (const auto& [kind, wanted] : lines) {
+                    for (int count = 1; count <= 12 && attrs.back()._type != kind; ++count) {
+                        for (int roll = EquipmentAttr::kMinRoll; roll <= EquipmentAttr::kMaxSummedRoll; ++roll) {
+                            float sum = 0;
+                            for (int i = 0; i < count; ++i) {
+                                sum += EquipmentGenerator::GetAttrValueByLevel(kind, level, quality, 0, false, roll);
+                            }
+                            if (wanted != kAnyValue && sum != wanted) continue;
+                            attrs.insert(attrs.end(), count, {kind, roll});
+                            break;
+                        }
+                    }
+                }
+                auto piece = std::make_shared<Equipment>(eEquipmentType::Acce, level, 0, quality, 0, 0, false,
+                                                         std::move(attrs), 0, 0, eSuitType::None);
+                bool gives = true;
+                for (const auto& [kind, wanted] : lines) {
+                    gives = gives && (wanted == kAnyValue ? piece->GetAttr(kind) > 0 : piece->GetAttr(kind) == wanted);
+                }
+                if (gives) return piece;
+            }
+        }
+        ADD_FAILURE() << "no piece gives these lines";
+        return nullptr;
+    }
 };
 
 TEST_F(PlainHeroTest, GrowthAloneMakesTheSheet) {
@@ -508,6 +547,206 @@ TEST_F(PlainHeroTest, AGaugeOnDodgeAddsFiveDodgeAndTheSwitch) {
     Wear(hero, Giving(eEquipmentAttrType::DodgeAddAction, 1));
     EXPECT_TRUE(hero._charAttribute.DodgeAddAction);
     EXPECT_NEAR(hero._charAttribute._dodge, (1 - 0.9925 * 0.95) * 100, 1e-4);
+}
+
+// The sheet straight after one piece's rows.
+TEST_F(PlainHeroTest, EachKindLandsOnTheStatThatItNames) {
+    using enum eEquipmentAttrType;
+    struct Case {
+        std::vector<Line> lines;
+        std::vector<Expected> stats;
+    };
+    const Case cases[] = {
+        // Percents are only collected here; the strength stays as it is.
+        {{{Attr_Str, 4},
+          {Attr_StrPercent, 10},
+          {Attr_StrPercent20, 20},
+          {Attr_DexPercent20, 20},
+          {Attr_IntPercent20, 40},
+          {Attr_VitPercent20, 60}},
+         {STAT(Str, 4), STAT(Str_percent, 30), STAT(Dex_percent, 20), STAT(Int_percent, 40), STAT(Vit_percent, 60)}},
+        {{{SilentRate, 4},
+          {BlindRate, 5},
+          {NohealRate, 6},
+          {ColdRate, 7},
+          {RanShaoRate, 8},
+          {LiuXueRate, 9},
+          {ZhongDuRate, 10},
+          {RuoLiaoRate, 11},
+          {PoJiaRate, 12},
+          {BengJieRate, 13},
+          {SlowRate, 14},
+          {StunRate, 3}},
+         {STAT(_silence_chance, 4), STAT(_blind_chance, 5), STAT(_noheal_chance, 6), STAT(_bingleng_chance, 7),
+          STAT(_ranshao_chance, 8), STAT(_liuxue_chance, 9), STAT(_zhongdu_chance, 10), STAT(_ruoliao_chance, 11),
+          STAT(_pojia_chance, 12), STAT(_bengjie_chance, 13), STAT(_slow_chance, 14), STAT(_stun_chance, 3),
+          STAT(_dongjie_chance, 0), STAT(_ronghua_chance, 0)}},
+        {{{ExtraGold, 3},
+          {ExtraGold20, 10},
+          {ExtraExp, 10},
+          {ExtraExp2, 21},
+          {Mana, 15},
+          {Mana2, 28},
+          {AtkSpeed, 0.1f},
+          {AtkSpeed2, 0.2f},
+          {ReduceManaCost, 70},
+          {ReduceManaCost2, 20},
+          {BattleRecoverHP, 5},
+          {BattleRecoverMP, 4},
+          {IgnoreArmor, 20},
+          {IgnoreArmor40, 40},
+          {DrawLife, 3},
+          {DrawLife2, 14}},
+         {STAT(_gold_add, 13), STAT(_exp_add, 31), STAT(_mana, 43), STAT(Attack_Speed_Add, 0.3f),
+          STAT(_attack_Speed, 100), STAT(_reduce_mp_cost, 90), STAT(_life_regen, 5), STAT(_mana_regen, 4),
+          STAT(Ignore_Armor, 60), STAT(DrawLife, 17)}},
+        {{{HitGetExtraAnger, 4},
+          {ExtraAnger, 2},
+          {CutHPPercentWhenCold, 260},
+          {CutHPPercentWhenRanShao, 9},
+          {CritValueForCold, 200},
+          {CritValueForShadow, 400},
+          {CritValueIfCold, 240},
+          {CritValueIfZhongDu, 260}},
+         {STAT(TakeDamageExtraAnger, 4), STAT(ExtraAnger, 2), STAT(CritDamageWhenCold, 260),
+          STAT(CutHPPercentWhenRanShao, 9), STAT(Cold_damage_critvalue, 200), STAT(Shadow_damage_critvalue, 400),
+          STAT(Fire_damage_critvalue, 0), STAT(CritValueIfCold, 240), STAT(CritValueIfZhongDu, 260)}},
+        // All-magic reaches four elements, not poison; physical-and-cold reaches cold and physical damage.
+        {{{FireDamage, 10},
+          {ColdDamage, 11},
+          {LightingDamage, 12},
+          {ShadowDamage, 13},
+          {PoisonDamage, 14},
+          {FireDamage_Percent, 10},
+          {PoisonDamage_Percent, 5},
+          {FireDamage_Percent2, 21},
+          {ColdDamage_Percent2, 21},
+          {ShadowDamage_Percent2, 42},
+          {LightingDamage_Percent2, 63},
+          {AllMagicPercent, 10.5f},
+          {AddPhysicAndCold, 20},
+          {AddPhysicDamagePercent, 21}},
+         {STAT(Fire_damage, 10), STAT(Cold_damage, 11), STAT(Lighting_damage, 12), STAT(Shadow_damage, 13),
+          STAT(Poison_damage, 14), STAT(Fire_damage_percent, 41.5f), STAT(Cold_damage_percent, 51.5f),
+          STAT(Shadow_damage_percent, 52.5f), STAT(Lighting_damage_percent, 73.5f), STAT(Poison_damage_percent, 5),
+          STAT(AddPhysicDamagePercent, 41)}},
+        {{{ReduceRanShaoDamage, 50}, {ReduceBounceDamage, 50}, {IgnoreBounceDamage}},
+         {STAT(Reduce_fire_damage, 50), STAT(Reduce_liuxue_damage, 0), STAT(Reduce_bounce_damage, 150)}},
+        {{{ReduceAllDamage, 15},
+          {AddDamageByDebuffCount, 7},
+          {AddDamageForBengJie, 20},
+          {RemoveDebuffAfterAction, 1},
+          {VitAddDamage, 50},
+          {DexAddDamage, 100},
+          {CritAddAction, 5},
+          {BlockStun, 0.3f},
+          {AttackCastIceBall, 100},
+          {AddDamageForEnemyCount, 6},
+          {AddDamageAndNoAnger, 35},
+          {ReduceTakeDamageIfEnemyMore, 30},
+          {AddCritRateToChill, 5},
+          {AddMapAttackCritRate, 10},
+          {AddDamageToFire, 10},
+          {AddDamageToFire2, 20}},
+         {STAT(ReduceAllDamage, 15), STAT(AddDamageByDebuffCount, 7), STAT(AddDamageForBengJie, 20),
+          STAT(RemoveDebuffAfterAction, 1), STAT(VitAddDamage, 50), STAT(DexAddDamage, 100), STAT(CritAddAction, 5),
+          STAT(BlockStun, 0.3f), STAT(AttackCastIceBall, 100), STAT(AddDamageForEnemyCount, 6),
+          STAT(AddDamageAndNoAnger, 35), STAT(ReduceTakeDamageIfEnemyMore, 30), STAT(Add_Crit_rate_to_chill_target, 5),
+          STAT(Add_map_attack_crit, 10), STAT(Add_damage_to_fire_target, 30), STAT(StrAddDamage, 0),
+          STAT(IntAddDamage, 0), STAT(MainAttrAddDamage, 0)}},
+        {{{AllMagicResist2, 300}, {PhysicResist, 100}},
+         {STAT(_fire_res, 300), STAT(_cold_res, 300), STAT(_lighting_res, 300), STAT(_shadow_res, 300),
+          STAT(_poison_res, 0), STAT(_phy_res, 100)}},
+        {{{BossDamageResist, 60}, {BossDamageResist2, 40}}, {STAT(_reduce_boss, 100), STAT(_reduce_elites, 0)}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        CharControl& hero = Unit(eCharIdentity::Hero, eCharType::Str, eMoHunType::KuLou);
+        Sheet& sheet = Emptied(hero);
+        const auto piece = Carrying(each.lines);
+        ASSERT_TRUE(piece);
+        derivation::ApplyEquipment(*piece, sheet);
+        for (const auto& [name, stat, value] : each.stats) EXPECT_EQ(sheet.*stat, value) << name;
+    }
+}
+
+TEST_F(PlainHeroTest, APieceWithoutTheKindStillCutsACappedStatToItsCapButNotAnAddedOne) {
+    CharControl& hero = Unit(eCharIdentity::Hero, eCharType::Str, eMoHunType::KuLou);
+    Sheet& sheet = Emptied(hero);
+    for (const auto& [stat, stored] : {std::pair{&Sheet::_block_value, 95.f},
+                                       {&Sheet::_phy_res, 120.f},
+                                       {&Sheet::_thorns, 1500.f},
+                                       {&Sheet::_reduce_mp_cost, 85.f},
+                                       {&Sheet::_enhance_boss, 150.f},
+                                       {&Sheet::_reduce_boss, 95.f},
+                                       {&Sheet::_silence_chance, 130.f},
+                                       {&Sheet::_stun_chance, 95.f},
+                                       {&Sheet::_dodge, 95.f},
+                                       {&Sheet::_gold_add, 500.f},
+                                       {&Sheet::Ignore_Armor, 150.f},
+                                       {&Sheet::_hit_rate, 150.f},
+                                       {&Sheet::Attack_Speed_Add, 200.f}}) {
+        sheet.*stat = stored;
+    }
+    derivation::ApplyEquipment(*Carrying({{eEquipmentAttrType::Attr_Str, 1}}), sheet);
+    ExpectSheet(hero, {STAT(_block_value, 90), STAT(_phy_res, 90), STAT(_thorns, 1000), STAT(_reduce_mp_cost, 80),
+                       STAT(_enhance_boss, 90), STAT(_reduce_boss, 90), STAT(_silence_chance, 100),
+                       STAT(_stun_chance, 90), STAT(_dodge, 90), STAT(_gold_add, 500), STAT(Ignore_Armor, 150),
+                       STAT(_hit_rate, 150), STAT(Attack_Speed_Add, 200), STAT(Str, 1)});
+}
+
+// A row of a stat with a read rule stores what the stat reads, its buffs and auras included, once for each row.
+TEST_F(PlainHeroTest, TheRowsOfAStatWriteItsBuffsIntoIt) {
+    using enum eEquipmentAttrType;
+    CharControl& hero = Unit(eCharIdentity::Hero, eCharType::Str, eMoHunType::KuLou);
+    BufferManager& keys = hero._bufferManager;
+    keys._battleBuffer["BF_Add_Block_chance"] = {10};
+    keys._battleBuffer["BF_Thorns"] = {10};
+    keys._battleLightring["BF_Thorns"] = {5};
+    keys._battleLightring["BF_Reduce_all_time"] = {20};
+    Sheet& sheet = Emptied(hero);
+    sheet._block_rate = 20;
+    derivation::ApplyEquipment(*Carrying({{BlockRate, 6}, {BounceDamage, 20}}), sheet);
+    // Block: (20 + 10) + 6, then (36 + 10) + 0. Thorns: (0 + 15) + 20, then (35 + 15) + 0.
+    EXPECT_EQ(std::tuple(sheet._block_rate, sheet.Block_rate(), sheet._thorns, sheet.BounceDamage()),
+              std::tuple(46.f, 56.f, 50.f, 65.f));
+    EXPECT_EQ(sheet._stun_reduce_time, 20);
+
+    Sheet& fresh = Emptied(hero);
+    derivation::ApplyEquipment(
+        *Carrying({{StunReduce, 10}, {SilentReduce, 5}, {BlindReduce, 6}, {NohealReduce, 7}, {ReduceMeiHuoTime, 25}}),
+        fresh);
+    ExpectSheet(hero, {STAT(_stun_reduce_time, 30), STAT(_silence_reduce_time, 25), STAT(_blind_reduce_time, 26),
+                       STAT(_noheal_reduce_time, 27), STAT(_meihuo_reduce_time, 25)});
+    EXPECT_EQ(std::tuple(fresh.Stun_reduce_time(), fresh.Meihuo_reduce_time()), std::tuple(50.f, 25.f));
+}
+
+TEST_F(PlainHeroTest, ASwitchKindSetsItsOwnSwitchAndNoPieceClearsIt) {
+    using enum eEquipmentAttrType;
+    const std::pair<eEquipmentAttrType, Sheet::Switch> switches[] = {
+        {ImmuneRanShao, &Sheet::Immune_ranshao},
+        {ImmuneLiuXue, &Sheet::Immune_liuxue},
+        {ImmuneZhongDu, &Sheet::Immune_zhongdu},
+        {ImmuneCold, &Sheet::Immune_chill},
+        {ImmuneDongJieAndBingDong, &Sheet::ImmuneDongJieAndBingDong},
+        {CritMoreOrOne, &Sheet::CritMoreOrOne},
+        {TakeDamageForOther, &Sheet::TakeDamageForOther},
+        {ReduceTakeDamageBySpeedDown, &Sheet::ReduceTakeDamageBySpeedDown},
+        {AddDamageActionCostHP, &Sheet::AddDamageActionCostHP},
+        {DodgeAddAction, &Sheet::DodgeAddAction},
+        {AddDamageByMPLost, &Sheet::AddDamageByMPLost},
+        {AddHPWhenZhongDu, &Sheet::AddHPWhenZhongDu},
+        {ForceMakeMaxDamage, &Sheet::ForceMakeMaxDamage},
+    };
+    CharControl& hero = Unit(eCharIdentity::Hero, eCharType::Str, eMoHunType::KuLou);
+    for (const auto& [kind, flag] : switches) {
+        Sheet& sheet = Emptied(hero);
+        derivation::ApplyEquipment(*Carrying({{kind}}), sheet);
+        derivation::ApplyEquipment(*Carrying({{Attr_Str, 1}}), sheet);
+        for (const auto& [other, other_flag] : switches) {
+            EXPECT_EQ(sheet.*other_flag, other == kind) << EnumName(kind) << " " << EnumName(other);
+        }
+    }
 }
 
 TEST_F(PlainHeroTest, PercentsFoldOnlyWhenAbove0) {
