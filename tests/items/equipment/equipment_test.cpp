@@ -201,6 +201,27 @@ TEST_F(EquipmentTest, EditsOfAWornPieceAreSavedWithTheShownHero) {
     EXPECT_EQ(weapon()->_data._suit_id, eSuitType::ExStr);
 }
 
+// Each of a hero's two sets keeps its pieces under keys of its own.
+TEST_F(EquipmentTest, AWornPieceIsSavedUnderItsHerosCurrentSet) {
+    CharControl* hero = data()._heros.at(2).get();
+    const auto piece = std::make_shared<Equipment>(eEquipmentType::Acce, 20, 0, 1, 0, 0, false,
+                                                   std::vector<EquipmentAttr>{{Attr_Str, 100}}, 0, 0, eSuitType::None);
+    const auto before = std::exchange(Equipment::_shown_hero, [hero] { return hero; });
+    for (const auto& [set, key, other] :
+         {std::tuple{1, "hero2_equip1_4", "hero2_equip_4"}, {0, "hero2_equip_4", "hero2_equip1_4"}}) {
+        store::Delete(key);
+        store::Delete(other);
+        hero->_charState._currentEquipmentsIndex = set;
+        hero->_charState.GetCurrentEquipments()[4] = piece;
+        const int version = data().GetSaveVersion();
+        piece->SetSuitAttr(true, eSuitType::ExVit);
+        EXPECT_EQ(Load(store::Get<std::string>(key))._data._suit_id, eSuitType::ExVit) << key;
+        EXPECT_FALSE(store::Has(other)) << other;
+        EXPECT_EQ(data().GetSaveVersion(), version);
+    }
+    Equipment::_shown_hero = before;
+}
+
 Equipment Made(eEquipmentType type, int level, int forge, int quality, int yuangu, std::vector<EquipmentAttr> attrs,
                int xl = 0, int gem = 0, eSuitType suit = eSuitType::None, int design = 0) {
     return Equipment(type, level, forge, quality, yuangu, design, false, std::move(attrs), xl, gem, suit);
@@ -223,8 +244,16 @@ TEST_F(EquipmentTest, LoadsEveryFieldAndTheAttributeCopies) {
 
     const Equipment truncated = Load(R"({"t":1,"lv":12.9,"flv":3.7,"q":4})");
     EXPECT_EQ(std::pair(truncated._data._level, truncated._data._forge_level), std::pair(12, 3));
-    for (const auto& [text, locked] :
-         {std::pair{R"({"lk":1})", true}, {R"({"lk":2})", false}, {R"({"lk":0})", false}}) {
+    const Equipment rounded = Load(R"({"t":1.9,"lv":12.7,"bp":3.99,"a":[{"t":30.6,"v1":99.9,"v2":-0.5}]})");
+    EXPECT_EQ(std::tuple(rounded._data._type, rounded._bag_pos), std::tuple(eEquipmentType::Weapon_Sword, 3));
+    EXPECT_EQ(rounded._data._attrs, (std::vector<EquipmentAttr>{{CritRate, 99, 0, 12, 0, 0, true}}));
+    // The lock is read as a whole number, so 1.7 locks and -1 does not.
+    for (const auto& [text, locked] : {std::pair{R"({"lk":1})", true},
+                                       {R"({"lk":2})", false},
+                                       {R"({"lk":0})", false},
+                                       {R"({"lk":-1})", false},
+                                       {R"({"lk":1.7})", true},
+                                       {"{}", false}}) {
         EXPECT_EQ(Load(text)._locked, locked) << text;
     }
 }
@@ -264,6 +293,29 @@ TEST_F(EquipmentTest, ValuesFollowThePiecesOwnFields) {
     EXPECT_EQ(Made(Type::Weapon_Sword, 50, 0, 4, 0, {}, 0, 109).GetAttr(Damage_Percent, true), 30);
     EXPECT_EQ(Made(Type::Shield, 50, 0, 4, 0, {}, 0, 109).GetAttr(CritRate), 20);
     EXPECT_EQ(Made(Type::Shield, 50, 0, 4, 0, {}, 0, 1).GetAttr(CritRate), 0);
+
+    // Quality 1 at level 20, with copies in the lines that say otherwise. Only the sums count the reroll.
+    const std::vector<EquipmentAttr> stale{
+        {Attr_Str, 100, 0, 1, 5, 2, true}, {CritRate, 100, 0, 1, 5, 2, true}, {CritRate, 100, 0, 1, 5, 2, true}};
+    const Equipment amulet = Made(Type::Acce, 20, 0, 1, 0, stale, 2);
+    EXPECT_FLOAT_EQ(amulet.GetAttr(CritRate), 5.f + 6.8f);
+    EXPECT_EQ(amulet.GetAttr(Attr_Str), 100);
+    EXPECT_EQ(amulet.GetAttr2(CritRate), (std::vector<float>{10, 5}));
+    EXPECT_FLOAT_EQ(Made(Type::Acce, 20, 0, 1, 0, stale).GetAttr(CritRate), 10);
+
+    // A red gem of two stars: strength on a helm, critical chance elsewhere. A code of 100 holds no gem.
+    const Equipment helm = Made(Type::Head, 20, 0, 1, 0, {{Attr_Str, 100}}, 0, 103);
+    EXPECT_EQ(std::pair(helm.GetAttr(Attr_Str), helm.GetAttr(Attr_Str, true)), std::pair(220.f, 220.f));
+    EXPECT_EQ(helm.GetAttr(Attr_Dex), 0);
+    EXPECT_EQ(helm.GetAttr2(Attr_Str), (std::vector<float>{100, 50}));
+    EXPECT_EQ(helm.Gs(eCharType::Str), 22020);
+    EXPECT_EQ(Made(Type::Head, 20, 0, 1, 0, {{Attr_Str, 100}}, 0, 100).GetAttr(Attr_Str), 100);
+    EXPECT_FLOAT_EQ(Made(Type::Shield, 20, 0, 1, 0, {{Attr_Str, 100}}, 0, 103).GetAttr(CritRate), 8);
+
+    // Any main attribute but strength and agility reads intelligence, from its first line.
+    const Equipment mixed = Made(Type::Weapon_Sword, 20, 0, 1, 0, {{Attr_Str, 100}, {Attr_Int, 100}, {Attr_Str, 100}});
+    EXPECT_EQ(mixed.Gs(eCharType::Str), 10020);
+    EXPECT_EQ(std::pair(mixed.Gs(eCharType::Int), mixed.Gs(eCharType::All)), std::pair(5020.f, 5020.f));
 }
 
 TEST_F(EquipmentTest, ScoresForTheBagAndThePreferences) {
@@ -271,12 +323,33 @@ TEST_F(EquipmentTest, ScoresForTheBagAndThePreferences) {
     EXPECT_EQ(Made(Type::Weapon_Sword, 30, 2, 4, 1, {{Damage, 87, 100}}).Gs(), 964908);
     EXPECT_EQ(Made(Type::Chest, 50, 0, 5, 0, {{Armor, 100}}, 0, 305, eSuitType::None, 123).Gs(), 3598823);
     EXPECT_EQ(Made(Type::Chest, 50, 0, 5, 0, {{Armor, 100}}, 0, 1, eSuitType::None, 123).Gs(), 2598823);
+    EXPECT_EQ(Made(Type::Weapon_Sword, 50, 2, 4, 1, {{Damage, 87, 110}}, 0, 1, eSuitType::None, 50).Gs(), 3004908);
+    EXPECT_EQ(Made(Type::Chest, 50, 0, 5, 0, {{Attr_Vit, 100}}, 0, 0, eSuitType::None, 112).Gs(), 598812);
+    EXPECT_EQ(Made(Type::Acce, 10, 0, 0, 0, {{Attr_Str, 119}}, 0, 205).Gs(), 3018011);
+    EXPECT_EQ(Made(Type::Acce, 10, 0, 0, 0, {{Attr_Str, 119}}, 0, 100).Gs(), 18011);
 
     using SP = eEquipmentChooseSP;
     const Equipment suited = Made(Type::Chest, 50, 0, 4, 2, {{Armor, 100}}, 0, 0, eSuitType::UltraVit);
     EXPECT_EQ(suited.GetSpListValue({SP::Suit, SP::YuanGuTaiGu, SP::Suit, SP::Suit}, Attr_Str), 17);
     EXPECT_EQ(suited.GetSPValue(SP::None, Armor) + suited.GetSPValue(SP::All, Armor), 0);
     EXPECT_EQ(Made(Type::Chest, 50, 0, 4, 2, {{Armor, 100}}).GetSPValue(SP::Suit, Armor), 0);
+
+    // Strength 100, its two percentages 10 and 20, epic critical chance 14 and dodge 5.
+    const Equipment ring =
+        Made(Type::Acce, 20, 0, 1, 0,
+             {{Attr_Str, 100}, {Attr_StrPercent, 100}, {Attr_StrPercent20, 100}, {CritRate2, 100}, {DodgeRate, 100}});
+    for (auto [sp, attr, score] : {std::tuple{SP::MainAttr, Attr_Str, 400.f},
+                                   {SP::MainAttr, Attr_Vit, 0.f},
+                                   {SP::MainAttr, Attr_Dex, 0.f},
+                                   {SP::CritRate, Attr_Str, 140.f},
+                                   {SP::Dodge, Attr_Str, 5.f},
+                                   {SP::Defense, Attr_Str, 500.f},
+                                   {SP::Suit, Attr_Str, 0.f},
+                                   {SP::YuanGuTaiGu, Attr_Str, 0.f},
+                                   {SP::None, Attr_Str, 0.f},
+                                   {SP::All, Attr_Str, 0.f}}) {
+        EXPECT_NEAR(ring.GetSPValue(sp, attr), score, 1e-3) << ToInt(sp);
+    }
 }
 
 TEST_F(EquipmentTest, DismantlingYieldsByBandQualityAndMultiples) {
@@ -287,7 +360,8 @@ TEST_F(EquipmentTest, DismantlingYieldsByBandQualityAndMultiples) {
     };
     for (const Case& c :
          {Case{Type::Weapon_Sword, 1, 0}, Case{Type::Weapon_Bow, 10, 0}, Case{Type::Shield, 11, 2},
-          Case{Type::Head, 11, 3}, Case{Type::Chest, 50, 9}, Case{Type::Head, 55, 9}, Case{Type::Acce, 41, 9}}) {
+          Case{Type::Head, 11, 3}, Case{Type::Chest, 50, 9}, Case{Type::Head, 55, 9}, Case{Type::Acce, 41, 9},
+          Case{Type::Book, 21, 4}, Case{Type::Head, 21, 5}, Case{Type::HunHe, 31, 7}, Case{Type::Acce, 60, 9}}) {
         EXPECT_EQ(ToInt(Made(c.type, c.level, 0, 0, 0, {}).GetSellMatType()), c.kind) << c.level;
     }
     for (auto [quality, count, star] :
@@ -296,6 +370,11 @@ TEST_F(EquipmentTest, DismantlingYieldsByBandQualityAndMultiples) {
         EXPECT_EQ(std::pair(piece.GetSellMatCount(), piece.GetSellMatStar()), std::pair(count, star)) << quality;
     }
     EXPECT_EQ(Made(Type::Head, 20, 0, 4, 0, {{Attr_Vit, 100}, {Materialx2, 100}}).GetSellMatCount(), 6);
+    EXPECT_EQ(Made(Type::Head, 20, 0, -1, 0, {}).GetSellMatCount(), 2);
+    EXPECT_EQ(Made(Type::Head, 20, 0, 0, 0, {{Materialx4, 100}}).GetSellMatCount(), 4);
+    EXPECT_EQ(Made(Type::Head, 20, 0, 2, 0, {{Materialx2, 100}, {Materialx2, 100}}).GetSellMatCount(), 8);
+    // The band follows the level alone, not the forge level.
+    EXPECT_EQ(ToInt(Made(Type::Weapon_Staff, 50, 10, 1, 0, {}).GetSellMatType()), 8);
 }
 
 TEST_F(EquipmentTest, AttributeLinesShowTheShownRoll) {
@@ -341,6 +420,12 @@ TEST_F(EquipmentTest, LevelsAndForgeLevelsHaveTheirLimits) {
     EXPECT_EQ(fine._data._forge_level, 30);
     plain._data.SetForgeLv(5);
     EXPECT_EQ(plain._data._forge_level, 1);
+
+    // Above the highest level, as a piece of a higher limit loads, it forges on.
+    Equipment beyond = Load(R"({"t":23,"lv":55,"q":4,"a":[{"t":5,"v1":100}]})");
+    EXPECT_TRUE(beyond._data.Forge());
+    EXPECT_EQ(std::tuple(beyond._data._level, beyond._data._forge_level, beyond._data._attrs[0]._level),
+              std::tuple(55, 1, 56));
 }
 
 TEST_F(EquipmentTest, AFailedAdvanceSavesNothing) {
@@ -348,11 +433,14 @@ TEST_F(EquipmentTest, AFailedAdvanceSavesNothing) {
     const auto piece = std::make_shared<Equipment>(Made(eEquipmentType::Head, 50, 29, 4, 0, {{Attr_Vit, 100}}));
     ASSERT_TRUE(EquipmentBag::Instance()->AddItem(piece, false));
     const auto stored = [&] { return Load(store::Get<std::string>("bag_item" + std::to_string(piece->_save_id))); };
+    const int version = data().GetSaveVersion();
     EXPECT_TRUE(piece->JinJie(false));
     EXPECT_EQ(stored()._data._forge_level, 30);
+    EXPECT_EQ(data().GetSaveVersion(), version + 1);
     piece->_data._suit_id = eSuitType::ExStr;
     EXPECT_FALSE(piece->JinJie(false));
     EXPECT_EQ(stored()._data._suit_id, eSuitType::None);
+    EXPECT_EQ(data().GetSaveVersion(), version + 1);
 }
 
 TEST_F(EquipmentTest, ARerollWithoutANewAttributeOnlyMovesTheMark) {
@@ -415,6 +503,15 @@ TEST_F(EquipmentTest, IconsAndNamesFollowTheDesign) {
     EXPECT_EQ(Equipment::GetIcon(data(Type::Weapon_Bow, 3)), "Weapon_Bow3");
     EXPECT_EQ(Equipment::GetIcon(data(Type::Chest, 112)), "ChestF12");
     EXPECT_EQ(Equipment::GetIcon(data(Type::Head_Dex, 7)), "Head_dex7");
+    EXPECT_EQ(Equipment::GetIcon(data(Type::Acce, 99)), "Acce99");
+    EXPECT_EQ(Equipment::GetIcon(data(Type::Foot_Int, 100)), "Foot_intF0");
+    // A soul box keeps its design id whole, even from 100 up.
+    EXPECT_EQ(Equipment::GetIcon(data(Type::HunHe, 105)), "HunHe0_105");
+    Equipment bow = Made(Type::Weapon_Bow, 1, 0, 0, 0, {}, 0, 0, {}, 3);
+    EXPECT_EQ(bow._iconName, "Weapon_Bow3");
+    bow._data._unique_id = 105;
+    bow.Reinit();
+    EXPECT_EQ(bow._iconName, "Weapon_BowF5");
 
     text::SetLanguage(Language::English);
     EXPECT_EQ(Equipment::GetName(data(Type::Weapon_Bow, 0)), "Hunting Bow");
@@ -438,6 +535,57 @@ TEST_F(EquipmentTest, IconsAndNamesFollowTheDesign) {
     EXPECT_EQ(Equipment::GetColorStr(9), "[888888]");
     EXPECT_EQ(std::tuple(Equipment::GetAttrCount(3), Equipment::GetAttrCount(5), Equipment::GetAttrCount(-1)),
               std::tuple(4, 5, 1));
+}
+
+TEST_F(EquipmentTest, TypesQualitiesAndKindsHaveTheirTables) {
+    using Type = eEquipmentType;
+    for (auto [type, stem, speed] : {std::tuple{0, "", 1.f},
+                                     {1, "Weapon_Sword", 1.1f},
+                                     {2, "Weapon_2Sword", 1.2f},
+                                     {3, "Weapon_Staff", 1.f},
+                                     {5, "Weapon_Bow", 1.2f},
+                                     {6, "", 1.f},
+                                     {10, "Shield", 1.f},
+                                     {12, "Book", 1.f},
+                                     {13, "", 1.f},
+                                     {21, "Head_dex", 1.f},
+                                     {40, "HunHe", 1.f}}) {
+        EXPECT_EQ(std::pair(Equipment::GetStringBase(static_cast<Type>(type)),
+                            Equipment::GetWeaponSpeed(static_cast<Type>(type))),
+                  std::pair(std::string(stem), speed))
+            << type;
+    }
+    for (auto [quality, tag, count] : {std::tuple{0, "[BEBEBE]", 1},
+                                       {1, "[B4E600]", 2},
+                                       {2, "[2282F0]", 3},
+                                       {3, "[E65AFA]", 4},
+                                       {4, "[E6801F]", 5},
+                                       {5, "[FF1A1A]", 5},
+                                       {6, "[888888]", 1},
+                                       {-1, "[888888]", 1}}) {
+        EXPECT_EQ(std::pair(Equipment::GetColorStr(quality), Equipment::GetAttrCount(quality)),
+                  std::pair(std::string(tag), count))
+            << quality;
+    }
+    EXPECT_EQ(Equipment::GetColor(5), (Color{1, 0.1f, 0.1f, 1}));
+    EXPECT_EQ(Equipment::GetColor(1), (Color{180 / 255.f, 230 / 255.f, 0, 1}));
+
+    // Only the legendary pike of design 123 is the hammer.
+    const auto hammer = [](int quality, Type type, int design) {
+        return Equipment::IsHammer(Made(type, 1, 0, quality, 0, {}, 0, 0, {}, design)._data);
+    };
+    EXPECT_TRUE(hammer(5, Type::Weapon_Pike, 123));
+    EXPECT_FALSE(hammer(4, Type::Weapon_Pike, 123));
+    EXPECT_FALSE(hammer(5, Type::Weapon_Pike, 23));
+    EXPECT_FALSE(hammer(5, Type::Weapon_Sword, 123));
+
+    EXPECT_EQ(std::tuple(EquipmentAttr::GetAttrSortPriority(Damage), EquipmentAttr::GetAttrSortPriority(Damage_Percent),
+                         EquipmentAttr::GetAttrSortPriority(CritRate2)),
+              std::tuple(1, 1012, 2114));
+    EXPECT_EQ(EquipmentAttr::GetStringBase(CritRate), "CritRate");
+    EXPECT_EQ(EquipmentAttr::GetStringBase(static_cast<eEquipmentAttrType>(0)), "");
+    EXPECT_EQ(EquipmentAttr::GetStringBase(static_cast<eEquipmentAttrType>(191)), "");
+    EXPECT_EQ(EquipmentData::GetMaxForgeLevel(), 30);
 }
 
 }  // namespace
