@@ -11,6 +11,8 @@
 #include "platform/base/random.h"
 #include "platform/scene/scene.h"
 #include "platform/text/json.h"
+#include "platform/text/text.h"
+#include "support/draws.h"
 #include "support/game_test.h"
 #include "world/enemy_special_type.h"
 
@@ -52,6 +54,29 @@ TEST_F(SoulTest, KindsHaveTheirRankAndPrice) {
     EXPECT_EQ(MoHun::GetIcon(MuZhuangTZ).path(), "MoHun/MuZhuang");
     EXPECT_EQ(MoHun::GetMainAttr(LongMu), eCharType::All);
     EXPECT_EQ(MoHun::GetMainAttr(None), eCharType::Int);
+
+    // A kind that the table leaves out gives 5 of intelligence.
+    using enum eCharType;
+    for (auto [kind, value, main] : {std::tuple{0, 5, Str},
+                                     {2, 100, Dex},
+                                     {3, 7, Int},
+                                     {6, 200, Int},
+                                     {102, 1, Int},
+                                     {206, 400, Int},
+                                     {408, 1, Str},
+                                     {508, 12, All},
+                                     {520, 10, All},
+                                     {902, 200, Str},
+                                     {904, 14, All},
+                                     {1000, 5, Int},
+                                     {5011, 100, Str},
+                                     {5012, 5, Str},
+                                     {-1, 5, Int}}) {
+        const auto type = static_cast<eMoHunType>(kind);
+        EXPECT_EQ(std::pair(MoHun::GetValue(type), MoHun::GetMainAttr(type)), std::pair(value, main)) << kind;
+    }
+    EXPECT_EQ(MoHun::GetValue(static_cast<eMoHunType>(77777)), 5);
+    EXPECT_EQ(MoHun::GetName(WangHun, false), text::Get("ui_mohun") + "-" + MoHun::GetName(WangHun, true));
 }
 
 TEST_F(SoulTest, ItsOwnKindCountsTwiceAndEachSubKindOnce) {
@@ -74,7 +99,8 @@ TEST_F(SoulTest, ItsOwnKindCountsTwiceAndEachSubKindOnce) {
 
 TEST_F(SoulTest, SubKindsAreDistinctRegularsAsManyAsTheStarCallsFor) {
     std::set<int> drawn;
-    for (const auto& [star, count] : std::map<int, size_t>{{-1, 0}, {0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 0}}) {
+    for (const auto& [star, count] :
+         std::map<int, size_t>{{-1, 0}, {0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 0}, {6, 0}}) {
         for (int i = 0; i < 300; ++i) {
             const auto soul = MoHun::GenerateMoHunBuType(KuLou);
             soul->_star = star;
@@ -104,6 +130,37 @@ TEST_F(SoulTest, ShopsOfferEveryKindOfTheRankAskedFor) {
                   }));
         EXPECT_EQ(offers(regular, eEnemySpecialType::EvenIce),
                   KindsWhere([](eMoHunType type) { return type >= BingShuangGuShu && type != ChestMonster; }));
+    }
+}
+
+// A roll c of 0 to 99 picks the area; in the last area a second roll picks the rarer kinds.
+TEST_F(SoulTest, TheShopsRollPicksTheAreaAtEachEdge) {
+    struct Case {
+        bool regular;
+        int c, d;               // d is -1 where no second roll is made
+        int first, end, drawn;  // a kind is drawn from first up to end; end is -1 where none is drawn
+        int kind;
+    };
+    for (const Case& o : std::vector<Case>{{true, 0, -1, 900, 903, 902, 902},   {true, 1, -1, 0, 8, 7, 7},
+                                           {true, 22, -1, 0, 8, 0, 0},          {true, 23, -1, 100, 108, 100, 100},
+                                           {true, 40, -1, 100, 108, 107, 107},  {true, 41, -1, 200, 209, 208, 208},
+                                           {true, 58, -1, 200, 209, 200, 200},  {true, 59, -1, 300, 308, 307, 307},
+                                           {true, 76, -1, 300, 308, 300, 300},  {true, 77, -1, 400, 408, 407, 407},
+                                           {true, 94, -1, 400, 408, 400, 400},  {true, 95, 69, 500, 506, 505, 505},
+                                           {true, 95, 70, 516, 520, 516, 516},  {true, 99, 99, 516, 520, 519, 519},
+                                           {false, 0, -1, 903, 905, 904, 904},  {false, 1, -1, 8, 10, 8, 8},
+                                           {false, 22, -1, 8, 10, 9, 9},        {false, 23, -1, 108, 110, 109, 109},
+                                           {false, 41, -1, 209, 212, 211, 211}, {false, 76, -1, 308, 310, 308, 308},
+                                           {false, 77, -1, 408, 410, 409, 409}, {false, 95, 9, 0, -1, 0, 520},
+                                           {false, 95, 10, 506, 513, 512, 512}, {false, 99, 0, 0, -1, 0, 520}}) {
+        std::vector<draws::Draw> coming{draws::Int(o.c, 0, 100)};
+        if (o.d >= 0) coming.push_back(draws::Int(o.d, 0, 100));
+        if (o.end >= 0) coming.push_back(draws::Int(o.drawn, o.first, o.end));
+        ASSERT_TRUE(draws::Next(coming));
+        const auto soul = MoHun::GenerateMoHun(o.regular, eEnemySpecialType::Normal, false);
+        EXPECT_EQ(ToInt(soul->_type), o.kind) << o.regular << " " << o.c << " " << o.d;
+        EXPECT_EQ(std::tuple(soul->_star, soul->_level, soul->_hunzhu_info), std::tuple(0, 1, 0));
+        EXPECT_THAT(soul->_type_subs, IsEmpty());
     }
 }
 
