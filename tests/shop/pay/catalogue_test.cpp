@@ -21,7 +21,20 @@ TEST(Catalogue, PricesTitlesAndFinalIdsAreExact) {
                                            {"Vellmoor_FirstBuy68_8", 68, "特惠活动（8）"},
                                            {"Vellmoor_Order", 30, "月卡"},
                                            {"Vellmoor_First328_YY", 328, "永夜礼遇"},
-                                           {"", 999, "unknown"}}) {
+                                           {"", 999, "unknown"},
+                                           {"Vellmoor_FirstBuy6", 6, "紫晶：首充6元"},
+                                           {"Vellmoor_FirstBuy68", 68, "紫晶：首充68元"},
+                                           {"Vellmoor_FirstBuy68_1", 68, "特惠活动（1）"},
+                                           {"Vellmoor_FirstBuy68_6", 68, "特惠活动（6）"},
+                                           {"Vellmoor_First328", 328, "紫晶：首充328元"},
+                                           {"Vellmoor_Buy12", 12, "紫晶：12元"},
+                                           {"Vellmoor_Buy30", 30, "紫晶：30元"},
+                                           {"Vellmoor_Buy68", 68, "紫晶：68元"},
+                                           {"Vellmoor_Buy328", 328, "紫晶：328元"},
+                                           {"Vellmoor_buy648", 999, "unknown"},
+                                           {"Vellmoor_Buy648 ", 999, "unknown"},
+                                           {"Vellmoor_FirstBuy68_10", 999, "unknown"},
+                                           {"Vellmoor_Buy100", 999, "unknown"}}) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(catalogue::GetPayPrice(c.id), c.price);
         EXPECT_EQ(catalogue::GetPayTitle(c.id), c.title);
@@ -41,6 +54,12 @@ TEST(Catalogue, PricesTitlesAndFinalIdsAreExact) {
              {"Vellmoor_First328", 0, 0, "Vellmoor_First328", "Vellmoor_First328_0"},
              {"Vellmoor_First328_YY", 0, 1, "Vellmoor_First328_YY", "Vellmoor_First328_YY"},
              {"Vellmoor_FirstBuy68_3", 5, 1, "Vellmoor_FirstBuy68_3", "Vellmoor_FirstBuy68_3"},
+             {"Vellmoor_FirstBuy68", 1, 0, "Vellmoor_FirstBuy68_1", "Vellmoor_FirstBuy68_1"},
+             {"Vellmoor_FirstBuy68", 10, 0, "Vellmoor_FirstBuy68", "Vellmoor_FirstBuy68_10"},
+             {"Vellmoor_FirstBuy68", -1, 0, "Vellmoor_FirstBuy68", "Vellmoor_FirstBuy68_-1"},
+             {"Vellmoor_First328", 0, 2, "Vellmoor_First328", "Vellmoor_First328_2"},
+             {"Vellmoor_Buy328", 5, 1, "Vellmoor_Buy328", "Vellmoor_Buy328"},
+             {"Foo", 5, 1, "Foo", "Foo"},
          }) {
         SCOPED_TRACE(c.id);
         const catalogue::Variants variants{c.buy68, c.buy328};
@@ -77,6 +96,21 @@ TEST(Catalogue, EachStoreProductPaysItsOwnPriceAndEarnsItsOwnGrant) {
         EXPECT_FALSE(catalogue::GrantFor(id, {}).has_value()) << id;
     }
     EXPECT_EQ(catalogue::FindStoreProduct("Vellmoor_FirstBuy68_6"), nullptr);
+    // A bare 68-yuan id outside the limited packs' variants is the first-buy pack; the plain 328 diamonds are never
+    // taken for a 328-yuan pack.
+    struct Confirmed {
+        const char* id;
+        int buy68, buy328;
+        eGrant grant;
+    };
+    for (const Confirmed& c : std::vector<Confirmed>{{"Vellmoor_FirstBuy68", 7, 0, eGrant::First68},
+                                                     {"Vellmoor_FirstBuy68", 10, 0, eGrant::First68},
+                                                     {"Vellmoor_FirstBuy68", 1, 0, eGrant::HD68_0},
+                                                     {"Vellmoor_FirstBuy68", 6, 0, eGrant::HD68_5},
+                                                     {"Vellmoor_Buy328", 0, 1, eGrant::Buy328},
+                                                     {"Vellmoor_First328_YY", 0, 0, eGrant::Buy328YY}}) {
+        EXPECT_EQ(catalogue::GrantFor(c.id, {c.buy68, c.buy328}), c.grant) << c.id << " " << c.buy68;
+    }
 }
 
 TEST(Catalogue, GiftNamesGrantAsTheCheckInsTableSays) {
