@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/test_bed.h"
 #include "core/widgets/button_state.h"
 #include "items/equipment/equipment.h"
 #include "online/account/account_manager.h"
@@ -13,6 +14,9 @@
 #include "shop/store/total_pay_reward_item.h"
 #include "support/ground.h"
 #include "world/drops/map_drop_item.h"
+#include "world/map/map_control.h"
+#include "world/map/map_thing_define.h"
+#include "world/things/show_hand_get_hud.h"
 
 namespace {
 
@@ -508,6 +512,380 @@ TEST_F(PayScene, ASpendingRewardGoesByTheServersTotalAndAFullBagDropsItsGems) {
         }
     }
     EXPECT_EQ(gems, 5);
+}
+
+}  // namespace
+
+namespace {
+
+using catalogue::eGrant;
+using Routed = std::tuple<std::string, std::string, int, int>;
+
+// The store's start of a purchase, with what reaches the pay route kept instead of paid.
+struct StoreRoute : PayScene {
+    std::vector<Routed> routed;
+    void SetUp() override {
+        PayScene::SetUp();
+        flow()._pay = [this](const std::string& id, const std::string& title, int cost, int type) {
+            routed.emplace_back(id, title, cost, type);
+        };
+    }
+    static void Build(const char* platform, bool android_editor, eAndroidPlatform store_app) {
+        settings::Set("platform", platform);
+        TestBed::Instance()->_android_editor = android_editor;
+        TestBed::Instance()->_android_platform = store_app;
+    }
+};
+
+// Only Android outside the channels, or the editor standing in for it, asks how to pay; elsewhere the route gets the
+// method last chosen in this run.
+TEST_F(StoreRoute, OnlyThePlainAndroidBuildAsksHowToPay) {
+    const struct {
+        const char* platform;
+        bool android_editor;
+        eAndroidPlatform store_app;
+        int chosen_before;
+        bool asks;
+    } kCases[] = {
+        {"Editor", true, eAndroidPlatform::Tap, 0, true},       {"Editor", false, eAndroidPlatform::Tap, 0, false},
+        {"IPhone", false, eAndroidPlatform::Tap, 0, false},     {"Android", false, eAndroidPlatform::HuaWei, 0, false},
+        {"Android", false, eAndroidPlatform::HuaWei, 1, false}, {"Android", false, eAndroidPlatform::Tap, 0, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.platform) + (c.android_editor ? " as Android" : ""));
+        Build(c.platform, c.android_editor, c.store_app);
+        flow().SetAndroidPayType(c.chosen_before);
+        routed.clear();
+        store().ReadyBuy("Vellmoor_Buy12");
+        Step();
+        EXPECT_EQ(store()._ready_buy_id, "Vellmoor_Buy12");
+        EXPECT_EQ(store()._choose_pay_dlg->active(), c.asks);
+        if (c.asks) {
+            EXPECT_TRUE(routed.empty());
+            EXPECT_EQ(store()._choose_pay_tip_price->text(), text::Format("ui_choose_pay_tip_price", 12));
+            store().OnClickCloseChoosePayDlg();
+        } else {
+            EXPECT_THAT(routed, testing::ElementsAre(Routed{"Vellmoor_Buy12", "紫晶：12元", 12, c.chosen_before}));
+        }
+    }
+    // A closed choice pays nothing and keeps the method; Alipay after WeChat Pay pays with Alipay.
+    Build("Android", false, eAndroidPlatform::Tap);
+    flow().SetAndroidPayType(1);
+    routed.clear();
+    store().ReadyBuy("Vellmoor_Buy30");
+    Step();
+    store().OnClickCloseChoosePayDlg();
+    EXPECT_TRUE(routed.empty());
+    EXPECT_EQ(flow()._android_pay_type, 1);
+    EXPECT_EQ(store()._ready_buy_id, "Vellmoor_Buy30");
+    store().OnClickChooseAliPay();
+    EXPECT_EQ(flow()._android_pay_type, 0);
+    EXPECT_THAT(routed, testing::ElementsAre(Routed{"Vellmoor_Buy30", "紫晶：30元", 30, 0}));
+}
+
+// Each pay operation sets its own variant and leaves the other; the ready id stays for a second payment.
+TEST_F(StoreRoute, EachProductSetsOnlyItsOwnVariant) {
+    Build("IPhone", false, eAndroidPlatform::Tap);
+    flow()._variants = {4, 0};
+    const struct {
+        const char* ready;
+        Routed paid;
+        int buy68, buy328;
+    } kSteps[] = {
+        {"Vellmoor_First328_YY", {"Vellmoor_First328", "永夜礼遇", 328, 0}, 4, 1},
+        {"Vellmoor_Buy68", {"Vellmoor_Buy68", "紫晶：68元", 68, 0}, 4, 1},
+        {"Vellmoor_FirstBuy68", {"Vellmoor_FirstBuy68", "紫晶：首充68元", 68, 0}, 0, 1},
+        {"Vellmoor_First328", {"Vellmoor_First328", "紫晶：首充328元", 328, 0}, 0, 0},
+        {"Vellmoor_FirstBuy68_5", {"Vellmoor_FirstBuy68", "特惠活动（6）", 68, 0}, 6, 0},
+        {"Vellmoor_FirstBuy6", {"Vellmoor_FirstBuy6", "紫晶：首充6元", 6, 0}, 6, 0},
+    };
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.ready);
+        routed.clear();
+        store().ReadyBuy(step.ready);
+        EXPECT_THAT(routed, testing::ElementsAre(step.paid));
+        EXPECT_EQ(flow()._variants.buy68_type, step.buy68);
+        EXPECT_EQ(flow()._variants.buy328_type, step.buy328);
+    }
+    EXPECT_EQ(flow().GetFinalPayItem("Vellmoor_FirstBuy68"), "Vellmoor_FirstBuy68_6");
+    store().RealBuy();
+    EXPECT_EQ(store()._ready_buy_id, "Vellmoor_FirstBuy6");
+    EXPECT_THAT(routed, testing::ElementsAre(kSteps[5].paid, kSteps[5].paid));
+    // What no button sells passes the spending gate and is kept, but starts no payment and no tip.
+    routed.clear();
+    TakeTips();
+    for (const char* ready : {"Vellmoor_FirstBuy68_6", "Vellmoor_FirstBuy68_9", "Foo"}) store().ReadyBuy(ready);
+    EXPECT_EQ(store()._ready_buy_id, "Foo");
+    EXPECT_TRUE(routed.empty());
+    EXPECT_TRUE(TakeTips().empty());
+    EXPECT_EQ(flow()._variants.buy68_type, 6);
+}
+
+// A confirmation closes the panel before anything is granted, and the upload goes with the new total and version; the
+// record follows 2 s later, with the variants of that moment.
+TEST_F(PayScene, AConfirmationGrantsBehindAClosedPanelAndRecordsTwoSecondsLater) {
+    std::vector<std::pair<eGrant, bool>> grants;  // with the panel shown then
+    std::vector<std::string> receipts;
+    std::vector<std::tuple<int, int, int64_t>> uploads;  // type, save version, paid total
+    flow()._grant = [&](eGrant grant) { grants.emplace_back(grant, flow().PurchasePanelShown()); };
+    flow()._receipt_due.Connect(*this, [&](const std::string& r) { receipts.push_back(r); });
+    flow()._upload_due.Connect(
+        *this, [&](int type) { uploads.emplace_back(type, data().GetSaveVersion(), DataControl::GetTotalBuyPrice()); });
+    DataControl::AddTotalBuyPrice(100);
+    data().SetSaveVersion(7);
+    flow().ShowPurchasePanel(true);
+    flow().OnBuySuccess("Vellmoor_Buy648");
+    EXPECT_FALSE(flow().PurchasePanelShown());
+    EXPECT_THAT(grants, testing::ElementsAre(std::pair{eGrant::Buy648, false}));
+    EXPECT_THAT(uploads, testing::ElementsAre(std::tuple{1, 1007, 748}));
+    Idle(1.8f);
+    EXPECT_TRUE(receipts.empty());
+    Idle(0.4f);
+    EXPECT_THAT(receipts, testing::ElementsAre("Vellmoor_Buy648"));
+
+    receipts.clear();
+    grants.clear();
+    flow()._variants = {3, 0};
+    flow().OnBuySuccess("Vellmoor_FirstBuy68");
+    Idle(1);
+    flow().OnBuyDiamond(*catalogue::FindStoreProduct("Vellmoor_FirstBuy68_4"));
+    Idle(1.2f);
+    EXPECT_THAT(grants, testing::ElementsAre(std::pair{eGrant::HD68_2, false}));
+    EXPECT_THAT(receipts, testing::ElementsAre("Vellmoor_FirstBuy68_5"));
+}
+
+// Each button reads only its own limit: a one-time flag, the count of three or of ten; the plain diamonds have none.
+TEST_F(StoreRoute, EachStoreButtonStopsAtItsOwnLimit) {
+    Build("IPhone", false, eAndroidPlatform::Tap);
+    const struct {
+        eGrant product;
+        std::function<void()> given;
+        bool buys;
+    } kCases[] = {
+        {eGrant::First328, [] { DataControl::SetBuyFirstTime("328_4", 0); }, true},
+        {eGrant::First328, [] { DataControl::SetBuyFirstTime("328_4", 2); }, true},
+        {eGrant::First328, [] { DataControl::SetBuyFirstTime("328_4", 3); }, false},
+        {eGrant::First328, [] { DataControl::SetBuyFirstTime("328_4", 5); }, false},
+        {eGrant::HD68_3, [] { DataControl::SetBuyHD("HD68_2", 10), DataControl::SetBuyHD("HD68_4", 10); }, true},
+        {eGrant::HD68_3, [] { DataControl::SetBuyHD("HD68_3", 9); }, true},
+        {eGrant::HD68_3, [] { DataControl::SetBuyHD("HD68_3", 10); }, false},
+        {eGrant::First68, [] {}, true},
+        {eGrant::First68, [] { DataControl::SetBuyFirst("68", true); }, false},
+        {eGrant::Buy328YY, [] {}, true},
+        {eGrant::Buy328YY, [] { DataControl::SetBuyFirst("328_yy", true); }, false},
+        {eGrant::Buy12, [] {}, true},
+        {eGrant::Buy648, [] {}, true},
+    };
+    for (const auto& c : kCases) {
+        const std::string ready(catalogue::ProductOf(c.product).ready_id);
+        SCOPED_TRACE(ready);
+        c.given();
+        store()._ready_buy_id.clear();
+        TakeTips();
+        store().OnClickBuy(c.product);
+        EXPECT_EQ(store()._ready_buy_id, c.buys ? ready : "");
+        EXPECT_TRUE(TakeTips().empty());
+    }
+    // With every limit reached, the plain diamonds still sell.
+    DataControl::SetBuyFirst("6", true);
+    for (int k = 0; k < 6; ++k) DataControl::SetBuyHD("HD68_" + std::to_string(k), 10);
+    for (eGrant product : {eGrant::Buy12, eGrant::Buy648}) {
+        store()._ready_buy_id.clear();
+        store().OnClickBuy(product);
+        EXPECT_EQ(store()._ready_buy_id, catalogue::ProductOf(product).ready_id);
+    }
+    // The weapon pack's flag stops it before the bag is looked at.
+    Play();
+    while (!equipment().IsFull()) ASSERT_TRUE(equipment().AddItem(BuyDiamondDlg::MakeFirst6Weapon(), false));
+    store()._ready_buy_id.clear();
+    TakeTips();
+    store().OnClickBuy(eGrant::First6);
+    EXPECT_EQ(store()._ready_buy_id, "");
+    EXPECT_TRUE(TakeTips().empty());
+}
+
+// A button shows every part of its state together: sold out, unavailable and "bought", or buyable with what is left.
+void ExpectButton(const BuyDiamondButton& button, std::optional<int> left) {
+    const bool valid = left.has_value();
+    EXPECT_EQ(button._soldout->active(), !valid);
+    EXPECT_EQ(button._btn->available(), valid);
+    EXPECT_EQ(button._btn_text->text(), text::Get(valid ? "ui_buy" : "ui_bought"));
+    if (!button._lb_lefttime) return;
+    EXPECT_EQ(button._lb_lefttime->object().active(), valid);
+    if (left) {
+        EXPECT_EQ(button._lb_lefttime->text(), text::Format("ui_left_time", *left));
+    }
+}
+
+TEST_F(PayScene, TheStoreOpensWithWhatIsLeftOfEachProduct) {
+    DataControl::SetBuyFirst("6", true);
+    DataControl::SetBuyFirstTime("328_4", 1);
+    const int counts[6] = {0, 9, 10, 12, 3, 1};
+    for (int k = 0; k < 6; ++k) DataControl::SetBuyHD("HD68_" + std::to_string(k), counts[k]);
+    Restart();
+    Prepare(kAdult);
+    ExpectButton(*store()._first_buys[0], std::nullopt);
+    EXPECT_FALSE(store()._first_buys[0]->_lb_lefttime);
+    EXPECT_FALSE(store()._first_buys[1]->_soldout->active());
+    EXPECT_TRUE(store()._first_buys[1]->_btn->available());
+    ExpectButton(*store()._first_buys[2], 2);
+    const std::optional<int> left[6] = {10, 1, std::nullopt, std::nullopt, 7, 9};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        ExpectButton(*store()._buy_hds[k], left[k]);
+    }
+    // Sold out keeps the last count written; a button without a count is buyable again as a whole.
+    BuyDiamondButton& limited = *store()._buy_hds[1];
+    limited.SetBuyTime(0);
+    ExpectButton(limited, std::nullopt);
+    EXPECT_EQ(limited._lb_lefttime->text(), text::Format("ui_left_time", 1));
+    store()._first_buys[0]->SetValid(true);
+    ExpectButton(*store()._first_buys[0], 0);
+    store()._first_buys[0]->SetBuyTime(3);
+    ExpectButton(*store()._first_buys[0], 3);
+    // Two first-buy 328 grants use up the last two; the button then does nothing.
+    store().SuccessBuyFirst328();
+    ExpectButton(*store()._first_buys[2], 1);
+    store().SuccessBuyFirst328();
+    ExpectButton(*store()._first_buys[2], std::nullopt);
+    EXPECT_EQ(DataControl::GetBuyFirstTime("328_4"), 3);
+}
+
+// The eternal-night block offers the pack in grey until it is granted, then says so in green.
+TEST_F(PayScene, TheEternalNightBlockTurnsGreenWhenItsPackIsGranted) {
+    const Label& tip = *store()._yongye_tip;
+    ExpectButton(*store()._yongye_buy, 0);
+    EXPECT_EQ(tip.color(), Color::Bytes(210, 210, 210));
+    EXPECT_NEAR(tip.color().r, 0.8235f, 1e-4f);
+    EXPECT_EQ(tip.text(), text::Get("ui_tip_buy_yongye"));
+    store().SuccessBuy328_YY();
+    EXPECT_TRUE(DataControl::GetBuyFirst("328_yy"));
+    ExpectButton(*store()._yongye_buy, std::nullopt);
+    EXPECT_EQ(tip.color(), (Color{0, 1, 0}));
+    EXPECT_EQ(tip.text(), text::Get("ui_tip_yongyeliyu_got"));
+}
+
+// At the home base the second field of the first-buy 68 pack shows at once.
+TEST_F(PayScene, AtHomeTheFirstBuy68FieldShowsAtOnce) {
+    Play();
+    MapControl& map = *MapControl::Instance();
+    map.MoveToMap("0_0", true);
+    Step();
+    DataControl::SetFieldCount(1);
+    const auto shown = [&map] {
+        int fields = 0;
+        for (const auto& field : map._map_define->_field)
+            fields += field && !field->_is_yongye && field->object().active();
+        return fields;
+    };
+    map.RefreshField();
+    ASSERT_EQ(shown(), 1);
+    store().SuccessBuyFirst68();
+    EXPECT_EQ(shown(), 2);
+}
+
+// Selecting the tab with its dot already gone writes nothing, and still reads the server's total.
+TEST_F(PayScene, TheDiamondTabReadsTheServersTotalEveryTime) {
+    DataControl::SetTotalPay(120);
+    store()._tip_point->SetActive(false);
+    store().ClickedDiamondTab();
+    EXPECT_FALSE(DataControl::IsClickedBuyDiamond("v3"));
+    EXPECT_EQ(store().GetCurTotalPay(), 120);
+    EXPECT_EQ(store()._total_pay_already_pay->text(), "120");
+    // Out of review mode the dot comes back while it has not been dismissed.
+    store().SetShenHe(false);
+    EXPECT_TRUE(store()._tip_point->active());
+}
+
+// The reachability probe against a server of the test's own that answers each try as it is told: main, backup, main,
+// and only a number 1 under "s" counts.
+TEST_F(PayScene, TheProbeTriesTheMainTheBackupAndTheMainBaseAndTakesOnlyAnSOfOne) {
+    std::mutex mutex;
+    std::vector<std::string> asked, bodies;
+    std::vector<std::string> answers;  // empty: a failed transfer
+    httplib::Server http_server;
+    http_server.Post(".*", [&](const httplib::Request& request, httplib::Response& response) {
+        const std::lock_guard lock(mutex);
+        response.status = 500;
+        const std::string probe = "receipt/GetSvrValid";
+        if (!request.path.ends_with(probe)) return;
+        // The base, main or backup, without the server's own path.
+        asked.push_back(request.path.substr(0, request.path.find('/', 1) + 1) + probe);
+        bodies.push_back(request.body);
+        const std::string answer = answers.size() >= asked.size() ? answers[asked.size() - 1] : "";
+        if (!answer.empty()) {
+            response.status = 200;
+            response.set_content(answer, "application/json");
+        }
+    });
+    const Serving serving(http_server);
+    settings::Set("game_server", serving.Url("/main/"));
+    settings::Set("game_server_backup", serving.Url("/backup/"));
+    for (const auto& [replies, valid] : {std::pair{std::vector<std::string>{"", R"({"s":0})", R"({"s":1})"}, true},
+                                         std::pair{std::vector<std::string>{"", R"({"x":1})", ""}, false}}) {
+        SCOPED_TRACE(valid);
+        Restart();
+        Prepare(kAdult);
+        {
+            const std::lock_guard lock(mutex);
+            answers = replies;
+            asked.clear();
+            bodies.clear();
+        }
+        TakeTips();
+        flow().BuyHero("p");
+        ASSERT_TRUE(Settle(
+            [&] {
+                const std::lock_guard lock(mutex);
+                return asked.size() >= 3 && !http::Busy();
+            },
+            10));
+        Idle(1);
+        const std::lock_guard lock(mutex);
+        EXPECT_THAT(asked, testing::ElementsAre("/main/receipt/GetSvrValid", "/backup/receipt/GetSvrValid",
+                                                "/main/receipt/GetSvrValid"));
+        EXPECT_THAT(bodies, testing::Each(""));
+        EXPECT_EQ(flow().PurchasePanelShown(), valid);
+        EXPECT_EQ(TakeTips(),
+                  valid ? std::vector<std::string>{} : std::vector<std::string>{text::Get("ui_link_failed")});
+    }
+}
+
+// A claimed gem bag is one gem of each colour at star 8 for each of its count; any other material comes as it is.
+TEST_F(PayScene, AClaimedRewardGivesItsGoldAndItsMaterialByTheRowsCount) {
+    auto& rows = store()._total_pay_reward_items;
+    rows.resize(2);
+    TotalPayRewardItem& dakongqi = *rows[0];
+    TotalPayRewardItem& gems = *rows[1];
+    dakongqi._require_pay = 300, dakongqi._reward_gold = 1000;
+    dakongqi._reward_item_type = T::DaKongQi, dakongqi._reward_item_count = 4;
+    gems._require_pay = 500, gems._reward_gold = 500000;
+    gems._reward_item_type = T::GemIXBag, gems._reward_item_count = 2;
+    DataControl::SetTotalPay(600);
+    store().RefreshTotalPayRewards();
+    EXPECT_EQ(store()._total_pay_valid_count->text(), "2");
+
+    Holdings before = Hold();
+    gems.OnClickGet();
+    Holdings after = Hold();
+    EXPECT_TRUE(DataControl::IsTotalPayRewardGot(1));
+    EXPECT_FALSE(DataControl::IsTotalPayRewardGot(0));
+    EXPECT_DOUBLE_EQ(after.gold - before.gold, 500000);
+    for (T gem : {T::Gem_Red, T::Gem_Green, T::Gem_Blue, T::Gem_Yellow, T::Gem_Orange}) {
+        EXPECT_EQ((after.stacks[{gem, 8}] - before.stacks[{gem, 8}]), 2) << ToInt(gem);
+    }
+    EXPECT_EQ((after.stacks[{T::GemIXBag, 0}]), 0);
+    EXPECT_EQ(gems._get_btn_text->text(), text::Get("ui_already_got"));
+    EXPECT_FALSE(gems._get_btn->available());
+    EXPECT_TRUE(store()._total_pay_valid_part->active());
+    EXPECT_EQ(store()._total_pay_valid_count->text(), "1");
+
+    before = Hold();
+    dakongqi.OnClickGet();
+    after = Hold();
+    EXPECT_DOUBLE_EQ(after.gold - before.gold, 1000);
+    EXPECT_EQ((after.stacks[{T::DaKongQi, 0}] - before.stacks[{T::DaKongQi, 0}]), 4);
+    EXPECT_FALSE(store()._total_pay_valid_part->active());
 }
 
 }  // namespace
