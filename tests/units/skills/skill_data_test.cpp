@@ -1,5 +1,7 @@
 #include "units/skills/skill_data.h"
 
+#include <array>
+
 #include "core/test_bed.h"
 #include "items/materials/equip_mat_item_type.h"
 #include "platform/text/text.h"
@@ -50,7 +52,11 @@ TEST(SkillRuneTest, EitherTheValueOrTheChanceGrowsFromHalf) {
                                                {1, 0, 0.6f},
                                                {1, -1, 0.5f},
                                                {2, 1, 0.8f},
-                                               {5, 0, 1.f}}) {
+                                               {5, 0, 1.f},
+                                               {-1, 3, 0.5f},
+                                               {2, -1, 0.6f},
+                                               {5, 1, 1.1f},
+                                               {3, -5, 0.3f}}) {
         value._level = chance._level = level;
         EXPECT_FLOAT_EQ(value.GetValue(offset), 20 * share) << level;
         EXPECT_FLOAT_EQ(chance.GetPercent(offset), 50 * share) << level;
@@ -74,6 +80,22 @@ TEST(SkillRuneTest, EachKindHasItsClassAndItsMaterial) {
     EXPECT_EQ(SkillRuneUnit::GetNameBase(eSkillRuneType{99}), "");
 }
 
+TEST(SkillRuneTest, AKindTakesTheNameAndMaterialOfItsFamilyAndUnknownKindsThoseOfTheLast) {
+    const std::tuple<int, const char*, int, const char*> cases[] = {
+        {0, "skillb_minbo", 310, "AddAttrVit"},     {1, "skillb_chihuo", 309, "AddDamagePercent"},
+        {24, "skillb_qingfeng", 311, "AddAttrStr"}, {33, "skillb_jinglei", 312, "Leader_AddMapDamageCount50"},
+        {29, "skillb_mianbing", 313, "ReduceManaCost"}, {27, "skillb_qingfeng", 311, "Leader_AddMapDamage"},
+        {84, "skillb_mianbing", 313, "PassiveAddThunderRes"}, {85, "skillb_minbo", 310, ""},
+        {-1, "skillb_minbo", 310, ""},
+    };
+    for (const auto& [kind, family, material, name_base] : cases) {
+        const eSkillRuneType type{kind};
+        EXPECT_EQ(SkillRune::GetSkillRuneNameBase(type), family) << kind;
+        EXPECT_EQ(ToInt(SkillRune::GetUpgradeMatType(type)), material) << kind;
+        EXPECT_EQ(SkillRuneUnit::GetNameBase(type), name_base) << kind;
+    }
+}
+
 TEST_F(SkillDataTest, RunesOpenAtLevels4And7And10AndEqualOnesCountOnce) {
     SkillData skill =
         Mastered(Growing(AddDamagePercent, 20), Growing(PassiveAddDodge, 10), Growing(AddDamagePercent, 90));
@@ -94,6 +116,72 @@ TEST_F(SkillDataTest, RunesOpenAtLevels4And7And10AndEqualOnesCountOnce) {
     skill._skill_runes.pop_back();
     skill.SetLevel(10, 5, 5, 5, nullptr);
     EXPECT_EQ(skill._skill_runes[0].GetLevel(), 2);
+}
+
+// The skill's level opens a rune, whatever level the rune has stored.
+TEST_F(SkillDataTest, TheSkillLevelAloneOpensARuneAndThePassiveOnesIncludeTheLeaders) {
+    const SkillRune damage{{Growing(AddDamagePercent, 10)}}, mana{{Growing(ReduceManaCost, 10)}},
+        targets{{Growing(AttackMoreTarget, 2)}};
+    const SkillRune mixed{{Growing(AddDamagePercent, 10), Growing(PassiveAddDodge, 10)}},
+        shield{{Growing(Leader_AddHuDun, 10)}}, old_leader{{Growing(Leader_AddMapDamage, 10)}};
+    const struct {
+        std::vector<SkillRune> runes;
+        std::array<int, 4> levels;
+        bool passive_only, locked;
+        std::vector<eSkillRuneType> kinds;
+    } cases[] = {
+        {{damage, mana, targets}, {3, -1, -1, -1}, false, false, {}},
+        {{damage, mana, targets}, {6, 0, 0, 0}, false, false, {AddDamagePercent}},
+        {{damage, mana, targets}, {7, 0, 0, 0}, false, false, {AddDamagePercent, ReduceManaCost}},
+        {{damage, mana, targets}, {10, 0, 0, 0}, false, false, {AddDamagePercent, ReduceManaCost, AttackMoreTarget}},
+        {{damage, mana, targets}, {6, 0, 0, 0}, false, true, {ReduceManaCost, AttackMoreTarget}},
+        {{damage, mana, targets}, {10, 0, 0, 0}, false, true, {}},
+        {{damage, mana, targets}, {3, 2, -1, -1}, false, true, {AddDamagePercent, ReduceManaCost, AttackMoreTarget}},
+        {{damage, mana, targets}, {3, 2, -1, -1}, false, false, {}},
+        {{mixed, shield, old_leader}, {10, 0, 0, 0}, true, false, {PassiveAddDodge, Leader_AddHuDun}},
+    };
+    for (const auto& [runes, levels, passive_only, locked, kinds] : cases) {
+        SkillData skill;
+        skill._skill_runes = runes;
+        skill.SetLevel(levels[0], levels[1], levels[2], levels[3], nullptr);
+        EXPECT_EQ(Kinds(skill.GetCombineRune(passive_only, locked)), kinds)
+            << "at " << levels[0] << (passive_only ? ", passive only" : "") << (locked ? ", locked" : "");
+    }
+    SkillData skill;
+    skill._skill_runes = {damage, mana, targets};
+    skill.SetLevel(3, 2, -1, -1, nullptr);
+    EXPECT_EQ(skill.GetCombineRune(false, true).front()._level, 2);
+}
+
+TEST_F(SkillDataTest, OfUnitsOfOneKindAndOneStateTheFirstCountsAndAnotherStateCountsToo) {
+    SkillData skill;
+    skill._skill_runes = {{{Growing(AddStateToTarget, 2, eStateType::YunXuan)}},
+                          {{Growing(AddStateToTarget, 4, eStateType::YunXuan)}},
+                          {{Growing(AddStateToTarget, 6, eStateType::MeiHuo)}}};
+    skill.SetLevel(10, 5, 5, 5, nullptr);
+    std::vector<std::pair<eStateType, float>> units;
+    for (const SkillRuneUnit& unit : skill.GetCombineRune(false, false)) units.emplace_back(unit._state, unit._value);
+    EXPECT_EQ(units, (decltype(units){{eStateType::YunXuan, 2}, {eStateType::MeiHuo, 6}}));
+    EXPECT_NEAR(skill.GetRuneValue(AddStateToTarget), 2, 1e-4);
+
+    // Only the first unit of a rune takes the rune's level.
+    SkillRune two{{Growing(AddDamagePercent, 20), Growing(GetMoreArmorPercent, 20)}};
+    two._units[0]._level = two._units[1]._level = 0;
+    two.SetLevel(5);
+    EXPECT_EQ(two.GetLevel(), 5);
+    EXPECT_NEAR(two._units[0].GetValue(0), 20, 1e-4);
+    EXPECT_NEAR(two._units[1].GetValue(0), 10, 1e-4);
+
+    // Without an open unit of the kind, its value and its chance are nought.
+    SkillData six;
+    six._skill_runes = {{{Growing(AddDamagePercent, 10)}}, {{Growing(ReduceManaCost, 30)}}, {{Growing(AddAttrVit, 1)}}};
+    six.SetLevel(6, 0, -1, -1, nullptr);
+    EXPECT_EQ(six.GetRuneValue(ReduceManaCost), 0);
+    EXPECT_EQ(six.GetRunePercent(ReduceManaCost), 0);
+    EXPECT_NEAR(six.GetRuneValue(AddDamagePercent), 5, 1e-4);
+    EXPECT_NEAR(six.GetRunePercent(AddDamagePercent), 100, 1e-4);
+    EXPECT_EQ(six.GetRuneValue(AttackMoreTarget), 0);
+    EXPECT_EQ(six.GetRunePercent(AttackMoreTarget), 0);
 }
 
 TEST_F(SkillDataTest, ManaCostIsTruncatedAtEveryStep) {
@@ -148,6 +236,36 @@ TEST_F(SkillDataTest, RunesHandStatesAndShieldsToTheCast) {
     EXPECT_EQ(states, decltype(states)({{eStateType::YunXuan, 2, 40, 0},
                                         {eStateType::PoJia, 3, 100, 0},
                                         {eStateType::HuDun, 0, 100, 2000}}));
+
+    // Below full strength, and only from open runes; a shield's amount is truncated.
+    SkillData low;
+    low._skill_runes = {{{ByChance(AddStateToTarget, 3, 40, eStateType::YunXuan)}},
+                        {{{._type = AddStateToTarget, ._value = 4, ._state = eStateType::MeiHuo, ._percent = 60}}},
+                        {{Growing(AddStateToTarget, 5, eStateType::ShiMing)}}};
+    low.SetLevel(7, 1, 0, -1, nullptr);
+    states.clear();
+    for (const StateData& s : low.GetRuneAddStateToTarget())
+        states.emplace_back(s._type, s._duration, s._effect_percent, s._value);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(std::get<0>(states[0]), eStateType::YunXuan);
+    EXPECT_NEAR(std::get<1>(states[0]), 3, 1e-4);
+    EXPECT_NEAR(std::get<2>(states[0]), 24, 1e-4);
+    EXPECT_EQ(std::get<3>(states[0]), 0);
+    EXPECT_EQ(std::get<0>(states[1]), eStateType::MeiHuo);
+    EXPECT_NEAR(std::get<1>(states[1]), 2, 1e-4);
+    EXPECT_NEAR(std::get<2>(states[1]), 60, 1e-4);
+    EXPECT_EQ(std::get<3>(states[1]), 0);
+
+    SkillData guard;
+    guard._skill_runes = {{{{._type = AddHuDunForTeam, ._value = 0.25f, ._state = eStateType::None, ._percent = 80}}},
+                          {{Growing(AddAttrVit, 1)}},
+                          {{Growing(AddAttrVit, 1)}}};
+    guard.SetLevel(4, 0, -1, -1, nullptr);
+    const auto shields = guard.GetRuneAddHuDunForTeam();
+    ASSERT_EQ(shields.size(), 1u);
+    EXPECT_EQ(shields[0]._type, eStateType::HuDun);
+    EXPECT_EQ(shields[0]._value, 12) << "12.5 truncated";
+    EXPECT_NEAR(shields[0]._effect_percent, 80, 1e-4);
 }
 
 TEST_F(SkillDataTest, AnActionRepeatsByEnemiesOrByGems) {
@@ -197,7 +315,7 @@ TEST_F(SkillDataTest, TheDescriptionListsOpenRunesAndDimsLockedOnes) {
 TEST_F(SkillDataTest, ARuneNameCarriesItsLevelAsADigitFromOne) {
     SkillRuneUnit unit = Growing(AttackMoreTarget, 1);
     const std::string family = text::Get("skillb_jinglei");
-    for (const auto& [level, digit] : {std::pair{-1, "1"}, {0, "1"}, {1, "2"}, {5, "6"}, {6, ""}}) {
+    for (const auto& [level, digit] : {std::pair{-1, "1"}, {0, "1"}, {1, "2"}, {5, "6"}, {6, ""}, {-2, ""}}) {
         unit._level = level;
         EXPECT_EQ(unit.GetName(), family + digit) << level;
     }
@@ -275,11 +393,23 @@ TEST(SkillRuneTest, ARuneSaysItsLabelItsNoteAndItsText) {
     SkillRuneUnit damage = Growing(AddDamagePercent, 20);
     damage._level = 5;
     EXPECT_EQ(damage.GetDesc(true), text::Format("rune_AddDamagePercent_desc", "20")) << "no note for this kind";
+    SkillRuneUnit heal = ByChance(AddHPPercent, 4, 25);
+    heal._level = 0;
+    EXPECT_EQ(heal.GetDesc(true), text::Get("rune_every_attack") + text::Format("ui_rune_percent", "12.5") +
+                                      text::Format("rune_AddHPPercent_desc", "4"));
 
     SkillRuneUnit bleed = Growing(AddStateToTarget, 3, eStateType::LiuXue);
     bleed._level = 2;
     EXPECT_EQ(bleed.GetDesc(false),
               text::Format("rune_AddStateToTarget_desc", "2.1", StateData::GetName(eStateType::LiuXue) + "[888888]"));
+    // A unit that names a state writes its value in full, and a unit's state is the shield unless it says none.
+    SkillRuneUnit stun = Growing(AddStateToTarget, 12.25f, eStateType::YunXuan);
+    stun._level = 5;
+    EXPECT_EQ(stun.GetDesc(false), text::Format("rune_AddStateToTarget_desc", "12.25",
+                                                StateData::GetName(eStateType::YunXuan) + "[888888]"));
+    SkillRuneUnit unstated{._type = AddDamagePercent, ._level = 5, ._value = 3.25f};
+    EXPECT_EQ(unstated.GetDesc(false), text::Format("rune_AddDamagePercent_desc", "3.25",
+                                                    StateData::GetName(eStateType::HuDun) + "[888888]"));
     SkillRuneUnit vit = Growing(AddAttrVit, 10);
     vit._level = 5;
     EXPECT_EQ(vit.GetDesc(false), text::Get("rune_passive") + text::Format("rune_AddAttrVit_desc", "10"));
@@ -290,10 +420,11 @@ TEST(SkillRuneTest, ARuneSaysItsLabelItsNoteAndItsText) {
     const SkillRune two{{mana, damage}};
     EXPECT_EQ(two.GetDesc(), mana.GetDesc(false) + "，" + damage.GetDesc(false));
 
-    for (const auto& [index, level] : {std::pair{0, 4}, {1, 7}, {2, 10}, {3, 10}, {-1, 10}})
+    for (const auto& [index, level] : {std::pair{0, 4}, {1, 7}, {2, 10}, {3, 10}, {-1, 10}, {7, 10}})
         EXPECT_EQ(SkillRune::GetUnlockLv(index), level) << index;
+    EXPECT_EQ(SkillRune::GetLevelUpCost(0), 1);
     EXPECT_EQ(SkillRune::GetLevelUpCost(4), 5);
-    for (const auto& [level, total] : {std::pair{5, 15}, {3, 6}, {0, 0}, {-1, 0}})
+    for (const auto& [level, total] : {std::pair{5, 15}, {3, 6}, {1, 1}, {0, 0}, {-1, 0}})
         EXPECT_EQ(SkillRune::GetTotalCost(level), total) << level;
 }
 
