@@ -60,10 +60,20 @@ TEST_F(UnitHudTest, NameColoursTheArrowAndTheGemRow) {
     mine.SetTianXinGem({2, 2, 1, 3, 1, 1, 1});
     const auto rows = mine._battle_part->GetAllBelow<TianXinGem>();
     ASSERT_EQ(rows.size(), 1u) << "the row is made once";
-    std::vector<Color> tints;
-    for (const Sprite* gem : rows.front()->object().GetAllBelow<Sprite>()) tints.push_back(gem->color());
+    const auto tints = [&] {
+        std::vector<Color> seen;
+        for (const Sprite* gem : rows.front()->object().GetAllBelow<Sprite>()) seen.push_back(gem->color());
+        return seen;
+    };
     const Color ice{0, 1, 1}, dark{1, 0, 1}, grey{0.5f, 0.5f, 0.5f};
-    EXPECT_EQ(tints, (std::vector{dark, dark, ice, grey, ice, ice}));
+    EXPECT_EQ(tints(), (std::vector{dark, dark, ice, grey, ice, ice}));
+    // A shorter list leaves the other slots empty.
+    for (const auto& [gems, seen] : {std::pair{std::vector{1, 2}, std::vector{ice, dark, grey, grey, grey, grey}},
+                                     {std::vector<int>{}, std::vector(6, grey)},
+                                     {std::vector{3, 1}, std::vector{grey, ice, grey, grey, grey, grey}}}) {
+        mine.SetTianXinGem(gems);
+        EXPECT_EQ(tints(), seen) << gems.size();
+    }
 }
 
 TEST_F(UnitHudTest, AnExperienceGainRunsTheBarUpThroughEachLevel) {

@@ -164,6 +164,38 @@ TEST_F(SkillTrainingTest, AnEnemyStaysAtLevelOneWithEveryPassiveAtHalfStrength) 
     EXPECT_EQ(hero().GetPassiveValue(eSkillRuneType::AddAttrStr), 10);
 }
 
+TEST_F(SkillTrainingTest, EverySkillAddsItsPassiveUnitsAndTheFirstOfAKindCounts) {
+    const auto dodging = [](float dodge, SkillState state) {
+        auto skill = std::make_shared<SkillData>();
+        const SkillRuneUnit damage{._type = eSkillRuneType::AddDamagePercent, ._value = 20, ._state = eStateType::None};
+        skill->_skill_runes = {
+            {{{._type = eSkillRuneType::PassiveAddDodge, ._value = dodge, ._state = eStateType::None}, damage}},
+            {{damage}},
+            {{damage}}};
+        skill->SetLevel(state._level, state._rune0_lv, state._rune1_lv, state._rune2_lv, nullptr);
+        return skill;
+    };
+    // A hero draws on the open runes only, an enemy on all of them at half strength.
+    for (const auto& [enemy, state, dodge] : {std::tuple{true, SkillState{1, -1, -1, -1}, 5.f},
+                                              {false, SkillState{3, -1, -1, -1}, 0.f},
+                                              {false, SkillState{4, 0, -1, -1}, 5.f}}) {
+        hero()._charIdentity = enemy ? eCharIdentity::Enemy : eCharIdentity::Hero;
+        hero()._skills = {dodging(10, state)};
+        hero().InitPassive();
+        EXPECT_NEAR(hero().GetPassiveValue(eSkillRuneType::PassiveAddDodge), dodge, 1e-4) << state._level;
+        if (enemy) {
+            EXPECT_EQ(hero()._skills[0]->GetRuneValue(eSkillRuneType::AddDamagePercent), 0);
+        }
+    }
+
+    hero()._charIdentity = eCharIdentity::Hero;
+    hero()._skills = {dodging(10, {4, 5, -1, -1}), dodging(30, {4, 5, -1, -1})};
+    hero().InitPassive();
+    EXPECT_EQ(std::ranges::count(hero()._passive_runes, eSkillRuneType::PassiveAddDodge, &SkillRuneUnit::_type), 2);
+    EXPECT_NEAR(hero().GetPassiveValue(eSkillRuneType::PassiveAddDodge), 10, 1e-4);
+    EXPECT_EQ(hero().GetPassiveValue(eSkillRuneType::PassiveAddDodge, eStateType::YunXuan), 0);
+}
+
 TEST_F(SkillTrainingTest, ATalentNeedsTheHerosLevelAndOneMasteredWayIn) {
     auto& gifts = hero()._gifts;
     do {
