@@ -10,6 +10,7 @@
 #include "combat/skills/global_cast_skill.h"
 #include "core/global_things.h"
 #include "core/offline_manager.h"
+#include "core/sound_manager.h"
 #include "core/utils.h"
 #include "core/widgets/button_state.h"
 #include "items/equipment/equipment.h"
@@ -21,6 +22,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/progress_bar.h"
 #include "shop/yue_ka_manager.h"
 #include "story/map_buff_manager.h"
 #include "support/draws.h"
@@ -347,6 +349,238 @@ TEST_F(DirectorTest, TheOpeningStrikeCutsUpToHalfAndLessFromStrongerGroups) {
             per_mille.push_back(static_cast<int>(unit->GetHP() * 1000 / unit->_charAttribute.Life()));
         EXPECT_EQ(per_mille, left) << EnumName(type) << " of " << size << (blocks ? ", blocking" : "")
                                    << (to_the_back ? ", to the back" : "");
+        Restart();
+    }
+}
+
+namespace {
+
+// A damage draw, from 3 to 5, a shade below `value` (or above 3): a bucket of an eightieth of the range, so that a
+// strike's chain of draws stays likely enough to be found.
+draws::Draw DamageDraw(double value) {
+    const int bucket = static_cast<int>(std::lround((value - 3) / 2 * 80));
+    return draws::Int(std::max(bucket - 1, 0), 0, 80);
+}
+
+draws::Draw Roll(int value) {
+    return draws::Int(value, 0, 100);
+}
+
+SkillRuneUnit LeaderRune(eSkillRuneType type, float value) {
+    return {._type = type, ._value = value, ._grow_value_or_percent = false};
+}
+
+}  // namespace
+
+// Each strike shows its share, critical or plain, and the group's bar the HP left of the total; the cut is at most
+// half.
+TEST_F(DirectorTest, EachStrikeShowsItsShareAndTheBarWhatIsLeftOfTheTotal) {
+    using enum eEnemyGroupType;
+    using enum eSkillRuneType;
+    const std::string block = text::Get("ui_block"), defeat = text::Get("ui_direct_defeat");
+    const struct {
+        const char* what;
+        eEnemyGroupType type;
+        bool blocks;
+        std::optional<SkillRuneUnit> rune;
+        float damage, crit;
+        std::vector<draws::Draw> draws;
+        std::vector<std::pair<std::string, bool>> words;  // and whether critical
+        std::vector<int> bars;
+        float cut;
+        bool direct_win;
+    } cases[] = {
+        {"critical above the draw", Normal, false, {}, 20, 5, {DamageDraw(4), Roll(14)}, {{"36%", true}}, {64}, 36},
+        {"plain at the draw", Normal, false, {}, 20, 5, {DamageDraw(4), Roll(15)}, {{"24%", false}}, {76}, 24},
+        {"second strike above the draw",
+         Normal,
+         false,
+         LeaderRune(Leader_AddMapDamageCount50, 60),
+         6,
+         0,
+         {Roll(59), DamageDraw(4), Roll(99), DamageDraw(4), Roll(99)},
+         {{"10%", false}, {"10%", false}},
+         {90, 80},
+         20},
+        {"no second strike at the draw",
+         Normal,
+         false,
+         LeaderRune(Leader_AddMapDamageCount50, 60),
+         6,
+         0,
+         {Roll(60), DamageDraw(4), Roll(99)},
+         {{"10%", false}},
+         {90},
+         10},
+        {"a just opened second strike at half strength",
+         Normal,
+         false,
+         SkillRuneUnit{._type = Leader_AddMapDamageCount50, ._level = 0, ._value = 60},
+         6,
+         0,
+         {Roll(30), DamageDraw(4), Roll(99)},
+         {{"10%", false}},
+         {90},
+         10},
+        {"critical rune above the draw",
+         Normal,
+         false,
+         LeaderRune(Leader_AddMapAttackCritRate, 20),
+         16,
+         5,
+         {DamageDraw(4), Roll(34)},
+         {{"30%", true}},
+         {70},
+         30},
+        {"critical rune at the draw",
+         Normal,
+         false,
+         LeaderRune(Leader_AddMapAttackCritRate, 20),
+         16,
+         5,
+         {DamageDraw(4), Roll(35)},
+         {{"20%", false}},
+         {80},
+         20},
+        {"critical boss", Boss, false, {}, 36, 0, {DamageDraw(4), Roll(0)}, {{"25%", true}}, {75}, 25},
+        {"rare", Rare, false, {}, 56, 0, {DamageDraw(4), Roll(99)}, {{"37.5%", false}}, {62}, 37.5f},
+        {"gold", Gold, false, {}, 16, 0, {DamageDraw(4), Roll(99)}, {{"15%", false}}, {85}, 15},
+        {"blue", Blue, false, {}, 16, 0, {DamageDraw(4), Roll(99)}, {{"20%", false}}, {80}, 20},
+        {"a half", Normal, false, {}, 10, 0, {DamageDraw(3.5), Roll(99)}, {{"13.5%", false}}, {86}, 13.5f},
+        {"two strikes over the cap",
+         Normal,
+         false,
+         LeaderRune(Leader_AddMapDamageCount50, 60),
+         36,
+         0,
+         {Roll(0), DamageDraw(4), Roll(99), DamageDraw(4), Roll(99)},
+         {{"40%", false}, {"40%", false}},
+         {60, 20},
+         50},
+        {"blocked",
+         Normal,
+         true,
+         LeaderRune(Leader_AddMapAttackCritRate, 50),
+         36,
+         0,
+         {DamageDraw(4), Roll(0)},
+         {{block, false}},
+         {},
+         0},
+        {"blocked yet defeated",
+         Normal,
+         true,
+         LeaderRune(Leader_ShenXing, 30),
+         0,
+         0,
+         {DamageDraw(4), Roll(10)},
+         {{defeat, true}},
+         {},
+         0,
+         true},
+        {"defeated below the rate",
+         Normal,
+         false,
+         LeaderRune(Leader_ShenXing, 30),
+         16,
+         0,
+         {DamageDraw(4), Roll(29)},
+         {{defeat, true}},
+         {},
+         0,
+         true},
+        {"not defeated at the rate",
+         Normal,
+         false,
+         LeaderRune(Leader_ShenXing, 30),
+         16,
+         0,
+         {DamageDraw(4), Roll(30), Roll(99)},
+         {{"20%", false}},
+         {80},
+         20},
+        {"blue never defeated",
+         Blue,
+         false,
+         LeaderRune(Leader_ShenXing, 100),
+         16,
+         0,
+         {DamageDraw(4), Roll(99)},
+         {{"20%", false}},
+         {80},
+         20},
+        {"rare never defeated",
+         Rare,
+         false,
+         LeaderRune(Leader_ShenXing, 100),
+         16,
+         0,
+         {DamageDraw(4), Roll(99)},
+         {{"15%", false}},
+         {85},
+         15},
+        {"gold never defeated",
+         Gold,
+         false,
+         LeaderRune(Leader_ShenXing, 100),
+         16,
+         0,
+         {DamageDraw(4), Roll(99)},
+         {{"15%", false}},
+         {85},
+         15},
+        {"boss never defeated",
+         Boss,
+         false,
+         LeaderRune(Leader_ShenXing, 100),
+         16,
+         0,
+         {DamageDraw(4), Roll(99)},
+         {{"10%", false}},
+         {90},
+         10},
+    };
+    int block_sounds = 0, direct_wins = 0;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& name) { block_sounds += name == "damage_block"; });
+    for (const auto& [what, type, blocks, rune, damage, crit, chain, words, bars, cut, direct_win] : cases) {
+        SetTeam({0}, 10);
+        hero()._charAttribute.Add_map_attack_damage = damage;
+        hero()._charAttribute.Add_map_attack_crit = crit;
+        if (rune) hero()._passive_runes.push_back(*rune);
+        block_sounds = direct_wins = 0;
+        battle()._reward_earned.Connect(*this, [&](EnemyGroupDefine&, float, bool direct) { direct_wins += direct; });
+        EnemyGroupRecord record = MakeGroup({"skeletons/footman"}, type);
+        record._map_attack_block = blocks;
+        ASSERT_TRUE(draws::Next(chain)) << what;
+        EnemyGroupDefine& group = StartBattle(std::move(record), 10);
+        ASSERT_TRUE(group.GetHud()) << what;
+        const ProgressBar& bar = *group.GetHud()->_hp_progress;
+        std::set<const DamageShow*> seen_words;
+        std::vector<std::pair<std::string, bool>> shown;
+        std::vector<int> shown_bars;
+        float last_bar = bar.value();
+        ASSERT_TRUE(RunUntil([&] {
+            for (const DamageShow* words : group.GetHud()->object().GetAllBelow<DamageShow>()) {
+                if (!seen_words.insert(words).second) continue;
+                const std::string text = words->object().GetBelow<Label>()->text();
+                shown.emplace_back(text.substr(0, text.find('[')), words->object().scale.x > 1);
+            }
+            // Once won, the bar runs out for the group's fall.
+            if (bar.value() != last_bar && battle()._state == eBattleState::Prepare)
+                shown_bars.push_back(static_cast<int>(std::lround((last_bar = bar.value()) * 100)));
+            return battle()._state == eBattleState::InBattle || !battle().InBattle();
+        })) << what;
+        if (direct_win) RunFor(1);
+        EXPECT_EQ(shown, words) << what;
+        EXPECT_EQ(shown_bars, bars) << what;
+        EXPECT_EQ(block_sounds, blocks && !direct_win ? 1 : 0) << what;
+        EXPECT_EQ(direct_wins, direct_win ? 1 : 0) << what;
+        if (!direct_win) {
+            for (CharControl* unit : battle()._enemy_list) {
+                const float life = static_cast<float>(unit->_charAttribute.Life());
+                EXPECT_EQ(unit->GetHP(), Truncate<int64_t>(life * (100 - cut) / 100)) << what;
+            }
+        }
         Restart();
     }
 }

@@ -82,10 +82,14 @@ TEST(SkillRuneTest, EachKindHasItsClassAndItsMaterial) {
 
 TEST(SkillRuneTest, AKindTakesTheNameAndMaterialOfItsFamilyAndUnknownKindsThoseOfTheLast) {
     const std::tuple<int, const char*, int, const char*> cases[] = {
-        {0, "skillb_minbo", 310, "AddAttrVit"},     {1, "skillb_chihuo", 309, "AddDamagePercent"},
-        {24, "skillb_qingfeng", 311, "AddAttrStr"}, {33, "skillb_jinglei", 312, "Leader_AddMapDamageCount50"},
-        {29, "skillb_mianbing", 313, "ReduceManaCost"}, {27, "skillb_qingfeng", 311, "Leader_AddMapDamage"},
-        {84, "skillb_mianbing", 313, "PassiveAddThunderRes"}, {85, "skillb_minbo", 310, ""},
+        {0, "skillb_minbo", 310, "AddAttrVit"},
+        {1, "skillb_chihuo", 309, "AddDamagePercent"},
+        {24, "skillb_qingfeng", 311, "AddAttrStr"},
+        {33, "skillb_jinglei", 312, "Leader_AddMapDamageCount50"},
+        {29, "skillb_mianbing", 313, "ReduceManaCost"},
+        {27, "skillb_qingfeng", 311, "Leader_AddMapDamage"},
+        {84, "skillb_mianbing", 313, "PassiveAddThunderRes"},
+        {85, "skillb_minbo", 310, ""},
         {-1, "skillb_minbo", 310, ""},
     };
     for (const auto& [kind, family, material, name_base] : cases) {
@@ -408,8 +412,8 @@ TEST(SkillRuneTest, ARuneSaysItsLabelItsNoteAndItsText) {
     EXPECT_EQ(stun.GetDesc(false), text::Format("rune_AddStateToTarget_desc", "12.25",
                                                 StateData::GetName(eStateType::YunXuan) + "[888888]"));
     SkillRuneUnit unstated{._type = AddDamagePercent, ._level = 5, ._value = 3.25f};
-    EXPECT_EQ(unstated.GetDesc(false), text::Format("rune_AddDamagePercent_desc", "3.25",
-                                                    StateData::GetName(eStateType::HuDun) + "[888888]"));
+    EXPECT_EQ(unstated.GetDesc(false),
+              text::Format("rune_AddDamagePercent_desc", "3.25", StateData::GetName(eStateType::HuDun) + "[888888]"));
     SkillRuneUnit vit = Growing(AddAttrVit, 10);
     vit._level = 5;
     EXPECT_EQ(vit.GetDesc(false), text::Get("rune_passive") + text::Format("rune_AddAttrVit_desc", "10"));
