@@ -1144,10 +1144,17 @@ TEST_F(DirectorTest, AStoryWinInTheArenaDropsAPearlEveryFifthLevelAndPiecesByThe
 }
 
 TEST_F(DirectorTest, TheStrikeAddsItsDrawAndTheSoulAndIsCriticalOnlyAboveTheDraw) {
-    // the soul's part, the critical draw; the share of the strike of 10 + 4.5 + the soul
-    for (const auto& [soul, critical_draw, critical] :
-         {std::tuple{false, 9, true}, {false, 10, false}, {true, 10, false}}) {
+    // the soul's part, the critical draw, a bonus of 50 %; the share of the strike of 10 + 4.5 + the soul
+    for (const auto& [soul, critical_draw, critical, bonus] : {std::tuple{false, 9, true, false},
+                                                               {false, 10, false, false},
+                                                               {true, 10, false, false},
+                                                               {true, 10, false, true}}) {
         SetTeam({0}, 10);
+        if (bonus) {
+            hero()._passive_runes.push_back({._type = eSkillRuneType::Leader_AddMapAttackDamageToBack,
+                                             ._value = 50,
+                                             ._grow_value_or_percent = false});
+        }
         hero()._charAttribute.Add_map_attack_damage = 10;
         hero()._charAttribute.Add_map_attack_crit = 0;
         float strength = 0;
@@ -1160,7 +1167,8 @@ TEST_F(DirectorTest, TheStrikeAddsItsDrawAndTheSoulAndIsCriticalOnlyAboveTheDraw
         ASSERT_TRUE(draws::Next({draws::Float(4.5, 3, 5), draws::Int(critical_draw, 0, 100)}));
         StartBattle(std::move(group), 10);
         ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
-        const float share = std::min(50.f, (14.5f + strength) * (critical ? 1.5f : 1));
+        const float share = std::min(50.f, (14.5f + strength) * (critical ? 1.5f : 1) * (bonus ? 1.5f : 1));
+        ASSERT_LT(share, 50) << "the soul's part must show below the cap";
         for (CharControl* unit : battle()._enemy_list) {
             const float life = static_cast<float>(unit->_charAttribute.Life());
             EXPECT_EQ(unit->GetHP(), Truncate<int64_t>(life * (100 - share) / 100)) << soul << " " << critical_draw;
@@ -1201,6 +1209,59 @@ TEST_F(DirectorTest, TheDungeonsCursesAndTheCharmingSuitWorkAgainstThePlayerFrom
         EXPECT_TRUE((seen[{unit, eStateType::BingLeng}]));
         EXPECT_TRUE((seen[{unit, eStateType::ShiMing}]));
         EXPECT_EQ((seen[{unit, eStateType::YunXuan}]), std::ranges::count(front, unit, &Ref<CharControl>::get) > 0);
+    }
+}
+
+TEST_F(DirectorTest, TheStunningCurseFallsOnTheWholeTeamWhenNobodyStandsInFront) {
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::YunXuan, 2, -1);
+    SetTeam({1, 7}, 10);  // two archers, both in the back row
+    StartBattle(MakeGroup({"skeletons/footman"}), 10);
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+    ASSERT_EQ(battle()._hero_list.size(), 2u);
+    for (CharControl* unit : battle()._hero_list) ASSERT_FALSE(unit->IsFront());
+    std::map<const CharControl*, bool> stunned;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (CharControl* unit : battle()._hero_list) stunned[unit] |= unit->HaveState(eStateType::YunXuan);
+            return !battle()._casting_action;
+        },
+        5));
+    for (CharControl* unit : battle()._hero_list) EXPECT_TRUE(stunned[unit]) << unit->GetName();
+    for (CharControl* unit : battle()._enemy_list) EXPECT_FALSE(unit->HaveState(eStateType::YunXuan));
+}
+
+TEST_F(DirectorTest, EveryLivingWearerOfTheCharmingSuitCharmsInTurnAndTheTurnsWaitForTheLast) {
+    const std::string tip = text::Get("Suit_LuoShenFengCai_name");
+    const auto tipped = [&](const CharControl& unit) {
+        const auto labels = unit.GetBattleUnitHud()->object().GetAllBelow<Label>();
+        return std::ranges::any_of(labels, [&](const Label* label) { return label->text() == tip; });
+    };
+    int summons = 0;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& name) { summons += name == "skill/summon"; });
+    for (const bool third_falls : {false, true}) {
+        SetTeam({0, 1, 2}, 10);
+        StartBattle(MakeGroup({"skeletons/footman", "skeletons/footman"}), 10);
+        ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+        // Joining the battle read the suits afresh.
+        for (const int wearer : {0, 2}) hero(wearer)._suit_data.emplace_back(eSuitType::LuoShenFengCai, 4);
+        if (third_falls) hero(2).TakeDamage({.damage = 1'000'000});
+        summons = 0;
+        // In game seconds, from the start of the fight to the end of its opening effects.
+        float opening = 0;
+        std::set<const CharControl*> tipped_heroes;
+        ASSERT_TRUE(RunUntil([&] {
+            opening += kFrame * timing::Scale();
+            for (const int index : {0, 1, 2}) {
+                if (tipped(hero(index))) tipped_heroes.insert(&hero(index));
+            }
+            return !battle()._casting_action;
+        }));
+        EXPECT_NEAR(opening, third_falls ? 1.5f : 2, 0.1f) << "a second's wait, then half a second for each wearer";
+        EXPECT_EQ(summons, third_falls ? 1 : 2);
+        using Heroes = std::set<const CharControl*>;
+        EXPECT_EQ(tipped_heroes, (third_falls ? Heroes{&hero(0)} : Heroes{&hero(0), &hero(2)}));
+        for (CharControl* unit : battle()._enemy_list) EXPECT_TRUE(unit->HaveState(eStateType::MeiHuo));
+        Restart();
     }
 }
 

@@ -3,7 +3,9 @@
 #include "combat/states/battle_state_control.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
+#include "units/skills/skill_define.h"
 #include "units/stats/global_skill_manager.h"
+#include "units/unit_template.h"
 
 using enum eSkillRuneType;
 using LeaderTest = BattleTest;
@@ -110,15 +112,29 @@ TEST_F(LeaderTest, TheFirstLeaderRuneLeadsAndTheOpposingFrontRowIsTheWholeSideWh
 }
 
 TEST_F(LeaderTest, TheLeadersRuneActsAtTheStartOfAFightButNotOfAStoryOne) {
-    for (const bool story : {false, true}) {
+    // Whatever the fight, the member that stands for the group on the map casts its own leader rune.
+    for (const auto& [story, rune_on_shown] : {std::pair{false, true}, {false, false}, {true, true}}) {
         SetTeam({0}, 10);
+        hero()._charAttribute.Add_map_attack_damage = 0;
         hero()._passive_runes = {Fixed(Leader_AddHuDun, 10)};
-        EnemyGroupRecord group = MakeGroup({"skeletons/footman"});
+        EnemyGroupRecord group = MakeGroup({"skeletons/footman", "skeletons/footman"});
+        auto stunning = std::make_shared<UnitTemplate>(*group._enemys[0]._enemy_obj);
+        auto skills = std::make_shared<SkillDefine>(*stunning->_skill_define);
+        const SkillRuneUnit damage{._type = AddDamagePercent, ._value = 10, ._state = eStateType::None};
+        skills->_skills.front()._skill_runes = {{{Fixed(Leader_StunToFront, 2)}}, {{damage}}, {{damage}}};
+        stunning->_skill_define = skills;
+        group._enemys[rune_on_shown ? 0 : 1]._enemy_obj = stunning;
+        group._show_index = 0;
         group._npc_event = story;
         StartBattle(std::move(group), 10);
         ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
         RunFor(0.5f);
         EXPECT_EQ(hero().HaveState(eStateType::HuDun), !story) << story;
+        EXPECT_EQ(hero().HaveState(eStateType::YunXuan), rune_on_shown) << story << rune_on_shown;
+        // A story fight has no strike to cut the enemies.
+        for (CharControl* unit : battle()._enemy_list) {
+            EXPECT_EQ(unit->GetHP() == unit->_charAttribute.Life(), story) << story;
+        }
         Restart();
     }
 }
