@@ -127,8 +127,11 @@ TEST_F(ItemBaseTest, AlchemyCountsFinePiecesByGradeAndLevelBand) {
     struct Case {
         int quality, yuangu, level, forge, score;
     };
-    for (const Case& c : {Case{5, 1, 45, 0, 4800}, Case{5, 0, 9, 0, 200}, Case{4, 2, 39, 2, 20000},
-                          Case{4, 0, 15, 1, 550}, Case{4, 1, 10, 0, 450}, Case{4, 1, 40, 0, 3600}}) {
+    for (const Case& c :
+         {Case{5, 1, 45, 0, 4800}, Case{5, 0, 9, 0, 200}, Case{4, 2, 39, 2, 20000}, Case{4, 0, 15, 1, 550},
+          Case{4, 1, 10, 0, 450}, Case{4, 1, 40, 0, 3600}, Case{4, 2, 40, 0, 36000}, Case{4, 1, 45, 3, 9600},
+          Case{4, 0, 30, 1, 2200}, Case{4, 0, 29, 1, 1100}, Case{4, 0, 20, 1, 1100}, Case{4, 0, 19, 1, 550},
+          Case{4, 0, 1, 1, 275}}) {
         const Equipment piece = Piece(c.quality, c.yuangu, c.level, c.forge);
         EXPECT_EQ(ItemBase::GetItemScore(&piece, 1), c.score) << c.quality << " " << c.yuangu << " " << c.level;
     }
@@ -136,10 +139,28 @@ TEST_F(ItemBaseTest, AlchemyCountsFinePiecesByGradeAndLevelBand) {
         eEquipMatItemType type;
         int star, count, score;
     };
-    for (const MaterialCase& c : {MaterialCase{TieKuangShi, 2, 3, 96}, MaterialCase{HeiYaoShi, 0, 1, 32},
-                                  MaterialCase{ShouGu, 3, 5, 80}, MaterialCase{YuanGuYuShi, 0, 2, 256000},
-                                  MaterialCase{Other_ExpBook, 0, 7, 700}, MaterialCase{HunZhu10, 0, 1, 5000},
-                                  MaterialCase{Other_NuQiYaoShui, 0, 9, 0}, MaterialCase{Gem_Red, 0, 3, 0}}) {
+    const MaterialCase materials[] = {{TieKuangShi, 2, 3, 96},
+                                      {HeiYaoShi, 0, 1, 32},
+                                      {ShouGu, 3, 5, 80},
+                                      {YuanGuYuShi, 0, 2, 256000},
+                                      {Other_ExpBook, 0, 7, 700},
+                                      {HunZhu10, 0, 1, 5000},
+                                      {Other_NuQiYaoShui, 0, 9, 0},
+                                      {Gem_Red, 0, 3, 0},
+                                      {ShouGu, 1, 3, 12},
+                                      {BuPi, 3, 1, 64},
+                                      {BingJingShi, 0, 1, 16},
+                                      {HeiYaoShi, 3, 1, 256},
+                                      {Other_HuiChengJuanZhou, 0, 1, 16},
+                                      {Other_ChongXiuJuanZhou, 0, 1, 160},
+                                      {SkillRune_HaoBo, 0, 1, 500},
+                                      {YiShiYunTie, 0, 1, 8000},
+                                      {ZhiReRongHe, 0, 1, 1000},
+                                      {YinYangShenShi, 0, 1, 5000},
+                                      {HunZhuYuanPei, 0, 1, 5000},
+                                      {YeShuiJing, 0, 1, 0},
+                                      {YongYeZhiCi, 0, 1, 0}};
+    for (const MaterialCase& c : materials) {
         const EquipMatItem stack = Stack(c.type, c.star, c.count);
         EXPECT_EQ(ItemBase::GetItemScore(&stack, c.count), c.score) << EnumName(c.type);
     }
