@@ -13,8 +13,11 @@
 #include "items/equipment/gem.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
+#include "platform/scene/scene.h"
+#include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/progress_bar.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
 #include "support/ground.h"
@@ -65,6 +68,25 @@ struct Alchemy : GameTest {
         }
         return nullptr;
     }
+    // Three tabs of our own in place of the content's, with store indices 0 to 2: ShouGu from ShouGu; YuanMu from
+    // ShouGu, HeiYaoShi and fine pieces; YiShiYunTie from TieKuangShi and forged fine pieces.
+    void UseOwnTabs() {
+        dlg().ShowLianJin();
+        Step();
+        const LianJinTarget targets[] = {{ShouGu, {ShouGu}, false, false},
+                                         {YuanMu, {ShouGu, HeiYaoShi}, true, false},
+                                         {YiShiYunTie, {TieKuangShi}, true, true}};
+        dlg()._target_types.clear();
+        for (const LianJinTarget& target : targets) {
+            dlg()._target_types.emplace_back(&scene::Root().AddChild().Add<LianJinSelectType>(target));
+        }
+        dlg().OnClickClose();
+    }
+    static std::string Preview(int units) {
+        return text::Format("ui_lianjin_preview", EquipMatItem::GetName(YuanMu, 2)) + std::to_string(units);
+    }
+    static std::string CountTip() { return dlg()._get_count_tip->text(); }
+    static float Fill() { return dlg()._progress->value(); }
     void Open(int tab) {
         dlg().ShowLianJin();
         dlg().OnSelectedTargetTypes(*dlg()._target_types.at(tab));
@@ -296,6 +318,214 @@ TEST_F(Alchemy, AddingEveryUnlockedPieceLeavesLockedAndPrimevalOnes) {
     RunFor(0.5f);
     EXPECT_TRUE(PieceTile(*plain)->IsEquipAdded());
     EXPECT_EQ(dlg()._cur_score, 2400);
+}
+
+TEST_F(Alchemy, AChangeThatIsNotAnimatedShowsItsFillPreviewAndButtonAtOnce) {
+    UseOwnTabs();
+    Open(1);
+    ASSERT_EQ(dlg()._score_full, 16);
+    const struct {
+        int start, change;
+        bool slow;
+        float fill;
+        std::string tip;
+        bool available;
+    } cases[] = {
+        {0, 20, false, 0.25f, Preview(1), true},
+        {20, -8, false, 0.75f, "", false},
+        // Taking out is never animated.
+        {36, -20, true, 0, Preview(1), true},
+    };
+    for (const auto& [start, change, slow, fill, tip, available] : cases) {
+        dlg()._cur_score = start;
+        dlg().RefreshProgress(change, slow);
+        EXPECT_EQ(dlg()._cur_score, start + change);
+        EXPECT_FLOAT_EQ(Fill(), fill) << start << " " << change;
+        EXPECT_EQ(CountTip(), tip) << start << " " << change;
+        EXPECT_EQ(dlg()._lianhua_btn->available(), available) << start << " " << change;
+        RunFor(0.5f);
+        EXPECT_FLOAT_EQ(Fill(), fill) << start << " " << change;
+    }
+}
+
+TEST_F(Alchemy, TheBarRunsOnceForEachUnitMadeAndJumpsPastTenUnits) {
+    UseOwnTabs();
+    Open(1);
+    dlg().RefreshProgress(176, true);
+    Step();
+    EXPECT_EQ(CountTip(), Preview(11));
+    EXPECT_FLOAT_EQ(Fill(), 0);
+
+    dlg().RefreshCurTarget();
+    RunFor(0.5f);
+    dlg().RefreshProgress(160, true);
+    RunFor(0.04f);
+    EXPECT_EQ(CountTip(), "");
+    RunFor(0.16f);
+    EXPECT_NE(CountTip(), "");
+    EXPECT_NE(CountTip(), Preview(10));
+    RunFor(0.5f);
+    EXPECT_EQ(CountTip(), Preview(10));
+    EXPECT_FLOAT_EQ(Fill(), 0);
+
+    // From half a bar, two units: half a run, a whole one and half again, each at a third of the pace of one.
+    DataControl::SetLianJinProgress(1, 8);
+    dlg().RefreshCurTarget();
+    RunFor(0.5f);
+    EXPECT_EQ(CountTip(), "");
+    dlg().RefreshProgress(32, true);
+    EXPECT_EQ(dlg()._cur_score, 40);
+    RunFor(0.06f);
+    EXPECT_EQ(CountTip(), "");
+    EXPECT_GT(Fill(), 0.5f);
+    RunFor(0.06f);
+    EXPECT_EQ(CountTip(), Preview(1));
+    RunFor(0.1f);
+    EXPECT_EQ(CountTip(), Preview(1));
+    RunFor(0.08f);
+    EXPECT_EQ(CountTip(), Preview(2));
+    RunFor(0.2f);
+    EXPECT_FLOAT_EQ(Fill(), 0.5f);
+    dlg().OnFillValueChange(150);
+    EXPECT_FLOAT_EQ(Fill(), 1);
+    dlg().OnFillValueChange(30);
+    EXPECT_FLOAT_EQ(Fill(), 0.3f);
+}
+
+TEST_F(Alchemy, TheRoomCheckStopsAtTheCapOfTheProductsOwnStar) {
+    UseOwnTabs();
+    bag().AddItem(Stack(YuanMu, 990, 2), false);
+    bag().AddItem(Stack(YuanMu, 50, 1), false);
+    bag().AddItem(Stack(ShouGu, 10, 3), false);
+    Open(1);
+    Tap(*StackTile(ShouGu), 10);
+    EXPECT_EQ(dlg()._cur_score, 160);
+    dlg().OnClickLianHua();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_lianhua_target_max")));
+    EXPECT_EQ(bag().GetItemCount(ShouGu, 3), 10);
+    EXPECT_THAT(GroundItems(), IsEmpty());
+    EXPECT_EQ(DataControl::GetLianJinProgress(1), 0);
+
+    dlg().RefreshCurTarget();
+    Tap(*StackTile(ShouGu), 9);
+    dlg().OnClickLianHua();
+    EXPECT_THAT(TakeTips(), IsEmpty());
+    const auto dropped = GroundItems();
+    ASSERT_EQ(dropped.size(), 1u);
+    const auto* product = dynamic_cast<const EquipMatItem*>(dropped.front().get());
+    ASSERT_TRUE(product);
+    EXPECT_EQ(product->_type, YuanMu);
+    EXPECT_EQ(product->_star, 2);
+    EXPECT_EQ(product->_count, 9);
+    EXPECT_EQ(bag().GetItemCount(ShouGu, 3), 1);
+}
+
+TEST_F(Alchemy, StarIronCountsEveryStackAndIsMadeAtStarFive) {
+    UseOwnTabs();
+    bag().AddItem(Stack(YiShiYunTie, 998), false);
+    ASSERT_EQ(bag().GetItemCount(YiShiYunTie, 5), 998);
+    bag().AddItem(Stack(TieKuangShi, 250, 3), false);
+    Open(2);
+    StackTile(TieKuangShi)->OnClickAddAll();
+    EXPECT_EQ(dlg()._cur_score, 16000);
+    dlg().OnClickLianHua();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_lianhua_target_max")));
+    EXPECT_EQ(bag().GetItemCount(TieKuangShi, 3), 250);
+
+    dlg().RefreshCurTarget();
+    Tap(*StackTile(TieKuangShi), 125);
+    dlg().OnClickLianHua();
+    EXPECT_THAT(TakeTips(), IsEmpty());
+    EXPECT_EQ(bag().GetItemCount(TieKuangShi, 3), 125);
+    const auto dropped = GroundItems();
+    ASSERT_EQ(dropped.size(), 1u);
+    const auto* product = dynamic_cast<const EquipMatItem*>(dropped.front().get());
+    ASSERT_TRUE(product);
+    EXPECT_EQ(product->_type, YiShiYunTie);
+    EXPECT_EQ(product->_count, 1);
+    EXPECT_EQ(product->_star, 5);
+    EXPECT_EQ(DataControl::GetLianJinProgress(2), 0);
+}
+
+TEST_F(Alchemy, TheListHoldsTakenStacksInBagOrderThenFinePiecesUnlockedFirstByGearScore) {
+    UseOwnTabs();
+    bag().AddItem(Stack(HeiYaoShi, 1, 3), false);
+    bag().AddItem(Stack(BuPi, 4, 1), false);
+    bag().AddItem(Stack(ShouGu, 2), false);
+    bag().Find([](const EquipMatItem& s) { return s._type == HeiYaoShi; })->_locked = true;
+    const auto p = Piece(5, 10, true), q = Piece(4, 50), r = Piece(4, 20), poor = Piece(3, 60);
+    ASSERT_LT(r->Gs(), q->Gs());
+    for (const auto& piece : {p, q, r, poor}) {
+        pieces().AddItem(piece, false);
+        piece->_locked = piece == p;
+    }
+    Open(1);
+    std::vector<const ItemBase*> listed;
+    for (const Ref<LianJinMat>& tile : dlg()._lianjin_mats) listed.push_back(tile->GetItem().get());
+    ASSERT_EQ(listed.size(), 5u);
+    EXPECT_EQ(dlg()._lianjin_mats[0]->GetMat()->_type, HeiYaoShi);
+    EXPECT_EQ(dlg()._lianjin_mats[1]->GetMat()->_type, ShouGu);
+    EXPECT_EQ(listed[2], r.get());
+    EXPECT_EQ(listed[3], q.get());
+    EXPECT_EQ(listed[4], p.get());
+    EXPECT_TRUE(dlg()._add_all_equip_btn->active());
+    Open(0);
+    ASSERT_EQ(dlg()._lianjin_mats.size(), 1u);
+    EXPECT_EQ(dlg()._lianjin_mats[0]->GetMat()->_type, ShouGu);
+    EXPECT_FALSE(dlg()._add_all_equip_btn->active());
+
+    // A forged-only tab takes no piece that was never forged.
+    Open(2);
+    EXPECT_THAT(dlg()._lianjin_mats, IsEmpty());
+    const auto forged = Piece(4, 40);
+    forged->_data._forge_level = 1;
+    pieces().AddItem(forged, false);
+    forged->_locked = false;
+    Open(0);
+    Open(2);
+    ASSERT_EQ(dlg()._lianjin_mats.size(), 1u);
+    EXPECT_EQ(dlg()._lianjin_mats[0]->GetEquip(), forged);
+}
+
+TEST_F(Alchemy, AddingEveryUnlockedPieceTakesGradeOneAndLeavesWhatIsPlaced) {
+    UseOwnTabs();
+    const auto u0 = Piece(4, 40), u1 = Piece(4, 40), u2 = Piece(5, 40), u3 = Piece(5, 40), lk = Piece(5, 40, true);
+    u1->_data._yuangu = 1;
+    u2->_data._yuangu = 2;
+    u3->_data._yuangu = 1;
+    for (const auto& piece : {u0, u1, u2, u3, lk}) {
+        pieces().AddItem(piece, false);
+        piece->_locked = piece == lk;
+    }
+    Open(1);
+    PieceTile(*u1)->OnClickAddMat();
+    EXPECT_EQ(dlg()._cur_score, 3600);
+    dlg().OnClickAddAllUnlockedEquip();
+    RunFor(0.5f);
+    EXPECT_EQ(dlg()._cur_score, 3600 + 2400 + 4800);
+    for (const auto& piece : {u0, u1, u3}) EXPECT_TRUE(PieceTile(*piece)->IsEquipAdded());
+    for (const auto& piece : {u2, lk}) EXPECT_FALSE(PieceTile(*piece)->IsEquipAdded());
+    EXPECT_EQ(CountTip(), Preview(675));
+    EXPECT_FLOAT_EQ(Fill(), 0);
+    EXPECT_FALSE(dlg()._tip_lianjin_dlg->active());
+}
+
+TEST_F(Alchemy, OnlyAStoredOneSkipsTheQuestionBeforeALockedPiece) {
+    UseOwnTabs();
+    const auto locked = Piece(4, 40, true);
+    pieces().AddItem(locked, false);
+    locked->_locked = true;
+    for (const auto& [stored, asks] : {std::pair{1, false}, std::pair{2, true}}) {
+        store::Set("skip_tiplianjin", stored);
+        Open(0);
+        Open(1);
+        PieceTile(*locked)->OnClickAddMat();
+        Step();
+        EXPECT_EQ(dlg()._tip_lianjin_dlg->active(), asks) << stored;
+        EXPECT_EQ(PieceTile(*locked)->IsEquipAdded(), !asks) << stored;
+        EXPECT_EQ(dlg()._cur_score, asks ? 0 : 2400) << stored;
+        dlg().OnClickCloseTipLianJin();
+    }
 }
 
 }  // namespace
