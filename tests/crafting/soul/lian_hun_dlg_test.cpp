@@ -11,6 +11,9 @@
 #include "items/storage/soul_bag.h"
 #include "platform/base/random.h"
 #include "platform/text/text.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/progress_bar.h"
+#include "platform/ui/widgets/sprite.h"
 #include "story/talk_manager.h"
 #include "support/battle_setup.h"
 #include "support/full_save.h"
@@ -62,6 +65,30 @@ struct SoulRefining : GameTest {
     }
     static LianJinMat* SoulTile(const MoHun& soul) {
         return TileOf([&soul](const LianJinMat& tile) { return tile.GetMoHun().get() == &soul; });
+    }
+    // Whether the list's empty mark can be seen: its text, under parents that are all drawn.
+    static bool EmptyMarkShown() {
+        const std::string words = text::Get("ui_lianhun_empty");
+        const std::function<const Object*(const Object&)> find = [&](const Object& at) -> const Object* {
+            if (const auto* label = at.Get<Label>(); label && label->text() == words) return &at;
+            for (const Object* child : at.children()) {
+                if (const Object* found = find(*child)) return found;
+            }
+            return nullptr;
+        };
+        const Object* mark = find(*dlg()._dlg);
+        if (!mark) return false;
+        for (; mark; mark = mark->parent()) {
+            if (!mark->active() || mark->alpha <= 0) return false;
+        }
+        return true;
+    }
+    static int StarsShown(const HunZhuUI& row) {
+        return static_cast<int>(
+            std::ranges::count_if(row._stars, [](const Ref<Object>& star) { return star->active(); }));
+    }
+    static std::shared_ptr<EquipMatItem> InBag(eEquipMatItemType type, int star) {
+        return bag().Find([=](const EquipMatItem& s) { return s._type == type && s._star == star; });
     }
     void Open() {
         dlg().ShowLianHun();
@@ -330,6 +357,146 @@ TEST_F(SoulRefining, TheArenaButtonClosesTheDialogAndTheWardenTakesTheTeamThere)
         RunFor(0.3f);
     }
     ASSERT_TRUE(RunUntil([] { return MapControl::Instance()->_cur_map_index == "90_0"; }, 20));
+}
+
+// Gem making takes only the blank, one unit a tap; raising takes gems, double for those like the chosen one. Taking a
+// unit back always gives back the points of a gem, and the bar never shows more than full.
+TEST_F(SoulRefining, AMaterialScoresOnlyWhatItsTabTakesAndTheBarStopsAtFull) {
+    Open();
+    dlg().AddMat(*Stack(HunZhu3, 5, 2), 7, false);
+    EXPECT_EQ(dlg()._cur_progress, 0);
+    dlg().AddMat(*Stack(HunZhuYuanPei, 4), 4, false);
+    EXPECT_EQ(dlg()._cur_progress, 100);
+    EXPECT_TRUE(dlg().IsProgressFull());
+    dlg().RemoveMat(*Stack(HunZhuYuanPei, 1), 1);
+    EXPECT_EQ(dlg()._cur_progress, 80);
+    EXPECT_FALSE(dlg()._lianhua_btn->available());
+
+    dlg()._cur_progress = 0;
+    const struct {
+        int change, progress;
+        float fill;
+        bool available;
+    } steps[] = {{99, 99, 0.99f, false}, {1, 100, 1, true}, {20, 120, 1, true}};
+    for (const auto& [change, progress, fill, available] : steps) {
+        dlg().RefreshProgress(change);
+        EXPECT_EQ(dlg()._cur_progress, progress);
+        EXPECT_FLOAT_EQ(dlg()._progress->value(), fill) << progress;
+        EXPECT_EQ(dlg()._lianhua_btn->available(), available) << progress;
+    }
+
+    bag().AddItem(Stack(HunZhu7, 3, 2), false);
+    ChooseToRaise(InBag(HunZhu7, 2));
+    ASSERT_TRUE(dlg()._up_hunzhu);
+    EXPECT_EQ(dlg()._cur_progress, 0);
+    const struct {
+        std::shared_ptr<EquipMatItem> gem;
+        int progress;
+    } gems[] = {{Stack(HunZhu7, 1, 2), 40}, {Stack(HunZhu4, 1, 2), 60}, {Stack(HunZhu7, 1, 3), 80}};
+    for (const auto& [gem, progress] : gems) {
+        dlg().AddMat(*gem, 1, false);
+        EXPECT_EQ(dlg()._cur_progress, progress) << EnumName(gem->_type) << " " << gem->_star;
+    }
+    EXPECT_EQ(LianHunDlg::GetHunZhuScore(true), 40);
+    EXPECT_EQ(LianHunDlg::GetHunZhuScore(false), 20);
+}
+
+TEST_F(SoulRefining, ASoulStillGoesInBelowAFullBarAndComesBackOutOfAnOverfullOne) {
+    const auto a = Soul(eMoHunType{8}, 4), b = Soul(eMoHunType{1}, 3), c = Soul(eMoHunType{1}, 2),
+               d = Soul(eMoHunType{8}, 2);
+    for (const auto& soul : {a, b, c, d}) souls().AddItem(soul, false);
+    Open();
+    for (const auto& soul : {a, b, c}) SoulTile(*soul)->OnClickAddMat();
+    EXPECT_EQ(dlg()._cur_progress, 97);
+    SoulTile(*d)->OnClickAddMat();
+    EXPECT_EQ(dlg()._cur_progress, 113);
+    SoulTile(*a)->OnClickAddMat();
+    EXPECT_EQ(dlg()._cur_progress, 53);
+    EXPECT_EQ(SoulTile(*a)->left_count(), 1);
+    EXPECT_THAT(TakeTips(), IsEmpty());
+}
+
+TEST_F(SoulRefining, GemMakingListsTheBlankThenUnlockedSoulsByValueThenLockedOnes) {
+    Open();
+    Step();
+    EXPECT_THAT(dlg()._lianjin_mats, IsEmpty());
+    EXPECT_TRUE(EmptyMarkShown());
+    EXPECT_EQ(dlg()._cur_progress, 0);
+    EXPECT_EQ(dlg()._mat_tip->text(), text::Get("ui_lianhun_hz_mat"));
+    dlg().OnClickClose();
+
+    const auto locked = Soul(eMoHunType{1}, 1), dear = Soul(eMoHunType{1}, 3), cheap = Soul(eMoHunType{1}, 2);
+    locked->_locked = true;
+    ASSERT_LT(MoHun::GetItemValue(*locked), MoHun::GetItemValue(*cheap));
+    ASSERT_LT(MoHun::GetItemValue(*cheap), MoHun::GetItemValue(*dear));
+    for (const auto& soul : {locked, dear, cheap}) souls().AddItem(soul, false);
+    bag().AddItem(Stack(HunZhuYuanPei, 2), false);
+    Open();
+    Step();
+    const auto& tiles = dlg()._lianjin_mats;
+    ASSERT_EQ(tiles.size(), 4u);
+    EXPECT_EQ(tiles[0]->GetMat(), bag().GetItemByType(HunZhuYuanPei));
+    EXPECT_EQ(tiles[1]->GetMoHun(), cheap);
+    EXPECT_EQ(tiles[2]->GetMoHun(), dear);
+    EXPECT_EQ(tiles[3]->GetMoHun(), locked);
+    EXPECT_FALSE(EmptyMarkShown());
+    EXPECT_EQ(dlg()._cur_progress, 0);
+}
+
+TEST_F(SoulRefining, TheRaiseListHoldsEveryGemOfTheChosenStarLessTheOneBeingRaised) {
+    // A chosen gem that is its stack's last one leaves nothing to list.
+    bag().AddItem(Stack(HunZhu2, 1, 1), false);
+    Open();
+    ChooseToRaise(InBag(HunZhu2, 1));
+    Step();
+    ASSERT_TRUE(dlg()._up_hunzhu);
+    EXPECT_THAT(dlg()._lianjin_mats, IsEmpty());
+    EXPECT_TRUE(EmptyMarkShown());
+    dlg().OnClickClose();
+
+    bag().AddItem(Stack(HunZhu4, 1, 2), false);
+    InBag(HunZhu4, 2)->_locked = true;
+    bag().AddItem(Stack(HunZhu7, 3, 2), false);
+    bag().AddItem(Stack(HunZhu7, 2, 3), false);
+    Open();
+    ChooseToRaise(InBag(HunZhu7, 2));
+    const auto& tiles = dlg()._lianjin_mats;
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_EQ(tiles[0]->GetMat()->_type, HunZhu4);
+    EXPECT_EQ(tiles[0]->GetMat()->_count, 1);
+    EXPECT_EQ(tiles[1]->GetMat()->_type, HunZhu7);
+    EXPECT_EQ(tiles[1]->GetMat()->_star, 2);
+    EXPECT_EQ(tiles[1]->GetMat()->_count, 2);
+    EXPECT_EQ(InBag(HunZhu7, 2)->_count, 3);
+    EXPECT_EQ(dlg()._mat_tip->text(), text::Get("ui_lianhun_up_mat"));
+    EXPECT_FALSE(dlg()._cur_target_type->_hunzhu_or_upgrade);
+    EXPECT_EQ(dlg()._target_types[1].get(), dlg()._cur_target_type.get());
+
+    // A tap on the tab that is open changes nothing.
+    tiles[1]->OnClickAddMat();
+    dlg().OnSelectedTargetTypes(*dlg()._target_types[1]);
+    Step();
+    EXPECT_FALSE(Shown("lianhun_chooser"));
+    EXPECT_EQ(dlg()._cur_progress, 40);
+    EXPECT_EQ(dlg()._up_hunzhu, InBag(HunZhu7, 2));
+    EXPECT_EQ(tiles[1]->GetUseMatCount(), 1);
+}
+
+TEST_F(SoulRefining, TheChooserOffersUnlockedGemsByValueThenLockedOnes) {
+    const eEquipMatItemType kinds[] = {HunZhu9, HunZhu8, HunZhu6, HunZhu5, HunZhu4, HunZhu3, HunZhu2};
+    for (const auto kind : kinds) bag().AddItem(Stack(kind, 1, 1), false);
+    bag().AddItem(Stack(HunZhu0, 1, 3), false);
+    InBag(HunZhu0, 3)->_locked = true;
+    ASSERT_LT(ItemBase::GetItemValue(InBag(HunZhu0, 3).get()), ItemBase::GetItemValue(InBag(HunZhu2, 1).get()));
+    Open();
+    Click("lianhun_upgrade");
+    RunFor(0.3f);
+    EXPECT_TRUE(Shown("lianhun_chooser"));
+    std::vector<std::string> offered;
+    for (const Object* tile : dlg()._choose_up_hunzhu_p->children()) offered.push_back(tile->name);
+    EXPECT_THAT(offered, ElementsAre("choice_HunZhu2", "choice_HunZhu3", "choice_HunZhu4", "choice_HunZhu5",
+                                     "choice_HunZhu6", "choice_HunZhu8", "choice_HunZhu9", "choice_HunZhu0"));
+    EXPECT_TRUE(dlg()._cur_target_type->_hunzhu_or_upgrade);
 }
 
 }  // namespace
