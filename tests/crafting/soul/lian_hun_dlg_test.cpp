@@ -499,4 +499,24 @@ TEST_F(SoulRefining, TheChooserOffersUnlockedGemsByValueThenLockedOnes) {
     EXPECT_TRUE(dlg()._cur_target_type->_hunzhu_or_upgrade);
 }
 
+// The chosen gem shows its own star; gem making shows the placeholder, with no stars, and drops the placements.
+TEST_F(SoulRefining, TheChosenGemShowsItsOwnStarAndGemMakingThePlaceholder) {
+    bag().AddItem(Stack(HunZhu7, 3, 2), false);
+    Open();
+    ChooseToRaise(InBag(HunZhu7, 2));
+    ASSERT_TRUE(dlg()._up_hunzhu);
+    EXPECT_EQ(StarsShown(*dlg()._up_hunzhu_ui), 2);
+    StackTile(HunZhu7)->OnClickAddMat();
+    StackTile(HunZhu7)->OnClickAddMat();
+    EXPECT_EQ(dlg()._cur_progress, 80);
+
+    Click("lianhun_make");
+    Step();
+    EXPECT_FALSE(dlg()._up_hunzhu);
+    EXPECT_EQ(dlg()._up_hunzhu_icon->picture().path(), dlg()._up_hunzhu_add_tex.path());
+    EXPECT_EQ(StarsShown(*dlg()._up_hunzhu_ui), 0);
+    EXPECT_EQ(dlg()._cur_progress, 0);
+    EXPECT_EQ(InBag(HunZhu7, 2)->_count, 3);
+}
+
 }  // namespace
