@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "items/materials/equip_mat_item_type.h"
 #include "platform/text/text.h"
 
@@ -56,6 +58,10 @@ TEST(GemTest, ItsBonusDependsOnWhereItSits) {
                           Case{405, Weapon_2Sword, BossDamage, 12},
                           Case{405, Chest_Int, Attr_Vit, 180},
                           Case{101, Foot_Dex, Attr_Str, 60},
+                          Case{303, HunHe, ReduceManaCost, 16},
+                          Case{303, eEquipmentType::None, ReduceManaCost, 16},
+                          Case{110, Weapon_Sword, Damage_Percent, 33},
+                          Case{510, Foot_Dex, DodgeRate, 22},
                           Case{611, Head, {}, 0}}) {
         const GemAttr bonus = Gem::GetGemAttr(c.code, c.piece).value();
         EXPECT_EQ(std::pair(bonus._type, bonus._value), std::pair(c.kind, c.value))
@@ -71,10 +77,13 @@ TEST(GemTest, PricesDoubleWithEachStarAndDrawsSkipWhatIsExcluded) {
     EXPECT_EQ(Gem::GetCombineGoldCount(3), 80000);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(Gem::GetRandomGemType({Gem_Red, Gem_Green, Gem_Blue, Gem_Yellow}), Gem_Orange);
+    std::set<eEquipMatItemType> drawn;
     for (int i = 0; i < 200; ++i) {
         const auto type = Gem::GetRandomGemType();
         ASSERT_TRUE(IsGem(type)) << ToInt(type);
+        drawn.insert(type);
     }
+    EXPECT_EQ(drawn.size(), 5u) << "every colour can drop";
 }
 
 TEST(GemTest, CodesByColourAndStar) {
@@ -83,8 +92,9 @@ TEST(GemTest, CodesByColourAndStar) {
         int star, code;
     };
     for (const Case& c :
-         {Case{Gem_Red, 0, 101}, Case{Gem_Orange, 3, 504}, Case{Gem_Blue, 8, 309},
-          Case{static_cast<eEquipMatItemType>(405), 2, 0}, Case{static_cast<eEquipMatItemType>(399), 2, 0}}) {
+         {Case{Gem_Red, 0, 101}, Case{Gem_Green, 0, 201}, Case{Gem_Orange, 3, 504}, Case{Gem_Orange, 8, 509},
+          Case{Gem_Blue, 8, 309}, Case{static_cast<eEquipMatItemType>(405), 2, 0},
+          Case{static_cast<eEquipMatItemType>(399), 2, 0}}) {
         EXPECT_EQ(Gem::GetGemInfo(c.type, c.star), c.code) << ToInt(c.type);
     }
     struct Decoded {
