@@ -118,7 +118,7 @@ View LianHunDlg::Outcome() {
     const View bar = Stack(theme::Bar(theme::kGold).Height(48).Width(480).Bind(_progress),
                            theme::WorldText().FontSize(34).Bind(_progress_text))
                          .Width(480);
-    return Column(theme::Heading("ui_lianhun_result"), gem,
+    return Column(theme::Heading("ui_lianhun_result").Bind(_heading), gem,
                   theme::Body().TextAlign(Align::Centre).Bind(_up_hunzhu_name),
                   theme::Caption().TextAlign(Align::Centre).Bind(_result_name), Spacer(), bar,
                   theme::Button("lianhun_do", "ui_lianhun_do", [this] { OnClickLianHua(); })
@@ -223,20 +223,21 @@ void LianHunDlg::RefreshCurTarget() {
 }
 
 void LianHunDlg::ShowOutcome() {
+    // Making shows the empty place the new gem comes to; raising, the gem chosen, at its own star, and what it becomes.
     if (!IsUpgrade() || !_up_hunzhu) {
-        _up_hunzhu_icon->SetPicture(GemPicture(kFirstGem));
-        _up_hunzhu_icon->SetAlpha(0.6f);
+        _heading->SetText(text::Get("ui_lianhun_result"));
+        _up_hunzhu_icon->SetPicture(_up_hunzhu_add_tex);
         _up_hunzhu_ui->SetStar(0);
         _up_hunzhu_name->SetText(text::Get("ui_lianhun_random_gem"));
         _result_name->SetText(text::Get("ui_lianhun_random_gem_tip"));
         return;
     }
+    _heading->SetText(text::Get("ui_lianhun_raising"));
     _up_hunzhu_icon->SetPicture(_up_hunzhu->GetIconTexture(""));
-    _up_hunzhu_icon->SetAlpha(1);
-    _up_hunzhu_ui->SetStar(_up_hunzhu->_star + 1);
-    _up_hunzhu_name->SetText(EquipMatItem::GetName(_up_hunzhu->_type, _up_hunzhu->_star + 1));
-    _result_name->SetText(text::Format("ui_lianhun_up_from",
-                                       EquipMatItem::GetName(_up_hunzhu->_type, _up_hunzhu->_star), _up_hunzhu->_star));
+    _up_hunzhu_ui->SetStar(_up_hunzhu->_star);
+    _up_hunzhu_name->SetText(EquipMatItem::GetName(_up_hunzhu->_type, _up_hunzhu->_star));
+    _result_name->SetText(text::Format(
+        "ui_lianhun_up_to", EquipMatItem::GetName(_up_hunzhu->_type, _up_hunzhu->_star + 1), _up_hunzhu->_star + 1));
 }
 
 void LianHunDlg::SetupMat() {

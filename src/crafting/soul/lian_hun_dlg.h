@@ -88,7 +88,7 @@ public:
     Ref<HunZhuUI> _up_hunzhu_ui;
     Ref<Sprite> _up_hunzhu_icon;
     Picture _up_hunzhu_add_tex;
-    Ref<Label> _up_hunzhu_name, _result_name;
+    Ref<Label> _heading, _up_hunzhu_name, _result_name;
     Ref<Object> _lianhun_help, _result_effect;
 
 private:
