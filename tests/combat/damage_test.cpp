@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "battle_test.h"
 #include "combat/display/damage_show.h"
 #include "combat/display/unit_hud_info_control.h"
@@ -835,6 +837,11 @@ std::vector<std::string> Numbers(const CharControl& unit) {
     return shown;
 }
 
+// How many times the unit stands in that list.
+long Listed(const Units& list, const CharControl& unit) {
+    return std::ranges::count_if(list, [&](const Ref<CharControl>& listed) { return listed.get() == &unit; });
+}
+
 bool EndsWith(const std::vector<std::string>& texts, const std::string& end) {
     return std::ranges::any_of(texts, [&](const std::string& text) { return text.ends_with(end); });
 }
@@ -936,8 +943,8 @@ TEST_F(DamageTest, ThornsAnswerMeleeBlowsByWhatGotThroughAndABlastTakesAShareOfE
     Begin({0, 1}, 2);
     // the thorns, the attacker's guard against them, melee or not, what got through; what comes back
     const std::tuple<float, float, bool, int64_t, int64_t> cases[] = {
-        {200, 0, true, 100, 200}, {200, 100, true, 100, 0}, {200, 0, false, 100, 0},
-        {1, 0, true, 50, 1},      {1, 50, true, 50, 0},
+        {200, 0, true, 100, 200}, {200, 100, true, 100, 0}, {200, 0, false, 100, 0}, {1, 0, true, 50, 1},
+        {1, 50, true, 50, 0},     {150, 0, true, 33, 49},   {150, 30, true, 33, 34},
     };
     for (const auto& [thorns, guard, melee, blow, back] : cases) {
         hero().SetHp(10'000);
@@ -1015,4 +1022,368 @@ TEST_F(DamageTest, AWeakenedHealingOfNoStrengthHealsInFull) {
     Step();
     EXPECT_EQ(hero().AddHP(400, false, false, 0), 200);
     EXPECT_EQ(hero().GetHP(), 700);
+}
+
+TEST_F(DamageTest, AShieldSpentToNothingGoesAndAHitItTakesWholeShowsNoughtAndBringsNoAnger) {
+    using enum eDamageType;
+    Begin({0}, 1);
+    const std::string absorb = "(" + text::Get("ui_hudun_absorb"), block = "(" + text::Get("ui_block") + ")";
+    struct Row {
+        const char* what;
+        float element, shield;  // the element shield and the plain one; 0 for none
+        Hit hit;
+        int64_t hp;
+        float element_after, shield_after;
+        int anger;
+        std::optional<std::string> number;  // none: nothing is shown
+    };
+    const Row rows[] = {
+        {"a smaller shield is used up", 0, 300, {.damage = 500}, 800, 0, 0, 4, "200[ffffff]" + absorb + "300)"},
+        {"the element shield first, then the plain one, and nothing gets through",
+         200,
+         1000,
+         {.damage = 500, .damage_type = Fire},
+         1000,
+         0,
+         700,
+         0,
+         "[ffffff]" + absorb + "500)"},
+        {"a shield equal to the hit", 0, 500, {.damage = 500}, 1000, 0, 0, 0, "[ffffff]" + absorb + "500)"},
+        {"a blocked hit says so", 0, 0, {.damage = 300, .is_block = true}, 700, 0, 0, 4, "300[ffffff]" + block},
+        {"a hit of nothing shows nothing", 0, 0, {.damage = 0}, 1000, 0, 0, 0, std::nullopt},
+        {"a hit of nothing with a prefix shows it", 0, 0, {.damage = 0, .o_prefix = "X"}, 1000, 0, 0, 0, "X[ffffff]"},
+    };
+    for (const Row& row : rows) {
+        RunFor(2);  // the last numbers fade
+        hero().RemoveAllState();
+        hero()._charAttribute.SetLife(1000);
+        hero().SetHp(1000);
+        hero()._charState._anger = 0;
+        if (row.element > 0) hero().AddState(YuanSuHuDun, row.element, 0, 0);
+        if (row.shield > 0) hero().AddState(HuDun, row.shield, 0, 0);
+        Step();
+        battle()._skill_total_damage = 0;
+        Hit hit = row.hit;
+        hit.damage_source = &enemy();
+        hero().TakeDamage(hit);
+        Step();
+        EXPECT_EQ(hero().GetHP(), row.hp) << row.what;
+        EXPECT_EQ(hero().GetStateValue(YuanSuHuDun), row.element_after) << row.what;
+        EXPECT_EQ(hero().GetStateValue(HuDun), row.shield_after) << row.what;
+        EXPECT_EQ(hero().HaveState(HuDun), row.shield_after > 0) << row.what << ": no shield of nothing is left";
+        EXPECT_EQ(hero()._charState._anger, row.anger) << row.what;
+        EXPECT_EQ(battle()._skill_total_damage, 1000 - row.hp) << row.what;
+        EXPECT_EQ(Numbers(hero()), row.number ? std::vector{*row.number} : std::vector<std::string>{}) << row.what;
+    }
+}
+
+TEST_F(DamageTest, LifeStopsAtNoughtOrForADummyAtOneWhileTheNumberAndTheTotalTakeTheWholeHit) {
+    Begin({0}, 2);
+    struct Row {
+        const char* what;
+        int64_t hp;
+        bool dummy;
+        int64_t damage, hp_after;
+        bool listed;
+    };
+    const Row rows[] = {
+        {"an overkill", 100, false, 250, 0, false},
+        {"a training dummy", 50, true, 1000, 1, true},
+    };
+    for (const Row& row : rows) {
+        CharControl& target = row.dummy ? enemy(1) : enemy(0);
+        if (row.dummy) target._enemy_mohun = eMoHunType::MuZhuang;
+        target.SetHp(row.hp);
+        battle()._skill_total_damage = 0;
+        target.TakeDamage({.damage = row.damage, .damage_source = &hero()});
+        Step();
+        EXPECT_EQ(target.GetHP(), row.hp_after) << row.what;
+        EXPECT_EQ(Listed(battle()._enemy_list, target), row.listed ? 1 : 0) << row.what;
+        EXPECT_EQ(battle()._skill_total_damage, row.damage) << row.what;
+        EXPECT_TRUE(EndsWith(Numbers(target), std::to_string(row.damage) + "[ffffff]")) << row.what;
+    }
+}
+
+TEST_F(DamageTest, TheNightsVariantCutsWhatGetsPastTheShieldsByTwiceItsLevelUpToFourFifths) {
+    Begin({0}, 1);
+    struct Row {
+        bool at_enemy;
+        int level;
+        int64_t damage;
+        float shield;
+        int64_t lost;
+    };
+    const Row rows[] = {
+        {true, 10, 999, 0, 799},
+        {true, 50, 1001, 0, 200},
+        {true, 10, 1000, 200, 640},
+        {false, 10, 999, 0, 999},
+    };
+    for (const Row& row : rows) {
+        MapBuffManager::Instance()->RemoveAllBuff();
+        MapBuffManager::Instance()->AddMapBuff(eMapBuffType::YongYeZuZhou_YB, row.level, -1);
+        CharControl& target = row.at_enemy ? enemy() : hero();
+        target._charAttribute.SetLife(5000);
+        target.SetHp(5000);
+        if (row.shield > 0) target.AddState(HuDun, row.shield, 0, 0);
+        Step();
+        battle()._skill_total_damage = 0;
+        target.TakeDamage({.damage = row.damage, .damage_source = row.at_enemy ? &hero() : &enemy()});
+        Step();
+        EXPECT_EQ(target.GetHP(), 5000 - row.lost) << row.level << " " << row.damage;
+        EXPECT_EQ(battle()._skill_total_damage, row.lost) << row.level << " " << row.damage;
+    }
+}
+
+TEST_F(DamageTest, PreviewLifeCountsThePlainShieldAndFallsAtOnceWhileAPendingHitLandsInFullOnTheLiving) {
+    Begin({0}, 2);
+    enemy().SetHp(1000);
+    enemy().AddState(HuDun, 300, 0, 0);
+    enemy().AddState(YuanSuHuDun, 400, 0, 0);
+    Step();
+    enemy().ResetPreviewHP();
+    EXPECT_EQ(enemy()._preview_hp, 1300) << "the element shield does not count";
+    enemy().TakeDamage({.damage = 800, .duration = 0.5f, .damage_source = &hero()});
+    EXPECT_EQ(enemy()._preview_hp, 500);
+    EXPECT_FALSE(enemy().IsPreviewDead());
+    enemy().TakeDamage({.damage = 500, .duration = 0.5f, .damage_source = &hero()});
+    EXPECT_EQ(enemy()._preview_hp, 0);
+    EXPECT_TRUE(enemy().IsPreviewDead());
+    EXPECT_EQ(enemy().GetHP(), 1000);
+    EXPECT_EQ(enemy().GetStateValue(HuDun), 300);
+    EXPECT_EQ(enemy().GetStateValue(YuanSuHuDun), 400);
+
+    // Already doomed by the preview, still alive when the first hit lands; the second finds it fallen.
+    RunFor(1);
+    timing::SetScale(1);
+    CharControl& doomed = enemy(1);
+    doomed.SetHp(300);
+    doomed._preview_hp = -200;
+    battle()._skill_total_damage = 0;
+    doomed.TakeDamage({.damage = 500, .duration = 0.2f, .damage_source = &hero()});
+    doomed.TakeDamage({.damage = 400, .duration = 0.4f, .damage_source = &hero()});
+    EXPECT_EQ(doomed._preview_hp, -1100);
+    RunFor(0.3f);
+    EXPECT_EQ(doomed.GetHP(), 0);
+    EXPECT_EQ(Listed(battle()._enemy_list, doomed), 0);
+    RunFor(0.3f);
+    EXPECT_EQ(battle()._skill_total_damage, 500);
+    EXPECT_EQ(Numbers(doomed).size(), 1u);
+}
+
+TEST_F(DamageTest, AToughEnemyTurnsUnstoppableOnceWhenItsLifeFirstFallsToHalf) {
+    Begin({0}, 1);
+    enemy()._charAttribute.SetLife(1001);  // half of it is 500.5
+    enemy().SetHp(1001);
+    enemy()._bati_halfhp = true;
+    enemy().TakeDamage({.damage = 500, .damage_source = &hero()});
+    Step();
+    EXPECT_EQ(enemy().GetHP(), 501);
+    EXPECT_FALSE(enemy().HaveState(BaTi));
+    EXPECT_TRUE(enemy()._bati_halfhp);
+
+    enemy().SetHp(1001);
+    enemy().AddState(LiuXue, 1, 9, 0);
+    Step();
+    enemy().TakeDamage({.damage = 501, .damage_source = &hero()});
+    Step();
+    EXPECT_EQ(enemy().GetHP(), 500);
+    EXPECT_TRUE(enemy().HaveState(BaTi));
+    EXPECT_FALSE(enemy().HaveState(LiuXue)) << "its debuffs are shed";
+    EXPECT_FALSE(enemy()._bati_halfhp);
+
+    enemy().RemoveAllState();
+    Step();
+    enemy().TakeDamage({.damage = 100, .damage_source = &hero()});
+    Step();
+    EXPECT_EQ(enemy().GetHP(), 400);
+    EXPECT_FALSE(enemy().HaveState(BaTi)) << "once only";
+}
+
+TEST_F(DamageTest, ThePhoenixBringsBackItsShareOfLife) {
+    Begin({0, 1}, 1);
+    hero()._charState.SetMoHun(MoHun::GenerateMoHunBuType(eMoHunType::BuSiNiao));
+    const float share = hero().GetMoHunValue(eMoHunType::BuSiNiao);
+    ASSERT_GT(share, 0);
+    hero()._charAttribute.SetLife(1001);
+    hero().SetHp(100);
+    hero().TakeDamage({.damage = 200, .damage_source = &enemy()});
+    Step();
+    EXPECT_EQ(hero().GetHP(), Truncate<int64_t>(share / 100 * 1001.f));
+    EXPECT_TRUE(hero()._revive_phoenix);
+    EXPECT_EQ(Listed(battle()._hero_list, hero()), 1);
+}
+
+TEST_F(DamageTest, ThornsAnswerWhatGotPastTheShieldAndAnswerTheKillingBlowToo) {
+    Begin({0}, 2);
+    enemy()._charAttribute._thorns = enemy(1)._charAttribute._thorns = 100;
+    enemy().AddState(HuDun, 60, 0, 0);
+    Step();
+    enemy().TakeDamage({.damage = 100, .damage_source = &hero(), .melee_or_range = true});
+    Step();
+    EXPECT_EQ(Lost(hero()), 40);
+
+    hero().SetHp(10'000);
+    enemy(1).SetHp(30);
+    enemy(1).TakeDamage({.damage = 50, .damage_source = &hero(), .melee_or_range = true});
+    Step();
+    EXPECT_TRUE(enemy(1).IsDead());
+    EXPECT_EQ(Lost(hero()), 50);
+}
+
+TEST_F(DamageTest, AKillRestoresTheKillersManaAndTheRuneHealsOnlyAfterABlow) {
+    Begin({0}, 2);
+    hero()._charAttribute.SetLife(2000);
+    hero().SetHp(500);
+    hero()._charAttribute._mana = 200;
+    hero().SetMp(0);
+    hero()._charAttribute.AddHPAfterKill = 10;
+    hero()._charAttribute.AddMPAfterKill = 25;
+    enemy(1).SetHp(1000);
+    enemy(1).TakeDamage({.damage = 100, .damage_source = &hero()});
+    RunFor(0.2f);
+    EXPECT_EQ(hero().GetHP(), 500) << "no kill, no reward";
+    EXPECT_EQ(hero()._charState._mp, 0);
+    enemy(1).SetHp(100);
+    enemy(1).TakeDamage({.damage = 100, .damage_source = &hero()});
+    RunFor(0.2f);
+    EXPECT_EQ(hero().GetHP(), 700);
+    EXPECT_EQ(hero()._charState._mp, 50);
+
+    GiveRune(enemy(), eSkillRuneType::AddHPAfterBeHit, 50);
+    enemy()._charAttribute.SetLife(1000);
+    enemy().SetHp(1000);
+    enemy().TakeDamage({.damage = 301, .damage_type = eDamageType::Fire, .damage_source = &hero()});
+    RunFor(0.2f);
+    EXPECT_EQ(enemy().GetHP(), 699) << "fire heals nothing";
+    enemy().SetHp(1000);
+    enemy().TakeDamage({.damage = 301, .damage_source = &hero()});
+    RunFor(0.2f);
+    EXPECT_EQ(enemy().GetHP(), 849);
+}
+
+TEST_F(DamageTest, TheBurningHeatSetsOnlyALivingStrikerAlight) {
+    Begin({0, 1}, 1);
+    enemy().AddState(ChiRe, 1, 9, 0);
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 77;
+    Step();
+    hero()._charState._hp = 0;
+    enemy().TakeDamage({.damage = 100, .damage_source = &hero()});
+    enemy().TakeDamage({.damage = 100});
+    Step();
+    EXPECT_FALSE(hero().HaveState(RanShao));
+    hero().SetHp(10'000);
+    enemy().TakeDamage({.damage = 100, .damage_source = &hero()});
+    Step();
+    EXPECT_EQ(hero().GetStateValue(RanShao), 77);
+}
+
+TEST_F(DamageTest, TheStrikersFireMeltsByADrawUpToItsValueAndTheNightSoulFreezesBelowIts) {
+    using enum eDamageType;
+    Begin({0}, 1);
+    hero()._suit_data.emplace_back(eSuitType::KuangAoHuoShen, 4);
+    const float melt = hero().GetSuitValue(eSuitType::KuangAoHuoShen);
+    ASSERT_GT(melt, 0);
+    for (const auto& [draw, melts] : {std::pair{melt, true}, {DrawAbove(0, 100, melt), false}}) {
+        enemy().RemoveAllState();
+        Step();
+        NextFloatDraw(0, 100, draw);
+        enemy().TakeDamage({.damage = 300, .damage_type = Fire, .damage_source = &hero()});
+        Step();
+        EXPECT_EQ(enemy().HaveState(RongHua), melts) << draw;
+    }
+    hero()._suit_data.clear();
+    hero()._charState.SetMoHun(MoHun::GenerateMoHunBuType(eMoHunType::YeMoPenBingZhe));
+    const float freeze = hero().GetMoHunValue(eMoHunType::YeMoPenBingZhe);
+    ASSERT_GT(freeze, 0);
+    for (const auto& [draw, freezes] : {std::pair{freeze / 100, false}, {freeze / 100 - 0.0001f, true}}) {
+        enemy().RemoveAllState();
+        Step();
+        NextFloatDraw(0, 1, draw);
+        enemy().TakeDamage({.damage = 300, .damage_type = Cold, .damage_source = &hero()});
+        Step();
+        EXPECT_EQ(enemy().HaveState(DongJie), freezes) << draw;
+    }
+    enemy().RemoveAllState();
+
+    // The frost soul shields its wearer by a share of the cold that got through; the demon tree's soul pushes the
+    // critically struck back.
+    hero()._charState.SetMoHun(MoHun::GenerateMoHunBuType(eMoHunType::YongYeBingWei));
+    const float ward = hero().GetMoHunValue(eMoHunType::YongYeBingWei);
+    ASSERT_GT(ward, 0);
+    enemy().TakeDamage({.damage = 300, .damage_type = Cold, .damage_source = &hero()});
+    Step();
+    EXPECT_EQ(hero().GetStateValue(HuDun), Truncate<int64_t>(ward * 300 / 100));
+    hero()._charState.SetMoHun(MoHun::GenerateMoHunBuType(eMoHunType::YeMoGuShu));
+    const float push = hero().GetMoHunValue(eMoHunType::YeMoGuShu);
+    ASSERT_GT(push, 0);
+    for (const bool crit : {false, true}) {
+        gauge(enemy()) = 50;
+        enemy().TakeDamage({.damage = 300, .is_crit = crit, .damage_source = &hero()});
+        Step();
+        EXPECT_EQ(gauge(enemy()), crit ? std::max(0.f, 50 - push) : 50) << crit;
+    }
+}
+
+TEST_F(DamageTest, TheLastFoeFallsInSlowMotionAndEveryFallenLeavesItsList) {
+    Begin({0, 1}, 2);
+    // The slow motion shows as the slowed clock, a twentieth of a second after the fall.
+    const auto closes_in_on = [this](const CharControl&) {
+        timing::SetScale(1);
+        RunFor(0.06f);
+        return timing::Scale() < 1;
+    };
+    hero(1).Dead();
+    EXPECT_EQ(Listed(battle()._hero_list, hero(1)), 0);
+    EXPECT_FALSE(closes_in_on(hero(1)));
+    CharControl& first = enemy(0);
+    first.Dead();
+    EXPECT_EQ(Listed(battle()._enemy_list, first), 0);
+    EXPECT_EQ(battle()._enemy_list.size(), 1u);
+    EXPECT_FALSE(closes_in_on(first)) << "another foe still stands";
+    CharControl& last = enemy(1);
+    last.Dead();
+    EXPECT_TRUE(battle()._enemy_list.empty());
+    EXPECT_TRUE(closes_in_on(last)) << "the slow motion of the last kill";
+}
+
+TEST_F(DamageTest, ABlastIsFireThatTheElementShieldTakes) {
+    Begin({0, 1}, 1);
+    const Units front = battle().GetFrontBackUnit(true, true);
+    ASSERT_FALSE(front.empty());
+    CharControl& shielded = *front.back();
+    shielded._charAttribute.SetLife(5005);
+    shielded.SetHp(5005);
+    shielded.AddState(YuanSuHuDun, 200, 0, 0);
+    Step();
+    GiveRune(enemy(), eSkillRuneType::ZiBao, 10);
+    enemy().Dead();
+    Step();
+    EXPECT_EQ(shielded.GetHP(), 5005 - 300);
+    EXPECT_FALSE(shielded.HaveState(YuanSuHuDun));
+    EXPECT_TRUE(EndsWith(Numbers(shielded), "300[ffffff](" + text::Get("ui_hudun_absorb") + "200)"));
+    EXPECT_TRUE(std::ranges::any_of(Numbers(shielded),
+                                    [](const std::string& shown) { return shown.starts_with(text::Get("ui_zibao")); }));
+}
+
+TEST_F(DamageTest, QuickNumbersStackSixtyApartOverFiveRowsAndStartAgainAfterAFifthOfQuiet) {
+    Begin({0}, 1);
+    timing::SetScale(1);
+    auto heights = [&](const std::vector<float>& times) {
+        RunFor(2);
+        std::vector<float> found;
+        float now = 0;
+        for (const float at : times) {
+            if (at > now) RunFor(at - now);
+            now = at;
+            const size_t before = enemy().GetBattleUnitHud()->object().GetAllBelow<DamageShow>().size();
+            enemy().TakeDamage({.damage = 1});
+            const auto numbers = enemy().GetBattleUnitHud()->object().GetAllBelow<DamageShow>();
+            EXPECT_EQ(numbers.size(), before + 1);
+            found.push_back(numbers.back()->object().position.y);
+        }
+        return found;
+    };
+    EXPECT_EQ(heights({0, 0.05f, 0.10f, 0.40f}), (std::vector<float>{0, 60, 120, 0}));
+    EXPECT_EQ(heights({0, 0.02f, 0.04f, 0.06f, 0.08f, 0.10f}), (std::vector<float>{0, 60, 120, 180, 240, 0}));
 }
