@@ -1646,4 +1646,204 @@ TEST_F(CastTest, BurningCarriesTheBeadsShareFromAChanceAndFromAnAction) {
     hero()._charState.SetMoHun(nullptr);
 }
 
+TEST_F(CastTest, ACasterFallenInItsOwnCastGetsItsMoralePointAndNothingElse) {
+    Begin({0, 1}, 1);
+    Fresh();
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::RanJing, 3, -1);
+    CharAttribute& sheet = hero()._charAttribute;
+    sheet.Life_by_loss_actionover = 10;
+    sheet.BasicAttackAddMPPercent = 10;
+    sheet.AttackCastFireBall = 1;
+    for (const eSuitType suit : {eSuitType::KuangNuDouShi, eSuitType::WuJinYuanQuan})
+        hero()._suit_data.emplace_back(suit, 4);
+    hero()._enemy_shiqi = 0;
+    hero()._enemy_shiqi_max = 10;
+    hero(1)._charAttribute._mana = 100;
+    hero(1).SetMp(10);
+    const int mp = hero()._charState._mp;
+    const RoutineHandle cast = hero().Start(hero().CastSkill(0));
+    hero().TakeDamage({.damage = 20'000});
+    ASSERT_TRUE(RunUntil([&] { return !cast.running(); }));
+    RunFor(0.3f);
+    EXPECT_EQ(hero()._enemy_shiqi, 1);
+    EXPECT_EQ(hero().GetHP(), 0) << "no regeneration";
+    EXPECT_EQ(hero()._charState._anger, 0);
+    EXPECT_EQ(hero()._charState._mp, mp);
+    EXPECT_EQ(hero(1)._charState._mp, 10);
+    EXPECT_LE(Lost(enemy()), 100) << "no ball follows the action's own blow";
+    EXPECT_FALSE(Shows(hero(), fmt::format("{} [0044ff]MP -{}", text::Get("mapbuff_RanJing_name"), 9)));
+}
+
+TEST_F(CastTest, AMoraleCutWaitsForItsDelay) {
+    Begin({0}, 1);
+    timing::SetScale(1);
+    enemy()._enemy_shiqi = 3;
+    Utils::Instance()->Start(enemy().CutEnemyShiQi(2, 1), enemy());
+    RunFor(0.9f);
+    EXPECT_EQ(enemy()._enemy_shiqi, 3);
+    EXPECT_FALSE(Shows(enemy(), text::Get("tip_cut_shiqi") + "2"));
+    RunFor(0.15f);
+    EXPECT_EQ(enemy()._enemy_shiqi, 1);
+    EXPECT_TRUE(Shows(enemy(), text::Get("tip_cut_shiqi") + "2"));
+    Utils::Instance()->Start(enemy().CutEnemyShiQi(2, 0), enemy());
+    EXPECT_EQ(enemy()._enemy_shiqi, 0) << "at once";
+}
+
+TEST_F(CastTest, RegenerationDropsTheFractionOfItsShareOfTheLifeLost) {
+    Begin({0}, 1);
+    // the share of the life lost, the life before; the life after
+    const std::tuple<float, int64_t, int64_t> cases[] = {
+        {1, 950, 950}, {33, 997, 997}, {34, 997, 998}, {50, 1000, 1000}, {0, 400, 400}, {10, 400, 460},
+    };
+    for (const auto& [share, before, after] : cases) {
+        Fresh();
+        hero()._charAttribute.SetLife(1000);
+        hero().SetHp(before);
+        hero()._charAttribute.Life_by_loss_actionover = share;
+        CastAndWait(hero());
+        EXPECT_EQ(hero().GetHP(), after) << share << " of " << 1000 - before;
+    }
+}
+
+TEST_F(CastTest, AnActionEarnsAngerByItsKindUpToTheCeilingAndOnlyForTheHeroes) {
+    using enum eSkillMainType;
+    Begin({0}, 1);
+    struct Row {
+        bool by_hero;
+        eSkillMainType kind;
+        int before;
+        float extra;
+        int after;
+    };
+    const Row rows[] = {
+        {true, Derive, 0, 0, 0},
+        {true, Basic, 97, 0, 100},
+        {true, Mana, 0, 2.9f, 7},
+        {false, Basic, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        Fresh();
+        CharControl& caster = row.by_hero ? hero() : enemy();
+        caster._skills[0]->_type = row.kind;
+        caster._charState._anger = row.before;
+        caster._charAttribute.ExtraAnger = row.extra;
+        CastAndWait(caster);
+        EXPECT_EQ(caster._charState._anger, row.after) << EnumName(row.kind) << " " << row.before;
+    }
+}
+
+TEST_F(CastTest, EachDerivedBallClosesWithItsOwnMoraleAndRegenerationButNoAnger) {
+    Begin({0}, 1);
+    Fresh();
+    hero()._charAttribute.SetLife(1000);
+    hero().SetHp(400);
+    hero()._charAttribute.Life_by_loss_actionover = 10;
+    hero()._charAttribute.AttackCastFireBall = hero()._charAttribute.AttackCastIceBall = 1;
+    hero()._enemy_shiqi = 0;
+    hero()._enemy_shiqi_max = 10;
+    CastAndWait(hero());
+    RunFor(1);
+    // The action: 400 + 60. The fire ball's: + 54. The ice ball's: + 48.
+    EXPECT_EQ(hero()._enemy_shiqi, 3);
+    EXPECT_EQ(hero().GetHP(), 562);
+    EXPECT_EQ(hero()._charState._anger, 6);
+}
+
+TEST_F(CastTest, TheCursesComeBeforeTheSuitsAndClampWhatTheyTake) {
+    using enum eMapBuffType;
+    Begin({0, 1}, 1);
+    MapBuffManager& buffs = *MapBuffManager::Instance();
+    Fresh();
+    // The apathy takes 10 of the 5 there are, then the berserker's suit adds its own.
+    buffs.AddMapBuff(XiaoMi, 2, -1);
+    ASSERT_EQ(buffs.GetBuffValue(XiaoMi), 10);
+    hero()._suit_data.emplace_back(eSuitType::KuangNuDouShi, 4);
+    const int rage = Truncate(hero().GetSuitValue(eSuitType::KuangNuDouShi));
+    ASSERT_GT(rage, 0);
+    hero()._skills[0]->_type = eSkillMainType::Anger;
+    hero()._charState._anger = 5;
+    const RoutineHandle cast = hero().Start(hero().CastSkill(0));
+    hero()._charState._anger = 5;  // after the anger skill paid
+    ASSERT_TRUE(RunUntil([&] { return !cast.running(); }));
+    EXPECT_EQ(hero()._charState._anger, rage);
+
+    // The burnout takes a whole share of the mana, and leaves no less than nothing.
+    Fresh();
+    buffs.RemoveAllBuff();
+    buffs.AddMapBuff(RanJing, 3, -1);  // 9 %
+    hero()._charAttribute._mana = 255;
+    hero().SetMp(10);
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._mp, 0);
+    EXPECT_TRUE(Shows(hero(), fmt::format("{} [0044ff]MP -{}", text::Get("mapbuff_RanJing_name"), 22)));
+
+    // The searing is a hit of no kind: the element shield takes it.
+    Fresh();
+    buffs.RemoveAllBuff();
+    buffs.AddMapBuff(ZhuoShang, 1, -1);  // 3 %
+    hero()._charAttribute.SetLife(2010);
+    hero().SetHp(2010);
+    hero().AddState(YuanSuHuDun, 500, 0, 0);
+    CastAndWait(hero());
+    EXPECT_EQ(hero().GetHP(), 2010);
+    EXPECT_EQ(hero().GetStateValue(YuanSuHuDun), 500 - 60);
+
+    // It can kill, and then the suit of vitality heals nobody.
+    Fresh();
+    hero()._suit_data.emplace_back(eSuitType::UltraVit, 4);
+    hero()._charAttribute.SetLife(2010);
+    hero().SetHp(50);
+    hero()._charState._anger = 0;
+    CastAndWait(hero());
+    EXPECT_EQ(hero().GetHP(), 0);
+    EXPECT_EQ(hero()._charState._anger, 6) << "the searing has no striker and gives no anger";
+    EXPECT_EQ(battle()._hero_list.size(), 1u);
+}
+
+TEST_F(CastTest, TheSuitsHealAndFillWithinTheirCeilings) {
+    Begin({0, 1, 2}, 1);
+    Fresh();
+    hero()._suit_data.emplace_back(eSuitType::UltraVit, 4);
+    hero()._suit_data.emplace_back(eSuitType::WuJinYuanQuan, 4);
+    const int mana = Truncate(hero().GetSuitValue(eSuitType::WuJinYuanQuan));
+    ASSERT_GT(mana, 0);
+    hero()._charAttribute.SetLife(1000);
+    hero().SetHp(900);
+    hero(1)._charAttribute._mana = 100;
+    hero(1).SetMp(10);
+    hero(2)._charAttribute._mana = 22;
+    hero(2).SetMp(21);
+    CastAndWait(hero());
+    EXPECT_EQ(hero().GetHP(), 1000);
+    EXPECT_EQ(hero(1)._charState._mp, 10 + mana);
+    EXPECT_EQ(hero(2)._charState._mp, 22);
+}
+
+TEST_F(CastTest, AnyShareOfABallFollowsABasicAttackAndNothingElse) {
+    Begin({0}, 1);
+    Fresh();
+    hero()._charAttribute.AttackCastFireBall = 0.01f;
+    hero()._skills[0]->_type = eSkillMainType::Mana;
+    CastAndWait(hero());
+    RunFor(1);
+    EXPECT_EQ(Lost(enemy()), 100) << "the skill's own blow alone";
+    hero()._skills[0]->_type = eSkillMainType::Basic;
+    CastAndWait(hero());
+    RunFor(1);
+    EXPECT_GT(Lost(enemy()), 200) << "the blow and the fire ball";
+}
+
+TEST_F(CastTest, AFallenFoeKeepsItsStatesForHalfASecond) {
+    Begin({0}, 2);
+    timing::SetScale(1);
+    enemy().AddState(HuDun, 300, 0, 0);
+    Step();
+    enemy()._charState._hp = 0;
+    enemy().Dead();
+    RunFor(0.45f);
+    EXPECT_TRUE(enemy().HaveState(HuDun));
+    RunFor(0.1f);
+    EXPECT_FALSE(enemy().HaveState(HuDun));
+}
+
 }  // namespace
