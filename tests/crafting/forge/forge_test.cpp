@@ -355,6 +355,151 @@ TEST_F(Forge, ExperienceGrowsByTheQualityForgedAndTheLevelStopsAtTheTeamsHighest
     EXPECT_EQ(forge().forge_lv(), 2);
 }
 
+// The bar's words and the button at the edge of full, for one stack tapped a number of times.
+TEST_F(Forge, TheButtonIsLitExactlyWhenTheUnitsReachTheBarsLength) {
+    const struct {
+        int level;
+        eEquipMatItemType type;
+        int star, units;
+        const char* shown;
+        bool lit;
+    } cases[] = {{0, ShouGu, 0, 3, " :45/60", false},
+                 {0, ShouGu, 0, 4, " :60/60", true},
+                 {0, HeiYaoShi, 2, 1, " :60/60", true},
+                 {11, HeiYaoShi, 0, 3, " :165/170", false},
+                 {11, HeiYaoShi, 0, 4, " :170/170", true}};
+    for (const auto& [level, type, star, units, shown, lit] : cases) {
+        SCOPED_TRACE(testing::Message() << level << " " << EnumName(type) << " x" << units);
+        DataControl::SetForgeLv(level);
+        Restart();
+        Give(type, 8, star);
+        Open();
+        TapTile(0, units);
+        EXPECT_TRUE(Reads(text::Get("ui_forge_progress") + shown));
+        EXPECT_EQ(Shown("forge")->Find("forge_do")->Get<ButtonState>()->available(), lit);
+        EXPECT_EQ(Shown("forge")->GetAllBelow<ProgressBar>().at(0)->color(),
+                  lit ? Color(1, 0.5f, 0) : Color(0.75f, 0.75f, 0.75f));
+        materials().RemoveItem(type, 8);
+    }
+}
+
+TEST_F(Forge, AnEmptySlotIgnoresATapAndTheNextUnitFillsTheFirstGap) {
+    Give(ShouGu, 3);
+    Open();
+    TapTile(0, 2);
+    forge().slots().at(0)->OnRemoveMat();
+    for (int tap = 0; tap < 2; ++tap) {
+        EXPECT_TRUE(forge().slots().at(0)->IsEmpty());
+        EXPECT_EQ(forge().tiles().at(0)->GetItemCount(), 2) << tap;
+        EXPECT_EQ(forge().progress(), 15) << tap;
+        forge().slots().at(0)->OnRemoveMat();
+    }
+    EXPECT_EQ(materials().GetItemCount(ShouGu), 3);
+    TapTile(0);
+    EXPECT_FALSE(forge().slots().at(0)->IsEmpty());
+    EXPECT_TRUE(forge().slots().at(2)->IsEmpty());
+}
+
+TEST_F(Forge, ForgingSpendsOnlyThePlacedUnitsAndTheListShowsWhatIsLeft) {
+    Give(ShouGu, 5);
+    Give(ShouPi, 3);
+    Open();
+    TapTile(0, 2);
+    TapTile(1, 2);
+    ASSERT_EQ(forge().progress(), 60);
+    forge().OnClickForge();
+    Step();
+    EXPECT_EQ(materials().GetItemCount(ShouGu), 3);
+    EXPECT_EQ(materials().GetItemCount(ShouPi), 1);
+    EXPECT_EQ(Pieces().size(), 1u);
+    EXPECT_EQ(Placed(), 0);
+    ASSERT_EQ(forge().tiles().size(), 2u);
+    EXPECT_EQ(forge().tiles().at(0)->GetItemCount(), 3);
+    EXPECT_EQ(forge().tiles().at(1)->GetItemCount(), 1);
+    EXPECT_EQ(forge().odds().q, (std::array{100, 0, 0, 0, 0}));
+    EXPECT_EQ(forge().progress(), 0);
+}
+
+// Four units of star 1 and four of star 0 give a quality sum of 280: odds of 0/15/63/18/4, so the draw falls in
+// quality 4 below 4, 3 below 22, 2 below 85 and 1 above. The forge is at level 3 because only a piece of level 15
+// or more may be of quality 5.
+TEST_F(Forge, TheDrawPicksTheQualityFromTheShownOdds) {
+    DataControl::SetForgeLv(3);
+    Restart();
+    for (const auto& hero : data()._heros) hero->_charState._level = 30;
+    Open();
+    const struct {
+        int draw;
+        float chance;
+        int quality;
+    } cases[] = {{3, 0.5f, 4}, {3, 0.05f, 5}, {4, 0, 3}, {21, 0, 3}, {22, 0, 2}, {84, 0, 2}, {85, 0, 1}, {99, 0, 1}};
+    for (const auto& [draw, chance, quality] : cases) {
+        SCOPED_TRACE(testing::Message() << draw << " " << chance);
+        Give(ShouGu, 4, 1);
+        Give(ShouGu, 4);
+        forge().SetupMat();
+        TapTile(0, 4);
+        TapTile(1, 4);
+        ASSERT_EQ(forge().odds().q, (std::array{0, 15, 63, 18, 4}));
+        std::vector<draws::Draw> coming{draws::Int(draw, 0, 100)};
+        if (draw < 4) coming.push_back(draws::Float(chance));
+        ASSERT_TRUE(draws::Next(coming));
+        forge().OnClickForge();
+        ASSERT_EQ(Pieces().size(), 1u);
+        EXPECT_EQ(Pieces().front()->_data._quality, quality);
+        bag().RemoveItem(*Pieces().front());
+    }
+}
+
+// Only a piece of the highest odds may come out ancient, and only from a forge at its highest level.
+TEST_F(Forge, AncientPiecesComeOnlyFromTheHighestForgeLevel) {
+    Random::Shared().Seed(5);
+    for (const auto& hero : data()._heros) hero->_charState._level = 50;
+    const auto forge_at = [this](int level, int times) {
+        int ancient = 0;
+        for (int i = 0; i < times; ++i) {
+            if (i % 40 == 0) {
+                // Below the highest level forty forgings never raise it.
+                DataControl::SetForgeLv(level);
+                DataControl::SetForgeExp(0);
+                Restart();
+                for (const auto& hero : data()._heros) hero->_charState._level = 50;
+                Open();
+            }
+            // Eight of star 2 are a quality sum above 500: 21 in 100 draws go to quality 4 or 5.
+            Give(ShouGu, 8, 2);
+            forge().SetupMat();
+            TapTile(0, 8);
+            forge().OnClickForge();
+            EXPECT_EQ(Pieces().size(), 1u);
+            if (Pieces().empty()) return ancient;
+            ancient += Pieces().front()->_data._yuangu >= 1;
+            bag().RemoveItem(*Pieces().front());
+        }
+        return ancient;
+    };
+    EXPECT_EQ(forge_at(10, 400), 0);
+    EXPECT_GT(forge_at(11, 400), 0);
+}
+
+// The lowest tier and star first, whatever the bag's order, until the bar is full.
+TEST_F(Forge, AutoFillTakesTheLowestValuesFirstAcrossKinds) {
+    Give(TieKuangShi, 1);
+    Give(BuPi, 1);
+    Give(ShouPi, 1);
+    Give(ShouGu, 1);
+    Open();
+    forge().OnChangeAutoAdd();
+    ASSERT_TRUE(forge().auto_add_low());
+    forge().OnClickAutoAddMat();
+    std::vector<eEquipMatItemType> placed;
+    for (const auto& slot : forge().slots()) {
+        if (!slot->IsEmpty()) placed.push_back(slot->GetMat()->_type);
+    }
+    EXPECT_THAT(placed, ElementsAre(ShouGu, ShouPi, TieKuangShi));
+    EXPECT_EQ(forge().progress(), 60);
+}
+
 TEST_F(Forge, OnlyAStoredOneTurnsAutoFillsStopOn) {
     for (const auto& [stored, on] : {std::pair{1, true}, std::pair{2, false}, std::pair{0, false}}) {
         store::Set("forge_auto_low", stored);
