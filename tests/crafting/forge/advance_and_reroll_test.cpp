@@ -15,9 +15,11 @@
 #include "platform/ui/probe.h"
 #include "platform/ui/widget.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/game_test.h"
 #include "support/taps.h"
 #include "ui/heroes/screen/hero_info_control.h"
+#include "ui/heroes/screen/hero_slots.h"
 #include "ui/inventory/equipment/equipment_rows.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
 #include "units/char_control.h"
@@ -55,6 +57,35 @@ struct Crafts : GameTest {
     }
     static std::shared_ptr<Equipment> Stored() { return bag().GetEquipmentOverQuality(0, false).at(0); }
     void ExpectTip(const char* key) { EXPECT_THAT(TakeTips(), ElementsAre(text::Get(key))); }
+    // Hero 0 wears a weapon and advances it a level, from the weapon's pop-up or with the dialog opened on it
+    // directly: his sheet counts the new level at once.
+    void ExpectWearerRebuiltAfterAdvancing(bool from_popup) {
+        constexpr int kWeaponSlot = 3;
+        CharControl& hero = *data()._heros.at(0);
+        hero._charState._level = 40;
+        const auto piece =
+            EquipmentGenerator::GenerateEquipment(30, 0, 0, hero._canuse_weapon_types.front(), -1, 4, 0, 0, 0);
+        hero.SetEquipment(kWeaponSlot, piece);
+        HeroInfoControl::Instance()->SetupHeroHead();
+        HeroInfoControl::Instance()->ShowHero(&hero);
+        Step();
+        Give(YiShiYunTie, 1);
+        if (from_popup) {
+            HeroInfoControl::Instance()->_hero_equip_slots.at(kWeaponSlot)->OnClickSlot();
+            Step();
+            Tap("strengthen");
+            Tap("advance");
+        } else {
+            advance().ShowJinJie(piece, EquipmentItemType::Hero, 0, kWeaponSlot);
+        }
+        const float before = hero._charAttribute._damage_max;
+        advance().OnClickJinJie();
+        ASSERT_EQ(piece->_data._level, 31);
+        const float after = hero._charAttribute._damage_max;
+        hero.ResetAttribute();
+        EXPECT_GT(hero._charAttribute._damage_max, before);
+        EXPECT_EQ(after, hero._charAttribute._damage_max);
+    }
 };
 
 // --- advancement ----------------------------------------------------------------------------------------------------
@@ -233,6 +264,135 @@ TEST_F(Crafts, TheCostTurnsRedAndTheButtonIsSpentWhileUnitsAreShort) {
     ASSERT_TRUE(Reading("reroll", "x10"));
     EXPECT_TRUE(IsRed(Reading("reroll", "x10")->color()));
     EXPECT_FALSE(Shown("reroll")->Find("reroll_do")->Get<ButtonState>()->available());
+}
+
+// What the dialog shows of a piece: the material of the next step, what is owned of it over every star, the cost and
+// the preview, which is a copy one step on however often it is drawn.
+TEST_F(Crafts, TheDialogShowsTheNextStepsMaterialWhatIsOwnedOfItAndThePreview) {
+    data()._maxEquipLevel = 50;
+    struct Stack {
+        eEquipMatItemType type;
+        int star, count;
+    };
+    const struct {
+        int level, forge_level;
+        std::vector<Stack> owned;
+        eEquipMatItemType material;
+        const char *button, *cost, *owned_shown;
+        bool can;
+        int preview_level, preview_forge_level;
+    } cases[] = {
+        {30, 0, {}, YiShiYunTie, "ui_upgradelv", "x1", "0", false, 31, 0},
+        {30, 0, {{YiShiYunTie, 0, 2}, {YiShiYunTie, 1, 3}}, YiShiYunTie, "ui_upgradelv", "x1", "5", true, 31, 0},
+        {50, 0, {{YuanGuYuShi, 0, 1}}, YuanGuYuShi, "ui_jinjie", "x1", "1", true, 50, 1},
+        {50, 30, {{YuanGuYuShi, 0, 99}}, YuanGuYuShi, "ui_level_max", nullptr, "99", false, 50, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level << "/" << c.forge_level);
+        for (const Stack& stack : c.owned) Give(stack.type, stack.count, stack.star);
+        const auto piece = Sword(c.level);
+        piece->_data.SetForgeLv(c.forge_level);
+        advance().ShowJinJie(piece, EquipmentItemType::Bag, -1, -1);
+        advance().Refresh();
+        Step();
+        EXPECT_TRUE(Reading("advance", text::Get(c.button)));
+        const Object& dialog = *Shown("advance");
+        EXPECT_EQ(dialog.Find("advance_do")->Get<ButtonState>()->available(), c.can);
+        if (c.cost) {
+            ASSERT_TRUE(Reading("advance", c.cost));
+            EXPECT_EQ(IsRed(Reading("advance", c.cost)->color()), !c.can);
+        } else {
+            for (const Label* label : dialog.GetAllBelow<Label>()) EXPECT_FALSE(label->text().starts_with("x"));
+        }
+        // The owned count stands after the first picture of the material.
+        const Picture shows("EquipMat/" + EquipMatItem::GetIconName(c.material, 0));
+        std::vector<const Sprite*> icons;
+        for (const Sprite* sprite : dialog.GetAllBelow<Sprite>()) {
+            if (sprite->picture().path().starts_with("EquipMat/")) icons.push_back(sprite);
+        }
+        ASSERT_FALSE(icons.empty());
+        for (const Sprite* icon : icons) EXPECT_EQ(icon->picture(), shows);
+        const auto& row = icons.front()->object().parent()->children();
+        const auto after = std::ranges::find(row, &icons.front()->object()) + 1;
+        ASSERT_NE(after, row.end());
+        ASSERT_TRUE((*after)->Get<Label>());
+        EXPECT_EQ((*after)->Get<Label>()->text(), c.owned_shown);
+
+        EXPECT_EQ(piece->_data._level, c.level);
+        EXPECT_EQ(piece->_data._forge_level, c.forge_level);
+        EXPECT_NE(advance().preview(), piece);
+        EXPECT_EQ(advance().preview()->_data._level, c.preview_level);
+        EXPECT_EQ(advance().preview()->_data._forge_level, c.preview_forge_level);
+        for (const Stack& stack : c.owned) materials().RemoveItem(stack.type, stack.count);
+        advance().OnClickClose();
+    }
+}
+
+// The wearer's level is asked only of a worn piece's level step, and only once the units are there.
+TEST_F(Crafts, OnlyAWornPieceAsksItsWearersLevelAndTheUnitsComeFirst) {
+    CharControl& hero = *data()._heros.at(0);
+    HeroInfoControl::Instance()->SetupHeroHead();
+    HeroInfoControl::Instance()->ShowHero(&hero);
+    Step();
+    const struct {
+        EquipmentItemType from;
+        int hero_level, level, units;
+        const char* tip;
+        int level_after;
+    } cases[] = {{EquipmentItemType::Hero, 20, 20, 0, "tip_no_yushi", 20},
+                 {EquipmentItemType::Bag, 5, 40, 2, "tip_jinjie_success", 41},
+                 {EquipmentItemType::Dock, 5, 40, 2, "tip_jinjie_success", 41}};
+    for (const auto& [from, hero_level, level, units, tip, level_after] : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(from) << " " << hero_level);
+        hero._charState._level = hero_level;
+        if (units > 0) Give(YiShiYunTie, units);
+        const auto piece = Sword(level);
+        advance().ShowJinJie(piece, from, from == EquipmentItemType::Hero ? 0 : -1,
+                             from == EquipmentItemType::Hero ? 3 : -1);
+        TakeTips();
+        advance().OnClickJinJie();
+        ExpectTip(tip);
+        EXPECT_EQ(piece->_data._level, level_after);
+        EXPECT_EQ(materials().GetItemCount(YiShiYunTie), units - (level_after - level));
+        if (units > 0) materials().RemoveItem(YiShiYunTie, materials().GetItemCount(YiShiYunTie));
+    }
+}
+
+TEST_F(Crafts, AdvancingAWornPieceFromItsPopUpRebuildsItsWearer) {
+    ExpectWearerRebuiltAfterAdvancing(true);
+}
+
+// After a step the dialog stays open; at 0.3 s of the shine it shows the next step, and the shine is gone at 1.2 s.
+TEST_F(Crafts, TheShineShowsTheNextStepAfterAThirdOfASecond) {
+    const auto piece = Own(Sword(30));
+    Give(YiShiYunTie, 2);
+    advance().ShowJinJie(piece, EquipmentItemType::Bag, -1, -1);
+    Step();
+    const auto shines = [] {
+        std::vector<const Sprite*> glows;
+        for (const Sprite* sprite : Shown("advance")->GetAllBelow<Sprite>(true)) {
+            if (sprite->picture().path() == "Theme/Glow") glows.push_back(sprite);
+        }
+        return glows;
+    };
+    advance().OnClickJinJie();
+    ASSERT_EQ(piece->_data._level, 31);
+    Step(10);
+    ASSERT_TRUE(Shown("advance"));
+    ASSERT_EQ(shines().size(), 2u);
+    for (const Sprite* glow : shines()) {
+        EXPECT_TRUE(glow->object().active());
+        EXPECT_EQ(glow->object().alpha, 1);
+    }
+    Step(8);
+    ASSERT_TRUE(Shown("advance"));
+    EXPECT_EQ(advance().preview()->_data._level, 32);
+    EXPECT_TRUE(Reading("advance", "1"));
+    Step(37);
+    for (const Sprite* glow : shines()) EXPECT_TRUE(glow->object().active());
+    Step(8);
+    ASSERT_TRUE(Shown("advance"));
+    for (const Sprite* glow : shines()) EXPECT_FALSE(glow->object().active());
 }
 
 // A roll rings as an epic find, and each candidate is of quality 4 and the piece's grade, also on a legendary piece.
