@@ -500,6 +500,24 @@ TEST_F(Forge, AutoFillTakesTheLowestValuesFirstAcrossKinds) {
     EXPECT_EQ(forge().progress(), 60);
 }
 
+// A tab of the same class keeps the units, and what is forged is of the tab chosen last.
+TEST_F(Forge, APieceIsOfTheKindsOfTheTabChosenLast) {
+    const auto& offhands = forge().tabs().at(1)->_types;
+    for (int i = 0; i < 6; ++i) {
+        Give(ShouGu, 8);
+        Open();
+        Tab(0);
+        TapTile(0, 8);
+        Tab(1);
+        ASSERT_EQ(Placed(), 8);
+        forge().OnClickForge();
+        ASSERT_EQ(Pieces().size(), 1u) << i;
+        EXPECT_THAT(offhands, testing::Contains(Pieces().front()->_data._type));
+        bag().RemoveItem(*Pieces().front());
+        forge().OnClickClose();
+    }
+}
+
 TEST_F(Forge, OnlyAStoredOneTurnsAutoFillsStopOn) {
     for (const auto& [stored, on] : {std::pair{1, true}, std::pair{2, false}, std::pair{0, false}}) {
         store::Set("forge_auto_low", stored);
