@@ -362,6 +362,11 @@ TEST_F(Crafts, AdvancingAWornPieceFromItsPopUpRebuildsItsWearer) {
     ExpectWearerRebuiltAfterAdvancing(true);
 }
 
+// Fails now: the wearer is rebuilt only when the dialog was opened from the piece's pop-up.
+TEST_F(Crafts, AdvancingAWornPieceRebuildsItsWearerWhoeverOpenedTheDialog) {
+    ExpectWearerRebuiltAfterAdvancing(false);
+}
+
 // After a step the dialog stays open; at 0.3 s of the shine it shows the next step, and the shine is gone at 1.2 s.
 TEST_F(Crafts, TheShineShowsTheNextStepAfterAThirdOfASecond) {
     const auto piece = Own(Sword(30));
