@@ -8,6 +8,7 @@
 #include "core/widgets/button_state.h"
 #include "crafting/forge/units.h"
 #include "items/materials/equip_mat_item.h"
+#include "items/storage/equipment_bag.h"
 #include "platform/text/text.h"
 #include "platform/tween/tween.h"
 #include "ui/heroes/screen/hero_info_control.h"
@@ -138,6 +139,13 @@ void JinJieDlg::OnClickJinJie() {
     if (_asked_by && _asked_by->GetCurEquipment() == _equipment_orig) {
         _asked_by->SaveCurrentEquipment();
         SingleItemShowControl::Instance()->RefreshShow();
+    } else if (CharControl* hero = worn ? HeroInfoControl::Instance()->GetCurrentHero() : nullptr) {
+        // Opened from elsewhere, the wearer still takes the piece's new strength at once.
+        hero->ResetAttribute();
+        hero->RefreshHudShow();
+        HeroInfoControl::Instance()->RefreshShow();
+    } else if (_from_type == EquipmentItemType::Bag) {
+        EquipmentBag::Instance()->RefreshItem(piece);
     }
     ShowShine();
     SoundManager::Instance()->PlaySound("Forge");
