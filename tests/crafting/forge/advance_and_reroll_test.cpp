@@ -86,6 +86,37 @@ struct Crafts : GameTest {
         EXPECT_GT(hero._charAttribute._damage_max, before);
         EXPECT_EQ(after, hero._charAttribute._damage_max);
     }
+    // The sheet is spoilt before the pick is confirmed, so that only a rebuild mends it.
+    void ExpectWearerRebuiltAfterRerolling(bool from_popup) {
+        constexpr int kWeaponSlot = 3;
+        CharControl& hero = *data()._heros.at(0);
+        const auto piece =
+            EquipmentGenerator::GenerateEquipment(30, 0, 0, hero._canuse_weapon_types.front(), -1, 4, 0, 0, 0);
+        hero.SetEquipment(kWeaponSlot, piece);
+        HeroInfoControl::Instance()->SetupHeroHead();
+        HeroInfoControl::Instance()->ShowHero(&hero);
+        Step();
+        Give(YiShiYunTie, 1);
+        if (from_popup) {
+            HeroInfoControl::Instance()->_hero_equip_slots.at(kWeaponSlot)->OnClickSlot();
+            Step();
+            Tap("strengthen");
+            Tap("reroll");
+        } else {
+            reroll().ShowXiLian(true, piece);
+            Step();
+        }
+        Tap("reroll_attr_0");
+        Tap("reroll_do");
+        Tap("reroll_candidate_0");
+        hero._charAttribute.SetLife(1);
+        Tap("reroll_confirm");
+        ASSERT_EQ(piece->_data._xl_index, 1);
+        const int64_t after = hero._charAttribute.Life();
+        hero.ResetAttribute();
+        EXPECT_GT(hero._charAttribute.Life(), 1);
+        EXPECT_EQ(after, hero._charAttribute.Life());
+    }
 };
 
 // --- advancement ----------------------------------------------------------------------------------------------------
@@ -648,6 +679,128 @@ TEST_F(Crafts, RowsOfAnEarlierPieceAreNotLeftBehind) {
     Step();
     EXPECT_EQ(ShownRows(reroll().rows()), 2);
     EXPECT_FALSE(Shown("reroll_attr_2"));
+}
+
+// Row r shows the piece's attribute r + 1, never the main one, and opening forgets the lock of the piece before.
+TEST_F(Crafts, TheRowsShowTheExtraAttributesAndOnlyARerolledOneLocksThem) {
+    Give(YiShiYunTie, 5);
+    const auto marked = WithKinds(4);
+    marked->_data._xl_index = 3;
+    reroll().ShowXiLian(false, marked);
+    Step();
+    ASSERT_TRUE(reroll().locked());
+    const auto piece = WithKinds(3);
+    reroll().ShowXiLian(false, piece);
+    Step();
+    EXPECT_FALSE(reroll().locked());
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(reroll().rows()[r]->GetAttr(), piece->_data._attrs[r + 1]) << r;
+    EXPECT_FALSE(Shown("reroll")->Find("reroll_do")->Get<ButtonState>()->available());
+    TakeTips();
+    Tap("reroll_attr_0");
+    Tap("reroll_attr_1");
+    EXPECT_TRUE(TakeTips().empty());
+    EXPECT_EQ(piece->_data._xl_index, 0);
+}
+
+// The cost is red and the button spent while fewer units than the cost are owned, counted over every star; a roll
+// that leaves just the cost keeps the button.
+TEST_F(Crafts, TheCostAndTheCountFollowEachRoll) {
+    struct Case {
+        int yuangu;
+        std::vector<std::pair<int, int>> stacks;  // count, star
+        const char* cost;
+        int owned, left;
+    };
+    const Case cases[] = {
+        {EquipmentData::kAncient, {{1, 0}, {2, 3}}, "x1", 3, 2},
+        {0, {}, "x1", 0, 0},
+        {EquipmentData::kPrimordial, {{12, 0}}, "x10", 12, 2},
+        {0, {{2, 0}}, "x1", 2, 1},
+        {EquipmentData::kPrimordial, {{5, 0}, {4, 2}}, "x10", 9, 9},
+    };
+    const auto can_roll = [] { return Shown("reroll")->Find("reroll_do")->Get<ButtonState>()->available(); };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        materials().RemoveItem(YiShiYunTie, materials().GetItemCount(YiShiYunTie));
+        for (const auto& [count, star] : each.stacks) Give(YiShiYunTie, count, star);
+        const int cost = each.cost == std::string("x10") ? 10 : 1;
+        const auto piece = WithKinds(3);
+        piece->_data._yuangu = each.yuangu;
+        reroll().ShowXiLian(false, piece);
+        Step();
+        ASSERT_TRUE(Reading("reroll", each.cost));
+        EXPECT_EQ(IsRed(Reading("reroll", each.cost)->color()), each.owned < cost);
+        EXPECT_TRUE(Reading("reroll", std::to_string(each.owned)));
+        Tap("reroll_attr_0");
+        EXPECT_EQ(can_roll(), each.owned >= cost);
+        if (each.owned >= cost) {
+            Tap("reroll_do");
+            ASSERT_TRUE(Shown("reroll_result"));
+            Tap("reroll_keep");
+        }
+        EXPECT_EQ(materials().GetItemCount(YiShiYunTie), each.left);
+        EXPECT_TRUE(Reading("reroll", std::to_string(each.left)));
+        EXPECT_EQ(IsRed(Reading("reroll", each.cost)->color()), each.left < cost);
+        EXPECT_EQ(can_roll(), each.left >= cost);
+        reroll().OnClickClose();
+    }
+}
+
+// A later roll of the rerolled attribute is paid again, keeps the mark where it is and forgets the candidate picked.
+TEST_F(Crafts, ANewRollForgetsThePickedCandidate) {
+    Give(YiShiYunTie, 3);
+    const auto piece = Own(WithKinds(3));
+    piece->_data._xl_index = 1;
+    reroll().ShowXiLian(false, piece);
+    Step();
+    const auto can_confirm = [] {
+        return Shown("reroll_result")->Find("reroll_confirm")->Get<ButtonState>()->available();
+    };
+    Tap("reroll_do");
+    ASSERT_TRUE(Shown("reroll_result"));
+    Tap("reroll_candidate_0");
+    EXPECT_TRUE(can_confirm());
+    reroll().ShowReplaceDlg();
+    Step();
+    EXPECT_FALSE(can_confirm());
+    EXPECT_EQ(ShownRows(reroll().candidates()), 3);
+    EXPECT_EQ(materials().GetItemCount(YiShiYunTie), 1);
+    EXPECT_EQ(piece->_data._xl_index, 1);
+    TakeTips();
+    reroll().ConfirmReplace();
+    ExpectTip("tip_replace_xilian_attr");
+    EXPECT_EQ(piece->_data._attrs[1], WithKinds(3)->_data._attrs[1]);
+}
+
+// What a roll can give is listed normal kinds first, then rare, then epic, each by kind; the kinds of the piece's
+// other attributes are struck through, the selected attribute's own kind is not.
+TEST_F(Crafts, TheKindsARollCanGiveAreListedByQualityThenKind) {
+    using enum eEquipmentAttrType;
+    for (EquipmentDefine& define : EquipmentDefineAll::Instance()->_equips_defines) {
+        if (define._type == eEquipmentType::Weapon_Sword)
+            define._random_attrs = {AtkSpeed, PhysicToFireDamage, Attr_Vit, Damage_Percent, Attr_Str};
+    }
+    const auto piece = Sword(30);
+    piece->_data._attrs = {Extra(Attr_Dex), Extra(Attr_Str), Extra(AtkSpeed), Extra(Attr_Vit)};
+    piece->_data._attrs[0]._is_main = true;
+    reroll().ShowXiLian(false, piece);
+    Step();
+    Tap("reroll_attr_2");
+    std::vector<std::string> lines;
+    for (const auto* row : Shown("reroll")->GetAllBelow<EquipmentAttrCandidate>()) lines.push_back(row->_desc->text());
+    const std::pair<eEquipmentAttrType, bool> expected[] = {
+        {Attr_Str, true}, {Attr_Vit, false}, {Damage_Percent, false}, {AtkSpeed, true}, {PhysicToFireDamage, false}};
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto& [kind, struck] = expected[i];
+        const std::string words = text::Get("equipattr_" + EquipmentAttr::GetStringBase(kind));
+        EXPECT_NE(lines[i].find(words.substr(0, words.find('{'))), std::string::npos) << i << ": " << lines[i];
+        EXPECT_EQ(lines[i].find(text::Get("ui_already_exist")) != std::string::npos, struck) << i << ": " << lines[i];
+    }
+}
+
+TEST_F(Crafts, ARerollOfAWornPieceFromItsPopUpRebuildsItsWearer) {
+    ExpectWearerRebuiltAfterRerolling(true);
 }
 
 }  // namespace
