@@ -37,6 +37,9 @@ TEST_F(FormationTest, JoiningMovingAndLeaving) {
         {full, 5, 6, full, "tip_failed_shangzhen"},
         {{-1, 0, 1, 2, 3, -1}, 5, 6, {-1, 0, 1, 2, 3, -1}},
         {{0, 2, -1, -1, -1, -1}, 5, kLeave, {0, 2, -1, -1, -1, -1}},
+        // A member moved onto another's slot takes it without a swap, and his own slot is a move to nowhere.
+        {{7, 3, -1, -1, -1, -1}, 7, 1, {-1, 7, -1, -1, -1, -1}},
+        {{-1, 7, -1, -1, 2, -1}, 7, 1, {-1, 7, -1, -1, 2, -1}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(&each - cases);
@@ -63,6 +66,37 @@ TEST_F(FormationTest, AHeroOfTheFrontRowJoinsItsFirstFreeSlot) {
     hero._charState._pos_type = eHeroPositionType::Front;
     hero.AddToTeam(-1);
     EXPECT_EQ(data().GetTeamPositionStr(), "-1|0|3|-1|-1|-1");
+    data().SetTeamPositions({-1, 3, 5, -1, -1, -1});
+    CharControl& late = MakeHero(1, 7);
+    late._charState._pos_type = eHeroPositionType::Front;
+    late.AddToTeam(-1);
+    EXPECT_EQ(data().GetTeamPositions(), (Team{7, 3, 5, -1, -1, -1}));
+}
+
+// With room for six and all six slots taken, a hero with no slot asked for finds none, and nothing is said.
+TEST_F(FormationTest, AHeroFindsNoFreeSlotInAFullFormation) {
+    data()._max_battle_hero = 6;
+    data().SetTeamPositions({1, 2, 3, 4, 5, 6});
+    CharControl& hero = MakeHero(1, 7);
+    hero._charState._pos_type = eHeroPositionType::Front;
+    std::string tip;
+    Utils::TipShown().Connect(hero, [&](const std::string& shown) { tip = shown; });
+    hero.AddToTeam(-1);
+    RunFor(0.1f);
+    EXPECT_EQ(data().GetTeamPositions(), (Team{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(tip, "");
+}
+
+// A hero's slot is where the team holds his index; one that it does not hold stands nowhere and counts as front.
+TEST_F(FormationTest, AHerosSlotIsHisPlaceInTheTeam) {
+    CharControl& hero = MakeHero(1, 7);
+    data().SetTeamPositions({3, 1, -1, -1, 7, -1});
+    EXPECT_EQ(std::tuple(hero.GetTeamPos(), hero.GetLine(), hero.GetRow(), hero.IsFront()), std::tuple(4, 1, 1, false));
+    EXPECT_EQ(hero.GetNearPoses(), (std::array{3, 5, 1, 0, 2, 4}));
+    data().SetTeamPositions({3, 1, -1, -1, 2, -1});
+    EXPECT_EQ(std::tuple(hero.GetTeamPos(), hero.GetLine(), hero.GetRow(), hero.IsFront()), std::tuple(-1, -1, -1, true));
+    EXPECT_EQ(std::pair(hero.GetBackIndex(), hero.GetForwardIndex()), std::pair(-1, -1));
+    EXPECT_FALSE(hero.GetNearPoses());
 }
 
 TEST_F(FormationTest, TheLeaderIsStored) {
@@ -110,6 +144,7 @@ TEST_F(FormationTest, TheFormationSpreadsWithTheScreen) {
     EXPECT_LT(glm::distance(CharControl::GetBattlePosition(3, false), Vec3(-0.599f, 0, -0.799f)), 0.001f);
     EXPECT_EQ(CharControl::GetBattlePosition(6, true), Vec3(0));
     EXPECT_EQ(CharControl::GetBattlePosition(1, true), Vec3(0));
+    EXPECT_EQ(CharControl::GetBattlePosition(-1, true), Vec3(0));
 }
 
 TEST_F(FormationTest, AHeroNeedsASlotForBattleAndKeepsHisWounds) {

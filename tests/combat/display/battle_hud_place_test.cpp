@@ -40,4 +40,42 @@ TEST_F(BattleHudPlace, AnEnemysGaugesStandOverTheTopOfItsModel) {
     }
 }
 
+// A hero placed in battle keeps his wounds and a foe comes in whole; each starts with an empty gauge at its slot.
+TEST_F(BattleHudPlace, AUnitTakesItsSlotWithAnEmptyGaugeAndAHeroKeepsHisWounds) {
+    Begin({0, 1}, 1);
+    CharControl& hero = *battle()._hero_list.at(0);
+    CharControl& foe = enemy();
+    hero.SetHp(120);
+    foe.SetHp(40);
+    for (CharControl* unit : {&hero, &foe}) {
+        gauge(*unit) = 80;
+        unit->_cur_action_index = 2;
+        unit->GetBattleAction()->object().scale = Vec3(0.5f);
+        ASSERT_TRUE(unit->AddToBattle());
+    }
+    EXPECT_EQ(hero.GetHP(), 120);
+    EXPECT_EQ(foe.GetHP(), foe._charAttribute.Life());
+    for (const CharControl* unit : {&hero, &foe}) {
+        SCOPED_TRACE(unit->isPlayer());
+        EXPECT_EQ(gauge(*unit), 0);
+        EXPECT_EQ(unit->_cur_action_index, 0);
+        const Object& body = unit->GetBattleAction()->object();
+        EXPECT_EQ(body.position, CharControl::GetBattlePosition(unit->GetTeamPos(), unit->isPlayer()));
+        EXPECT_EQ(body.scale, Vec3(1));
+    }
+}
+
+// A hero who has left the team is not placed, and what stood for him in the last battle goes.
+TEST_F(BattleHudPlace, AHeroWithoutASlotLeavesTheBattle) {
+    Begin({0, 1}, 1);
+    CharControl& hero = *battle()._hero_list.at(0);
+    std::vector<int> team = data().GetTeamPositions();
+    std::ranges::replace(team, hero._char_index, -1);
+    data().SetTeamPositions(team);
+    ASSERT_TRUE(hero._battle_hero.get() && hero._battle_unit_hud.get());
+    EXPECT_FALSE(hero.AddToBattle());
+    EXPECT_FALSE(hero._battle_hero.get());
+    EXPECT_FALSE(hero._battle_unit_hud.get());
+}
+
 }  // namespace
