@@ -803,4 +803,9 @@ TEST_F(Crafts, ARerollOfAWornPieceFromItsPopUpRebuildsItsWearer) {
     ExpectWearerRebuiltAfterRerolling(true);
 }
 
+// Fails now: the wearer is rebuilt only when the dialog was opened from the piece's pop-up.
+TEST_F(Crafts, ARerollOfAWornPieceRebuildsItsWearerWhoeverOpenedTheDialog) {
+    ExpectWearerRebuiltAfterRerolling(false);
+}
+
 }  // namespace
