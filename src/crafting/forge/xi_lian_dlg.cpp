@@ -12,10 +12,12 @@
 #include "items/materials/equip_mat_item.h"
 #include "platform/base/random.h"
 #include "platform/text/text.h"
+#include "ui/heroes/screen/hero_info_control.h"
 #include "ui/inventory/equipment/equipment_rows.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
 #include "ui/inventory/shine.h"
 #include "ui/theme/theme.h"
+#include "units/char_control.h"
 
 namespace {
 
@@ -268,6 +270,11 @@ void XiLianDlg::AfterChange() {
     if (popup._equip_control && popup._equip_control->GetCurEquipment() == _equipment) {
         popup._equip_control->SaveCurrentEquipment();
         popup.RefreshShow();
+    } else if (CharControl* hero = _hero_or_bag ? HeroInfoControl::Instance()->GetCurrentHero() : nullptr) {
+        // Opened from elsewhere, the wearer still takes the piece's new line at once.
+        hero->ResetAttribute();
+        hero->RefreshHudShow();
+        HeroInfoControl::Instance()->RefreshShow();
     }
 }
 
