@@ -1,4 +1,5 @@
 #include <optional>
+#include <set>
 
 #include "battle_test.h"
 #include "combat/display/damage_show.h"
@@ -381,6 +382,156 @@ TEST_F(DamageTest, EachRuleFindsItsUnitsInTheirOrder) {
     ASSERT_GT(hero().GetSuitValue(eSuitType::WanJianQiFa), 0);
     EXPECT_EQ(find(hero(), Self).size(), 6);
     EXPECT_EQ(find(hero(), Self, 1, eSkillType::DamageTarget, true), (std::vector{hero().GetTeamPos()}));
+    EXPECT_EQ(find(hero(), PreTarget).size(), 6);
+    SkillData mana;
+    mana._type = eSkillMainType::Mana;
+    EXPECT_EQ(slots(battle().FindTargets(hero(), {._target = Self}, mana, false)), (std::vector{hero().GetTeamPos()}))
+        << "nor for a skill other than the basic attack";
+}
+
+TEST_F(DamageTest, EachRuleChoosesFromTheFormationItIsGiven) {
+    using enum eSkillTarget;
+    using enum eSkillType;
+    Begin({0, 1}, 6);
+    hero().GetBattleAction()->object().SetWorldPosition({0, 0, 0});
+    struct Placed {
+        int slot;
+        float x = 0, z = 0;
+        int64_t hp = 100;
+    };
+    // The units stand as given, in that order, on one side: the caster's foes, or its friends with the caster
+    // among them at `caster`. Expected units are named by their place in that side.
+    struct Row {
+        const char* what;
+        std::vector<Placed> side;
+        eSkillTarget rule;
+        eSkillType kind = DamageTarget;
+        std::vector<int> found;
+        int caster = -1;
+    };
+    const Row rows[] = {
+        {"sideways counts four times over", {{0, 10, 0}, {1, 2, 3}}, EnemyFront, DamageTarget, {0}},
+        {"the first of two as near", {{0, 5, 0}, {2, 5, 0}}, EnemyFront, DamageTarget, {0}},
+        {"the first of two as far", {{0, 5, 0}, {2, 5, 0}}, EnemyBack, DamageTarget, {0}},
+        {"a far front row before a near back row", {{3, 0.5f, 0}, {0, 900, 0}}, EnemyFront, DamageTarget, {1}},
+        {"the fallen are passed over", {{0, 1, 0, 0}, {1, 3, 0}}, EnemyFront, DamageTarget, {1}},
+        {"nobody near when all have fallen", {{0, 1, 0, 0}, {1, 3, 0, 0}}, EnemyFront, DamageTarget, {}},
+        {"nobody behind the back row", {{0, 0, 0, 0}, {3, 2, 0}}, EnemyFront, DamageThrough, {1}},
+        {"the living rest of the row, in order",
+         {{2, 1, 0, 0}, {4, 2, 0}, {0, 6, 0}, {1, 3, 0}},
+         EnemyFront,
+         DamageLine,
+         {3, 2}},
+        {"no slot stands in front, the fallen too", {{-1}, {4}, {2, 0, 0, 0}}, EnemyFrontAll, DamageTarget, {0, 2}},
+        {"the back row of those", {{-1}, {4}, {2, 0, 0, 0}}, EnemyBackAll, DamageTarget, {1}},
+        {"an empty front row gives the whole side", {{5}, {3, 0, 0, 0}}, EnemyFrontAll, DamageTarget, {0, 1}},
+        {"all foes, the fallen too", {{0}, {1, 0, 0, 0}}, EnemyAll, DamageTarget, {0, 1}},
+        {"the lowest life, the fallen first",
+         {{0, 0, 0, 500}, {1, 0, 0, 0}, {2, 0, 0, 200}},
+         EnemyHPLow,
+         DamageTarget,
+         {1}},
+        {"the single hero names nobody", {{0}}, EnemySingleHero, DamageTarget, {}},
+        {"the heroes among the foes name nobody", {{0}}, EnemyAllHero, DamageTarget, {}},
+        {"the previous targets are not looked for", {{0}}, PreTarget, DamageTarget, {}},
+        {"an unknown rule names nobody", {{0}}, eSkillTarget(999), DamageTarget, {}},
+        {"the caster's row, the fallen too", {{1}, {5, 0, 0, 0}, {4}, {3}}, TeammateSameLine, Heal, {1, 2, 3}, 2},
+        {"the row without the caster", {{1}, {5, 0, 0, 0}, {4}, {3}}, TeammateSameLineExceptSelf, Heal, {1, 3}, 2},
+        {"the caster's lane", {{1}, {5, 0, 0, 0}, {4}, {3}}, TeammateSameRow, Heal, {0, 2}, 2},
+        {"all but the caster, the fallen too", {{1}, {5, 0, 0, 0}, {4}, {3}}, TeammateExceptSelf, Heal, {0, 1, 3}, 2},
+        {"the heroes among the friends name nobody", {{1}, {4}}, TeammateHero, Heal, {}, 1},
+    };
+    for (const Row& row : rows) {
+        Units side;
+        for (size_t i = 0; i < row.side.size(); ++i) {
+            CharControl& unit = enemy(int(i));
+            unit._charState._enemy_position = row.side[i].slot;
+            unit._charState._hp = row.side[i].hp;
+            unit.ResetPreviewHP();
+            unit.GetBattleAction()->object().SetWorldPosition({row.side[i].x, 0, row.side[i].z});
+            side.push_back(&unit);
+        }
+        battle()._enemy_list = side;
+        CharControl& caster = row.caster < 0 ? hero() : *side.at(row.caster);
+        Units expected;
+        for (const int index : row.found) expected.push_back(side.at(index));
+        EXPECT_EQ(battle().FindTargets(caster, {._type = row.kind, ._target = row.rule}, SkillData(), false), expected)
+            << row.what;
+    }
+}
+
+TEST_F(DamageTest, RandomRulesDrawFromWhomTheyMay) {
+    using enum eSkillTarget;
+    Begin({0}, 3);
+    for (CharControl* foe : battle()._enemy_list) foe->ResetPreviewHP();
+    auto find = [&](eSkillTarget rule, int count) {
+        return battle().FindTargets(hero(), {._target = rule, ._target_count_add = count - 1}, SkillData(), false);
+    };
+    auto as_set = [](const Units& units) { return std::set<const CharControl*>(units.begin(), units.end()); };
+    const std::set<const CharControl*> first_two = {&enemy(0), &enemy(1)};
+
+    // Each foe once, however many are asked for.
+    battle()._enemy_list = {&enemy(0), &enemy(1)};
+    const Units both = find(EnemyRandom, 3);
+    EXPECT_EQ(both.size(), 2);
+    EXPECT_EQ(as_set(both), first_two);
+
+    // The doomed are left for the others, and are drawn when nobody else is left.
+    battle()._enemy_list = {&enemy(0), &enemy(1), &enemy(2)};
+    enemy(0)._preview_hp = 0;
+    EXPECT_EQ(as_set(find(EnemyRandom, 2)), (std::set<const CharControl*>{&enemy(1), &enemy(2)}));
+    battle()._enemy_list = {&enemy(0), &enemy(1)};
+    enemy(1)._charState._hp = 0;
+    enemy(1).ResetPreviewHP();
+    const Units doomed = find(EnemyRandom, 1);
+    ASSERT_EQ(doomed.size(), 1);
+    EXPECT_TRUE(first_two.contains(doomed.front()));
+
+    // One of the front row, or of the whole side when nobody stands in front.
+    enemy(0)._charState._enemy_position = 3;
+    enemy(1)._charState._enemy_position = 4;
+    NextIntDraw(0, 2, 1);
+    EXPECT_EQ(find(EnemyFrontRandom, 1), Units{&enemy(1)});
+}
+
+TEST_F(DamageTest, TheRulesOfLeastLifeReorderTheSide) {
+    using enum eSkillTarget;
+    Begin({0}, 3);
+    auto find = [&](CharControl& caster, eSkillTarget rule, int count) {
+        return battle().FindTargets(caster, {._target = rule, ._target_count_add = count - 1}, SkillData(), false);
+    };
+    // The fallen have the least life of all.
+    enemy(0).SetHp(500);
+    enemy(1)._charState._hp = 0;
+    enemy(2).SetHp(200);
+    EXPECT_EQ(find(hero(), EnemyHPLow, 2), (Units{&enemy(1), &enemy(2)}));
+    EXPECT_EQ(battle()._enemy_list, (Units{&enemy(1), &enemy(2), &enemy(0)}));
+
+    // Among friends, by the share of each one's life.
+    for (const auto& [index, hp, life] : {std::tuple{0, 50, 100}, {1, 300, 1'000}, {2, 90, 100}}) {
+        enemy(index)._charAttribute.SetLife(life);
+        enemy(index).SetHp(hp);
+    }
+    battle()._enemy_list = {&enemy(0), &enemy(1), &enemy(2)};
+    EXPECT_EQ(find(enemy(0), TeammateHPLow, 2), (Units{&enemy(1), &enemy(0)}));
+    EXPECT_EQ(battle()._enemy_list, (Units{&enemy(1), &enemy(0), &enemy(2)}));
+}
+
+TEST_F(DamageTest, TheFormationQueriesFindTheLivingNeighbourAndTheFirstInASlot) {
+    Begin({0}, 4);
+    for (const auto& [index, slot] : {std::pair{0, 1}, {1, 4}, {2, 2}, {3, 5}})
+        enemy(index)._charState._enemy_position = slot;
+    enemy(2)._charState._hp = 0;
+    EXPECT_EQ(battle().GetForwardUnit(enemy(1)), &enemy(0));
+    EXPECT_EQ(battle().GetForwardUnit(enemy(3)), nullptr) << "the one in front has fallen";
+    EXPECT_EQ(battle().GetBackwardUnit(enemy(0)), &enemy(1));
+    EXPECT_EQ(battle().GetBackwardUnit(enemy(2)), &enemy(3)) << "whether or not the one in front stands";
+
+    // The first in the slot, fallen or not.
+    enemy(0)._charState._enemy_position = 2;
+    battle()._hero_list = {&enemy(2), &enemy(0), &enemy(1)};
+    EXPECT_EQ(battle().GetHeroByTeamPos(2), &enemy(2));
+    EXPECT_EQ(battle().GetHeroByTeamPos(5), nullptr);
 }
 
 namespace {
