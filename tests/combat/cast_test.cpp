@@ -152,6 +152,20 @@ TEST_F(CastTest, EachHitIsRaisedAndCutInItsOrder) {
                                                        ._grow_value_or_percent = false}}});
          },
          1301},
+        {"two raising runes, each truncated in turn", 100,
+         [](CharControl& hero, CharControl& foe, SkillData& skill) {
+             hero._charAttribute._damage_min = hero._charAttribute._damage_max = 333;
+             skill._level = 10;
+             for (const auto& [state, value] : {std::pair{BingLeng, 20.f}, {ShiMing, 50.f}}) {
+                 skill._skill_runes.push_back({._units = {{._type = eSkillRuneType::AddDamagePercentTargetHaveState,
+                                                           ._level = 5,
+                                                           ._value = value,
+                                                           ._state = state,
+                                                           ._grow_value_or_percent = false}}});
+                 foe.AddState(state, 1, 9, 0);
+             }
+         },
+         598},
         {"critical: the chill's bonus and the bonus of the hit's own element only", 100,
          [](CharControl& hero, CharControl& foe, SkillData& skill) {
              skill._actions.front()._damage_type = eDamageType::Fire;
@@ -721,6 +735,27 @@ TEST_F(CastTest, RunesActOnEachLandedHitAndAtTheEndOfTheRepetition) {
              hero().AddState(ShiMing, 1, 9, 0);
          },
          [this] { EXPECT_EQ(hero().GetStateCount(false), 1); }},
+        {"half a debuff shakes off none", eSkillRuneType::RemoveSelfDebuff, 0.5f, eStateType::None,
+         [this] {
+             hero().AddState(PoJia, 1, 9, 0);
+             hero().AddState(ShiMing, 1, 9, 0);
+         },
+         [this] { EXPECT_EQ(hero().GetStateCount(false), 2); }},
+        {"no healing from a drain of less than one", eSkillRuneType::AddHPByDamage, 3, eStateType::None,
+         [this] {
+             hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 20;
+             hero().SetHp(5000);
+         },
+         [this] {
+             EXPECT_EQ(Lost(enemy()), 20);
+             EXPECT_EQ(hero().GetHP(), 5000);
+         }},
+        {"lifting a debuff from the target", eSkillRuneType::RemoveDebuffForTarget, 1.9f, eStateType::None,
+         [this] {
+             enemy().AddState(PoJia, 1, 9, 0);
+             enemy().AddState(ShiMing, 1, 9, 0);
+         },
+         [this] { EXPECT_EQ(enemy().GetStateCount(false), 1); }},
     };
     for (const Row& row : rows) {
         Fresh();
@@ -758,6 +793,154 @@ TEST_F(CastTest, RunesActOnEachLandedHitAndAtTheEndOfTheRepetition) {
     hero()._skills[0]->_type = eSkillMainType::Derive;
     CastAndWait(hero());
     EXPECT_EQ(hero().GetHP(), 1000) << "a derived skill pays no blood";
+    hero()._skills[0]->_type = eSkillMainType::Mana;
+    CastDataAndWait(hero(), hero()._skills[0], {.no_cost_mana = true, .from_mohun_or_equipment = true});
+    EXPECT_EQ(hero().GetHP(), 1000) << "nor a soul's cast";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CastTest, RunesOfTheHitWaitForACriticalAndPassOverADodgeAndADerivedBall) {
+    Begin({0, 1, 2}, 2);
+    auto entry = [](SkillData& skill, eSkillRuneType type, float value, float percent = 0) {
+        skill._level = 10;
+        skill._skill_runes.push_back(
+            {._units = {
+                 {._type = type, ._level = 5, ._value = value, ._percent = percent, ._grow_value_or_percent = false}}});
+    };
+    // After a critical hit only: the caster's gauge, and that of every standing hero.
+    for (const bool crit : {false, true}) {
+        Fresh();
+        battle()._waiting_action = battle()._casting_action = true;
+        auto skill = Skill(100);
+        entry(*skill, eSkillRuneType::AddActionAfterCrit, 15);
+        entry(*skill, eSkillRuneType::AddActionForAllAfterCrit, 10);
+        hero()._skills = {skill};
+        gauge(hero(1)) = 40;
+        gauge(hero(2)) = 20;
+        hero(2)._charState._hp = 0;
+        TestBed::Instance()->_force_crit = crit;
+        CastAndWait(hero());
+        RunFor(0.5f);
+        EXPECT_EQ(gauge(hero()), crit ? 25 : 0) << crit;
+        EXPECT_EQ(gauge(hero(1)), crit ? 50 : 40) << crit;
+        EXPECT_EQ(gauge(hero(2)), 20) << "not for the fallen";
+    }
+
+    // A dodged hit drains, shields and cuts nothing.
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    hero()._charAttribute._hit_rate = 0;
+    hero().SetHp(5000);
+    enemy()._enemy_shiqi_max = enemy()._enemy_shiqi = 5;
+    auto blocked = Skill(100);
+    entry(*blocked, eSkillRuneType::AddHPByDamage, 10);
+    entry(*blocked, eSkillRuneType::GetArmorByDamage, 10);
+    entry(*blocked, eSkillRuneType::CutShiQiToTarget, 300, 100);
+    hero()._skills = {blocked};
+    CastAndWait(hero());
+    RunFor(0.5f);
+    ASSERT_EQ(Lost(enemy()), 0) << "dodged";
+    EXPECT_EQ(hero().GetHP(), 5000);
+    EXPECT_FALSE(hero().HaveState(HuDun));
+    EXPECT_EQ(enemy()._enemy_shiqi, 5);
+
+    // A derived ball stops after its main hit.
+    Fresh();
+    battle()._waiting_action = battle()._casting_action = true;
+    hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1000;
+    hero().SetHp(5000);
+    auto ball = Skill(100);
+    ball->_type = eSkillMainType::Derive;
+    entry(*ball, eSkillRuneType::AddHPByDamage, 50);
+    hero()._skills = {ball};
+    CastAndWait(hero());
+    RunFor(0.5f);
+    ASSERT_EQ(Lost(enemy()), 1000);
+    EXPECT_EQ(hero().GetHP(), 5000);
+
+    // A state of a rune is put on a standing target, never on a fallen one.
+    for (const bool falls : {false, true}) {
+        Fresh();
+        battle()._waiting_action = battle()._casting_action = true;
+        hero()._charAttribute._damage_min = hero()._charAttribute._damage_max = 1000;
+        auto blind = Skill(100);
+        blind->_level = 10;
+        blind->_skill_runes.push_back({._units = {{._type = eSkillRuneType::AddStateToTarget,
+                                                   ._level = 5,
+                                                   ._value = 2,
+                                                   ._state = ShiMing,
+                                                   ._percent = 100,
+                                                   ._grow_value_or_percent = true}}});
+        hero()._skills = {blind};
+        CharControl& target = *battle()._enemy_list.front();
+        if (falls) target.SetHp(500);
+        const RoutineHandle cast = hero().Start(hero().CastSkill(0));
+        ASSERT_TRUE(RunUntil([&] { return !cast.running(); }));
+        EXPECT_EQ(target.HaveState(ShiMing), !falls) << falls;
+    }
+}
+
+TEST_F(CastTest, AngerRunesCountWholePoints) {
+    Begin({0, 1}, 1);
+    // A healing of nothing on the whole team, of a kind that gains no anger of its own.
+    auto rally = [] {
+        auto skill = Skill(0, eSkillTarget::TeammateAll);
+        skill->_type = eSkillMainType::Derive;
+        skill->_actions.front()._type = eSkillType::Heal;
+        return skill;
+    };
+    Fresh();
+    auto short_of_one = rally();
+    Rune(*short_of_one, eSkillRuneType::AddAngerForTarget, 0.9f);
+    hero()._skills = {short_of_one};
+    CastAndWait(hero());
+    EXPECT_EQ(hero(1)._charState._anger, 0) << "nine tenths of a point is none";
+
+    Fresh();
+    auto team = rally();
+    Rune(*team, eSkillRuneType::AddAngerForTeam, 2.9f);
+    hero()._skills = {team};
+    CastAndWait(hero());
+    EXPECT_EQ(hero()._charState._anger, 2);
+    EXPECT_EQ(hero(1)._charState._anger, 2);
+}
+
+TEST_F(CastTest, GemRunesRollInTurn) {
+    Begin({0, 12}, 1);
+    CharControl& caster = hero(12);
+    auto entry = [](SkillData& skill, eSkillRuneType type, float percent) {
+        skill._level = 10;
+        skill._skill_runes.push_back(
+            {._units = {{._type = type, ._level = 5, ._percent = percent, ._grow_value_or_percent = true}}});
+    };
+    auto rally = [] {
+        auto skill = Skill(0, eSkillTarget::Self);
+        skill->_type = eSkillMainType::Derive;
+        skill->_actions.front()._type = eSkillType::Heal;
+        return skill;
+    };
+    // Each on its own roll, ice first.
+    Fresh();
+    caster.ClearTianXinGem();
+    auto gems = rally();
+    entry(*gems, eSkillRuneType::AddTianJingCold, 100);
+    entry(*gems, eSkillRuneType::AddTianJingDark, 100);
+    caster._skills = {gems};
+    CastAndWait(caster);
+    EXPECT_EQ(caster.GetTianXinGemList(), (std::vector{kIceGem, kDarkGem}));
+
+    // A gem of either kind.
+    Fresh();
+    caster.ClearTianXinGem();
+    auto any = rally();
+    entry(*any, eSkillRuneType::AddTianJingRandom, 100);
+    caster._skills = {any};
+    CastAndWait(caster);
+    ASSERT_EQ(caster.GetTianXinGemList().size(), 1u);
+    EXPECT_THAT(caster.GetTianXinGemList().front(), testing::AnyOf(kIceGem, kDarkGem));
 }
 
 }  // namespace
