@@ -94,7 +94,8 @@ TEST_F(FormationTest, AHerosSlotIsHisPlaceInTheTeam) {
     EXPECT_EQ(std::tuple(hero.GetTeamPos(), hero.GetLine(), hero.GetRow(), hero.IsFront()), std::tuple(4, 1, 1, false));
     EXPECT_EQ(hero.GetNearPoses(), (std::array{3, 5, 1, 0, 2, 4}));
     data().SetTeamPositions({3, 1, -1, -1, 2, -1});
-    EXPECT_EQ(std::tuple(hero.GetTeamPos(), hero.GetLine(), hero.GetRow(), hero.IsFront()), std::tuple(-1, -1, -1, true));
+    EXPECT_EQ(std::tuple(hero.GetTeamPos(), hero.GetLine(), hero.GetRow(), hero.IsFront()),
+              std::tuple(-1, -1, -1, true));
     EXPECT_EQ(std::pair(hero.GetBackIndex(), hero.GetForwardIndex()), std::pair(-1, -1));
     EXPECT_FALSE(hero.GetNearPoses());
 }

@@ -712,10 +712,8 @@ TEST_F(Crafts, TheCostAndTheCountFollowEachRoll) {
         int owned, left;
     };
     const Case cases[] = {
-        {EquipmentData::kAncient, {{1, 0}, {2, 3}}, "x1", 3, 2},
-        {0, {}, "x1", 0, 0},
-        {EquipmentData::kPrimordial, {{12, 0}}, "x10", 12, 2},
-        {0, {{2, 0}}, "x1", 2, 1},
+        {EquipmentData::kAncient, {{1, 0}, {2, 3}}, "x1", 3, 2},     {0, {}, "x1", 0, 0},
+        {EquipmentData::kPrimordial, {{12, 0}}, "x10", 12, 2},       {0, {{2, 0}}, "x1", 2, 1},
         {EquipmentData::kPrimordial, {{5, 0}, {4, 2}}, "x10", 9, 9},
     };
     const auto can_roll = [] { return Shown("reroll")->Find("reroll_do")->Get<ButtonState>()->available(); };
