@@ -70,6 +70,24 @@ protected:
         const auto labels = unit.GetBattleUnitHud()->object().GetAllBelow<Label>();
         return std::ranges::any_of(labels, [&](const Label* label) { return label->text() == tip; });
     }
+    // A striker of a skill cast before its target walks out, in half a second, to half a unit this side of it and the
+    // skill's offset further, `toward` being the way across the field from his side (1 for the heroes, -1 for foes).
+    void ExpectToStandBefore(CharControl& caster, const CharControl& target, float offset, float toward) {
+        battle()._waiting_action = battle()._casting_action = true;
+        timing::SetScale(1);
+        auto skill = Skill(100);
+        skill->_cast_type = eCastType::TargetFront;
+        skill->_cast_offset_x = offset;
+        caster._skills = {skill};
+        const Vec3 foe = target.GetBattleAction()->object().WorldPosition();
+        const RoutineHandle cast = caster.Start(caster.CastSkill(0));
+        RunFor(0.55f);
+        const Vec3 stand = caster.GetBattleAction()->object().WorldPosition();
+        EXPECT_NEAR(stand.x, foe.x + toward * (0.5f + offset), 0.01f);
+        EXPECT_NEAR(stand.y, 0, 0.01f);
+        EXPECT_NEAR(stand.z, foe.z, 0.01f);
+        ASSERT_TRUE(RunUntil([&] { return !cast.running(); }));
+    }
 };
 
 TEST_F(CastTest, EachHitIsRaisedAndCutInItsOrder) {
@@ -1118,20 +1136,7 @@ namespace {
 TEST_F(CastTest, AStrikerStandsHalfAUnitBeforeItsTargetAndASoulsCastMeetsNoCurse) {
     Begin({0}, 1);
     Fresh();
-    battle()._waiting_action = battle()._casting_action = true;
-    timing::SetScale(1);
-    auto skill = Skill(100);
-    skill->_cast_type = eCastType::TargetFront;
-    skill->_cast_offset_x = 0.2f;
-    hero()._skills = {skill};
-    const Vec3 foe = enemy().GetBattleAction()->object().WorldPosition();
-    const RoutineHandle cast = hero().Start(hero().CastSkill(0));
-    RunFor(0.55f);
-    const Vec3 stand = hero().GetBattleAction()->object().WorldPosition();
-    EXPECT_NEAR(stand.x, foe.x + 0.5f + 0.2f, 0.01f);
-    EXPECT_NEAR(stand.y, 0, 0.01f);
-    EXPECT_NEAR(stand.z, foe.z, 0.01f);
-    ASSERT_TRUE(RunUntil([&] { return !cast.running(); }));
+    ExpectToStandBefore(hero(), enemy(), 0.2f, 1);
 
     // The soul's cast at the start of a battle keeps its morale and regeneration but meets no curse.
     MapBuffManager::Instance()->AddMapBuff(eMapBuffType::ZhuoShang, 1, -1);
@@ -1423,20 +1428,7 @@ namespace {
 TEST_F(CastTest, AnEnemyStandsHalfAUnitBeforeItsTargetOnItsOwnSide) {
     Begin({0}, 1);
     Fresh();
-    battle()._waiting_action = battle()._casting_action = true;
-    timing::SetScale(1);
-    auto skill = Skill(100);
-    skill->_cast_type = eCastType::TargetFront;
-    skill->_cast_offset_x = 0.7f;
-    enemy()._skills = {skill};
-    const Vec3 foe = hero().GetBattleAction()->object().WorldPosition();
-    const RoutineHandle cast = enemy().Start(enemy().CastSkill(0));
-    RunFor(0.55f);
-    const Vec3 stand = enemy().GetBattleAction()->object().WorldPosition();
-    EXPECT_NEAR(stand.x, foe.x - 0.5f - 0.7f, 0.01f);
-    EXPECT_NEAR(stand.y, 0, 0.01f);
-    EXPECT_NEAR(stand.z, foe.z, 0.01f);
-    ASSERT_TRUE(RunUntil([&] { return !cast.running(); }));
+    ExpectToStandBefore(enemy(), hero(), 0.7f, -1);
 }
 
 TEST_F(CastTest, ACastLastsByItsTypeOfMovementAndAJumpLandsOnItsPoint) {

@@ -12,3 +12,6 @@ std::vector<MapDropItem*> GroundDrops();
 
 // The items (not the souls) of the drops that still wait to be picked up, in the order they fell.
 std::vector<std::shared_ptr<ItemBase>> GroundItems();
+
+// How many cactus fields of the map the team is on are shown, leaving out those of the eternal night.
+int FieldsShown();

@@ -140,10 +140,7 @@ void JinJieDlg::OnClickJinJie() {
         _asked_by->SaveCurrentEquipment();
         SingleItemShowControl::Instance()->RefreshShow();
     } else if (CharControl* hero = worn ? HeroInfoControl::Instance()->GetCurrentHero() : nullptr) {
-        // Opened from elsewhere, the wearer still takes the piece's new strength at once.
-        hero->ResetAttribute();
-        hero->RefreshHudShow();
-        HeroInfoControl::Instance()->RefreshShow();
+        HeroInfoControl::Instance()->Rebuild(*hero);  // opened from elsewhere, the wearer still takes the new level
     } else if (_from_type == EquipmentItemType::Bag) {
         EquipmentBag::Instance()->RefreshItem(piece);
     }

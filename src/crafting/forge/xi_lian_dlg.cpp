@@ -17,7 +17,6 @@
 #include "ui/inventory/equipment/single_item_show_control.h"
 #include "ui/inventory/shine.h"
 #include "ui/theme/theme.h"
-#include "units/char_control.h"
 
 namespace {
 
@@ -271,10 +270,7 @@ void XiLianDlg::AfterChange() {
         popup._equip_control->SaveCurrentEquipment();
         popup.RefreshShow();
     } else if (CharControl* hero = _hero_or_bag ? HeroInfoControl::Instance()->GetCurrentHero() : nullptr) {
-        // Opened from elsewhere, the wearer still takes the piece's new line at once.
-        hero->ResetAttribute();
-        hero->RefreshHudShow();
-        HeroInfoControl::Instance()->RefreshShow();
+        HeroInfoControl::Instance()->Rebuild(*hero);  // opened from elsewhere, the wearer still takes the new line
     }
 }
 

@@ -57,12 +57,9 @@ struct Crafts : GameTest {
     }
     static std::shared_ptr<Equipment> Stored() { return bag().GetEquipmentOverQuality(0, false).at(0); }
     void ExpectTip(const char* key) { EXPECT_THAT(TakeTips(), ElementsAre(text::Get(key))); }
-    // Hero 0 wears a weapon and advances it a level, from the weapon's pop-up or with the dialog opened on it
-    // directly: his sheet counts the new level at once.
-    void ExpectWearerRebuiltAfterAdvancing(bool from_popup) {
-        constexpr int kWeaponSlot = 3;
-        CharControl& hero = *data()._heros.at(0);
-        hero._charState._level = 40;
+    static constexpr int kWeaponSlot = 3;
+    // Hero 0, shown on his page, wears a new weapon, and a unit waits to be spent on it.
+    std::shared_ptr<Equipment> WearAWeapon(CharControl& hero) {
         const auto piece =
             EquipmentGenerator::GenerateEquipment(30, 0, 0, hero._canuse_weapon_types.front(), -1, 4, 0, 0, 0);
         hero.SetEquipment(kWeaponSlot, piece);
@@ -70,14 +67,24 @@ struct Crafts : GameTest {
         HeroInfoControl::Instance()->ShowHero(&hero);
         Step();
         Give(YiShiYunTie, 1);
-        if (from_popup) {
-            HeroInfoControl::Instance()->_hero_equip_slots.at(kWeaponSlot)->OnClickSlot();
-            Step();
-            Tap("strengthen");
-            Tap("advance");
-        } else {
+        return piece;
+    }
+    void OpenFromTheWeaponsPopUp(const char* dialog) {
+        HeroInfoControl::Instance()->_hero_equip_slots.at(kWeaponSlot)->OnClickSlot();
+        Step();
+        Tap("strengthen");
+        Tap(dialog);
+    }
+    // Hero 0 wears a weapon and advances it a level, from the weapon's pop-up or with the dialog opened on it
+    // directly: his sheet counts the new level at once.
+    void ExpectWearerRebuiltAfterAdvancing(bool from_popup) {
+        CharControl& hero = *data()._heros.at(0);
+        hero._charState._level = 40;
+        const auto piece = WearAWeapon(hero);
+        if (from_popup)
+            OpenFromTheWeaponsPopUp("advance");
+        else
             advance().ShowJinJie(piece, EquipmentItemType::Hero, 0, kWeaponSlot);
-        }
         const float before = hero._charAttribute._damage_max;
         advance().OnClickJinJie();
         ASSERT_EQ(piece->_data._level, 31);
@@ -88,20 +95,10 @@ struct Crafts : GameTest {
     }
     // The sheet is spoilt before the pick is confirmed, so that only a rebuild mends it.
     void ExpectWearerRebuiltAfterRerolling(bool from_popup) {
-        constexpr int kWeaponSlot = 3;
         CharControl& hero = *data()._heros.at(0);
-        const auto piece =
-            EquipmentGenerator::GenerateEquipment(30, 0, 0, hero._canuse_weapon_types.front(), -1, 4, 0, 0, 0);
-        hero.SetEquipment(kWeaponSlot, piece);
-        HeroInfoControl::Instance()->SetupHeroHead();
-        HeroInfoControl::Instance()->ShowHero(&hero);
-        Step();
-        Give(YiShiYunTie, 1);
+        const auto piece = WearAWeapon(hero);
         if (from_popup) {
-            HeroInfoControl::Instance()->_hero_equip_slots.at(kWeaponSlot)->OnClickSlot();
-            Step();
-            Tap("strengthen");
-            Tap("reroll");
+            OpenFromTheWeaponsPopUp("reroll");
         } else {
             reroll().ShowXiLian(true, piece);
             Step();

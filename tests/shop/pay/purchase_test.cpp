@@ -772,16 +772,10 @@ TEST_F(PayScene, AtHomeTheFirstBuy68FieldShowsAtOnce) {
     map.MoveToMap("0_0", true);
     Step();
     DataControl::SetFieldCount(1);
-    const auto shown = [&map] {
-        int fields = 0;
-        for (const auto& field : map._map_define->_field)
-            fields += field && !field->_is_yongye && field->object().active();
-        return fields;
-    };
     map.RefreshField();
-    ASSERT_EQ(shown(), 1);
+    ASSERT_EQ(FieldsShown(), 1);
     store().SuccessBuyFirst68();
-    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(FieldsShown(), 2);
 }
 
 // Selecting the tab with its dot already gone writes nothing, and still reads the server's total.

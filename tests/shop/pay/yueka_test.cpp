@@ -361,18 +361,12 @@ TEST_F(YueKaRules, AtHomeTheGrantShowsTheCardsField) {
     Step();
     DataControl::SetYueKa(0);
     DataControl::SetFieldCount(1);
-    const auto shown = [&map] {
-        int fields = 0;
-        for (const auto& field : map._map_define->_field)
-            fields += field && !field->_is_yongye && field->object().active();
-        return fields;
-    };
     map.RefreshField();
-    ASSERT_EQ(shown(), 1);
+    ASSERT_EQ(FieldsShown(), 1);
     store().SuccessBuyYueKa();
     RunFor(0.5f);
     EXPECT_EQ(data().GetFieldCount(), 2);
-    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(FieldsShown(), 2);
 }
 
 }  // namespace

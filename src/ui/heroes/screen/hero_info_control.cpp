@@ -73,6 +73,12 @@ void HeroInfoControl::ClickHead(int index) {
     if (index >= 0 && index < std::ssize(_hero_head_list)) _hero_head_list[index]->OnClicked();
 }
 
+void HeroInfoControl::Rebuild(CharControl& hero) {
+    hero.ResetAttribute();
+    hero.RefreshHudShow();
+    RefreshShow();
+}
+
 void HeroInfoControl::ShowHero(CharControl* hero) {
     const auto head =
         std::ranges::find_if(_hero_head_list, [hero](const UIHeroHead* one) { return one->IsHero(hero); });

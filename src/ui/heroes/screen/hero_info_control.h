@@ -37,6 +37,8 @@ public:
     void SetupHeroHead();
     void ShowHero(CharControl* hero);
     void RefreshShow() { ShowHero(GetCurrentHero()); }
+    // A hero whose gear has changed takes it anew: his sheet rebuilt, his display and this page redrawn.
+    void Rebuild(CharControl& hero);
 
     // Null empties the slot. These touch no bag: the caller takes the new item out and puts the old one back.
     void SetHeroEquipment(int pos, std::shared_ptr<Equipment> equipment);

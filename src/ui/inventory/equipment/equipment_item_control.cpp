@@ -260,9 +260,7 @@ void EquipmentItemControl::SaveCurrentEquipment() {
                     DataControl::Instance()->SaveHeroEquipment(hero->_char_index, slot, piece.get(), set);
             }
         }
-        hero->ResetAttribute();
-        hero->RefreshHudShow();
-        screen.RefreshShow();
+        screen.Rebuild(*hero);
     }
     popup.RefreshShow();
 }
