@@ -14,7 +14,6 @@ protected:
         StoryTest::SetUp();
         data()._first_map_chosen.Connect([this](const std::string&, bool) { ++_starts; });
     }
-    ~TitleTest() override { TitleControl::_skip_title = false; }
 
     static TitleControl& title() { return *TitleControl::Instance(); }
 

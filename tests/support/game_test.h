@@ -6,6 +6,7 @@
 
 #include "core/data_control.h"
 #include "core/utils.h"
+#include "story/title_control.h"
 #include "support/engine_test.h"
 #include "support/title_setup.h"
 
@@ -14,6 +15,9 @@
 class GameTest : public EngineTest {
 protected:
     GameTest() {
+        // Each test starts as the game does, at the title: a download in a test before, or its start with "--play",
+        // leaves it skipped for the next start of the scene.
+        TitleControl::_skip_title = false;
         Utils::TipShown().Connect(*this, [this](const std::string& tip) { _tips_shown.push_back(tip); });
     }
 
