@@ -25,7 +25,7 @@ TEST_F(CloudTextsTest, NumbersGoBetweenBases) {
     EXPECT_EQ(AnyRadixConvert::h2x(INT64_MIN, 16), "8000000000000000");
     EXPECT_EQ(AnyRadixConvert::x2h(" zik0zj ", 36), 2'147'483'647);
     EXPECT_EQ(AnyRadixConvert::x2h("7fffffffffffffff", 16), INT64_MAX);
-    for (const char* bad : {"", "1G", "-1", "8000000000000000", "10000000000000001"}) {
+    for (const char* bad : {"", "1G", "1 2", "-1", "8000000000000000", "10000000000000001"}) {
         EXPECT_EQ(AnyRadixConvert::x2h(bad, 16), 0) << bad;
     }
     ExpectError("The fromBase radix \"1\"");
@@ -50,6 +50,7 @@ TEST_F(CloudTextsTest, ChestsTravelAsAMaskForEachMap) {
     EXPECT_EQ(data().GetChestOpenedStr(), "0030,120,121,124,302");
     D::SetChestOpenedStr("120,,c121,j1201");
     EXPECT_EQ(Stored("chest_opened"), "c120,c121,j1201");
+    EXPECT_EQ(data().GetChestOpenedStr(), "120,121,j1201");
     D::SetChestOpenedStr(std::string(70, '|'));
     EXPECT_EQ(Stored("chest_opened"), "");
 }
@@ -58,15 +59,32 @@ TEST_F(CloudTextsTest, DungeonListsReachMemoryWithTheNextLoad) {
     EXPECT_EQ(D::GetChestFuBenOpenedStr(), "|||||");
     D::SetChestFuBenOpenedStr("a,b|||||c");
     D::SetDoorFuBenOpenedStr("|d||||");
+    store::Set("enemy_fb_killed3", "e4100");
     D::SetEnemyFuBenKilledStr("e||||||mine|fire|extra");
     EXPECT_EQ(D::GetChestFuBenOpenedStr(), "a,b|||||c");
     EXPECT_EQ(D::GetDoorFuBenOpenedStr(), "|d||||");
     EXPECT_EQ(D::GetEnemyFuBenKilledStr(), "e||||||mine|fire");
     EXPECT_EQ(Stored("chest_fb_opened5") + Stored("door_fb_opened1") + Stored("enemy_fb_killed0"), "cde");
     EXPECT_EQ(Stored("enemy_fb_killed_mine") + Stored("enemy_fb_killed_fireland"), "minefire");
+    EXPECT_FALSE(store::Has("enemy_fb_killed6"));
     EXPECT_FALSE(data().GetMapItemStateFuBen("b"));
     Restart();
     EXPECT_TRUE(data().GetMapItemStateFuBen("b"));
+}
+
+TEST_F(CloudTextsTest, OpenedChestsReachMemoryWithTheNextLoad) {
+    store::Set("chest_opened", "c120");
+    Restart();
+    D::SetChestOpenedStr("302");
+    EXPECT_EQ(Stored("chest_opened"), "c302");
+    EXPECT_TRUE(data().GetMapItemState("c120"));
+    EXPECT_FALSE(data().GetMapItemState("c302"));
+    std::vector<std::string> fields(71);
+    fields[30] = "4";
+    EXPECT_EQ(data().GetChestOpenedStr(), Join(fields, "|"));
+    Restart();
+    EXPECT_FALSE(data().GetMapItemState("c120"));
+    EXPECT_TRUE(data().GetMapItemState("c302"));
 }
 
 TEST_F(CloudTextsTest, TheCollectionBookTravelsInChunks) {
@@ -240,6 +258,7 @@ TEST_F(CloudTextsTest, TheBooksChunksLoseOnlyWhatIsEmpty) {
     EXPECT_EQ(D::ReverseTuLuStateStr("-5"), "-5");
     EXPECT_EQ(D::GetTuLuStateStrHex("0000000000||0000000001"), "^1");
     EXPECT_EQ(D::ReverseTuLuStateStr("^1"), "0000000001");
+    EXPECT_EQ(D::GetTuLuStateStrHex("1000000000|"), "F6R^");
 }
 
 TEST_F(CloudTextsTest, ASignInMonthTravelsAsItsMaskAndItsRewards) {
