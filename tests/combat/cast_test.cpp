@@ -1072,6 +1072,18 @@ TEST_F(CastTest, CelestialGemsAreHeldOnlyByTheirHeroAndFireOneRepetitionEach) {
     EXPECT_EQ(Lost(enemy()), 25 + 80 + 80) << "ice, dark, dark: one each for the three gems";
 }
 
+TEST_F(CastTest, AnActionRepeatsOnceMoreForEachStandingFoeInItsState) {
+    Begin({0}, 4);
+    for (const auto& [index, hp, burning] : {std::tuple{0, 100, true}, {1, 50, true}, {2, 80, false}, {3, 0, true}}) {
+        if (burning) enemy(index).AddState(RanShao, 1, 100, 0);
+        enemy(index)._charState._hp = hp;
+    }
+    SkillActionUnit action{._cast_time = 1, ._cast_time_by_statecount = RanShao};
+    EXPECT_EQ(action.GetCastTime(nullptr), 3) << "the fallen one counts for nothing";
+    action._cast_time_by_enemycount = 1;
+    EXPECT_EQ(action.GetCastTime(nullptr), 7);
+}
+
 TEST_F(CastTest, AFullQuiverRaisesEveryHitAndTheDrainedBloodRidesOnEachHitOfTheCast) {
     Begin({0}, 1);
     Fresh();

@@ -122,6 +122,40 @@ TEST_F(SkillDataTest, RunesOpenAtLevels4And7And10AndEqualOnesCountOnce) {
     EXPECT_EQ(skill._skill_runes[0].GetLevel(), 2);
 }
 
+// Each rune is lifted to level 0 once the skill reaches it, and otherwise keeps the level it is given; a skill
+// that does not hold exactly three runes keeps the levels of its records.
+TEST_F(SkillDataTest, SetLevelLiftsEachReachedRuneToNoughtAndLeavesOddSkillsAlone) {
+    const struct {
+        std::vector<int> before;
+        std::array<int, 4> levels;
+        std::vector<int> after;
+    } cases[] = {
+        {{-1, -1, -1}, {5, -1, -1, -1}, {0, -1, -1}}, {{-1, -1, -1}, {10, -1, 3, -1}, {0, 3, 0}},
+        {{-1, -1, -1}, {7, 5, -1, 2}, {5, 0, 2}},     {{-1, -1, -1}, {6, 0, 0, 0}, {0, 0, 0}},
+        {{3, -1}, {10, -1, -1, -1}, {3, -1}},         {{-1, -1, -1, -1}, {10, 1, 1, 1}, {-1, -1, -1, -1}},
+    };
+    for (const auto& [before, levels, after] : cases) {
+        SkillData skill;
+        skill._level = 1;
+        for (const int level : before) skill._skill_runes.push_back({{{._level = level}}});
+        skill.SetLevel(levels[0], levels[1], levels[2], levels[3], nullptr);
+        std::vector<int> rune_levels;
+        for (const SkillRune& rune : skill._skill_runes) rune_levels.push_back(rune.GetLevel());
+        EXPECT_EQ(rune_levels, after) << "at " << levels[0] << " with " << before.size() << " runes";
+        EXPECT_EQ(skill._level, levels[0]);
+    }
+
+    // Only the first unit of a rune takes the level.
+    SkillData skill;
+    skill._skill_runes = {
+        {{{._level = -1}, {._type = AddAttrStr, ._level = -1}}}, {{{._level = -1}}}, {{{._level = -1}}}};
+    skill.SetLevel(4, 2, -1, -1, nullptr);
+    EXPECT_EQ(skill._skill_runes[0]._units[0]._level, 2);
+    EXPECT_EQ(skill._skill_runes[0]._units[1]._level, -1);
+    EXPECT_EQ(skill._skill_runes[1].GetLevel(), -1);
+    EXPECT_EQ(skill._skill_runes[2].GetLevel(), -1);
+}
+
 // The skill's level opens a rune, whatever level the rune has stored.
 TEST_F(SkillDataTest, TheSkillLevelAloneOpensARuneAndThePassiveOnesIncludeTheLeaders) {
     const SkillRune damage{{Growing(AddDamagePercent, 10)}}, mana{{Growing(ReduceManaCost, 10)}},
@@ -212,6 +246,66 @@ TEST_F(SkillDataTest, ManaCostIsTruncatedAtEveryStep) {
     EXPECT_EQ(skill.GetManaCost(), 0);
 }
 
+// The owner's cut and the surcharge of the HaoNeng (energy-draining) map buff each truncate the cost; the surcharge
+// spares the enemies' side, and falls only in battle.
+TEST_F(SkillDataTest, TheOwnersCutComesBeforeTheHaoNengSurchargeThatOnlyThePlayersSidePaysInBattle) {
+    const struct {
+        float reduce_mp_cost;
+        eCharIdentity identity;
+        bool owned, in_battle;
+        float surcharge;
+        int cost;
+    } cases[] = {
+        {30, eCharIdentity::Hero, true, true, 50, 25},  // 17.5 is 17 before the surcharge
+        {0, eCharIdentity::Hero, true, true, 50, 37},  {0, eCharIdentity::Enemy, true, true, 50, 25},
+        {0, eCharIdentity::Boss, true, true, 50, 25},  {0, eCharIdentity::Hero, true, false, 50, 25},
+        {0, eCharIdentity::Hero, false, true, 50, 25}, {0, eCharIdentity::Hero, true, true, 0, 25},
+    };
+    UnitSurroundings& around = *UnitSurroundings::Instance();
+    CharControl& owner = hero(5);
+    for (const auto& [reduce_mp_cost, identity, owned, in_battle, surcharge, cost] : cases) {
+        owner._charAttribute._reduce_mp_cost = reduce_mp_cost;
+        owner._charIdentity = identity;
+        around.in_battle = [=] { return in_battle; };
+        around.map_buff_value = [=](eMapBuffType type) { return type == eMapBuffType::HaoNeng ? surcharge : 0.f; };
+        SkillData skill;
+        skill._mana_cost = 25;
+        skill._owner = owned ? &owner : nullptr;
+        EXPECT_EQ(skill.GetManaCost(), cost) << reduce_mp_cost << " " << EnumName(identity) << (owned ? "" : " unowned")
+                                             << (in_battle ? " in battle " : " ") << surcharge;
+    }
+}
+
+TEST_F(SkillDataTest, TheDamagePercentIsTheFirstActionsTimesEachMultiplyingRune) {
+    SkillData plain;
+    plain._level = 3;
+    plain._actions = {{._value = 100, ._value_add = 10}, {._value = 999, ._value_add = 99}};
+    EXPECT_NEAR(plain.GetDamagePercent(0, false), 130, 1e-4);
+    EXPECT_NEAR(plain.GetDamagePercent(1, false), 140, 1e-4);
+    EXPECT_NEAR(plain.GetDamagePercent(1, true), 140, 1e-4);
+    EXPECT_NEAR(plain.GetDamageAdd(1), 40, 1e-4);
+
+    // Four kinds multiply, one after the other; the rest leave the percent alone.
+    SkillData strong;
+    strong._actions = {{._value = 100, ._value_add = 10}};
+    strong._skill_runes = {{{Growing(AddDamagePercent, 20)}},
+                           {{ByChance(ExtraDamageBuffToTarget, 10, 100)}},
+                           {{ByChance(GetMoreArmorPercent, 50, 100), Growing(AttackMoreTarget, 3)}}};
+    strong.SetLevel(10, 5, 0, 0, nullptr);
+    EXPECT_NEAR(strong.GetDamagePercent(0, true), 396, 1e-4);
+    EXPECT_NEAR(strong.GetDamagePercent(0, false), 200, 1e-4);
+
+    // Without an action there is nothing to multiply, and the description writes noughts.
+    SkillData empty;
+    empty._name = "test_empty";
+    empty._skill_runes = {{{ByChance(AddDamagePercent, 20, 100)}}, {}, {}};
+    empty.SetLevel(4, 0, -1, -1, nullptr);
+    EXPECT_EQ(empty.GetDamagePercent(0, true), 0);
+    EXPECT_EQ(empty.GetDamagePercent(2, false), 0);
+    EXPECT_EQ(empty.GetDamageAdd(1), 0);
+    EXPECT_EQ(empty.GetDesc(0, true), "[888888] [ffff00]0[888888]||[ffff00]0[888888]");
+}
+
 TEST_F(SkillDataTest, RunesMultiplyDamageAndAddTargetsAndCasts) {
     const SkillData strong =
         Mastered(Growing(AddDamagePercent, 20), Growing(CostMoreDamageMore, 10), Growing(AddHPPercent, 50));
@@ -228,6 +322,32 @@ TEST_F(SkillDataTest, RunesMultiplyDamageAndAddTargetsAndCasts) {
     for (int i = 0; i < 1000; ++i) ++rolls[quick.GetAddtionCastTime()];
     EXPECT_NEAR(rolls[3], 500, 80);
     EXPECT_EQ(rolls[0] + rolls[3], 1000);
+}
+
+// Each rune unit counts whole extra casts or targets, and the gap shares the repetitions of the action, the enemies
+// of the battle included, with the extra casts.
+TEST_F(SkillDataTest, TheGapAndTheTargetsCountEachRuneUnitWhole) {
+    for (const auto& [cut, gap] : {std::pair{0.f, 0.3f}, {-1.f, 0.3f}, {0.5f, 0.5f}})
+        EXPECT_NEAR((SkillActionUnit{._cast_time = 1, ._cast_cut = cut}).GetCastCut(SkillData()), gap, 1e-4) << cut;
+
+    UnitSurroundings& around = *UnitSurroundings::Instance();
+    around.in_battle = [] { return true; };
+    around.enemy_count = [] { return 2; };
+    SkillData quick;
+    quick._skill_runes = {{{Growing(AddAttackCount, 3, eStateType::HuDun)}},
+                          {{Growing(AddAttackCount, 3, eStateType::JiNu)}},
+                          {{Growing(AddAttrVit, 1)}}};
+    quick.SetLevel(7, 0, 0, -1, nullptr);
+    const SkillActionUnit repeated{._cast_time = 1, ._cast_time_by_enemycount = 1};
+    EXPECT_NEAR(repeated.GetCastCut(quick), 0.18f, 1e-4) << "1.5 and 1.5 are one extra cast each, for 3 repetitions";
+
+    SkillData wide;
+    wide._skill_runes = {{{Growing(AttackMoreTarget, 3, eStateType::HuDun)}},
+                         {{Growing(AttackMoreTarget, 4, eStateType::ZhaoJia)}},
+                         {{Growing(AttackMoreTarget, 10, eStateType::NingShen)}}};
+    wide.SetLevel(7, 0, 5, 5, nullptr);
+    EXPECT_EQ((SkillActionUnit{._target_count_add = 2}).GetTargetCount(wide), 8);
+    EXPECT_EQ(SkillActionUnit().GetTargetCount(SkillData()), 1);
 }
 
 TEST_F(SkillDataTest, RunesHandStatesAndShieldsToTheCast) {
@@ -290,6 +410,35 @@ TEST_F(SkillDataTest, AnActionRepeatsByEnemiesOrByGems) {
     EXPECT_EQ(action.GetCastTime(tian_xin), 2);
 }
 
+// At least once, and once more for each enemy or each standing enemy in the state only while a battle runs.
+TEST_F(SkillDataTest, AnActionRepeatsAtLeastOnceAndByTheEnemiesOnlyInBattle) {
+    const struct {
+        int times, per_enemy;
+        eStateType per_enemy_in;
+        bool in_battle;
+        int enemies, enemies_in_state, repetitions;
+    } cases[] = {
+        // Never less than once.
+        {0, 0, eStateType::None, false, 0, 0, 1},
+        {-2, 0, eStateType::None, false, 0, 0, 1},
+        // Once more for each enemy in a battle, when the action says so.
+        {2, 1, eStateType::None, true, 3, 0, 5},
+        {2, 0, eStateType::None, true, 3, 0, 2},
+        {0, 1, eStateType::None, true, 0, 0, 1},
+    };
+    UnitSurroundings& around = *UnitSurroundings::Instance();
+    for (const auto& [times, per_enemy, per_enemy_in, in_battle, enemies, enemies_in_state, repetitions] : cases) {
+        around.in_battle = [=] { return in_battle; };
+        around.enemy_count = [=] { return enemies; };
+        around.living_enemies_in_state = [=](eStateType state) { return state == per_enemy_in ? enemies_in_state : 0; };
+        const SkillActionUnit action{
+            ._cast_time = times, ._cast_time_by_enemycount = per_enemy, ._cast_time_by_statecount = per_enemy_in};
+        EXPECT_EQ(action.GetCastTime(nullptr), repetitions)
+            << times << " " << per_enemy << " " << EnumName(per_enemy_in) << (in_battle ? " in battle " : " ")
+            << enemies << " " << enemies_in_state;
+    }
+}
+
 TEST_F(SkillDataTest, TheDescriptionListsOpenRunesAndDimsLockedOnes) {
     text::SetLanguage(Language::English);
     SkillData skill = Mastered(ByChance(AddStateToTarget, 2.5f, 45, eStateType::YunXuan),
@@ -339,6 +488,10 @@ TEST_F(SkillDataTest, AnExtraCastNeedsADrawBelowItsChance) {
 
 TEST_F(SkillDataTest, DormantQueriesOfTheSkillModel) {
     SkillBase skill;
+    for (const auto& [level, step] : {std::pair{0, 1}, {1, 1}, {3, 1}, {4, 2}, {6, 2}, {7, 3}, {9, 3}, {10, 3}}) {
+        skill._level = level;
+        EXPECT_EQ(skill.LevelUpNeedSkillPoint(), step) << level;
+    }
     int points = 0;
     for (skill._level = 1; skill._level < 10; ++skill._level) points += skill.LevelUpNeedSkillPoint();
     EXPECT_EQ(points, 18);
