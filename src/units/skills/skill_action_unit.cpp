@@ -70,8 +70,12 @@ int SkillActionUnit::GetCastTime(const CharControl* hero) const {
     if (_cast_by_tianjing && hero && hero->HaveTianXinGem()) return static_cast<int>(hero->_tianxin_gems.size());
     const UnitSurroundings& battle = *UnitSurroundings::Instance();
     int times = _cast_time;
-    if (_cast_time_by_enemycount > 0) times += battle.enemy_count();
-    if (_cast_time_by_statecount != eStateType::None) times += battle.living_enemies_in_state(_cast_time_by_statecount);
+    // The foes count only while a battle runs: outside one, an action is shown and planned as it stands.
+    if (battle.in_battle()) {
+        if (_cast_time_by_enemycount > 0) times += battle.enemy_count();
+        if (_cast_time_by_statecount != eStateType::None)
+            times += battle.living_enemies_in_state(_cast_time_by_statecount);
+    }
     return std::max(1, times);
 }
 

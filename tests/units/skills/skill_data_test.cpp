@@ -396,6 +396,7 @@ TEST_F(SkillDataTest, AnActionRepeatsByEnemiesOrByGems) {
     SkillActionUnit action{
         ._cast_time = 0, ._cast_time_by_enemycount = 1, ._cast_time_by_statecount = eStateType::RanShao};
     EXPECT_EQ(action.GetCastTime(nullptr), 1);
+    UnitSurroundings::Instance()->in_battle = [] { return true; };
     UnitSurroundings::Instance()->enemy_count = [] { return 4; };
     UnitSurroundings::Instance()->living_enemies_in_state = [](eStateType state) {
         return state == eStateType::RanShao ? 2 : 0;
@@ -425,6 +426,9 @@ TEST_F(SkillDataTest, AnActionRepeatsAtLeastOnceAndByTheEnemiesOnlyInBattle) {
         {2, 1, eStateType::None, true, 3, 0, 5},
         {2, 0, eStateType::None, true, 3, 0, 2},
         {0, 1, eStateType::None, true, 0, 0, 1},
+        // Outside a battle an enemy list counts for nothing, whatever it holds.
+        {2, 1, eStateType::None, false, 3, 0, 2},
+        {1, 0, eStateType::RanShao, false, 4, 2, 1},
     };
     UnitSurroundings& around = *UnitSurroundings::Instance();
     for (const auto& [times, per_enemy, per_enemy_in, in_battle, enemies, enemies_in_state, repetitions] : cases) {
