@@ -159,6 +159,7 @@ TEST_F(CloudFrame, TheBaseFollowsPlatformChannelAndSwitches) {
         {"Editor", true, false, eAndroidPlatform::Tap, "tap/"},
         {"Editor", false, false, eAndroidPlatform::XiaoMi, "main/"},
         {"Editor", true, true, eAndroidPlatform::Tap, "bu/"},
+        {"Editor", false, true, eAndroidPlatform::XiaoMi, "bu/"},
         {"IPhone", true, true, eAndroidPlatform::HuaWei, "main/"},
         {"Android", false, true, eAndroidPlatform::Tap, "tap/"},
         {"Android", false, false, eAndroidPlatform::YingYongBao, "hw/"},
@@ -172,6 +173,7 @@ TEST_F(CloudFrame, TheBaseFollowsPlatformChannelAndSwitches) {
     }
     bed._svr_dev = true;
     EXPECT_EQ(c.AccountUrl("SaveHero"), "hw/usergameinfodev/SaveHero");
+    EXPECT_EQ(c.ServiceUrl("getstatic/GetFAQ"), "hw/getstatic/GetFAQ");
     bed._svr_dev = false;
     EXPECT_EQ(c.ServiceUrl("wxpay2/prepay2", true), "backup/wxpay2/prepay2");
     const std::vector<std::pair<eAndroidPlatform, int>> indices = {
@@ -452,9 +454,12 @@ TEST_F(CloudFrame, TheTimersFollowRealTimeAndATimeSyncBringsTheCheckInForward) {
     c._check_in_due.Connect(*this, [&check_ins] { ++check_ins; });
     c._session_report_due.Connect(*this, [&reports](bool login) { reports.push_back(login); });
 
-    c._check_update_cd = 250;
-    c.CheckUpdate(3);
-    EXPECT_EQ(c._check_update_cd, 1);
+    // It sets the countdown to a second, from above or below, whatever delay it is given.
+    for (const auto& [before, delay] : {std::pair{0.5f, 100.f}, std::pair{250.f, 3.f}}) {
+        c._check_update_cd = before;
+        c.CheckUpdate(delay);
+        EXPECT_EQ(c._check_update_cd, 1) << before;
+    }
     RunFor(1.1f);
     EXPECT_EQ(check_ins, 1);
     EXPECT_EQ(reports, std::vector<bool>{true});
@@ -465,6 +470,7 @@ TEST_F(CloudFrame, TheTimersFollowRealTimeAndATimeSyncBringsTheCheckInForward) {
     c.CheckUpdate(3);
     RunFor(2);
     EXPECT_EQ(check_ins, 1);
+    EXPECT_EQ(c._check_update_cd, 1);
 
     c._check_pay_cd = 1;
     c._refresh_svr_offline_cd = 0.5f;
@@ -499,6 +505,45 @@ TEST_F(CloudFrame, TheFramesCountdownsStartAtTheirPeriodsAndRunOnRealTimeWhateve
     EXPECT_NEAR(c._refresh_svr_offline_cd, 178, 0.1);
     EXPECT_NEAR(c._check_update_cd, 298, 0.1);
     EXPECT_NEAR(c._check_pay_cd, PayCheck::kCheckPayCooldown - 2, 0.1);
+}
+
+// A countdown that comes to nought, exactly or past it, starts again at its whole period: nothing is carried over.
+// The pay-check cooldown only stops.
+TEST_F(CloudFrame, ACountdownAtNoughtStartsAgainAtItsPeriod) {
+    CloudSave& c = cloud();
+    int check_ins = 0;
+    c._check_in_due.Connect(*this, [&check_ins] { ++check_ins; });
+    constexpr float kStep = timing::kFixedStep;
+    const struct {
+        float CloudSave::*countdown;
+        float start;
+        int steps;
+        float left;
+        int check_ins;
+    } cases[] = {
+        {&CloudSave::_check_update_cd, 2 * kStep, 1, kStep, 0},
+        {&CloudSave::_check_update_cd, 2 * kStep, 2, 300, 1},
+        {&CloudSave::_check_update_cd, kStep / 2, 1, 300, 1},
+        {&CloudSave::_refresh_svr_offline_cd, 2 * kStep, 1, kStep, 0},
+        {&CloudSave::_refresh_svr_offline_cd, 2 * kStep, 2, 300, 0},
+        {&CloudSave::_refresh_svr_offline_cd, kStep / 2, 1, 300, 0},
+        {&CloudSave::_check_pay_cd, 0, 50, 0, 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.start << " after " << test.steps);
+        c._check_update_cd = 250, c._refresh_svr_offline_cd = 100, c._check_pay_cd = 0;
+        c.*test.countdown = test.start;
+        check_ins = 0;
+        Step(test.steps);
+        EXPECT_EQ(c.*test.countdown, test.left);
+        EXPECT_EQ(check_ins, test.check_ins);
+    }
+    c._check_pay_cd = kStep / 2;
+    Step();
+    const float stopped = c._check_pay_cd;
+    EXPECT_LE(stopped, 0);
+    Step(10);
+    EXPECT_EQ(c._check_pay_cd, stopped);
 }
 
 // ---- a server that fails in every way
@@ -661,6 +706,7 @@ TEST_F(ScriptedServer, TheReviewFlagAndItsTime) {
 
 TEST_F(ScriptedServer, TheServerTimeAndTheNoticeAreTakenAsTheyCome) {
     Serve("IPhone");
+    DataControl::SetUUID("u1");
     replies["curTime"] = "maintenance";
     Run(cloud().RefreshCurTimeAsyc());
     EXPECT_FALSE(OfflineManager::Instance()->ServerValid());
@@ -668,7 +714,7 @@ TEST_F(ScriptedServer, TheServerTimeAndTheNoticeAreTakenAsTheyCome) {
     Run(cloud().RefreshCurTimeAsyc());
     EXPECT_TRUE(OfflineManager::Instance()->ServerValid());
     EXPECT_EQ(OfflineManager::Instance()->GetCurDay(), (DateTime{2024, 3, 5, 12, 0, 0}));
-    EXPECT_THAT(Body("curTime"), HasSubstr("uuid="));
+    EXPECT_EQ(Body("curTime"), "uuid=u1");
 
     replies["GetNoticeIOS"] = "维护公告 [ff0000]today[-]";
     Run(cloud().GetNoticeAsyc());
@@ -690,6 +736,27 @@ TEST_F(ScriptedServer, ThePlainRequestsGoWithoutSignatureOrVersion) {
         const std::lock_guard lock(mutex);
         EXPECT_FALSE(signed_names.contains(name)) << name;
     }
+}
+
+// The scene's start asks for the notice, the review flag, the questions and, of the backup server, the offline flag,
+// none of them signed; the check-in waits for its countdown.
+TEST_F(ScriptedServer, TheSceneStartAsksForTheNoticeTheReviewFlagTheQuestionsAndTheOfflineFlag) {
+    Serve("IPhone");
+    settings::Set("game_server_backup", serving->Url("/backup"));
+    {
+        const std::lock_guard lock(mutex);
+        asked.clear();
+    }
+    Restart();
+    (void)Settle([] { return false; }, 3);
+    const std::string base = "/rpgServer/public/index.php/index/";
+    for (const std::string& path : {base + "usergameinfo/GetNoticeIOS", base + "usergameinfo/GetSH",
+                                    base + "getstatic/GetFAQ", "/backup" + base + "getsvroffline/IsOffIOS"}) {
+        EXPECT_THAT(Asked(), testing::Contains(path));
+    }
+    EXPECT_THAT(Asked(), Not(testing::Contains(testing::EndsWith("UserPrepareData"))));
+    const std::lock_guard lock(mutex);
+    EXPECT_TRUE(signed_names.empty());
 }
 
 // Android asks for its own notice; the editor, like iOS, for the iOS one, but for the Android offline flag. Both wait
