@@ -7,6 +7,7 @@
 #include "items/materials/equip_mat_item.h"
 #include "online/records/cloud_records.h"
 #include "platform/base/strings.h"
+#include "platform/store/secrets.h"
 #include "platform/store/store.h"
 #include "support/game_test.h"
 
@@ -58,6 +59,46 @@ TEST_F(RecordRulesTest, TimesTravelAsSecondsAfterTheEpoch) {
     EXPECT_EQ(store::Get<int64_t>("lastplaytime"), R::kSaveEpoch + 711'072'192);
 }
 
+// Each stored time goes up as the low 32 bits of its distance from the epoch, signed; the monthly card's two times are
+// never sent below 0, and only they. Play time is sent as it was when the run began.
+TEST_F(RecordRulesTest, TimesGoUpAsTheLowBitsOfTheirDistanceFromTheEpoch) {
+    const struct {
+        int64_t stored;
+        const char *card, *day;
+    } rows[] = {
+        {0, "0", "711072179"},
+        {63'713'437'260, "0", "-1"},
+        {63'713'437'261, "0", "0"},
+        {63'716'029'261, "2592000", "2592000"},
+        {65'860'920'909, "-2147483648", "-2147483648"},  // 2^31 after the epoch: not negative, so not clamped
+        {94'636'598'400, "858390067", "858390067"},      // 2999-12-01
+    };
+    D::SetResetMineTime(3);
+    for (const auto& row : rows) {
+        D::SetYueKa(row.stored);
+        D::SetYueKaRewardGot(row.stored);
+        D::SetLastPlayTime(row.stored);
+        Restart();
+        const auto user = R::UserInfoFields(0, {});
+        EXPECT_EQ(Field(user, "yueka_day"), row.card) << row.stored;
+        EXPECT_EQ(Field(user, "yueka_got"), row.card) << row.stored;
+        EXPECT_EQ(Field(R::DayInfoFields(), "lastplaytime"), row.day) << row.stored;
+        EXPECT_EQ(Field(R::DayInfoFields(), "resetmine_time"), "3") << "a count, not a time";
+    }
+}
+
+// A time that comes down is the epoch plus the number read through a 32-bit float, which rounds half to even.
+TEST_F(RecordRulesTest, TimesComeDownAsTheEpochPlusTheNumberThroughAFloat) {
+    ASSERT_TRUE(R::ApplyUserInfo(R"({"code":0,"yueka_day":2592000,"yueka_got":0})"));
+    EXPECT_EQ(D::GetYueKa(), 63'716'029'261);
+    EXPECT_EQ(D::GetYueKaRewardGot(), R::kSaveEpoch);
+    ASSERT_TRUE(
+        R::ApplyDayInfo(R"({"code":0,"lastdailychesttime":123456789,"lastplaytime":16777217,"lastfubentime":-1})"));
+    EXPECT_EQ(D::GetLastDailyChestTime(), R::kSaveEpoch + 123'456'792);
+    EXPECT_EQ(store::Get<int64_t>("lastplaytime"), R::kSaveEpoch + 16'777'216);
+    EXPECT_EQ(D::GetLastRefreshFuBenTime(), R::kSaveEpoch - 1);
+}
+
 TEST_F(RecordRulesTest, TheUserRecordKeepsItsOrder) {
     const auto form = R::UserInfoFields(1, {});
     EXPECT_EQ(Names(form).size(), 50u);
@@ -69,6 +110,18 @@ TEST_F(RecordRulesTest, TheUserRecordKeepsItsOrder) {
     EXPECT_EQ(Split(Field(form, "v_gift_state"), '|').size(), 20u);
     EXPECT_EQ(Split(Field(form, "ei_reward"), '|').size(), 40u);
     EXPECT_EQ(Split(Field(form, "tl_reward"), '|').size(), 50u);
+
+    EXPECT_THAT(names, ElementsAre("save_type", "gold", "diamond", "buyfirst", "buyhd", "buyyy", "fieldcount",
+                                   "forge_exp", "forge_lv", "game_progress", "game_progress_done", "chest_fb_opened",
+                                   "door_fb_opened", "enemy_fb_killed", "fb_difficulty", "fb_valid_diff",
+                                   "chest_opened", "door_opened", "enemy_killed", "ei_maxdiff", "ei_chest_killed",
+                                   "ei_chest_opened", "ei_sr", "FB_YYBG", "NPC_NvEr", "Notify_YYBG", "Save_NvEr",
+                                   "ZhouYuQuest", "lianjin_p", "reach_map_index", "reviewed", "team_leader", "team_pos",
+                                   "transport_opened", "tulu_equip", "v_gift_state", "realname", "sfz", "yueka_day",
+                                   "yueka_got", "ysj_refreshtime", "ei_reward", "tl_reward", "DailyChest",
+                                   "DayEnemyOpen", "save_v", "payreward_state", "userp", "qd_state", "mztz_state"));
+    EXPECT_EQ(Field(form, "realname"), "") << "no real name stored";
+    EXPECT_EQ(Field(form, "sfz"), "");
 
     const auto android = R::UserInfoFields(1, 4);
     EXPECT_EQ(Position(android, "platform"), Position(android, "save_v") + 1);
@@ -95,6 +148,11 @@ TEST_F(RecordRulesTest, BalancesComeDownExactlyAndOtherNumbersThroughAFloat) {
     }
     ASSERT_TRUE(R::ApplyUserInfo(R"({"code":0,"gold":2500.9})"));
     EXPECT_EQ(data().GetGold(), 2500);
+    for (const auto& [reply, diamond] :
+         {std::pair{R"({"code":0,"diamond":12.7})", 12}, {R"({"code":0,"diamond":-3.5})", -3}}) {
+        ASSERT_TRUE(R::ApplyUserInfo(reply));
+        EXPECT_EQ(data().GetDiamond(), diamond) << "toward zero: " << reply;
+    }
 }
 
 TEST_F(RecordRulesTest, ShortListsSetOnlyWhatTheyHold) {
@@ -137,6 +195,29 @@ TEST_F(RecordRulesTest, ShortListsSetOnlyWhatTheyHold) {
     apply(R"("payreward_state":"1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1")");
     EXPECT_TRUE(D::IsTotalPayRewardGot(19));
     EXPECT_FALSE(store::Has("payreward_20"));
+}
+
+// Some flags come down only as a yes, and a 0 leaves one set as it was; the others are written whatever they say.
+TEST_F(RecordRulesTest, SomeFlagsAreOnlyEverSetAndOthersAreWrittenEitherWay) {
+    D::SetBuyFirst("328_yy", true);
+    D::SetReviewed();
+    D::SetEventState("DailyChest", 1);
+    D::SetYongYeZhuFuState(true);
+    ASSERT_TRUE(R::ApplyUserInfo(R"({"code":0,"buyyy":0,"reviewed":0,"DailyChest":0})"));
+    ASSERT_TRUE(R::ApplyDayInfo(R"({"code":0,"yyzf_state":0})"));
+    EXPECT_TRUE(D::GetBuyFirst("328_yy"));
+    EXPECT_TRUE(D::GetReviewed());
+    EXPECT_FALSE(D::GetEventState("DailyChest"));
+    EXPECT_FALSE(D::GetYongYeZhuFuState());
+    ASSERT_TRUE(R::ApplyDayInfo(R"({"code":0,"yyzf_state":1})"));
+    EXPECT_TRUE(D::GetYongYeZhuFuState());
+
+    // The story's progress is done only on exactly 1.
+    for (const auto& [done, is_done] : {std::pair{1, true}, {0, false}, {2, false}}) {
+        ASSERT_TRUE(R::ApplyUserInfo(fmt::format(R"({{"code":0,"game_progress":4,"game_progress_done":{}}})", done)));
+        EXPECT_EQ(D::Instance()->_game_progress, eGameProgress::Map30Clear);
+        EXPECT_EQ(D::Instance()->_game_progress_done, is_done) << done;
+    }
 }
 
 // The records without a field of their own ride behind the eight kill lists. A record of before has none and leaves
@@ -189,6 +270,18 @@ TEST_F(RecordRulesTest, TheIdNumberIsCheckedAfterTheRest) {
     EXPECT_THAT(seen, ElementsAre(true));
     EXPECT_EQ(D::GetDoorOpenStr(), R"(d\"1)") << "the user record's texts are taken as they came";
     EXPECT_FALSE(store::Has("sfz")) << "kept with the secrets";
+
+    // The real name is stored first, and the monthly card, the rewards and the daily chest stand before either.
+    std::vector<std::string> stood;
+    R::_check_sfz = [&](const std::string& sfz) {
+        stood.push_back(fmt::format("{} {} {} {} {}", sfz, secrets::Get("realname").value_or("none"),
+                                    D::GetYueKa() == R::kSaveEpoch + 5, D::GetEvenIceRewardGot(5),
+                                    D::GetEventState("DailyChest")));
+    };
+    ASSERT_TRUE(R::ApplyUserInfo(
+        R"({"code":0,"sfz":"Z","realname":"R","DayEnemyOpen":1,"DailyChest":1,"yueka_day":5,"ei_reward":"1"})"));
+    R::_check_sfz = [](const std::string&) {};
+    EXPECT_THAT(stood, ElementsAre("Z R true true true"));
 }
 
 TEST_F(RecordRulesTest, NestedTextsLoseTheirBackslashes) {
@@ -210,6 +303,10 @@ TEST_F(RecordRulesTest, ASoulPageIsPartedByCarets) {
     EXPECT_FALSE(R::ApplyBagPage(eCloudBag::Soul, 1, R"({"code":0,"item1":"{\"a\":\"x|y\"}|{}"})"));
     ASSERT_TRUE(R::ApplyBagPage(eCloudBag::Soul, 1, R"({"code":0,"item1":"{\"a\":1}|{}"})"));
     EXPECT_EQ(D::GetMoHunBagPageStr(36, 4), R"({"a":1}^{}^{"old":1}^{"old":1})");
+    // Another bag is parted by bars alone, whatever carets its items hold.
+    D::SetItemBagItem(1, R"({"old":1})");
+    ASSERT_TRUE(R::ApplyBagPage(eCloudBag::Material, 0, R"({"code":0,"item0":"{\"a\":\"x^y\"}"})"));
+    EXPECT_EQ(D::GetItemBagPageStr(0, 2), R"({"a":"x^y"}|{"old":1})");
 }
 
 TEST_F(RecordRulesTest, EachRecordNamesItsAccountFirst) {
@@ -257,6 +354,10 @@ TEST_F(RecordRulesTest, TheUserRecordsListsGoUpAndComeDownPartByPart) {
     const std::array counts = {1, 0, 2, 0, 0, 1};
     for (int i = 0; i < std::ssize(counts); ++i) D::SetBuyHD("HD68_" + std::to_string(i), counts[i]);
     EXPECT_EQ(FieldOf(R::UserInfoFields(0, {}), "buyhd"), "0|0|0|1|0|2|0|0|1");
+    for (const char* pack : {"6", "328", "328_yy"}) D::SetBuyFirst(pack, true);
+    D::SetBuyFirstTime("328_4", 2);
+    EXPECT_EQ(FieldOf(R::UserInfoFields(0, {}), "buyfirst"), "1|0|1|0|2") << "four flags, then a count";
+    EXPECT_EQ(FieldOf(R::UserInfoFields(0, {}), "buyyy"), "1");
 
     D::Instance()->ClearAllServerData();
     ASSERT_TRUE(R::ApplyUserInfo(R"({"code":0,"buyyy":0})"));
@@ -305,6 +406,11 @@ TEST_F(RecordRulesTest, AnEmailWithoutAPasswordIsNotSentAndTheSoulDockIsPartedBy
     D::SetEmail("a@b.c");
     D::SetPassword("");
     EXPECT_THAT(R::Identity(eCloudPiece::UserInfo, true), testing::ElementsAre(testing::Pair("uuid", "D9")));
+    // One of the two is enough for the download, which sends both.
+    EXPECT_TRUE(R::CanDownload(eCloudPiece::UserInfo));
+    EXPECT_THAT(R::Identity(eCloudPiece::UserInfo, false),
+                testing::ElementsAre(testing::Pair("uuid", "D9"), testing::Pair("email", "a@b.c"),
+                                     testing::Pair("password", "")));
 
     for (const int dock : {0, 3}) {
         D::SetDockItem(dock, 0, R"({"a":1})");
@@ -322,6 +428,16 @@ TEST_F(RecordRulesTest, AnEmailWithoutAPasswordIsNotSentAndTheSoulDockIsPartedBy
     D::SetPassword("pw");
     EXPECT_THAT(names(R::Identity(eCloudPiece::Dock, false, 3)),
                 testing::ElementsAre("uuid", "email", "password", "dockid"));
+
+    // Coming down, the soul dock is parted by carets even when a text has none, and the others by bars alone.
+    for (int slot = 0; slot < 8; ++slot) {
+        for (const int dock : {0, 3}) D::SetDockItem(dock, slot, R"({"old":1})");
+    }
+    ASSERT_TRUE(R::ApplyDock(3, R"({"code":0,"unlocklv":2,"item0":"{\"a\":\"x|y\"}","item1":"^^^"})"));
+    EXPECT_EQ(D::GetDockUnlockLv(3), 2);
+    EXPECT_EQ(D::GetDockPageStr(3, 0, 8), R"({"a":"x|y"}^{"old":1}^{"old":1}^{"old":1}^^^^)");
+    ASSERT_TRUE(R::ApplyDock(0, R"({"code":0,"item0":"{\"a\":\"x^y\"}|{\"c\":1}"})"));
+    EXPECT_EQ(D::GetDockPageStr(0, 0, 4), R"({"a":"x^y"}|{"c":1}|{"old":1}|{"old":1})");
 }
 
 // A bag page's field k covers four slots from 32 x page + 4k. A text of five parts would write its fifth over the next
