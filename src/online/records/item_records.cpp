@@ -67,13 +67,13 @@ bool HeroTextSound(const HeroText& text, std::string_view value) {
     return std::ssize(pieces) <= kHeroEquipmentPositions && std::ranges::all_of(pieces, IsItemText);
 }
 
-// The four slots of one "item" field, each a stored item's text or empty. More parts than slots would spill into the
-// next field's slots, or past the end of the bag.
-std::optional<std::vector<std::string>> SlotTexts(const RecordReply& reply, int k, bool souls) {
+// The slots of one "item" field from its first on, each a stored item's text or empty: four, and a longer text goes on
+// into the slots that follow, as far as `room` slots are left in the bag or the dock; a part past its end has no slot.
+std::optional<std::vector<std::string>> SlotTexts(const RecordReply& reply, int k, bool souls, int room) {
     const std::string text = reply.Text(ItemField(k));
     const char separator = souls && text.find(kSoulPageSeparator) != text.npos ? kSoulPageSeparator : '|';
     auto parts = Split(text, separator);
-    if (std::ssize(parts) > CloudRecords::kSlotsPerField) return std::nullopt;
+    if (std::ssize(parts) > room) return std::nullopt;
     for (std::string& part : parts) {
         part = RemoveBackslashes(part);
         if (!IsItemText(part)) return std::nullopt;
@@ -81,13 +81,14 @@ std::optional<std::vector<std::string>> SlotTexts(const RecordReply& reply, int 
     return parts;
 }
 
-// Reads every field of a page before one slot is written.
-std::optional<std::vector<std::vector<std::string>>> PageTexts(const RecordReply& reply, bool souls, std::string& error,
-                                                               std::string_view record) {
+// Reads every field of a page before one slot is written. `room` is how many slots the bag has from the page's first.
+std::optional<std::vector<std::vector<std::string>>> PageTexts(const RecordReply& reply, bool souls, int room,
+                                                               std::string& error, std::string_view record) {
     std::vector<std::vector<std::string>> fields(kFieldsPerPage);
     for (int k = 0; k < kFieldsPerPage; ++k) {
         if (!reply.Has(ItemField(k))) continue;
-        const auto slots = reply.IsText(ItemField(k)) ? SlotTexts(reply, k, souls) : std::nullopt;
+        const int left = room - k * CloudRecords::kSlotsPerField;
+        const auto slots = reply.IsText(ItemField(k)) ? SlotTexts(reply, k, souls, left) : std::nullopt;
         if (!slots) {
             error = fmt::format("the {}'s {} is damaged", record, ItemField(k));
             return std::nullopt;
@@ -190,8 +191,10 @@ CloudApplied CloudRecords::ApplyBagPage(eCloudBag bag, int page, std::string_vie
         return {.error = fmt::format("there is no page {}", page)};
     const auto reply = ReadItemReply(reply_text, "bag page", result);
     if (!reply) return result;
-    const auto fields = PageTexts(*reply, bag == eCloudBag::Soul, result.error, "bag page");
+    const int room = (PageCount(bag) - page) * kSlotsPerPage;
+    const auto fields = PageTexts(*reply, bag == eCloudBag::Soul, room, result.error, "bag page");
     if (!fields) return result;
+    // In the fields' order, so that a field's own parts stand over what the field before spilled into its slots.
     for (int k = 0; k < kFieldsPerPage; ++k) {
         for (int j = 0; j < std::ssize((*fields)[k]); ++j) {
             SetBagSlot(bag, page * kSlotsPerPage + k * kSlotsPerField + j, (*fields)[k][j]);
@@ -220,7 +223,7 @@ CloudApplied CloudRecords::ApplyDock(int dock, std::string_view reply_text) {
         if (!reply->Has(ItemField(k))) continue;
         const std::string text = reply->Text(ItemField(k));
         auto parts = Split(text, dock == kSoulDock ? kSoulPageSeparator : '|');
-        bool sound = reply->IsText(ItemField(k)) && std::ssize(parts) <= kSlotsPerField;
+        bool sound = reply->IsText(ItemField(k)) && std::ssize(parts) <= kSlotsPerPage - k * kSlotsPerField;
         for (std::string& part : parts) sound = sound && IsItemText(part = RemoveBackslashes(part));
         if (!sound) return {.error = fmt::format("the dock's {} is damaged", ItemField(k))};
         fields[k] = std::move(parts);

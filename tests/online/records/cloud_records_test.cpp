@@ -315,12 +315,13 @@ TEST_F(CloudRecordsTest, ADamagedReplyIsRefusedWhole) {
         {hero_at, spoil(hero, "mohun1", "\"{broken\""), "mohun1"},
         {hero_at, spoil(hero, "equipsindex", "null"), "equipsindex"},
         {{eCloudPiece::Hero, 99}, hero, "no hero"},
-        {bag_at, spoil(item, "item5", "\"||||\""), "item5"},
+        // A fifth part goes on into the next slot, but the last page's last field has none after its four.
+        {{eCloudPiece::BagPage, 7}, spoil(item, "item7", "\"||||\""), "item7"},
         {bag_at, spoil(item, "item7", "\"|" + ReplaceAll(some_item, "\"", "\\\"") + "x|\""), "item7"},
         {bag_at, spoil(item, "item0", "3"), "item0"},
         {{eCloudPiece::BagPage, 6, eCloudBag::Soul}, item, "no page"},
         {{eCloudPiece::BagPage, -1}, item, "no page"},
-        {dock_at, spoil(dock, "item2", "\"^^^^\""), "item2"},
+        {dock_at, spoil(dock, "item7", "\"^^^^\""), "item7"},
         {dock_at, spoil(dock, "unlocklv", "\"high\""), "unlocklv"},
         {{eCloudPiece::Dock, 4}, dock, "no dock"},
     };

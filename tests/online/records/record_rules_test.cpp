@@ -440,8 +440,8 @@ TEST_F(RecordRulesTest, AnEmailWithoutAPasswordIsNotSentAndTheSoulDockIsPartedBy
     EXPECT_EQ(D::GetDockPageStr(0, 0, 4), R"({"a":"x^y"}|{"c":1}|{"old":1}|{"old":1})");
 }
 
-// A bag page's field k covers four slots from 32 x page + 4k. A text of five parts would write its fifth over the next
-// field's first slot, or past the page from the last field: the reply is refused.
+// A bag page's field k covers four slots from 32 x page + 4k; a text of more parts goes on into the slots after them,
+// but never past the bag's last slot: such a reply is refused, and nothing of it is written.
 TEST_F(RecordRulesTest, APagesFieldsCoverItsSlotsFourByFour) {
     D::SetItemBagItem(64, R"({"m":1})");
     D::SetItemBagItem(71, R"({"m":2})");
@@ -457,10 +457,31 @@ TEST_F(RecordRulesTest, APagesFieldsCoverItsSlotsFourByFour) {
                                      testing::Pair("bagtype", "1")));
 
     D::SetMoHunBagItem(44, R"({"old":1})");
-    EXPECT_FALSE(R::ApplyBagPage(eCloudBag::Soul, 1, R"({"code":0,"item2":"{}|{}|{}|{}|{\"x\":5}"})"));
-    EXPECT_EQ(D::GetMoHunBagPageStr(44, 1), R"({"old":1})");
     ASSERT_TRUE(R::ApplyBagPage(eCloudBag::Soul, 1, R"({"code":0,"item2":"{}|{}|{}|{\"x\":5}"})"));
     EXPECT_EQ(D::GetMoHunBagPageStr(43, 2), R"({"x":5}^{"old":1})");
+
+    // The soul bag's six pages hold 192 slots: a fifth part of the last page's last field would be the 193rd.
+    D::SetMoHunBagItem(188, R"({"old":1})");
+    EXPECT_FALSE(R::ApplyBagPage(eCloudBag::Soul, 5, R"({"code":0,"item0":"{}","item7":"{}|{}|{}|{}|{\"x\":5}"})"));
+    EXPECT_EQ(D::GetMoHunBagPageStr(188, 1), R"({"old":1})");
+    EXPECT_EQ(D::GetMoHunBagPageStr(160, 1), "");
+    ASSERT_TRUE(R::ApplyBagPage(eCloudBag::Soul, 5, R"({"code":0,"item7":"{}|{}|{}|{\"x\":5}"})"));
+    EXPECT_EQ(D::GetMoHunBagPageStr(191, 1), R"({"x":5})");
+}
+
+
+// A field writes only the slots it has parts for, and a fifth part goes on into the slot after its four.
+TEST_F(RecordRulesTest, AFieldWritesItsPartsFromItsFirstSlotOn) {
+    for (int slot = 32; slot < 72; ++slot) D::SetEquipBagItem(slot, R"({"old":1})");
+    const CloudApplied applied =
+        R::ApplyBagPage(eCloudBag::Equipment, 1,
+                        R"({"code":0,"item2":"{\"a\":1}||{\"c\":1}|{\"d\":1}",)"
+                        R"("item3":"{\"x\":1}","item7":"{\"p\":1}|{\"q\":1}|{\"r\":1}|{\"s\":1}|{\"t\":1}"})");
+    ASSERT_TRUE(applied) << applied.error;
+    EXPECT_EQ(
+        D::GetEquipBagPageStr(36, 12),
+        R"({"old":1}|{"old":1}|{"old":1}|{"old":1}|{"a":1}||{"c":1}|{"d":1}|{"x":1}|{"old":1}|{"old":1}|{"old":1})");
+    EXPECT_EQ(D::GetEquipBagPageStr(59, 7), R"({"old":1}|{"p":1}|{"q":1}|{"r":1}|{"s":1}|{"t":1}|{"old":1})");
 }
 
 }  // namespace
