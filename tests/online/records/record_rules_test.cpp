@@ -469,7 +469,6 @@ TEST_F(RecordRulesTest, APagesFieldsCoverItsSlotsFourByFour) {
     EXPECT_EQ(D::GetMoHunBagPageStr(191, 1), R"({"x":5})");
 }
 
-
 // A field writes only the slots it has parts for, and a fifth part goes on into the slot after its four.
 TEST_F(RecordRulesTest, AFieldWritesItsPartsFromItsFirstSlotOn) {
     for (int slot = 32; slot < 72; ++slot) D::SetEquipBagItem(slot, R"({"old":1})");
