@@ -1,8 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <optional>
+
+#include "combat/battle_control.h"
+#include "core/widgets/tip_control.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/material_bag.h"
 #include "platform/input/input.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/timing.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
@@ -15,6 +20,7 @@
 #include "story/map_buff_manager.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
+#include "ui/theme/parts.h"
 #include "units/char_control.h"
 #include "world/map/map_control.h"
 #include "world/map/map_index.h"
@@ -42,6 +48,27 @@ protected:
     }
 
     static MapControl& map() { return *MapControl::Instance(); }
+    static MapBuffManager& buffs() { return *MapBuffManager::Instance(); }
+
+    // A kind's icon on the map, and its row in the details, shown or not.
+    static MapBuffControl* IconOf(eMapBuffType type) {
+        for (MapBuffControl* icon : map()._map_ui->GetAllBelow<MapBuffControl>())
+            if (icon->_data._type == type) return icon;
+        return nullptr;
+    }
+    static std::vector<MapBuffControl*> Rows() {
+        return scene::Root().Find("map_buff_details")->GetAllBelow<MapBuffControl>(true);
+    }
+    static MapBuffControl* RowOf(eMapBuffType type) {
+        for (MapBuffControl* row : Rows())
+            if (row->_data._type == type) return row;
+        return nullptr;
+    }
+    static const Label* LabelReading(const MapBuffControl& control, const std::string& text) {
+        for (const Label* label : control.object().GetAllBelow<Label>(true))
+            if (label->text() == text) return label;
+        return nullptr;
+    }
 
     void Visit(const std::string& index) {
         map().GoToMap(index, false, nullptr, false, 0, true);
@@ -127,8 +154,10 @@ TEST_F(MapHudTest, ACurseShowsItsLevelAfterItsName) {
     }
 }
 
-// A new blessing lasts ten minutes unless told otherwise; lengthening one adds its kind's own time (five minutes of
-// healing spring, ten of anything else) up to two hours in all, and never changes its level. A curse has no time.
+// A new blessing lasts ten minutes unless told otherwise, and may come with more than two hours; lengthening one adds
+// its kind's own time (five minutes of healing spring, ten of anything else) up to two hours in all, and never changes
+// its level. That own time is what counts against the two hours; nought passes as nought but still adds ten minutes. A
+// curse has no time. The row in the details keeps the icon's time, and a refusal is told in dark red.
 TEST_F(MapHudTest, ABlessingsTimeAddsUpToTwoHoursAndItsLevelStays) {
     using enum eMapBuffType;
     MapBuffManager& buffs = *MapBuffManager::Instance();
@@ -146,22 +175,32 @@ TEST_F(MapHudTest, ABlessingsTimeAddsUpToTwoHoursAndItsLevelStays) {
         bool added;
         float left;
     } steps[] = {
-        {HuiChun, 2, -1, true, 600},  {HuiChun, 3, -1, true, 900}, {HuiChun, 1, 6300, true, 7200},
-        {HuiChun, 1, 1, false, 7200}, {ZhaoCai, 1, 30, true, 30},  {ZhaoCai, 1, -1, true, 630},
-        {FangHuo, 1, -1, true, 0},    {FangHuo, 2, -1, true, 0},   {FangHuo, 1, 7201, false, 0},
+        {HuiChun, 2, -1, true, 600},    {HuiChun, 3, -1, true, 900},     {HuiChun, 1, 6300, true, 7200},
+        {HuiChun, 1, 1, false, 7200},   {ZhaoCai, 1, 30, true, 30},      {ZhaoCai, 1, -1, true, 630},
+        {FangHuo, 1, -1, true, 0},      {FangHuo, 2, -1, true, 0},       {FangHuo, 1, 7201, false, 0},
+        {ZhaoCai, 1, 5970, true, 6600}, {ZhaoCai, 1, -1, true, 7200},    {ZhaoCai, 1, -1, false, 7200},
+        {KaiZhi, 1, 0, true, 600},      {KaiZhi, 1, 6400, true, 7000},   {KaiZhi, 1, 0, true, 7600},
+        {KaiZhi, 1, -1, false, 7600},   {JiXing, 1, 10000, true, 10000}, {JiXing, 1, 1, false, 10000},
     };
+    int refused = 0;
     for (const auto& [type, level, duration, added, then] : steps) {
         SCOPED_TRACE(testing::Message() << EnumName(type) << " " << duration);
         TakeTips();
         EXPECT_EQ(buffs.AddMapBuff(type, level, duration), added);
         EXPECT_FLOAT_EQ(left(type), then);
-        EXPECT_EQ(TakeTips().size(), added ? 0u : 1u);
+        EXPECT_FLOAT_EQ(RowOf(type)->_left_time, then);
+        const std::vector<std::string> told = TakeTips();
+        EXPECT_EQ(told, added ? std::vector<std::string>{} : std::vector{text::Get("tip_buff_time_too_long")});
+        refused += !added;
     }
+    const auto tips = scene::Root().GetAllBelow<TipControl>();
+    EXPECT_EQ(std::ssize(tips), refused);
+    for (const TipControl* tip : tips) EXPECT_EQ(tip->_bg->color(), (Color{0.5f, 0, 0}));
     EXPECT_EQ(buffs.GetBuffLevel(HuiChun), 2);
     EXPECT_EQ(buffs.GetBuffLevel(FangHuo), 1);
 }
 
-// Above a minute the bar shows whole minutes and the details minutes and seconds; from a minute down, seconds.
+// Above a minute the bar shows whole minutes and the details minutes and seconds; from a minute down, rounded seconds.
 TEST_F(MapHudTest, ABlessingsTimeReadsInMinutesAboveAMinute) {
     Object& bar = map()._map_ui->AddChild();
     const MapBuffControl& icon = bar.AddChild().Add<MapBuffControl>(false);
@@ -171,7 +210,11 @@ TEST_F(MapHudTest, ABlessingsTimeReadsInMinutesAboveAMinute) {
     const struct {
         float left;
         std::string on_bar, in_details;
-    } cases[] = {{125.7f, "2" + m, "2" + mc + "5" + sc}, {61, "1" + m, "1" + mc + "1" + sc}, {60, "60" + s, "60" + sc}};
+    } cases[] = {{125.7f, "2" + m, "2" + mc + "5" + sc},
+                 {61, "1" + m, "1" + mc + "1" + sc},
+                 {60.5f, "1" + m, "1" + mc + "0" + sc},
+                 {60, "60" + s, "60" + sc},
+                 {59.6f, "60" + s, "60" + sc}};
     for (const auto& [left, on_bar, in_details] : cases) {
         EXPECT_EQ(icon.GetLeftTimeString(left), on_bar) << left;
         EXPECT_EQ(row.GetLeftTimeString(left), in_details) << left;
@@ -186,9 +229,13 @@ TEST_F(MapHudTest, EachKindsStrengthFollowsItsLevel) {
         eMapBuffType type;
         int level;
         float strength;
-    } strengths[] = {{JiXing, 2, 100},     {ZhaoCai, 3, 90},        {HuiChun, 1, 5},    {DuKangJiu, 2, 4},
-                     {FangHan, 3, 45},     {HuDun, 2, 20},          {BaoShang, 2, 100}, {YunXuan, 3, 0.9f},
-                     {YongYeZhuFu, 50, 1}, {YongYeZuZhou_YB, 7, 7}, {BuffCount, 3, 0},  {eMapBuffType(300), 2, 0}};
+    } strengths[] = {{JiXing, 2, 100},       {ZhaoCai, 3, 90},        {HuiChun, 1, 5},    {DuKangJiu, 2, 4},
+                     {FangHan, 3, 45},       {HuDun, 2, 20},          {BaoShang, 2, 100}, {YunXuan, 3, 0.9f},
+                     {YongYeZhuFu, 50, 1},   {YongYeZuZhou_YB, 7, 7}, {BuffCount, 3, 0},  {eMapBuffType(300), 2, 0},
+                     {QiYun, 2, 50},         {MiJiu, 4, 4},           {YuHe, 3, 9},       {BingLeng, 2, 20},
+                     {TouXi, 2, 10},         {ZhuoShang, 1, 3},       {XiaoMi, 3, 15},    {ChiHuan, 3, 12},
+                     {HaoNeng, 2, 30},       {BingDong, 3, 3},        {ShiMing, 2, 2},    {YongYeZuZhou, 3, 20},
+                     {YongYeZuZhou, 20, 75}, {Debuff_None, 3, 0}};
     for (const auto& [type, level, strength] : strengths)
         EXPECT_FLOAT_EQ(MapBuffData::GetValue(type, level), strength) << ToInt(type) << " at " << level;
     EXPECT_EQ(MapBuffData::GetNameBasic(eMapBuffType(300)), "");
@@ -237,6 +284,7 @@ TEST_F(MapHudTest, OnlyTheBlessingsShortOfALimitAreLengthened) {
 
     buffs.AddMapBuff(JiXing, 1, 250);
     buffs.AddMapBuff(ZhaoCai, 1, 400);
+    buffs.AddMapBuff(KaiZhi, 1, 300);
     buffs.AddBuffTime(100, 300);
     const auto left = [](eMapBuffType type) {
         for (const MapBuffControl* icon : map()._map_ui->GetAllBelow<MapBuffControl>())
@@ -245,6 +293,7 @@ TEST_F(MapHudTest, OnlyTheBlessingsShortOfALimitAreLengthened) {
     };
     EXPECT_FLOAT_EQ(left(JiXing), 350);
     EXPECT_FLOAT_EQ(left(ZhaoCai), 400);
+    EXPECT_FLOAT_EQ(left(KaiZhi), 300);
 }
 
 // A curse's label bears its name, and its level after it unless it belongs to the eternal night; each kind of the night
@@ -273,8 +322,8 @@ TEST_F(MapHudTest, ACursesLabelAndColourFollowItsKind) {
     }
 }
 
-// A blessing counts down on the wall clock however fast the game runs, down to a tenth of its speed; it blinks from a
-// minute down and stops once lengthened past it.
+// A blessing counts down on the wall clock however fast the game runs, down to a tenth of its speed, and stands while
+// the game stands still; it blinks from a minute down and stops once lengthened past it.
 TEST_F(MapHudTest, ABlessingCountsDownInRealTimeAndBlinksInItsLastMinute) {
     using enum eMapBuffType;
     MapBuffManager& buffs = *MapBuffManager::Instance();
@@ -283,7 +332,7 @@ TEST_F(MapHudTest, ABlessingCountsDownInRealTimeAndBlinksInItsLastMinute) {
             if (found->_data._type == JiXing) return found;
         return static_cast<MapBuffControl*>(nullptr);
     };
-    for (const auto& [scale, left] : {std::pair{2.f, 90.f}, {0.05f, 95.f}}) {
+    for (const auto& [scale, left] : {std::pair{2.f, 90.f}, {0.05f, 95.f}, {0.f, 100.f}}) {
         buffs.RemoveAllBuff();
         Step();
         buffs.AddMapBuff(JiXing, 1, 100);
@@ -321,6 +370,145 @@ TEST_F(MapHudTest, TheHealingSpringHealsTheTeamFirstAfterThreeSecondsThenEveryFi
     EXPECT_EQ(hero.GetHP(), once);
     RunFor(0.3f);
     EXPECT_GT(hero.GetHP(), once);
+}
+
+// The curses, the eternal night's blessing among them, have no time and stand until they are lifted, while a blessing
+// runs out. Each icon shows its kind's picture in its kind's frame; its row in the details names it in the same colour,
+// with the level after the name but for the eternal night's, and describes it at its level.
+TEST_F(MapHudTest, CursesStandUntilLiftedAndTheirRowsNameThemInTheirColour) {
+    using enum eMapBuffType;
+    buffs().RemoveAllBuff();
+    Step();
+    const struct {
+        eMapBuffType type;
+        int level;
+        Color colour;
+        std::string title;
+    } cases[] = {{YongYeZhuFu, 3, Color::Bytes(250, 150, 40), MapBuffData::GetName(YongYeZhuFu)},
+                 {YongYeZuZhou, 5, {0.6f, 0, 1}, MapBuffData::GetName(YongYeZuZhou)},
+                 {YongYeZuZhou_YB, 4, Color::Bytes(180, 40, 170), MapBuffData::GetName(YongYeZuZhou_YB)},
+                 {FangHan, 2, {0.8f, 0, 0}, MapBuffData::GetName(FangHan) + "2"},
+                 {ZhaoCai, 1, {0.32f, 1, 0}, MapBuffData::GetName(ZhaoCai) + "1"}};
+    for (const auto& [type, level, colour, title] : cases) EXPECT_TRUE(buffs().AddMapBuff(type, level, 600));
+    for (const auto& [type, level, colour, title] : cases) {
+        SCOPED_TRACE(EnumName(type));
+        const MapBuffControl& icon = *IconOf(type);
+        const theme::TileFace& face = *icon.object().GetBelow<theme::TileFace>();
+        EXPECT_EQ(face.icon().picture().path(), "MapBuff/" + MapBuffData::GetNameBasic(type));
+        EXPECT_EQ(face.frame().color(), colour);
+        const Label* name = LabelReading(*RowOf(type), title);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->color(), colour);
+        EXPECT_NE(LabelReading(*RowOf(type), MapBuffData::GetDesc(type, level)), nullptr);
+    }
+    const Label* minutes = LabelReading(*IconOf(ZhaoCai), "10" + text::Get("ui_minute"));
+    ASSERT_NE(minutes, nullptr);
+    EXPECT_EQ(minutes->color(), (Color{0.32f, 1, 0}));
+
+    buffs().AddMapBuff(JiXing, 1, 1);
+    RunFor(1.5f);
+    EXPECT_FALSE(buffs().HasBuff(JiXing));
+    for (const auto& [type, level, colour, title] : cases) {
+        EXPECT_TRUE(buffs().HasBuff(type)) << EnumName(type);
+        EXPECT_EQ(buffs().GetBuffLevel(type), level) << EnumName(type);
+    }
+    EXPECT_FLOAT_EQ(IconOf(FangHan)->_left_time, 0);
+}
+
+// One count runs over blessings and curses alike, five icons to a row from the right, in the order they came, and
+// lengthening one keeps its place; an icon that goes, as its time runs out or lifted, leaves no gap. The details list
+// the rows in the same order.
+TEST_F(MapHudTest, TheIconsStandInTheOrderTheyCameAndCloseUpWhenOneGoes) {
+    using enum eMapBuffType;
+    buffs().RemoveAllBuff();
+    Step();
+    const auto expect_order = [](const std::vector<eMapBuffType>& order) {
+        for (int a = 0; a < std::ssize(order); ++a) {
+            EXPECT_EQ(IconOf(order[a])->object().position, Vec3(a % 5 * -140.f, a / 5 * -180.f, 0))
+                << EnumName(order[a]);
+        }
+        std::vector<eMapBuffType> rows;
+        for (const MapBuffControl* row : Rows()) rows.push_back(row->_data._type);
+        EXPECT_EQ(rows, order);
+    };
+    buffs().AddMapBuff(ZhaoCai, 1, 0.3f);
+    buffs().AddMapBuff(KaiZhi, 1, 600);
+    buffs().AddMapBuff(FangHan, 1, -1);
+    buffs().AddMapBuff(YongYeZuZhou, 2, -1);
+    expect_order({ZhaoCai, KaiZhi, FangHan, YongYeZuZhou});
+    buffs().AddMapBuff(KaiZhi, 1, 100);
+    for (const eMapBuffType type : {FangHuo, FangDian, FangAn, TiePi}) buffs().AddMapBuff(type, 1, -1);
+    expect_order({ZhaoCai, KaiZhi, FangHan, YongYeZuZhou, FangHuo, FangDian, FangAn, TiePi});
+    RunFor(0.5f);
+    EXPECT_FALSE(buffs().HasBuff(ZhaoCai));
+    expect_order({KaiZhi, FangHan, YongYeZuZhou, FangHuo, FangDian, FangAn, TiePi});
+    buffs().RemoveBuff(FangHan);
+    expect_order({KaiZhi, YongYeZuZhou, FangHuo, FangDian, FangAn, TiePi});
+    EXPECT_EQ(RowOf(FangHan), nullptr);
+}
+
+// The blink begins at a minute left, whether the blessing comes with a minute or counts down to it, and goes on while
+// lengthening leaves it a minute or less.
+TEST_F(MapHudTest, ABlessingBlinksFromAMinuteLeft) {
+    using enum eMapBuffType;
+    const std::string s = text::Get("ui_second"), m = text::Get("ui_minute");
+    const struct {
+        float given;
+        std::optional<float> lengthened;
+        float run;
+        std::string shown;
+        bool blinking;
+    } cases[] = {{60, {}, 0, "60" + s, true},
+                 {61, {}, 0, "1" + m, false},
+                 {60.4f, {}, 1, "59" + s, true},
+                 {50, 5, 0, "55" + s, true},
+                 {30, 30, 0, "60" + s, true}};
+    for (const auto& [given, lengthened, run, shown, blinking] : cases) {
+        SCOPED_TRACE(testing::Message() << given << " " << run);
+        buffs().RemoveAllBuff();
+        Step();
+        buffs().AddMapBuff(ZhaoCai, 1, given);
+        if (lengthened) {
+            EXPECT_TRUE(buffs().AddMapBuff(ZhaoCai, 1, *lengthened));
+        }
+        RunFor(run);
+        const Label* label = LabelReading(*IconOf(ZhaoCai), shown);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->object().alpha < 1, blinking);
+    }
+}
+
+// The healing spring's timer keeps game time, and it heals a twentieth of Life whatever its level; a heal that falls
+// due while a battle is on waits for the first frame after it. Its own time keeps the wall clock all along.
+TEST_F(MapHudTest, TheHealingSpringKeepsGameTimeAndWaitsOutABattle) {
+    using enum eMapBuffType;
+    CharControl& hero = *data()._heros[0];
+    const int64_t life = hero._charAttribute.Life(), half = life / 2;
+    const auto healed = static_cast<int64_t>(0.05 * static_cast<double>(life));
+
+    hero.SetHp(half);
+    buffs().AddMapBuff(HuiChun, 3, 600);
+    timing::SetScale(2.5f);
+    for (int frame = 0; frame < 6; ++frame) _engine->Step(0.2f, false);
+    EXPECT_EQ(hero.GetHP(), half);
+    _engine->Step(0.2f, false);
+    EXPECT_EQ(hero.GetHP(), half + healed);
+    EXPECT_NEAR(IconOf(HuiChun)->_left_time, 598.6f, 1e-3);
+    timing::SetScale(1);
+
+    buffs().RemoveAllBuff();
+    Step();
+    hero.SetHp(half);
+    buffs().AddMapBuff(HuiChun, 1, 600);
+    RunFor(2.5f);
+    // A battle being set up counts as one.
+    BattleControl::Instance()->_state = eBattleState::Prepare;
+    RunFor(3);
+    EXPECT_EQ(hero.GetHP(), half);
+    BattleControl::Instance()->_state = eBattleState::NoBattle;
+    Step();
+    EXPECT_EQ(hero.GetHP(), half + healed);
+    EXPECT_NEAR(IconOf(HuiChun)->_left_time, 600 - 5.52f, 0.01f);
 }
 
 }  // namespace
