@@ -8,6 +8,7 @@
 #include "combat/display/damage_show.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "combat/skills/global_cast_skill.h"
+#include "core/components/pins.h"
 #include "core/global_things.h"
 #include "core/offline_manager.h"
 #include "core/sound_manager.h"
@@ -18,6 +19,7 @@
 #include "items/equipment/suit.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/souls/mo_hun.h"
+#include "platform/render/camera.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
@@ -26,7 +28,9 @@
 #include "shop/yue_ka_manager.h"
 #include "story/map_buff_manager.h"
 #include "support/draws.h"
+#include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
+#include "world/map/map_thing_define.h"
 
 using DirectorTest = BattleTest;
 
@@ -878,6 +882,12 @@ TEST_F(DirectorTest, GuardsShareTheirCoverAndASkillsTotalFloatsOnlyWhenItHurt) {
     EXPECT_EQ(total.GetBelow<Label>()->text(),
               text::Format("ui_battle_skilldamage", "Guan Yu", Utils::GetBattleNumberStr(1500)));
     EXPECT_EQ(total.scale, Vec3(0.5f, 0.5f, 1));
+    RunFor(2);
+    EXPECT_TRUE(totals.children().empty()) << "gone once it has faded";
+    battle()._skill_total_damage = -20;
+    battle().ShowSkillTotalDamage("Guan Yu");
+    Step();
+    EXPECT_TRUE(totals.children().empty()) << "a total below nothing";
 }
 
 TEST_F(DirectorTest, AutoStaysUnderTheFingerWhenTheSpeedButtonGoesAtTheLastKill) {
@@ -1099,24 +1109,37 @@ TEST_F(DirectorTest, SwitchingAutomaticBattleOnMakesAnOpenChoiceAtOnce) {
 }
 
 TEST_F(DirectorTest, OnlyFiveOfTheTeamFightAndEveryOneIsAsked) {
-    SetTeam({0, 1, 2, 3, 4, 5}, 10);
-    data().UnlockHero(6, 10);  // hired, but in no slot
-    StartBattle(MakeGroup({"skeletons/footman"}), 10);
-    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
-    std::vector<int> fighting;
-    for (const CharControl* unit : battle()._hero_list) fighting.push_back(unit->_char_index);
-    EXPECT_EQ(fighting, (std::vector{0, 1, 2, 3, 4}));
-    EXPECT_TRUE(hero(5).GetBattleAction()) << "the sixth was asked, and joined the battle off the list";
-    EXPECT_FALSE(hero(6).GetBattleAction() && hero(6).GetBattleAction()->object().active());
+    // the heroes in slots, one hired but in no slot, those who fight, and the sixth, who joins off the list
+    const std::tuple<std::vector<int>, int, std::vector<int>, int> cases[] = {
+        {{0, 1, 2, 3, 4, 5}, 6, {0, 1, 2, 3, 4}, 5},
+        {{0, 2, 3, 4, 5, 6}, 1, {0, 2, 3, 4, 5}, 6},  // one without a slot takes no place among the five
+    };
+    for (const auto& [team, outside, fighters, sixth] : cases) {
+        SetTeam(team, 10);
+        data().UnlockHero(outside, 10);
+        StartBattle(MakeGroup({"skeletons/footman"}), 10);
+        ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+        std::vector<int> fighting;
+        for (const CharControl* unit : battle()._hero_list) fighting.push_back(unit->_char_index);
+        EXPECT_EQ(fighting, fighters);
+        EXPECT_TRUE(hero(sixth).GetBattleAction()) << "the sixth was asked, and joined the battle off the list";
+        EXPECT_FALSE(hero(outside).GetBattleAction() && hero(outside).GetBattleAction()->object().active());
+        Restart();
+    }
 }
 
 TEST_F(DirectorTest, AStoryWinInTheArenaDropsAPearlEveryFifthLevelAndPiecesByTheLevel) {
     MapControl::Instance()->MoveToMap("90_0", true);
     RunFor(2);
     int found_pearls = 0, found_pieces = 0, wins = 0;
-    battle()._item_won.Connect(*this, [&](std::shared_ptr<ItemBase> item, Vec3, float delay) {
+    battle()._item_won.Connect(*this, [&](std::shared_ptr<ItemBase> item, Vec3 at, float delay) {
         EXPECT_GE(delay, 2);
         EXPECT_LE(delay, 2.1f);
+        // Beside the main hero, a little behind him.
+        const Vec3 off = at - MapControl::Instance()->_main_hero->object().WorldPosition();
+        EXPECT_NEAR(off.x, 0, 0.1f + 1e-5f);
+        EXPECT_NEAR(off.y, 0.5f, 1e-5f);
+        EXPECT_NEAR(off.z, -0.1f, 0.1f + 1e-5f);
         if (const auto* pearl = dynamic_cast<EquipMatItem*>(item.get()))
             found_pearls += pearl->_type == eEquipMatItemType::HunZhuYuanPei;
         if (const auto* piece = dynamic_cast<Equipment*>(item.get())) {
@@ -1397,4 +1420,258 @@ TEST_F(DirectorTest, EachKindOfASoulCastsOnceAndTheFallenCastNothing) {
         10));
     EXPECT_EQ(banners.size(), 2u) << "the blinding soul once, the archer's once";
     EXPECT_TRUE(fallen_banners.empty());
+}
+
+// Entering stands the director in its preparation at once, with nothing left of the battle before.
+TEST_F(DirectorTest, EnteringPreparesAtOnceAndKeepsNothingOfTheLastBattle) {
+    Begin({0}, 1);
+    enemy().TakeDamage({.damage = 20'000});
+    ASSERT_TRUE(Ends());
+    FixedFollow& rig = *battle()._battle_scene->Find("battle_rig")->Get<FixedFollow>();
+    rig._target = battle()._enemy_center;  // as the camera followed a foe
+    battle().SetMuZhuangTZ();
+    battle()._battle_time = 37.5f;
+    battle()._waiting_action = battle()._casting_action = true;
+    DataControl::SetBattleSpeedMulti(1);
+    data()._yueka_valid = [](bool) { return true; };
+    EXPECT_FALSE(battle().InBattle());
+    battle().ChangeSpeed();
+    EXPECT_EQ(data().GetBattleSpeedMulti(), 1) << "no battle, no speed";
+
+    EnemyGroupDefine& group = StartBattle(MakeGroup({"skeletons/footman"}), 10);
+    EXPECT_EQ(battle()._cur_enemy_group, &group);
+    EXPECT_EQ(battle()._state, eBattleState::Prepare);
+    EXPECT_TRUE(battle().InBattle());
+    EXPECT_FALSE(battle()._waiting_action);
+    EXPECT_FALSE(battle()._casting_action);
+    EXPECT_EQ(battle()._battle_time, 0);
+    EXPECT_EQ(battle()._battle_time_lb->text(), "");
+    EXPECT_FALSE(battle().GetMuZhuang());
+    EXPECT_FALSE(battle().GetMuZhuangTZ());
+    EXPECT_TRUE(MapControl::Instance()->IsAbortMapProcess());
+    EXPECT_FALSE(rig._target);
+    const float scale = timing::Scale();
+    battle().ChangeSpeed();
+    EXPECT_EQ(timing::Scale(), scale) << "nor while the battle is prepared";
+    EXPECT_EQ(data().GetBattleSpeedMulti(), 1);
+}
+
+// Cactus thorns beat a Normal, Blue or Rare group before the battle world is ever shown; Gold and Boss are fought.
+TEST_F(DirectorTest, ThornsBeatTheLesserGroupsBeforeTheBattleWorldShows) {
+    using enum eEnemyGroupType;
+    for (const auto& [type, beaten] :
+         {std::pair{Normal, true}, {Blue, true}, {Rare, true}, {Gold, false}, {Boss, false}}) {
+        SetTeam({0}, 10);
+        ASSERT_EQ(hero().GetGiftValue(eGiftType::XiuZheng), 0);
+        hero()._charAttribute._life_regen = hero()._charAttribute._mana_regen = 0;
+        hero()._charState._hp = hero()._charAttribute.Life() - 200;
+        int asked = 0, times = 0;
+        std::vector<std::pair<float, bool>> rewards;
+        std::vector<eEnemyGroupType> kills;
+        battle()._thorns_win = [&](EnemyGroupDefine&) { return ++asked, true; };
+        battle()._battle_time_taken.Connect(*this, [&](int) { ++times; });
+        battle()._reward_earned.Connect(
+            *this, [&](EnemyGroupDefine&, float delay, bool direct) { rewards.emplace_back(delay, direct); });
+        battle()._enemy_killed.Connect(*this, [&](eEnemyGroupType kind) { kills.push_back(kind); });
+        const Ref<EnemyGroupDefine> group = &StartBattle(MakeGroup({"skeletons/footman"}, type), 10);
+        bool shown = false, masked = false, slowed = false;
+        ASSERT_TRUE(RunUntil([&] {
+            shown |= battle()._battle_scene->active() || battle()._battle_ui->active();
+            masked |= Utils::Instance()->_black_mask->active();
+            slowed |= timing::Scale() != 1;
+            return battle()._state == eBattleState::InBattle || !battle().InBattle();
+        }));
+        EXPECT_EQ(asked, beaten ? 1 : 0) << EnumName(type);
+        EXPECT_EQ(battle()._state, beaten ? eBattleState::NoBattle : eBattleState::InBattle) << EnumName(type);
+        if (!beaten) {
+            Restart();
+            continue;
+        }
+        RunFor(2);
+        EXPECT_FALSE(shown || masked || slowed) << EnumName(type);
+        EXPECT_EQ(times, 0) << "no time is taken of a fight not fought";
+        EXPECT_EQ(rewards, (std::vector{std::pair{0.5f, true}})) << EnumName(type);
+        EXPECT_EQ(kills, std::vector{type});
+        EXPECT_TRUE(!group || group->_is_dead) << EnumName(type);
+        EXPECT_EQ(hero().GetHP(), hero()._charAttribute.Life() - 200) << "no recovery of nothing";
+        Restart();
+    }
+}
+
+// The swap shows a dungeon's group in half colour only on an ordinary map; Retreat bears no count outside the night.
+TEST_F(DirectorTest, ADungeonsFightIsSeenInHalfColourOnlyOnAnOrdinaryMap) {
+    for (const auto& [dungeon, map_index, type, saturation] : {std::tuple{true, "0_1", eMapType::Normal, 0.5f},
+                                                               {false, "0_1", eMapType::Normal, 1.f},
+                                                               {true, "70_0", eMapType::FireLand, 1.f}}) {
+        MapControl::Instance()->MoveToMap(map_index, true);
+        ASSERT_EQ(MapControl::Instance()->GetMapType(), type);
+        SetTeam({0}, 10);
+        EnemyGroupRecord group = MakeGroup({"skeletons/footman"});
+        group._is_fuben = dungeon;
+        StartBattle(std::move(group), 10);
+        ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+        EXPECT_EQ(battle()._battle_scene->Find("battle_camera")->Get<Camera>()->lighting.saturation, saturation)
+            << dungeon << " " << map_index;
+        EXPECT_EQ(battle()._escape_lb->text(), text::Get("ui_retreat"));
+        Restart();
+    }
+}
+
+// Each enemy takes the level and the stand of its slot, in the group's order, and faces the heroes at full life;
+// whatever stood under the enemies before goes.
+TEST_F(DirectorTest, EnemiesAreBuiltInTheGroupsOrderWithTheirSlotsLevelAndStand) {
+    SetTeam({0}, 10);
+    const Ref<Object> leftover = &battle()._enemy_p->AddChild("leftover");
+    MapControl& map = *MapControl::Instance();
+    Object& place = map._map_thing_p->AddChild("opponent");
+    place.position = map._cur_pos->position + Vec3(0, 0, 0.5f);
+    EnemyGroupRecord record = MakeGroup(std::vector<std::string>(3, "skeletons/footman"));
+    record._map_attack_block = true;  // the strike cuts nothing
+    EnemyGroupDefine& group = place.Add<EnemyGroupDefine>(std::move(record));
+    group.SetLevel(10);
+    const std::array<std::pair<int, int>, 3> slots{{{12, 2}, {15, 0}, {12, 1}}};  // level, stand
+    for (int i = 0; i < 3; ++i) std::tie(group._enemys[i]._lv, group._enemys[i]._pos) = slots[i];
+    map.SetCurrentEnemy(group);
+    battle().EnterBattle(group);
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+    EXPECT_FALSE(leftover);
+    ASSERT_EQ(battle().GetEnemyCount(), 3);
+    EXPECT_EQ(battle()._enemy_p->children().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const CharControl& unit = *battle()._enemy_list[i];
+        EXPECT_EQ(unit._charState._level, slots[i].first) << i;
+        EXPECT_EQ(unit._charState._enemy_position, slots[i].second) << i;
+        EXPECT_EQ(unit.object().rotation, Vec3(0, 180, 0)) << i;
+        EXPECT_EQ(unit.GetHP(), unit._charAttribute.Life()) << i;
+    }
+}
+
+// An enemy fights as an elite in a Rare or Gold group, as a boss in a Boss group, and as a plain enemy otherwise.
+TEST_F(DirectorTest, TheGroupsKindMakesItsEnemiesPlainElitesOrBosses) {
+    using enum eEnemyGroupType;
+    using eCharIdentity::Elites, eCharIdentity::Enemy;
+    for (const auto& [type, identity] :
+         {std::pair{Normal, Enemy}, {Blue, Enemy}, {Rare, Elites}, {Gold, Elites}, {Boss, eCharIdentity::Boss}}) {
+        Begin({0}, 1, type);
+        EXPECT_EQ(enemy()._charIdentity, identity) << EnumName(type);
+        Restart();
+    }
+}
+
+// After a defeat the fallen stand at 1 HP without anger or states, the standing keep theirs, everyone is saved, the
+// talents heal nobody, and the dummy's records take no time.
+TEST_F(DirectorTest, ADefeatRaisesTheFallenAtOneHPAndHealsNobody) {
+    Begin({0, 1, 2}, 1);
+    for (const int i : {0, 1}) hero(i)._gifts.push_back({._type = eGiftType::XiuZheng, ._level = 4});
+    ASSERT_EQ(battle().GetTeamBattleHPRecover(), 20);
+    int times = 0, rewards = 0;
+    battle()._battle_time_taken.Connect(*this, [&](int) { ++times; });
+    battle()._reward_earned.Connect(*this, [&](EnemyGroupDefine&, float, bool) { ++rewards; });
+    hero(0).AddState(eStateType::ZhongDu, 5, 9, 0);
+    Step();
+    ASSERT_TRUE(hero(0).HaveState(eStateType::ZhongDu));
+    const std::array<std::pair<int64_t, int>, 3> before{{{0, 80}, {-15, 20}, {300, 40}}},
+        after{{{1, 0}, {1, 0}, {300, 40}}};
+    for (int i = 0; i < 3; ++i) std::tie(hero(i)._charState._hp, hero(i)._charState._anger) = before[i];
+    const Vec3 stood = MapControl::Instance()->_main_hero->object().WorldPosition();
+    battle().Lose(false);
+    EXPECT_FALSE(battle()._lose_btn->active());
+    ASSERT_TRUE(Ends());
+    RunFor(2);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(std::pair(hero(i).GetHP(), hero(i)._charState._anger), after[i]) << i;
+        EXPECT_EQ(hero(i).GetStateCount(false), 0) << i;
+    }
+    EXPECT_EQ(times + rewards, 0);
+    EXPECT_NE(MapControl::Instance()->_main_hero->object().WorldPosition(), stood) << "thrown back";
+    EXPECT_FALSE(battle()._battle_scene->active() || battle()._battle_ui->active());
+    EXPECT_EQ(timing::Scale(), 1);
+    Restart();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(hero(i).GetHP(), after[i].first) << i << " as saved";
+}
+
+// A win heals each hero by the team's talents and his own share, a truncated percentage of his life and mana.
+TEST_F(DirectorTest, AWinHealsByTheTeamsTalentsAndEachHerosOwnShare) {
+    struct Hero {
+        int talent;  // the level of his training talent: 4 + 2 per level after the first, and 3 + 1.5 for mana
+        float own_hp;
+        int64_t life, hp;
+        int mana, mp;
+        int64_t hp_after;
+        int mp_after;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Hero> team;
+        int mode;  // 1 for the dummy, 2 for its challenge
+    };
+    const Case cases[] = {
+        // 10 % and 7.5 % from two heroes; mana beyond the full is not kept
+        {"two", {{2, 0, 1234, 500, 250, 100, 623, 118}, {1, 0, 800, 0, 100, 95, 81, 100}}, 0},
+        {"none", {{0, 0, 1000, 0, 100, 40, 1, 40}}, 0},
+        {"his own", {{2, 4, 1234, 500, 250, 100, 623, 111}}, 0},  // 6 + 4 %
+        {"dummy", {{4, 0, 1000, 0, 100, 40, 101, 47}}, 1},        // 10 % and 7.5 %, of the fallen too
+        {"challenge", {{4, 0, 1000, 0, 100, 40, 101, 47}}, 2},
+    };
+    for (const auto& [what, team, mode] : cases) {
+        Begin(team.size() == 1 ? std::vector{0} : std::vector{0, 1}, 1);
+        for (int i = 0; i < std::ssize(team); ++i) {
+            CharControl& unit = hero(i);
+            if (team[i].talent > 0) unit._gifts.push_back({._type = eGiftType::XiuZheng, ._level = team[i].talent});
+            unit._charAttribute._life_regen = team[i].own_hp;
+            unit._charAttribute._mana_regen = 0;
+            unit._charAttribute.SetLife(team[i].life);
+            unit._charAttribute._mana = static_cast<float>(team[i].mana);
+            unit._charState._hp = team[i].hp;
+            unit._charState._mp = team[i].mp;
+        }
+        if (mode == 1) battle().SetMuZhuang();
+        if (mode == 2) battle().SetMuZhuangTZ();
+        enemy().TakeDamage({.damage = 20'000});
+        ASSERT_TRUE(Ends()) << what;
+        RunFor(2);
+        for (int i = 0; i < std::ssize(team); ++i) {
+            EXPECT_EQ(hero(i).GetHP(), team[i].hp_after) << what << " " << i;
+            EXPECT_EQ(hero(i)._charState._mp, team[i].mp_after) << what << " " << i;
+        }
+        Restart();
+    }
+}
+
+// A win whose group the map no longer holds counts as a Normal kill, and rolls and removes nothing; the director
+// still knows it fought a boss.
+TEST_F(DirectorTest, AWinWithoutTheMapsGroupCountsAsNormalAndRollsNothing) {
+    Begin({0}, 1, eEnemyGroupType::Boss);
+    int rewards = 0;
+    std::vector<eEnemyGroupType> kills;
+    battle()._reward_earned.Connect(*this, [&](EnemyGroupDefine&, float, bool) { ++rewards; });
+    battle()._enemy_killed.Connect(*this, [&](eEnemyGroupType type) { kills.push_back(type); });
+    MapControl::Instance()->LoseBattle(true);  // which lets go of the map's group
+    ASSERT_EQ(MapControl::Instance()->GetCurrentEnemy(), nullptr);
+    enemy().TakeDamage({.damage = 20'000});
+    ASSERT_TRUE(Ends());
+    RunFor(2);
+    EXPECT_EQ(kills, std::vector{eEnemyGroupType::Normal});
+    EXPECT_EQ(rewards, 0);
+    EXPECT_FALSE(_group->_is_dead);
+    EXPECT_TRUE(battle().IsBossEnemy());
+}
+
+// After a retreat nobody is listed among the heroes and the enemies' bodies are gone; the group fought is still
+// known, the map's speed is back, and no fight starts for five seconds.
+TEST_F(DirectorTest, AfterARetreatTheGroupFoughtIsStillKnown) {
+    data()._yueka_valid = [](bool) { return true; };
+    DataControl::SetBattleSpeedMulti(2);
+    Begin({0, 1, 2}, 3, eEnemyGroupType::Boss);
+    ASSERT_EQ(timing::Scale(), 2.5f);
+    battle().Retreat();
+    ASSERT_TRUE(Ends());
+    RunFor(2);
+    EXPECT_EQ(battle()._state, eBattleState::NoBattle);
+    EXPECT_TRUE(battle()._hero_list.empty());
+    EXPECT_TRUE(battle()._enemy_p->children().empty());
+    EXPECT_EQ(MapControl::Instance()->GetCurrentEnemy(), nullptr);
+    EXPECT_TRUE(battle().IsBossEnemy());
+    EXPECT_EQ(timing::Scale(), 1);
+    EXPECT_TRUE(MapControl::Instance()->IsForbidBattle());
 }

@@ -100,7 +100,7 @@ TEST_F(SpecialModesTest, TheGateOfHeavenLeadsToHeavenAndItsBannerBearsHeavensNam
 TEST_F(SpecialModesTest, HeavensBannerFollowsTheDifficultyThatAWinRaises) {
     SetTeam({0, 1, 2}, 60);
     const int top = data()._max_heaven_diff;
-    const std::pair<int, int> cases[] = {{3, 4}, {top, top}};
+    const std::pair<int, int> cases[] = {{3, 4}, {top - 1, top}, {top, top}};
     for (const auto& [before, after] : cases) {
         data().SetHeavenDifficulty(before);
         heaven().OnClickGoToHeaven();
@@ -108,6 +108,7 @@ TEST_F(SpecialModesTest, HeavensBannerFollowsTheDifficultyThatAWinRaises) {
         RunFor(2);
         ASSERT_EQ(BannerTitle(), "Heaven(" + std::to_string(before) + ")");
         EnemyGroupDefine* group = Present(map()._map_define->_enemys).front();
+        ASSERT_FALSE(map()._map_define->_npcs.at(0)->object().active()) << "the portal waits for a win";
         map().SetCurrentEnemy(*group);
         BattleControl::Instance()->EnterBattle(*group);
         ASSERT_TRUE(RunUntil([] { return BattleControl::Instance()->InBattle(); }, 5));
@@ -118,6 +119,7 @@ TEST_F(SpecialModesTest, HeavensBannerFollowsTheDifficultyThatAWinRaises) {
         EXPECT_EQ(data().GetHeavenDifficulty(), after);
         EXPECT_TRUE(Shown("heaven_banner"));
         EXPECT_EQ(BannerTitle(), "Heaven(" + std::to_string(after) + ")") << before;
+        EXPECT_TRUE(map()._map_define->_npcs.at(0)->object().active()) << "the portal opens at the top too";
     }
 }
 
