@@ -1675,3 +1675,22 @@ TEST_F(DirectorTest, AfterARetreatTheGroupFoughtIsStillKnown) {
     EXPECT_EQ(timing::Scale(), 1);
     EXPECT_TRUE(MapControl::Instance()->IsForbidBattle());
 }
+
+// A story win in the arena drops pieces of quality 4 alone.
+TEST_F(DirectorTest, TheArenasPiecesAreOfQualityFour) {
+    MapControl::Instance()->MoveToMap("90_0", true);
+    RunFor(2);
+    std::set<int> qualities;
+    battle()._item_won.Connect(*this, [&](std::shared_ptr<ItemBase> item, Vec3, float) {
+        if (const auto* piece = dynamic_cast<Equipment*>(item.get())) qualities.insert(piece->_data._quality);
+    });
+    SetTeam({0}, 30);
+    battle()._lianhun_difficulty = [] { return 15; };
+    EnemyGroupRecord group = MakeGroup({"skeletons/footman"});
+    group._npc_event = true;
+    StartBattle(std::move(group), 30);
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+    battle()._enemy_list.front()->TakeDamage({.damage = 1'000'000});
+    ASSERT_TRUE(Ends());
+    EXPECT_EQ(qualities, std::set{4}) << "of the seven pieces";
+}

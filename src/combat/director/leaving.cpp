@@ -148,7 +148,8 @@ void BattleControl::DropArenaItems() {
         drop(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::HunZhuYuanPei, 1));
     for (int pieces = level >= -5 ? level / 3 + 2 : 0; pieces > 0; --pieces) {
         const int item_level = GetEquipmentLevel(DataControl::Instance()->GetHeroAvgLevel());
-        drop(EquipmentGenerator::GenerateEquipment(item_level, 0, 0, eEquipmentType::None, -1, random.Range(4, 6), 0.3f,
+        // Of quality 4: the draw from 4 to 5 leaves its upper end out, as every whole-number draw does.
+        drop(EquipmentGenerator::GenerateEquipment(item_level, 0, 0, eEquipmentType::None, -1, random.Range(4, 5), 0.3f,
                                                    0, level * 2.f + 10));
     }
 }
