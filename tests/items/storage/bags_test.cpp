@@ -59,6 +59,7 @@ TEST_F(BagTest, OnlyAddsRemovesAndEquipmentUpdatesRaiseTheSaveVersion) {
         {"RemoveFromMatBag", [&] { data.RemoveFromMatBag(stack->_save_id); }, 1},
         {"RemoveFromMatBag of a free slot", [&] { data.RemoveFromMatBag(stack->_save_id); }, 0},
         {"RemoveFromBag", [&] { data.RemoveFromBag(piece->_save_id); }, 1},
+        {"RemoveFromBag of a free slot", [&] { data.RemoveFromBag(piece->_save_id); }, 0},
         {"UpdateBagEquipment of a free slot", [&] { EXPECT_FALSE(data.UpdateBagEquipment(*piece)); }, 0},
         {"SetEquipBagItem", [&] { DataControl::SetEquipBagItem(300, "{}"); }, 0},
         {"SaveSoulMat", [&] { DataControl::SaveSoulMat(1, box.get(), 5); }, 0},
@@ -78,6 +79,101 @@ TEST_F(BagTest, OnlyAddsRemovesAndEquipmentUpdatesRaiseTheSaveVersion) {
     EXPECT_EQ(gear().GetBagItemCount(), 0);
 }
 
+// Slot ids run from 0 to the bag's capacity less one: the last of them is handed out, and none beyond it.
+TEST_F(BagTest, SlotIdsStopAtTheBagsCapacity) {
+    store::Delete("save_version");
+    Restart();
+    ASSERT_FALSE(store::Has("save_version"));
+    DataControl& data = *DataControl::Instance();
+    const auto stack = Stack(Other_MoCao, 12);
+    stack->_star = 0;
+    stack->_bag_pos = 5;
+    const auto piece = Piece();
+    piece->_save_id = 7;
+    const auto soul = Soul();
+    soul->_save_id = 7;
+    struct Case {
+        std::string stem;
+        int taken, version;  // version 0: none stored yet
+        std::function<bool()> add;
+        bool added;
+        int version_after;
+    };
+    const Case cases[] = {
+        {"mbag_item", 255, 0, [&] { return data.AddToMatBag(*stack); }, true, 2},
+        {"bag_item", 256, 4, [&] { return data.AddToBag(*piece); }, false, 4},
+        {"mhbag_item", 192, 3, [&] { return data.AddToMoHunBag(*soul); }, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stem);
+        for (int id = 0; id < c.taken; ++id) store::Set(c.stem + std::to_string(id), "{}");
+        if (c.version > 0) data.SetSaveVersion(c.version);
+        EXPECT_EQ(c.add(), c.added);
+        EXPECT_EQ(store::Has(c.stem + std::to_string(c.taken)), c.added);
+        EXPECT_EQ(store::Get<int>("save_version"), c.version_after);
+    }
+    EXPECT_EQ(Stored("mbag_item255"), R"({"type":306,"star":0,"count":12,"locked":0,"pos":5})");
+    EXPECT_EQ(stack->_save_id, 255);
+    EXPECT_EQ(piece->_save_id, 7);
+    EXPECT_EQ(soul->_save_id, 7);
+}
+
+// A rewrite goes only to a key that is there, and never makes one.
+TEST_F(BagTest, ARewriteReplacesAStoredTextAndMakesNoKey) {
+    DataControl& data = *DataControl::Instance();
+    const auto piece = Piece();
+    piece->_save_id = 2;
+    const auto stack = Stack(Other_MoCao, 20);
+    stack->_star = 0;
+    stack->_save_id = 3;
+    stack->_bag_pos = 5;
+    const auto soul = Soul();
+    soul->_save_id = 4;
+    std::vector<bool> updated;
+    struct Case {
+        std::string key, text;
+        std::function<void()> rewrite;
+    };
+    const Case cases[] = {
+        {"bag_item2", StoredText(*piece), [&] { updated.push_back(data.UpdateBagEquipment(*piece)); }},
+        {"bag_item2", StoredText(*piece), [&] { DataControl::RefreshBag(*piece); }},
+        {"mbag_item3", R"({"type":306,"star":0,"count":20,"locked":0,"pos":5})",
+         [&] { DataControl::RefreshMatBag(*stack); }},
+        {"mhbag_item4", StoredText(*soul), [&] { DataControl::RefreshMoHunBag(*soul); }},
+    };
+    for (const Case& c : cases) {
+        store::Delete(c.key);
+        c.rewrite();
+        EXPECT_FALSE(store::Has(c.key)) << c.key;
+        store::Set(c.key, "old");
+        c.rewrite();
+        EXPECT_EQ(Stored(c.key), c.text);
+    }
+    EXPECT_THAT(updated, ElementsAre(false, true));
+}
+
+// A clear empties the slots of its own bag, as many as the bag holds, and leaves the rest.
+TEST_F(BagTest, AClearEmptiesItsOwnSlotsUpToTheCapacity) {
+    const std::string stems[] = {"bag_item", "mbag_item", "mhbag_item"};
+    struct Case {
+        int bag, capacity;
+        void (*clear)();
+    };
+    for (const Case& c : {Case{0, 256, [] { DataControl::ClearBag(); }}, Case{1, 256, DataControl::ClearMatBag},
+                          Case{2, 192, DataControl::ClearMoHunBag}}) {
+        SCOPED_TRACE(stems[c.bag]);
+        for (const std::string& stem : stems) {
+            for (const int id : {0, c.capacity - 1, c.capacity}) store::Set(stem + std::to_string(id), "{}");
+        }
+        c.clear();
+        for (int bag = 0; bag < 3; ++bag) {
+            EXPECT_EQ(store::Has(stems[bag] + "0"), bag != c.bag);
+            EXPECT_EQ(store::Has(stems[bag] + std::to_string(c.capacity - 1)), bag != c.bag);
+            EXPECT_TRUE(store::Has(stems[bag] + std::to_string(c.capacity)));
+        }
+    }
+}
+
 TEST_F(BagTest, ThornsWaitForTheWordOnlyWhenSwitchedOffWithAOne) {
     DataControl::SetForbidAutoUse(307, true);
     EXPECT_EQ(store::Get<int>("item_f_autouse_307"), 1);
@@ -85,6 +181,10 @@ TEST_F(BagTest, ThornsWaitForTheWordOnlyWhenSwitchedOffWithAOne) {
     store::Set("item_f_autouse_307", 2);
     EXPECT_FALSE(DataControl::GetForbidAutoUse(307));
     EXPECT_FALSE(DataControl::GetForbidAutoUse(318));
+    // Switching it back on writes a 0.
+    DataControl::SetForbidAutoUse(307, false);
+    EXPECT_TRUE(store::Has("item_f_autouse_307"));
+    EXPECT_EQ(store::Get<int>("item_f_autouse_307"), 0);
 
     auto potion = ConsumeItemGenerator::GetInstance()->GenerateByType(ConsumeItemType::FaLiYaoShui);
     potion->_count = 3;
@@ -143,6 +243,22 @@ TEST_F(BagTest, APieceThatLostItsCellAtLoadIsLockedAsANewcomer) {
         EXPECT_FALSE(moved->_isnew);
         EXPECT_EQ(Stored("bag_item1"), StoredText(*moved));
     }
+}
+
+// The lowest free key need not be the piece's own.
+TEST_F(BagTest, APieceThatLostItsCellAtLoadTakesTheLowestFreeKey) {
+    Plant("bag_item1", Piece(0), 3);
+    Plant("bag_item2", Piece(1), 3);
+    const std::string first = Stored("bag_item1");
+    Restart();
+    EXPECT_EQ(gear().At(3)->_save_id, 1);
+    EXPECT_EQ(Stored("bag_item1"), first);
+    const auto moved = std::dynamic_pointer_cast<Equipment>(gear().At(0));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->_data._quality, 1);
+    EXPECT_EQ(moved->_save_id, 0);
+    EXPECT_EQ(Stored("bag_item0"), StoredText(*moved));
+    EXPECT_FALSE(store::Has("bag_item2"));
 }
 
 // Loading puts a piece back in its own cell as it was: no automatic lock, no new mark, nothing written.

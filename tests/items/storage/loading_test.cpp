@@ -138,6 +138,13 @@ TEST_F(LoadingTest, APageHasOnePartForEachSlot) {
     EXPECT_EQ(DataControl::GetEquipBagPageStr(4, 4), "||text|");
     DataControl::SetEquipBagItem(6, "");
     EXPECT_FALSE(store::Has("bag_item6"));
+    // A page of one slot has no separator, and a free slot is the empty text.
+    const std::string stack = R"({"type":306,"star":0,"count":12,"locked":0,"pos":5})";
+    DataControl::SetItemBagItem(0, stack);
+    EXPECT_EQ(DataControl::GetItemBagPageStr(0, 1), stack);
+    EXPECT_EQ(DataControl::GetItemBagPageStr(1, 1), "");
+    DataControl::SetItemBagItem(0, {});
+    EXPECT_FALSE(store::Has("mbag_item0"));
 }
 
 TEST_F(LoadingTest, ADockSlotIsTheLowestFreeAndASectionListsBySlot) {
@@ -216,6 +223,7 @@ TEST_F(LoadingTest, TheCauldronKeepsItsBoxAndWhenItWentIn) {
     DataControl::SaveSoulMat(2, nullptr, 5);
     EXPECT_EQ(DataControl::GetSoulMat(2), nullptr);
     EXPECT_FALSE(store::Has("soul_mat2_time"));
+    EXPECT_EQ(DataControl::GetSoulMatInTime(2), 0);
 }
 
 }  // namespace
