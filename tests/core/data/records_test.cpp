@@ -26,6 +26,9 @@ struct Record {
     store::Value stored;
     std::function<bool()> reads_default, reads_written;
     std::function<void()> write;
+    // A switch is also turned back, and must then hold this.
+    std::function<void()> write_back = {};
+    store::Value stored_back = {};
 };
 
 template <class T>
@@ -53,8 +56,11 @@ Record Text(std::string key, std::string initial, auto get, auto set) {
 }
 
 Record Switch(std::string key, bool initial, auto get, auto set, auto... index) {
-    return Make(
+    Record record = Make(
         key, int{!initial}, initial, !initial, [=] { return get(index...); }, [=] { set(index..., !initial); });
+    record.write_back = [=] { set(index..., initial); };
+    record.stored_back = int{initial};
+    return record;
 }
 
 Record Mark(std::string key, auto get, auto set, auto... index) {
@@ -186,6 +192,49 @@ TEST_F(RecordsTest, SurviveARestartUnderTheirKeysAndTypes) {
         const store::Value* stored = store::Find(record.key);
         EXPECT_TRUE(stored && *stored == record.stored) << record.key;
         EXPECT_TRUE(record.reads_written()) << record.key;
+    }
+}
+
+TEST_F(RecordsTest, ASwitchTurnedBackHoldsItsOtherValueUnderItsKey) {
+    for (const Record& record : Records()) {
+        if (!record.write_back) continue;
+        record.write();
+        record.write_back();
+        const store::Value* stored = store::Find(record.key);
+        EXPECT_TRUE(stored && *stored == record.stored_back) << record.key;
+        EXPECT_TRUE(record.reads_default()) << record.key;
+    }
+}
+
+TEST_F(RecordsTest, PurchasesAddUpWhileThePaymentTotalAndTheDummyRecordsAreReplaced) {
+    struct Case {
+        std::string key;
+        std::function<void(int)> write;
+        std::function<int64_t()> read;
+        int first, second;
+        store::Value stored;
+    };
+    for (const auto& [key, write, read, first, second, stored] :
+         {Case{"total_buy_price", D::AddTotalBuyPrice, D::GetTotalBuyPrice, 30, 68, 98},
+          Case{"totalpay", D::SetTotalPay, D::GetTotalPay, 500, 120, 120},
+          // The challenge screen keeps the better record; a restored save may hold a lower one.
+          Case{"max_sd", D::SetMaxSingleDamage, D::GetMaxSingleDamage, 500, 100, int64_t{100}}}) {
+        write(first);
+        write(second);
+        const store::Value* found = store::Find(key);
+        EXPECT_TRUE(found && *found == stored) << key;
+        EXPECT_EQ(read(), std::get_if<int>(&stored) ? std::get<int>(stored) : std::get<int64_t>(stored)) << key;
+    }
+}
+
+TEST_F(RecordsTest, TheStoryProgressIsWrittenWholeEachTime) {
+    for (const auto& [progress, done, stored_progress, stored_done] :
+         {std::tuple{eGameProgress::Map20Clear, true, 3, 1}, {eGameProgress::Map30Clear, false, 4, 0}}) {
+        data().SaveGameProgress(progress, done);
+        EXPECT_EQ(data()._game_progress, progress);
+        EXPECT_EQ(data()._game_progress_done, done);
+        EXPECT_EQ(store::Get("game_progress", -1), stored_progress);
+        EXPECT_EQ(store::Get("game_progress_done", -1), stored_done);
     }
 }
 
