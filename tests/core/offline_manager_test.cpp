@@ -186,6 +186,29 @@ TEST_F(TrustedClock, ASilentServerLeavesItToTheGameServerWhateverAStrangerSends)
     EXPECT_EQ(clock().GetCurDay(), (DateTime{2024, 2, 29, 23, 59, 59}));
 }
 
+// The time server's text has come in, and the refresh is still a second from looking at it.
+TEST_F(TrustedClock, AWordFromTheGameServerLeavesTheNewestTextButOneInItsReviewReplyTakesItsPlace) {
+    const ScriptedTimeServer server({TimeReply({2024, 1, 1, 8})});
+    StartWith(server.port());
+    int checks_due = 0;
+    clock()._update_check_due.Connect(*this, [&](float) { ++checks_due; });
+    clock().SetCurTime("hello");
+    EXPECT_FALSE(clock().ServerValid());
+    EXPECT_EQ(DataControl::GetLastOfflineTime(), "");
+    RunFor(1.2f);
+    EXPECT_EQ(clock().GetCurDay(), (DateTime{2024, 1, 1, 8}));
+    EXPECT_EQ(checks_due, 1);
+
+    // A newer text has come in, and the word takes its place.
+    clock().ForceRefreshTime();
+    AwaitNetwork(*_engine);
+    clock().ExternalGetTime("hello");
+    RunFor(11);
+    EXPECT_EQ(checks_due, 1);
+    EXPECT_EQ(DataControl::GetLastOfflineTime(), "2024-01-01 08:00:00");
+    EXPECT_THAT(news, ElementsAre("daily", "first", "ask the game server"));
+}
+
 TEST_F(TrustedClock, AShortReplyIsAFailureAndNeverBringsBackTheTimeBefore) {
     const ScriptedTimeServer server({TimeReply(kNoon), TimeReply(kNoon).substr(0, 47)});
     StartWith(server.port());
@@ -316,6 +339,16 @@ TEST_F(TrustedClock, RefreshesAMinuteAfterStartThenEveryThreeAndOnEveryReturn) {
     RunFor(6);
     ASSERT_THAT(asked, SizeIs(1));
     EXPECT_NEAR(asked[0] - (forced - start), 5, 0.6);
+}
+
+// With no time server, each refresh asks the game server ten seconds of game time after it began: four real ones.
+TEST_F(TrustedClock, CountsDownToTheNextRefreshInRealTimeWhateverTheGameSpeed) {
+    std::vector<int> asked;
+    const double start = timing::RealNow();
+    clock()._server_time_wanted.Connect([&] { asked.push_back(std::lround(timing::RealNow() - start)); });
+    timing::SetScale(2.5f);
+    RunFor(245);
+    EXPECT_THAT(asked, ElementsAre(4, 64, 244));
 }
 
 TEST_F(TrustedClock, TheDailyHooksWaitForTheTitleAndTheFirstOnesAreNeverLost) {
