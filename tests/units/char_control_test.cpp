@@ -1,5 +1,7 @@
 #include <limits>
+#include <map>
 
+#include "combat/display/battle_mo_hun.h"
 #include "core/data_control.h"
 #include "core/economicystem.h"
 #include "core/test_bed.h"
@@ -47,6 +49,8 @@ TEST_F(CharControlTest, AnEnemyIsNamedForItsSoulInTheColourOfItsRank) {
     CharControl& enemy = MakeEnemy(eMoHunType::KuLou);
     const std::string name = text::Get("mohun_KuLou_name");
     EXPECT_EQ(enemy.GetName(), name);
+    enemy.SetEnemyIdentity(eCharIdentity::Enemy_summon);
+    EXPECT_EQ(enemy.GetName(), name);
     enemy.SetEnemyIdentity(eCharIdentity::Elites);
     EXPECT_EQ(enemy.GetName(), "[0099ff]" + name + "[ffffff]");
     enemy.SetEnemyIdentity(eCharIdentity::Boss);
@@ -57,6 +61,8 @@ TEST_F(CharControlTest, OnlyAPlayersUnitNamesItsMainAttribute) {
     CharControl& hero = MakeHero();
     hero._charType = eCharType::Dex;
     EXPECT_EQ(hero.GetCharTypeStr(), text::Get("ui_dex"));
+    hero._charType = eCharType::Int;
+    EXPECT_EQ(hero.GetCharTypeStr(), text::Get("ui_int"));
     hero._charType = eCharType::All;
     EXPECT_EQ(hero.GetCharTypeStr(), "");
 
@@ -89,15 +95,66 @@ TEST_F(CharControlTest, HpAndMpAreSetUpToTheirMaxima) {
     EXPECT_EQ(unit._charState._mp, 150);
 }
 
+// Each row sets the sheet and the record, then one setter, and reads what the displays are given.
+TEST_F(CharControlTest, TheDisplaysShowTheClampedHpAndTheWholeMana) {
+    struct Case {
+        float life, mana;
+        int64_t hp;
+        int mp, anger;
+        bool hp_or_mp;
+        double value;
+        int64_t shown_hp, shown_hp_max;
+        int shown_mp, shown_mp_max;
+    };
+    CharControl& unit = MakeHero();
+    std::vector<CharControl::Vitals> shown;
+    unit.vitals_changed.Connect([&](const CharControl::Vitals& vitals) { shown.push_back(vitals); });
+    for (const Case& each : {Case{1000, 80, 0, 30, 50, true, 1500, 1000, 1000, 30, 80},
+                             {1000, 80, 0, 30, 50, true, -50, -50, 1000, 30, 80},
+                             {0, 0, 0, 0, 0, true, 10, 0, 1, 0, 0},
+                             {1234.9f, 0, 0, 0, 0, true, 2000, 1234, 1234, 0, 0},
+                             {1234.9f, 0, 0, 0, 0, true, 1234, 1234, 1234, 0, 0},
+                             {800, 150.9f, 500, 0, 0, false, 37.9, 500, 800, 37, 150},
+                             {800, 150.9f, 500, 0, 0, false, 200.5, 500, 800, 150, 150}}) {
+        SCOPED_TRACE(testing::Message() << (each.hp_or_mp ? "hp " : "mp ") << each.value << " of " << each.life
+                                        << " life and " << each.mana << " mana");
+        unit._charAttribute._life = each.life;
+        unit._charAttribute._mana = each.mana;
+        unit._charState._hp = each.hp;
+        unit._charState._mp = each.mp;
+        unit._charState._anger = each.anger;
+        shown.clear();
+        if (each.hp_or_mp) {
+            unit.SetHp(static_cast<int64_t>(each.value));
+        } else {
+            unit.SetMp(static_cast<float>(each.value));
+        }
+        EXPECT_EQ(std::pair(unit.GetHP(), unit._charState._mp), std::pair(each.shown_hp, each.shown_mp));
+        ASSERT_EQ(shown.size(), 1u);
+        const CharControl::Vitals& last = shown.back();
+        EXPECT_EQ(std::tuple(last.hp, last.hp_max, last.mp, last.mp_max, last.anger),
+                  std::tuple(each.shown_hp, each.shown_hp_max, each.shown_mp, each.shown_mp_max, each.anger));
+    }
+}
+
 TEST_F(CharControlTest, ANewUnitStartsFromItsDefaults) {
     CharControl& unit = UnitTemplate().MakeUnit(scene::Root());
     EXPECT_EQ(std::tuple(unit._char_index, unit._hero_unlock_lv, unit._preview_hp), std::tuple(-1, 1, int64_t{-1}));
     EXPECT_EQ(std::tuple(unit._attrHpRatio, unit._attrAtkRatio, unit._attrSpdRatio), std::tuple(1.f, 1.f, 1.f));
     EXPECT_EQ(unit._charIdentity, eCharIdentity::Hero);
+    EXPECT_EQ(std::tuple(unit._damage_show_pos_index, unit._reset_damage_show_pos_cd, unit._arrow_count,
+                         unit._cur_action_index, unit._enemy_mohun),
+              std::tuple(0, 0.f, 0, 0, eMoHunType{0}));
+    EXPECT_FALSE(unit.GetMapHud() || unit.GetBattleUnitHud() || unit.GetMapHero());
     unit._bufferManager._battleBuffer["BF_Add_Crit_chance"] = {10};
     EXPECT_FLOAT_EQ(unit._charAttribute.Crit_rate(), 13.5f);
+    unit._charAttribute.SetLife(1000);
+    unit._bufferManager._battleLightring["BF_Add_Life"] = {50};
+    EXPECT_EQ(unit._charAttribute.Life(), 1500) << "the sheet reads the auras too";
     unit.ResetAttribute();
     EXPECT_FLOAT_EQ(unit._charAttribute.Crit_rate(), 13.5f) << "a new sheet reads the same buffs";
+    unit._charAttribute.SetLife(1000);
+    EXPECT_EQ(unit._charAttribute.Life(), 1500) << "and the same auras";
 }
 
 TEST_F(CharControlTest, OnlyTianXinGathersCelestialGems) {
@@ -107,6 +164,12 @@ TEST_F(CharControlTest, OnlyTianXinGathersCelestialGems) {
     other.GainTianXinGem(kDarkGem);
     other.AddTianXinGem(kDarkGem, 2);
     EXPECT_EQ(other.GetTianXinGemCount(kDarkGem), 1) << "only her battle adds them";
+}
+
+TEST_F(CharControlTest, WithoutABattleDisplayNoSoulBannerShows) {
+    CharControl& hero = MakeHero();
+    hero.BattleShowMoHun(eMoHunType::BuSiNiao);
+    EXPECT_TRUE(scene::Root().GetAllBelow<BattleMoHun>(true).empty());
 }
 
 TEST_F(CharControlTest, TheRecordCountsExperienceAcrossLevels) {
@@ -313,6 +376,41 @@ TEST_F(CharControlTest, ChoosingASetSavesItsIndexAndTheLevelRecordOnly) {
     EXPECT_EQ(hero._charState._equipments1.at(2), helmet);
     EXPECT_TRUE(hero._charState._equipments0.empty());
     EXPECT_EQ(store::Get<std::string>("hero4_equip1_2"), Equipment::GetEquipmentJson(*helmet).Dump());
+
+    // Another piece in the same slot takes its place, in the record and in the store.
+    const auto crown = Piece(eEquipmentType::Head, {{eEquipmentAttrType::CritRate2, 100}});
+    hero.SetEquipment(2, crown);
+    EXPECT_EQ(hero._charState._equipments1, (std::map<int, std::shared_ptr<Equipment>>{{2, crown}}));
+    EXPECT_EQ(store::Get<std::string>("hero4_equip1_2"), Equipment::GetEquipmentJson(*crown).Dump());
+}
+
+// A slot empty in the active set is empty, whatever the other set holds there.
+TEST_F(CharControlTest, TakingOffFromAnEmptySlotChangesNothing) {
+    CharControl& hero = MakeHero(1, 5);
+    hero.SetupState(CharState{._unlocked = true});
+    const auto ring = Piece(eEquipmentType::Acce, {{eEquipmentAttrType::CritRate2, 100}});
+    const auto boots = Piece(eEquipmentType::Foot, {{eEquipmentAttrType::CritRate2, 100}});
+    hero.SetEquipment(1, ring);
+    hero.SetEquipmentSetIndex(1);
+    hero.SetEquipment(2, boots);
+    hero.SetEquipmentSetIndex(0);
+    ASSERT_TRUE(store::Has("hero5_equip_1"));
+    int refreshes = 0;
+    hero.vitals_changed.Connect([&](const CharControl::Vitals&) { ++refreshes; });
+
+    hero._charAttribute._crit_rate = 77;  // a rebuilt sheet would lose it
+    const int version = data().GetSaveVersion();
+    hero.RemoveEquipment(2);
+    EXPECT_EQ(std::tuple(hero._charAttribute.Crit_rate(), data().GetSaveVersion(), refreshes),
+              std::tuple(77.f, version, 0));
+    EXPECT_EQ(hero._charState._equipments1.at(2), boots);
+
+    hero.RemoveEquipment(1);
+    EXPECT_FALSE(hero._charState._equipments0.contains(1));
+    EXPECT_NE(hero._charAttribute.Crit_rate(), 77);
+    EXPECT_GT(refreshes, 0);
+    EXPECT_FALSE(store::Has("hero5_equip_1"));
+    EXPECT_TRUE(store::Has("hero5_equip1_2"));
 }
 
 TEST_F(CharControlTest, AnEmptySoulIsNoSoulButStillFillsItsSlot) {
@@ -332,6 +430,28 @@ TEST_F(CharControlTest, DamageNumbersStartAtTheBottomAfterAPauseOfRealTime) {
     EXPECT_EQ(unit._damage_show_pos_index, 3);
     RunFor(0.14f);
     EXPECT_EQ(unit._damage_show_pos_index, 0);
+}
+
+// One step at a time: the countdown runs while either value is raised, and at nought or past it both start again.
+TEST_F(CharControlTest, TheDamageNumberStackStartsAgainAtNoughtOrPastIt) {
+    CharControl& unit = MakeHero();
+    timing::SetScale(1);
+    constexpr float kStep = timing::kFixedStep;
+    struct Case {
+        float cd;
+        int index;
+        float cd_after;
+        int index_after;
+    };
+    for (const Case& each :
+         {Case{2 * kStep, 3, kStep, 3}, {kStep, 3, 0, 0}, {0, 4, 0, 0}, {0, 0, 0, 0}, {kStep / 2, 2, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << each.cd << " s at height " << each.index);
+        unit._reset_damage_show_pos_cd = each.cd;
+        unit._damage_show_pos_index = each.index;
+        Step();
+        EXPECT_EQ(std::pair(unit._reset_damage_show_pos_cd, unit._damage_show_pos_index),
+                  std::pair(each.cd_after, each.index_after));
+    }
 }
 
 }  // namespace

@@ -218,6 +218,42 @@ TEST_F(TianXinInBattleTest, EachGemPastTheSixthIsLostButStillHeals) {
     EXPECT_EQ(tianxin.GetTianXinGemCount(kDarkGem), 1);
     EXPECT_EQ(tianxin.GetHP(), 1000 + 3 * 2000) << "a fifth of 10000 is 2000, not a hair less";
     EXPECT_EQ(shown, std::vector<std::vector<int>>{held}) << "shown once, at the end";
+
+    tianxin.ClearTianXinGem();
+    EXPECT_TRUE(tianxin.GetTianXinGemList().empty());
+    EXPECT_EQ(shown.back(), std::vector<int>{}) << "her display shows none";
+}
+
+TEST_F(TianXinInBattleTest, AnIceGemShieldsHerByHerLifeAndOnlyHerRunesCount) {
+    Begin({0, 12}, 1);
+    CharControl& tianxin = hero(12);
+    tianxin._charAttribute.SetLife(4000);
+    tianxin.SetHp(1000);
+    GiveRune(tianxin, eSkillRuneType::AddHuDunWhenGetTJIce, 50);
+    GiveRune(tianxin, eSkillRuneType::AddHPWhenGetTJDark, 0);
+    std::vector<std::pair<float, float>> shields;
+    UnitSurroundings::Instance()->state_earned.Connect(
+        tianxin, [&](CharControl& unit, eStateType type, float amount, float length) {
+            if (&unit == &tianxin && type == eStateType::HuDun) shields.emplace_back(amount, length);
+        });
+    tianxin.AddTianXinGem(kIceGem, 2);
+    EXPECT_EQ(shields, (std::vector<std::pair<float, float>>(2, {2000, 1000})));
+    EXPECT_TRUE(tianxin.HaveState(eStateType::HuDun));
+    tianxin.AddTianXinGem(kDarkGem, 1);
+    EXPECT_EQ(tianxin.GetTianXinGemList(), (std::vector{kIceGem, kIceGem, kDarkGem}));
+    EXPECT_EQ(tianxin.GetHP(), 1000) << "a rune of nothing heals nothing";
+    EXPECT_EQ(shields.size(), 2u);
+
+    // Another hero, with a battle display and the same runes, gathers none.
+    CharControl& other = hero();
+    other._passive_runes = tianxin._passive_runes;
+    GiveRune(other, eSkillRuneType::AddHPWhenGetTJDark, 30);
+    other.SetHp(1000);
+    other.AddTianXinGem(kDarkGem, 1);
+    other.AddTianXinGem(kIceGem, 1);
+    EXPECT_TRUE(other.GetTianXinGemList().empty());
+    EXPECT_EQ(other.GetHP(), 1000);
+    EXPECT_FALSE(other.HaveState(eStateType::HuDun));
 }
 
 }  // namespace
