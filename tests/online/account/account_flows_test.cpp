@@ -6,6 +6,7 @@
 
 #include <regex>
 
+#include "core/sound_manager.h"
 #include "core/test_bed.h"
 #include "online/checkin/check_in_call.h"
 #include "online/frame/cloud_save.h"
@@ -25,6 +26,7 @@
 #include "support/local_server.h"
 #include "support/loopback.h"
 #include "support/taps.h"
+#include "support/title_setup.h"
 #include "ui/theme/parts.h"
 
 namespace {
@@ -92,6 +94,21 @@ protected:
         DataControl::SetUID(uid);
     }
 
+    // The title tapped and held by a gate that does nothing, as while a dialog of the gate is open.
+    static void TitleWaits() {
+        TitleControl& title = *TitleControl::Instance();
+        title._check_account = [] {};
+        BringBackTitle();
+        title.OnClickTitle();
+        ASSERT_TRUE(title.WaitingRealPlayGame());
+    }
+    // How often play begins from now on, in this scene.
+    std::shared_ptr<int> CountPlays() {
+        auto plays = std::make_shared<int>(0);
+        TitleControl::Instance()->_play_began.Connect(*this, [plays] { ++*plays; });
+        return plays;
+    }
+
     ToldServer _server{std::string(kAccountPath) + R"(\w*/(\w+))"};
     std::string _log;
 };
@@ -104,10 +121,14 @@ TEST_F(AccountFlows, TheFormRulesTestInTheirOrderAndShowTheFirstFailure) {
     } emails[] = {
         {"abc", true, nullptr},
         {"zhao.yun-1_x@shu.cn", true, nullptr},
+        {"A-z_0.9@X", true, nullptr},
+        {"@@@", true, nullptr},
         {"", false, "tip_email_password_not_empty"},
         {"zhao yun@shu.cn", false, "tip_email_only_zifu_shuzi"},
         {"赵云@shu.cn", false, "tip_email_only_zifu_shuzi"},
         {"zhao+1@shu.cn", false, "tip_email_only_zifu_shuzi"},
+        // Only the first bad character is told.
+        {"ab!c#d", false, "tip_email_only_zifu_shuzi"},
     };
     for (const auto& c : emails) {
         SCOPED_TRACE(c.email);
@@ -120,6 +141,8 @@ TEST_F(AccountFlows, TheFormRulesTestInTheirOrderAndShowTheFirstFailure) {
         const char* tip;
     } passwords[] = {
         {"", "", false, false, "tip_email_password_not_empty"},
+        // An empty password is told before the two differ.
+        {"", "abc", true, false, "tip_email_password_not_empty"},
         // The comparison comes before the length.
         {"abc", "abd", true, false, "tip_2password_not_equal"},
         {"abc", "abd", false, false, "tip_password_length_error"},
@@ -153,6 +176,7 @@ TEST_F(AccountFlows, TheGateOpensTheBindDialogByTheAccountsState) {
     EXPECT_TRUE(a._regist_bind_dlg->active());
     EXPECT_TRUE(a._regist_quickgame_btn->active());
     EXPECT_FALSE(a._regist_cancel_btn->active());
+    EXPECT_FALSE(DataControl::HaveUUID()) << "the gate makes no device id";
     a._regist_bind_dlg->SetActive(false);
 
     // A device id without an account: the bind dialog can be cancelled.
@@ -287,8 +311,23 @@ TEST_F(AccountFlows, TheTakenAddressPromptLeadsToALoginThatOnlyGoesBackToRegiste
     Answer(R"({"code":2})");
     BindFilled("zhao@shu.cn", "Yunzi123", "Yunzi123");
     ASSERT_TRUE(a._tip_login_dlg->active());
+    // Leaving the prompt leaves the bind dialog open.
+    a.TipLogin_Cancel();
+    EXPECT_FALSE(a._tip_login_dlg->active());
+    EXPECT_TRUE(a._regist_bind_dlg->active());
+    BindFilled("zhao@shu.cn", "Yunzi123", "Yunzi123");
+    ASSERT_TRUE(a._tip_login_dlg->active());
+    EXPECT_THAT(TakeTips(), IsEmpty());
+    EXPECT_TRUE(DataControl::GetEmail().empty());
+
+    Fill({{&AccountManager::_input_login_email, "old@x.y"}, {&AccountManager::_input_login_password, "oldpw1"}});
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
     a.TipLogin_GoToLogin();
     Step();
+    EXPECT_THAT(sounds, ElementsAre("PopWindow"));
+    EXPECT_EQ(a._input_login_email->text(), "");
+    EXPECT_EQ(a._input_login_password->text(), "");
     EXPECT_FALSE(a._tip_login_dlg->active());
     EXPECT_FALSE(a._regist_bind_dlg->active());
     EXPECT_TRUE(a._login_dlg->active());
@@ -702,6 +741,280 @@ TEST_F(AccountFlows, TheDevelopmentHooksBindAsTypedAndLogInTheTestIdentityOfTheS
     a.TestLoginOrBind();
     Settle();
     EXPECT_THAT(TakeReceived(), IsEmpty());
+}
+
+TEST_F(AccountFlows, TheGateWantsBothTheEmailAndThePasswordBeforePlayBegins) {
+    AccountManager& a = accounts();
+    const struct {
+        const char *email, *password;
+        bool plays;
+    } cases[] = {
+        {"a@b.c", "", false},
+        {"", "abc123", false},
+        {"a@b.c", "abc123", true},
+    };
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.email) + "/" + c.password);
+        Restart();
+        Isolate();
+        TitleWaits();
+        StoreAccount(c.email, c.password, 42);
+        sounds.clear();
+        const auto plays = CountPlays();
+        a.CheckAcountInfo();
+        Step();
+        EXPECT_EQ(*plays, c.plays ? 1 : 0);
+        EXPECT_EQ(accounts()._regist_bind_dlg->active(), !c.plays);
+        if (!c.plays) {
+            EXPECT_TRUE(accounts()._regist_cancel_btn->active());
+            EXPECT_FALSE(accounts()._regist_quickgame_btn->active());
+        }
+        EXPECT_EQ(std::ranges::count(sounds, "PopWindow"), c.plays ? 0 : 1);
+        EXPECT_EQ(DataControl::GetEmail(), c.email);
+        EXPECT_EQ(DataControl::GetUID(), 42);
+    }
+}
+
+TEST_F(AccountFlows, LeavingTheBindDialogStartsPlayOnlyWhileTheTitleWaits) {
+    for (const bool waiting : {true, false}) {
+        SCOPED_TRACE(waiting);
+        Restart();
+        Isolate();
+        store::Delete("uuid");
+        if (waiting) TitleWaits();
+        AccountManager& a = accounts();
+        a.ShowBind(false);
+        Step();
+        const auto plays = CountPlays();
+        a.CancelBind();
+        Step();
+        EXPECT_FALSE(a._regist_bind_dlg->active());
+        EXPECT_EQ(*plays, waiting ? 1 : 0);
+        EXPECT_TRUE(DataControl::GetEmail().empty()) << "play starts without an account";
+    }
+}
+
+// At the title the bind ends in the real-name entry when no ID number is stored, or else in play; no word of
+// success and no news for the options screen.
+TEST_F(AccountFlows, ABindAtTheTitleMakesTheDeviceIdAndAsksTheIdNumberBeforePlay) {
+    for (const char* id_number : {"", "110101199001011234"}) {
+        SCOPED_TRACE(id_number);
+        Restart();
+        Isolate();
+        ChenMiDataManager::SetShenFenZheng(id_number);
+        store::Delete("uuid");
+        TitleWaits();
+        AccountManager& a = accounts();
+        int uploads = 0, changes = 0;
+        a._upload_asked.Connect(*this, [&](int type) { uploads += type == 0; });
+        a._account_changed.Connect(*this, [&] { ++changes; });
+        a.ShowBind(false);
+        ASSERT_FALSE(DataControl::HaveUUID());
+        Answer(R"({"code":0,"uid":1234})");
+        a.Start(a.Bind("a@b.c", "abc123"));
+        // Made and kept before any answer.
+        ASSERT_TRUE(DataControl::HaveUUID());
+        const std::string device = DataControl::GetUUID();
+        EXPECT_THAT(device, testing::MatchesRegex("[0-9a-fA-F-]{32,36}"));
+        const auto plays = CountPlays();
+        Settle();
+        const auto received = TakeReceived();
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].name, "Bind");
+        EXPECT_EQ(received[0].body, "uuid=" + device + "&email=a%40b.c&password=abc123");
+        EXPECT_FALSE(Waiting());
+        EXPECT_EQ(DataControl::GetUID(), 1234);
+        EXPECT_EQ(DataControl::GetEmail(), "a@b.c");
+        EXPECT_EQ(DataControl::GetPassword(), "abc123");
+        EXPECT_EQ(uploads, 1);
+        EXPECT_FALSE(a._regist_bind_dlg->active());
+        EXPECT_THAT(TakeTips(), IsEmpty());
+        EXPECT_EQ(changes, 0);
+        const bool known = *id_number != '\0';
+        EXPECT_EQ(ChenMiUI::Instance()->showing(), !known);
+        EXPECT_EQ(*plays, known ? 1 : 0);
+    }
+}
+
+// From the options screen: the account is stored, then the upload is asked, then the dialog closes, then the options
+// screen is told; an answer without an account number keeps the stored one.
+TEST_F(AccountFlows, ABindFromTheOptionsStoresUploadsClosesAndTellsInThatOrder) {
+    AccountManager& a = accounts();
+    StoreAccount("", "", 42);
+    const std::string device = DataControl::GetUUID();
+    const auto plays = CountPlays();
+    for (const char* answer : {R"({"code":0,"uid":0})", R"({"code":0})"}) {
+        SCOPED_TRACE(answer);
+        std::vector<std::string> steps;
+        a._upload_asked.Connect(*this, [&](int type) {
+            steps.push_back(fmt::format("upload {} {} {} {}", type, DataControl::GetEmail(), Waiting(),
+                                        a._regist_bind_dlg->active()));
+        });
+        a._account_changed.Connect(*this, [&] {
+            steps.push_back(fmt::format("told {} {}", a._regist_bind_dlg->active(), TakeTips().size()));
+        });
+        a.ShowBind(true);
+        Step();
+        Answer(answer);
+        a.Start(a.Bind("a@b.c", "abc123"));
+        Settle();
+        EXPECT_THAT(steps, ElementsAre("upload 0 a@b.c false true", "told false 0"));
+        EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_bind_success")});
+        EXPECT_EQ(DataControl::GetPassword(), "abc123");
+        EXPECT_EQ(DataControl::GetUID(), 42);
+        EXPECT_EQ(DataControl::GetUUID(), device);
+        EXPECT_EQ(*plays, 0);
+        EXPECT_FALSE(ChenMiUI::Instance()->showing());
+        Isolate();
+        a._account_changed = {};
+    }
+}
+
+TEST_F(AccountFlows, ALoginTapWhileOneRunsIsIgnoredBeforeTheFormRules) {
+    AccountManager& a = accounts();
+    a.ShowLogin(true);
+    Answer(R"({"code":3})");
+    Fill({{&AccountManager::_input_login_email, "a@b.c"}, {&AccountManager::_input_login_password, "abc123"}});
+    a.OnClickLogin();
+    a.OnClickLogin();
+    Fill({{&AccountManager::_input_login_email, ""}, {&AccountManager::_input_login_password, ""}});
+    a.OnClickLogin();
+    EXPECT_THAT(TakeTips(), IsEmpty()) << "the guard comes before the form rules";
+    Settle();
+    EXPECT_EQ(TakeReceived().size(), 1u);
+    EXPECT_FALSE(a._login_ing);
+    TakeTips();
+    LoginFilled("a@b.c", "abc123");
+    EXPECT_EQ(TakeReceived().size(), 1u) << "the answer frees the button";
+}
+
+TEST_F(AccountFlows, TheLoginSendsNoDeviceIdAndTheChannelsIndexOnlyOnAndroid) {
+    const struct {
+        const char* platform;
+        eAndroidPlatform channel;
+        const char* body;
+    } cases[] = {
+        {"Android", eAndroidPlatform::HuaWei, "email=a%40b.c&password=abc123&platform=1"},
+        {"Android", eAndroidPlatform::Bilibili, "email=a%40b.c&password=abc123&platform=5"},
+        {"Android", eAndroidPlatform::Tap, "email=a%40b.c&password=abc123&platform=0"},
+        {"Android", eAndroidPlatform::YingYongBao, "email=a%40b.c&password=abc123&platform=0"},
+        {"IPhone", eAndroidPlatform::Tap, "email=a%40b.c&password=abc123"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        settings::Set("platform", c.platform);
+        Restart();
+        Isolate();
+        TestBed::Instance()->_android_platform = c.channel;
+        DataControl::SetUUID("U1");
+        Answer(R"({"code":3})");
+        accounts().Start(accounts().LoginAsyc("a@b.c", "abc123"));
+        Settle();
+        const auto received = TakeReceived();
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].name, "Login");
+        EXPECT_EQ(received[0].body, c.body);
+    }
+}
+
+TEST_F(AccountFlows, ALoginTakesOverTheServersDeviceIdAndAccountNumberAsSent) {
+    AccountManager& a = accounts();
+    std::vector<std::pair<bool, bool>> downloads;
+    a._download_asked.Connect(*this, [&](bool password, bool skip) { downloads.emplace_back(password, skip); });
+    const struct {
+        const char* answer;
+        const char* device;
+        int uid;
+    } cases[] = {
+        {R"({"code":0,"uuid":"U2","uid":0})", "U2", 0},
+        // Read as a 32-bit float, which has no 16777217.
+        {R"({"code":0,"uuid":"U2","uid":16777217,"tip_toomuch":0})", "U2", 16777216},
+        {R"({"code":0})", "U1", 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        DataControl::SetUUID("U1");
+        StoreAccount("", "", 42);
+        Answer(c.answer);
+        a.Start(a.LoginAsyc("a@b.c", "abc123"));
+        Settle();
+        EXPECT_EQ(DataControl::GetUUID(), c.device);
+        EXPECT_EQ(DataControl::GetUID(), c.uid);
+        EXPECT_EQ(DataControl::GetEmail(), "a@b.c");
+        EXPECT_EQ(DataControl::GetPassword(), "abc123");
+        EXPECT_FALSE(a._login_ing);
+        EXPECT_FALSE(Waiting());
+        EXPECT_THAT(TakeTips(), IsEmpty());
+        EXPECT_FALSE(a._tip_logintoomuch_dlg->active());
+        EXPECT_THAT(std::exchange(downloads, {}), ElementsAre(std::pair{true, true}));
+    }
+}
+
+// No answer at all: the login tells it, the bind keeps quiet; both only log it and store nothing.
+TEST_F(AccountFlows, ATransferErrorFailsALoginWithItsTipAndABindSilently) {
+    // Nothing listens there.
+    settings::Set("game_server", "http://127.0.0.1:1");
+    Restart();
+    Isolate();
+    AccountManager& a = accounts();
+    StoreAccount("old@x.y", "oldpw1", 42);
+    int uploads = 0;
+    a._upload_asked.Connect(*this, [&](int) { ++uploads; });
+    a.ShowBind(true);
+    a.Start(a.Bind("a@b.c", "abc123"));
+    Settle();
+    EXPECT_THAT(TakeTips(), IsEmpty());
+    EXPECT_TRUE(a._regist_bind_dlg->active());
+    EXPECT_FALSE(a._tip_login_dlg->active());
+    EXPECT_THAT(_log, HasSubstr("Bind"));
+    _log.clear();
+
+    a.ShowLogin(true);
+    LoginFilled("a@b.c", "abc123");
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_login_error")});
+    EXPECT_THAT(_log, HasSubstr("Login"));
+    EXPECT_FALSE(a._login_ing);
+    EXPECT_FALSE(Waiting());
+    EXPECT_EQ(DataControl::GetEmail(), "old@x.y");
+    EXPECT_EQ(DataControl::GetPassword(), "oldpw1");
+    EXPECT_EQ(DataControl::GetUID(), 42);
+    EXPECT_EQ(uploads, 0);
+}
+
+// The channel's login sends this device's id; it leaves the waiting panel of the channel's title gate alone, but for
+// a plain bind, which ends it.
+TEST_F(AccountFlows, TheChannelsLoginOrBindSendsTheDeviceIdAndEndsTheWaitingOnlyOnABind) {
+    AccountManager& a = accounts();
+    TestBed::Instance()->_android_platform = eAndroidPlatform::XiaoMi;
+    DataControl::SetUUID("U1");
+    const struct {
+        const char* answer;
+        const char* tip;
+        bool waiting;
+    } cases[] = {
+        {R"({"code":0,"uid":88,"just_bind":1})", nullptr, false},
+        {R"({"code":0,"just_bind":1,"tip_toomuch":1})", nullptr, true},
+        {R"({"code":0,"uuid":"U2","just_bind":0})", nullptr, true},
+        {R"({"code":9})", "tip_login_error", true},
+        {R"({"code":10})", "tip_login_toomuch", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Utils::ShowWaiting(true);
+        Answer(c.answer);
+        a.Start(a.LoginOrBindAsyc("ch_1001", "P"));
+        Settle();
+        const auto received = TakeReceived();
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].name, "LoginOrBind");
+        EXPECT_EQ(received[0].body, "uuid=U1&email=ch_1001&password=P&platform=2");
+        EXPECT_EQ(Waiting(), c.waiting);
+        EXPECT_EQ(TakeTips(), c.tip ? std::vector{text::Get(c.tip)} : std::vector<std::string>{});
+        a._tip_logintoomuch_dlg->SetActive(false);
+        DataControl::SetUUID("U1");
+    }
 }
 
 // The whole round through the real local server: bind, change, log in from a fresh data folder, reset, delete.
