@@ -279,6 +279,25 @@ TEST_F(AccountFlows, ABindSendsItsFormOnlyWithConsentAndActsOnEachCode) {
     EXPECT_THAT(_log, Not(HasSubstr("Yunzi123")));
 }
 
+// Unticked, the form is still tested first, and its first failure is all that is told.
+TEST_F(AccountFlows, TheBindFormIsTestedBeforeTheConsentTick) {
+    AccountManager& a = accounts();
+    a.ShowBind(true);
+    Step();
+    const struct {
+        const char *email, *password1, *password2, *tip;
+    } cases[] = {
+        {"a b", "abc", "abd", "tip_email_only_zifu_shuzi"},
+        {"a@b.c", "abc", "abd", "tip_2password_not_equal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.email);
+        BindFilled(c.email, c.password1, c.password2);
+        EXPECT_EQ(TakeTips(), std::vector{text::Get(c.tip)});
+    }
+    EXPECT_THAT(TakeReceived(), IsEmpty());
+}
+
 // The consent tick flips with each tap and outlives the form's clearing when the dialog opens again.
 TEST_F(AccountFlows, TheConsentTickFlipsWithEachTapAndStaysWhenTheFormOpensAgain) {
     AccountManager& a = accounts();
