@@ -232,6 +232,9 @@ void AccountManager::ShowBind(bool can_cancel) {
 
 void AccountManager::OnClickCheckYinSi() {
     _is_yinsi_checked = !_is_yinsi_checked;
+    // The box ticks itself when tapped; called any other way, the mark follows the flag here.
+    if (auto* box = _yinsi_check ? _yinsi_check->Get<theme::Selectable>() : nullptr)
+        box->SetSelected(_is_yinsi_checked);
 }
 
 void AccountManager::OnClickRegistBindAcount() {

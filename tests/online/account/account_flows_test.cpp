@@ -1036,6 +1036,22 @@ TEST_F(AccountFlows, TheChannelsLoginOrBindSendsTheDeviceIdAndEndsTheWaitingOnly
     }
 }
 
+// The consent's handler keeps the tick mark to its flag, whoever calls it.
+TEST_F(AccountFlows, TheConsentHandlerShowsTheTickMarkExactlyWhenTicked) {
+    AccountManager& a = accounts();
+    const auto ticked = [&a] { return a._yinsi_check->Get<theme::Selectable>()->selected(); };
+    a.OnClickCheckYinSi();
+    EXPECT_TRUE(a._is_yinsi_checked);
+    EXPECT_TRUE(ticked());
+    a.ShowBind(true);
+    Step();
+    EXPECT_TRUE(a._is_yinsi_checked);
+    EXPECT_TRUE(ticked());
+    a.OnClickCheckYinSi();
+    EXPECT_FALSE(a._is_yinsi_checked);
+    EXPECT_FALSE(ticked());
+}
+
 // The whole round through the real local server: bind, change, log in from a fresh data folder, reset, delete.
 class AccountFlowsLocal : public AccountTest {
 protected:
