@@ -153,6 +153,8 @@ std::vector<Record> Records() {
         Int("reward_lv", 1, D::GetTimeRewardLv, D::SetTimeRewardLv),
         Long("lastxrztime4", D::GetLastXianRenZhangTime, D::SetLastXianRenZhangTime, 4),
         Value("fieldcount", 1, 2, D::GetFieldCountClear, D::SetFieldCount),
+        // Written, but the fields show their first plant first whatever it holds.
+        Make("curxianrenzhang", 3, 0, 0, D::GetCurXianRenZhangIndex, [] { D::SetCurXianRenZhangIndex(3); }),
         Text("lastofflinetime", "", D::GetLastOfflineTime, D::SetLastOfflineTime),
         Value("offlinegold", 0.0, 2.5, D::GetOfflineGold, D::SetOfflineGold),
         Int("lastad", 0, D::GetLastAdDay, D::SetLastAdDay),
@@ -388,6 +390,10 @@ TEST_F(RecordsTest, TheDayIsResetOnceWhenTheCalendarTurns) {
     }
     TestBed::Instance()->_debug_reset_reward_time = true;
     EXPECT_TRUE(data().CheckFuBenItemState(0) && data().CheckFuBenItemState(0));
+    // The same switch starts the timed reward's period afresh, whatever is stored; the stamp is still written.
+    D::SetLastRewardTime(5);
+    EXPECT_EQ(D::GetLastRewardTime(), 1);
+    EXPECT_EQ(store::Get<int64_t>("lastrewardtime"), 5);
 }
 
 TEST_F(RecordsTest, TheDailyResetClearsTheDaysRecordsAndNothingElse) {
@@ -625,6 +631,11 @@ TEST_F(RecordsTest, DaysAndRewardsOfAMonthAreBitsOfItsRecord) {
     std::vector<int> expected(30);
     expected[0] = 1;
     EXPECT_EQ(calendar, expected);
+    // The month is written again from its days alone, even for a day past its end: the 31st goes.
+    data().SetQianDaoDay(30);
+    EXPECT_EQ(store::Get<int64_t>("qd_202404"), 1);
+    data().SetQianDaoDay(1);
+    EXPECT_EQ(store::Get<int64_t>("qd_202404"), 3);
     EXPECT_THAT(data().GetQianDaoTotalState(), ElementsAre(0, 1, 0, 1));
     data().SetQianDaoTotalState(3, false);
     EXPECT_EQ(store::Get<int>("qdt_qd_202404"), 2);
