@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <map>
 #include <regex>
 #include <set>
 
@@ -208,7 +209,7 @@ TEST_F(RecordsTest, ASwitchTurnedBackHoldsItsOtherValueUnderItsKey) {
     }
 }
 
-TEST_F(RecordsTest, PurchasesAddUpWhileThePaymentTotalAndTheDummyRecordsAreReplaced) {
+TEST_F(RecordsTest, PurchasesAndGoldEnemiesAddUpWhileThePaymentTotalAndTheDummyRecordsAreReplaced) {
     struct Case {
         std::string key;
         std::function<void(int)> write;
@@ -218,6 +219,7 @@ TEST_F(RecordsTest, PurchasesAddUpWhileThePaymentTotalAndTheDummyRecordsAreRepla
     };
     for (const auto& [key, write, read, first, second, stored] :
          {Case{"total_buy_price", D::AddTotalBuyPrice, D::GetTotalBuyPrice, 30, 68, 98},
+          Case{"gold_killed_count", D::AddGoldEnemyKilledCount, D::GetGoldEnemyKilledCount, 2, 3, 5},
           Case{"totalpay", D::SetTotalPay, D::GetTotalPay, 500, 120, 120},
           // The challenge screen keeps the better record; a restored save may hold a lower one.
           Case{"max_sd", D::SetMaxSingleDamage, D::GetMaxSingleDamage, 500, 100, int64_t{100}}}) {
@@ -256,10 +258,11 @@ TEST_F(RecordsTest, ThoseHeldInMemoryComeBackWithTheLoad) {
 }
 
 TEST_F(RecordsTest, OddValuesAreReadByEachRecordsOwnRule) {
-    for (const char* key : {"auto_battle", "powersave", "NPC_NvEr"}) store::Set(key, 2);
+    for (const char* key : {"auto_battle", "powersave", "NPC_NvEr", "muzhuang_isboss0"}) store::Set(key, 2);
     EXPECT_FALSE(D::GetAutoBattleOn());
     EXPECT_FALSE(D::GetNPCState("NPC_NvEr"));
     EXPECT_TRUE(D::IsPowerSave());
+    EXPECT_FALSE(D::GetMuZhuangIsBoss(0));
 
     D::SetMineDifficulty(9);
     D::SetFirelandDifficulty(0);
@@ -272,6 +275,9 @@ TEST_F(RecordsTest, OddValuesAreReadByEachRecordsOwnRule) {
     EXPECT_EQ(data().GetHeavenDifficulty(), 50);
     EXPECT_EQ(store::Get<int>("muzhuang_count0"), 6);
     EXPECT_EQ(store::Get<int>("muzhuang_count1"), 1);
+    // Only the setter holds the dummies to six; a count stored otherwise is read as it is.
+    store::Set("muzhuang_count0", 8);
+    EXPECT_EQ(D::GetMuZhuangEnemyCount(0), 8);
 }
 
 TEST_F(RecordsTest, TheAccountIdIsMadeOnceAndThePasswordIsNotInTheStore) {
@@ -355,6 +361,9 @@ TEST_F(RecordsTest, UsedMapObjectsStayUsed) {
     }
     data().ClearZhouMuData();
     for (const char* id : {"c124", "d120", "e120", "t120"}) EXPECT_FALSE(data().GetMapItemState(id)) << id;
+    for (const char* key : {"chest_opened", "door_opened", "enemy_killed", "transport_opened"}) {
+        EXPECT_FALSE(store::Has(key)) << key;
+    }
     for (const char* id : {"c0100", "d3100", "e5100", "e6000", "c7000"}) {
         EXPECT_TRUE(data().GetMapItemStateFuBen(id)) << id;
     }
@@ -389,7 +398,10 @@ TEST_F(RecordsTest, TheDayIsResetOnceWhenTheCalendarTurns) {
         EXPECT_FALSE(data().CheckFuBenItemState(add_sec));
     }
     TestBed::Instance()->_debug_reset_reward_time = true;
+    EXPECT_EQ(D::GetLastRefreshFuBenTime(), 1);
     EXPECT_TRUE(data().CheckFuBenItemState(0) && data().CheckFuBenItemState(0));
+    EXPECT_EQ(D::GetLastRefreshFuBenTime(), 1);
+    EXPECT_EQ(store::Get<int64_t>("lastfubentime"), now);
     // The same switch starts the timed reward's period afresh, whatever is stored; the stamp is still written.
     D::SetLastRewardTime(5);
     EXPECT_EQ(D::GetLastRewardTime(), 1);
@@ -406,6 +418,7 @@ TEST_F(RecordsTest, TheDailyResetClearsTheDaysRecordsAndNothingElse) {
     data().SaveDoorFuBenState(5, "used");
     for (const int index : {3, 60, 70}) data().SaveEnemyFuBenState(index, "used");
     store::Set("fb_debuff_5", "101|152|203");
+    data().SaveChestState("c011");
     int arena_level = -1;
     int64_t stamp_then = -1;
     data()._lianhun_reset.Connect([&] {
@@ -420,8 +433,10 @@ TEST_F(RecordsTest, TheDailyResetClearsTheDaysRecordsAndNothingElse) {
     EXPECT_EQ(stamp_then, stamp_before);  // the arena draws its bosses before the day is stamped
     EXPECT_THAT(D::GetFuBenDebuff(5), IsEmpty());
     EXPECT_FALSE(data().GetMapItemStateFuBen("used"));
+    EXPECT_TRUE(data().GetMapItemState("c011"));  // the story's chests stay opened
     data().LoadMapState();
     EXPECT_FALSE(data().GetMapItemStateFuBen("used"));
+    EXPECT_TRUE(data().GetMapItemState("c011"));
 }
 
 TEST_F(RecordsTest, AnArenaBossIsDrawnOnceAndAlwaysExists) {
@@ -579,10 +594,25 @@ TEST_F(RecordsTest, ClearingADungeonLeavesTheOthers) {
     }
     for (const char* id : {"c2001", "t2001", "e2001"}) EXPECT_FALSE(data().GetMapItemStateFuBen(id)) << id;
     EXPECT_TRUE(data().GetMapItemStateFuBen("c1001"));
+
+    // The mine and the fire land are cleared by themselves, whatever index names them elsewhere.
+    data().SaveEnemyFuBenState(60, "e6001");
+    data().SaveEnemyFuBenState(70, "e7001");
     const auto keys = store::Keys();
-    data().ClearFuBenState(6);
+    for (const int index : {6, -1, 60, 70}) data().ClearFuBenState(index);
     EXPECT_EQ(store::Keys(), keys);
-    EXPECT_TRUE(data().GetMapItemStateFuBen("c1001"));
+    for (const char* id : {"c1001", "e6001", "e7001"}) EXPECT_TRUE(data().GetMapItemStateFuBen(id)) << id;
+    EXPECT_EQ(store::Get<std::string>("enemy_fb_killed_fireland"), "e7001");
+
+    D::SetResetMineTime(1);
+    data().ClearMineState();
+    EXPECT_EQ(store::Get<std::string>("enemy_fb_killed_mine", "absent"), "");
+    EXPECT_FALSE(data().GetMapItemStateFuBen("e6001"));
+    EXPECT_TRUE(data().GetMapItemStateFuBen("e7001"));
+    EXPECT_EQ(D::GetResetMineTime(), 1);  // the paid reset counts itself
+    data().ClearFirelandState();
+    EXPECT_EQ(store::Get<std::string>("enemy_fb_killed_fireland", "absent"), "");
+    EXPECT_FALSE(data().GetMapItemStateFuBen("e7001"));
 }
 
 TEST_F(RecordsTest, TheDayTurnsByTheDayOfTheYearOrALaterYear) {
@@ -591,13 +621,29 @@ TEST_F(RecordsTest, TheDayTurnsByTheDayOfTheYearOrALaterYear) {
         std::string now;
         bool resets;
     };
+    const auto whole_store = [] {
+        std::map<std::string, store::Value> values;
+        for (const auto& key : store::Keys()) values[key] = *store::Find(key);
+        return values;
+    };
+    int arena_draws = 0;
+    data()._lianhun_reset.Connect([&] { ++arena_draws; });
     for (const auto& [last, now, resets] :
          {Case{{2021, 12, 31, 22}, "2022-01-01 00:00:05", true}, Case{{2022, 3, 1}, "2021-12-31 00:00:00", true},
           Case{{2022, 12, 31}, "2022-06-01 00:00:00", false}, Case{{2023, 1, 5}, "2022-01-03 00:00:00", false},
-          Case{{2021, 6, 15, 8}, "2021-06-15 23:59:40", false}}) {
+          Case{{2021, 6, 15, 8}, "2021-06-15 23:59:40", false}, Case{{}, "2021-01-01 00:00:00", true}}) {
         SetClock(now);
         D::SetLastRefreshFuBenTime(last.ToSeconds());
+        D::SetEvenIceShangRenCount(2);
+        data().SaveChestFuBenState(0, "c01");
+        const auto before = whole_store();
+        arena_draws = 0;
         EXPECT_EQ(data().CheckFuBenItemState(0), resets) << now;
+        EXPECT_EQ(arena_draws, resets ? 1 : 0) << now;
+        if (resets) continue;
+        // A day that has not turned leaves every record and list as it was.
+        EXPECT_EQ(whole_store(), before) << now;
+        EXPECT_TRUE(data().GetMapItemStateFuBen("c01")) << now;
     }
 }
 
