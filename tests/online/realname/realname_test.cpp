@@ -158,6 +158,26 @@ TEST_F(RealNameTest, ANewDayResetsTheDaysPlayRecord) {
     Restart();
     EXPECT_EQ(Id::GetLastGameDay(), Day(2026, 6, 2));
     EXPECT_EQ(Id::GetGameSecond(), 0);
+
+    // A channel build keeps no watch, but its day still begins, and the age is still reckoned.
+    Id::SetBirthDay(Day(2011, 6, 15));
+    Id::SetGameSecond(50);
+    settings::Set("application_id", "quillfen.nearme.gamecenter");
+    device_clock::Replace({.year = 2026, .month = 6, .day = 3, .hour = 8});
+    Restart();
+    EXPECT_FALSE(watchdog().watching());
+    EXPECT_EQ(Id::GetLastGameDay(), Day(2026, 6, 3));
+    EXPECT_EQ(Id::GetGameSecond(), 0);
+    EXPECT_EQ(watchdog().age(), 14);
+
+    // A clock put back finds no new day.
+    settings::Set("application_id", "");
+    Id::SetGameSecond(50);
+    device_clock::Replace({.year = 2026, .month = 6, .day = 1, .hour = 8});
+    Restart();
+    EXPECT_TRUE(watchdog().watching());
+    EXPECT_EQ(Id::GetLastGameDay(), Day(2026, 6, 3));
+    EXPECT_EQ(Id::GetGameSecond(), 50);
 }
 
 TEST_F(RealNameTest, AMinorCanOnlyQuitAndAdultsAreLeftAlone) {
@@ -191,10 +211,16 @@ TEST_F(RealNameTest, NoNoticeInTheEnglishEditionOnATraditionalSystemOrInReview) 
     };
     for (const auto& edition : editions) {
         edition();
+        Id::SetLastGamehDay(0);
+        Id::SetGameSecond(50);
         Restart();
         RunFor(11);
         EXPECT_FALSE(watchdog().watching());
         EXPECT_FALSE(watchdog().showing());
+        // Nor does the day begin, nor the age get reckoned.
+        EXPECT_EQ(Id::GetLastGameDay(), 0);
+        EXPECT_EQ(Id::GetGameSecond(), 50);
+        EXPECT_EQ(watchdog().age(), 0);
         setenv("LC_ALL", "zh_CN.UTF-8", 1);
         settings::Set("language", "zh");
     }
@@ -463,10 +489,12 @@ TEST_F(SpendingGateTest, AgeBandsLimitEachPurchaseAndTheLifetimeTotal) {
         int total, price;
         bool blocked;
     } cases[] = {
+        {"990000202606010014", 0, 1, true},      // 0: born today
         {"990000201906010011", 0, 1, true},      // 7
         {"990000201806010014", 0, 6, false},     // 8
         {"990000201101010057", 180, 20, false},  // 15: the sum is 200
         {"990000201101010057", 180, 21, true},  {"990000201101010057", 0, 51, true},
+        {"990000201101010057", 0, 50, false},   // 50 at once is still allowed
         {"990000201001010041", 0, 100, false},  // 16
         {"990000201001010041", 0, 101, true},   {"990000201001010041", 300, 100, false},
         {"990000201001010041", 301, 100, true}, {"990000198001010012", 100000, 648, false},  // an adult
@@ -489,6 +517,40 @@ TEST_F(SpendingGateTest, TheBirthdayCountsADayLate) {
     EXPECT_FALSE(Utils::CheckBuyForbid(100));
     device_clock::Replace({.year = 2026, .month = 3, .day = 2, .hour = 12});
     EXPECT_FALSE(Utils::CheckBuyForbid(648));
+}
+
+// The rules hold everywhere but in the channel builds, and the Editor takes the Android path when told to; yet the
+// gate stops purchases on Android only, even before it asks for an account.
+TEST_F(SpendingGateTest, TheRulesHoldByPlatformAndChannelAndTheGateOnAndroidOnly) {
+    const struct {
+        const char* platform;
+        bool android_editor;
+        eAndroidPlatform channel;
+        bool no_fangchenmi, rules, gated;
+    } cases[] = {
+        {"Android", false, eAndroidPlatform::Tap, false, true, true},
+        {"Android", false, eAndroidPlatform::Tap, true, false, false},
+        {"Android", false, eAndroidPlatform::Oppo, false, false, false},
+        {"Editor", false, eAndroidPlatform::Oppo, false, true, false},
+        {"IPhone", false, eAndroidPlatform::Tap, false, true, false},
+        {"Editor", false, eAndroidPlatform::Tap, true, false, false},
+        {"Editor", true, eAndroidPlatform::Oppo, false, false, false},
+        {"Editor", true, eAndroidPlatform::Tap, false, true, false},
+    };
+    TestBed& build = *TestBed::Instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.platform << " editor " << c.android_editor << " channel " << int(c.channel)
+                                        << " off " << c.no_fangchenmi);
+        settings::Set("platform", c.platform);
+        build._android_editor = c.android_editor;
+        build._android_platform = c.channel;
+        build._no_fangchenmi = c.no_fangchenmi;
+        EXPECT_EQ(Chenmi::IsNeedFangChenMi(), c.rules);
+        EXPECT_EQ(Utils::CheckBuyForbid(648), c.gated) << "no account is bound";
+        EXPECT_EQ(Notice(), c.gated ? 2 : -1);
+        EXPECT_FALSE(ChenMiUI::Instance()->showing());
+        CloseNotice();
+    }
 }
 
 TEST_F(SpendingGateTest, NoAccountThenNoNumberComeFirst) {
