@@ -110,6 +110,77 @@ TEST_F(CollectionBook, ADesignCanBeAddedOnlyWhileTheCatalogueHasItAndTheBookLack
     }
 }
 
+// The book's count takes any digit but '0' of the seventeen kinds it holds; the designs take only '1' and '2'.
+TEST_F(CollectionBook, TheStoredDigitsAreTheCollectionAndOnlyTheBooksKindsCount) {
+    DataControl::SetEquipTuLuState(ToInt(Weapon_Sword), 50, 1);
+    EXPECT_EQ(Digits(Weapon_Sword), std::string(50, '0'));
+    EXPECT_EQ(DataControl::GetTuLuGotCount(), 0);
+    DataControl::SetEquipTuLuState(ToInt(Weapon_Sword), 49, 1);
+    EXPECT_EQ(Digits(Weapon_Sword), std::string(49, '0') + "1");
+    EXPECT_EQ(DataControl::GetTuLuGotCount(), 1);
+
+    Collect(Weapon_Sword, "12");
+    Collect(Foot_Int, "2");
+    DataControl::SetEquipTuLuStateStr(30, std::string(50, '1'));
+    DataControl::SetEquipTuLuStateStr(6, std::string(50, '1'));
+    EXPECT_EQ(DataControl::GetTuLuGotCount(), 3);
+
+    Collect(Foot_Int, "");
+    Collect(Weapon_Sword, "1203");
+    const auto& designs = EquipmentDefineAll::Instance()->FindDefine(Weapon_Sword)->_fixed_equips_define;
+    const std::vector<int> states{designs[0]._tulu_state, designs[1]._tulu_state, designs[2]._tulu_state,
+                                  designs[3]._tulu_state};
+    EXPECT_THAT(states, ElementsAre(1, 2, 0, 0));
+    EXPECT_TRUE(TuLuDlg::CheckEquipmentCanAdd(Weapon_Sword, 103));
+    EXPECT_EQ(DataControl::GetTuLuGotCount(), 3);
+}
+
+// Should the catalogue list a kind twice, the book goes by the later entry.
+TEST_F(CollectionBook, OfTwoEntriesForAKindTheLastDecidesWhatCanBeAdded) {
+    auto& defines = EquipmentDefineAll::Instance()->_equips_defines;
+    EquipmentDefine later = *EquipmentDefineAll::Instance()->FindDefine(Weapon_Sword);
+    later._fixed_equips_define.resize(3);
+    defines.push_back(later);
+    EXPECT_FALSE(TuLuDlg::CheckEquipmentCanAdd(Weapon_Sword, 105));
+    EXPECT_TRUE(TuLuDlg::CheckEquipmentCanAdd(Weapon_Sword, 102));
+}
+
+// A pike list of 23 designs has no hammer to add.
+TEST_F(CollectionBook, APikeListTooShortForTheHammerAddsNone) {
+    EquipmentDefine& pikes = const_cast<EquipmentDefine&>(*EquipmentDefineAll::Instance()->FindDefine(Weapon_Pike));
+    pikes._fixed_equips_define.resize(TuLuDlg::kHammerIndex);
+    Collect(Weapon_Sword, "110");
+    Collect(Weapon_Pike, std::string(23, '0') + "2");
+    EXPECT_EQ(TuLuDlg::GetEquipmentByType({Weapon_Sword}, true, true).size(), 2u);
+}
+
+// Only a socket that holds a gem gives one back, as a single gem of its colour and level.
+TEST_F(CollectionBook, AnEnteredPiecesGemComesBackOnlyFromAFilledSocket) {
+    DataControl::SetSkipAddTuLu();
+    const struct {
+        int socket;
+        bool gem_back;
+        int star;
+    } cases[] = {{0, false, 0}, {1, false, 0}, {99, false, 0}, {100, true, 0}, {105, true, 4}, {510, true, 9}};
+    for (const auto& [socket, gem_back, star] : cases) {
+        SCOPED_TRACE(socket);
+        Collect(Weapon_Sword, "");
+        Utils::ClearChildrenImmediate(*GlobalThings::Instance()->_map_drop_things_p);
+        const auto piece = Own(Legendary(Weapon_Sword, 1));
+        piece->_data._gem_info = socket;
+        book().AddEquipment(piece);
+        std::vector<const EquipMatItem*> stacks;
+        for (const MapDropItem* drop : GroundDrops()) {
+            if (const auto* stack = dynamic_cast<const EquipMatItem*>(drop->_item.get())) stacks.push_back(stack);
+        }
+        ASSERT_EQ(stacks.size(), gem_back ? 2u : 1u);
+        if (!gem_back) continue;
+        EXPECT_EQ(stacks[1]->_type, Gem::GetGemMatType(socket));
+        EXPECT_EQ(stacks[1]->_star, star);
+        EXPECT_EQ(stacks[1]->_count, 1);
+    }
+}
+
 TEST_F(CollectionBook, TheBookBuildsItsDesignsAtTheHighestLevelAndAnAncientEntryAsAncient) {
     Collect(Weapon_Sword, "0120");
     const auto got = TuLuDlg::GetEquipmentByType({Weapon_Sword}, true, false);
@@ -282,6 +353,20 @@ TEST_F(CollectionBook, AMissingDesignsCellOffersTheBagsPieceOrSaysThereIsNone) {
     collected.OnClickItem();
     Step();
     EXPECT_THAT(probe::VisibleTexts(), testing::Not(Contains(text::Get("ui_equipment_addtulu"))));
+}
+
+// Only a legendary piece is that design: a lesser piece with the same number is not offered for the book.
+TEST_F(CollectionBook, ALesserPieceWithADesignsNumberIsNotOfferedForIt) {
+    const auto lesser = Own(EquipmentGenerator::GenerateEquipment(40, 0, 0, Weapon_Sword, -1, 4, 0, 0, 0));
+    lesser->_data._unique_id = 103;
+    book().Show();
+    RunFor(0.5f);
+    TuLuEquipItem& missing = *book()._items[3];
+    EXPECT_FALSE(missing._add_tip->active());
+    EXPECT_FALSE(Tab(Weapon_Sword)._tip_new->active());
+    missing.OnClickItem();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_tulu_no_equip")));
+    EXPECT_EQ(Digits(Weapon_Sword), std::string(50, '0'));
 }
 
 TEST_F(CollectionBook, CancellingTheQuestionKeepsThePieceAndConfirmingEntersItWithItsGemAndMaterials) {
