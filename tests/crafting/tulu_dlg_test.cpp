@@ -280,6 +280,22 @@ TEST_F(CollectionBook, EveryEnteredDesignCountsTowardTheMilestonesAncientOnesToo
     }
 }
 
+// The book's badge counts the milestones that wait, and is gone while none does.
+TEST_F(CollectionBook, TheBadgeShowsTheWaitingMilestonesAndHidesAtNone) {
+    Collect(Weapon_Sword, std::string(9, '1'));
+    TuLuRewardManager::Instance()->Init();
+    book().Show();
+    RunFor(0.5f);
+    EXPECT_FALSE(Shown("tulu_reward_badge"));
+    Collect(Weapon_Sword, std::string(10, '1'));
+    TuLuRewardManager::Instance()->Init();
+    Step();
+    ASSERT_TRUE(Shown("tulu_reward_badge"));
+    const auto labels = scene::Root().Find("tulu_reward_badge")->GetAllBelow<Label>();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->text(), "1");
+}
+
 TEST_F(CollectionBook, AKindWithoutDesignsShowsAnEmptyBarAndNoPercent) {
     auto& defines = EquipmentDefineAll::Instance()->_equips_defines;
     std::erase_if(defines, [](const EquipmentDefine& define) { return define._type == eEquipmentType::Book; });
@@ -460,6 +476,8 @@ TEST_F(CollectionBook, AnAncientPieceIsRecordedAsAncientAndComesBackAsOne) {
     const auto got = TuLuDlg::GetEquipmentByType({Weapon_Bow}, true, false);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0]->_data._yuangu, EquipmentData::kAncient);
+    // A primordial piece is kept as ancient, and comes back as no more than that.
+    EXPECT_EQ(got[1]->_data._yuangu, EquipmentData::kAncient);
 }
 
 TEST_F(CollectionBook, APieceThatLeftTheBagOrThatTheBookCannotHoldIsNeverTaken) {
