@@ -17,6 +17,7 @@
 #include "platform/scene/timing.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
+#include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
 #include "shop/reward/reward_item_control.h"
 #include "shop/shops/pedlar_dlg.h"
@@ -28,6 +29,7 @@
 #include "support/full_save.h"
 #include "support/game_test.h"
 #include "support/ground.h"
+#include "support/screen_shapes.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
 #include "ui/inventory/materials/single_mat_show.h"
 #include "ui/inventory/souls/single_mo_hun_show.h"
@@ -560,8 +562,11 @@ TEST_F(Shops, ARefreshingShopsNextOpeningFollowsTheDayOfItsLastStock) {
     };
     for (const Kind& kind : kinds) {
         Trust("2026-12-29 14:40:00");
-        kind.open();  // the first stock
+        kind.open();  // the first stock, which uses the first day's free refresh
         Step();
+        EXPECT_FALSE(kind.shop()._free_refresh) << kind.name;
+        EXPECT_EQ(store::Get<int>(kind.paid_key), 0) << kind.name;
+        EXPECT_EQ(store::Get<int64_t>(kind.stamp_key), now) << kind.name;
         const auto first = kind.shop()._items.back()->GetItem();
         kind.shop().OnClickClose();
         for (const auto [stamp, free, stamp_after] :
@@ -605,6 +610,25 @@ TEST_F(Shops, AnOpenShopsCountdownGrantsAFreeRefreshAtTheDaysEndAndLeavesTheStoc
     EXPECT_TRUE(diamond()._free_refresh_show->active());
     EXPECT_FALSE(diamond()._refresh_lefttime_show->active());
     EXPECT_EQ(diamond()._items.back()->GetItem(), stocked);
+    diamond().OnClickClose();
+
+    // Opened at the day's last second, the night-crystal shop finds its countdown run out: a free refresh at once,
+    // a whole day to the next, and the stock as it was.
+    Trust("2026-12-29 08:00:00");
+    crystals().ShowShop();
+    Step();
+    crystals().OnClickClose();
+    DataControl::SetYSJRefreshTime(5);
+    const std::string crystal_stock = DataControl::GetShopItemStr("ei_");
+    Trust("2026-12-29 23:59:59");
+    crystals().ShowShop();
+    Step();
+    EXPECT_TRUE(crystals()._free_refresh);
+    EXPECT_EQ(DataControl::GetYSJRefreshTime(), 0);
+    EXPECT_EQ(crystals()._label_refresh_time->text(), "24:00:00");
+    EXPECT_TRUE(crystals()._free_refresh_show->active());
+    EXPECT_FALSE(crystals()._refresh_lefttime_show->active());
+    EXPECT_EQ(DataControl::GetShopItemStr("ei_"), crystal_stock);
 }
 
 // Without trusted time the countdown stands at a whole day, no refresh is free and a stock is stamped in the far
@@ -686,6 +710,16 @@ TEST_F(Shops, TheTopShopsPiecesFollowTheAverageLevelAndItsQualityCaps) {
         std::vector<int> drawn;
         for (const EquipmentData* piece : pieces(crystals()._items)) drawn.push_back(piece->_quality);
         EXPECT_EQ(drawn, qualities) << owned;
+        // Its souls come first: three regular, one of the eternal night, a boss, and the pack's own.
+        for (int k = 0; k < 5; ++k) {
+            const eMoHunType kind = crystals()._items[k]->GetMoHun()->_type;
+            const bool night = kind >= eMoHunType::BingShuangGuShu && kind <= eMoHunType::YeMoLingZhu;
+            EXPECT_EQ(night, k == 3) << owned << " " << k;
+            if (k != 3) {
+                EXPECT_EQ(MoHun::IsBoss(kind), k == 4) << owned << " " << k;
+            }
+        }
+        EXPECT_EQ(IsSoul(*crystals()._items[5]), owned);
         EXPECT_EQ(Store("ei_"), owned ? "e|e|e|e|e|e|h|h|h|h|h|h" : "e|e|e|e|e|h|h|h|h|h");
         crystals().OnClickClose();
     }
@@ -719,6 +753,158 @@ TEST_F(Shops, TheOneTimePackTopsUpAStockOfTenOnceAndSoldOffersStaySold) {
     }
 }
 
+// Opened with the pack on a new day: a stored stock of up to eleven offers keeps its offers, sold ones sold, and gains
+// a soul and a quality-5 piece, which uses the day's free refresh; one without pieces is made anew whatever souls it
+// holds; twelve or more are shown as stored.
+TEST_F(Shops, WithThePackAStockOfElevenOrFewerIsToppedUpAndOneWithoutPiecesMadeAnew) {
+    TestBed::Instance()->_force_avg_lv = 40;  // above the quality caps
+    bool pack = false;
+    crystals()._got_yongye_liyu = [&] { return pack; };
+    struct Case {
+        int pieces, souls;
+        const char* state;
+        bool kept;  // the stored offers stay, with a new soul and piece after them
+    };
+    for (const auto [pieces, souls, state, kept] :
+         {Case{5, 5, "e|e|e|e|e|e|h|h|h|h|h|h", true}, Case{6, 5, "e|e|e|e|e|e|e|h|h|h|h|h|h", true},
+          Case{0, 3, "e|e|e|e|e|e|h|h|h|h|h|h", false}, Case{6, 6, "e|e|e|e|e|e|h|h|h|h|h|h", true}}) {
+        SCOPED_TRACE(testing::Message() << pieces << " pieces, " << souls << " souls");
+        pack = false;
+        DataControl::SetShopItems({}, {}, "ei_");
+        Trust("2024-03-09 22:00:00");
+        crystals().ShowShop();
+        Step();
+        crystals()._items[6]->SetSoldout(true);  // the second piece
+        crystals()._items[3]->SetSoldout(true);  // the fourth soul
+        crystals().OnClickClose();
+        auto items = DataControl::GetShopItems("ei_");
+        auto mohuns = DataControl::GetShopMoHuns("ei_");
+        items.resize(pieces == 6 ? 5 : pieces);
+        if (pieces == 6) items.push_back(items[0]);
+        mohuns.resize(souls == 6 ? 5 : souls);
+        if (souls == 6) mohuns.push_back(MoHun::GenerateMoHunBuType(eMoHunType{1}));
+        DataControl::SetShopItems(items, mohuns, "ei_");
+        const int64_t stamp = DataControl::GetLastRefreshYSJShopTime();
+        DataControl::SetYSJRefreshTime(6);
+
+        pack = true;
+        Trust("2024-03-10 08:00:00");
+        crystals().ShowShop();
+        Step();
+        EXPECT_EQ(Store("ei_"), state);
+        const bool topped_up = kept && pieces + souls <= 11;
+        const auto stored = DataControl::GetShopItems("ei_");
+        const auto stored_souls = DataControl::GetShopMoHuns("ei_");
+        if (kept) {
+            for (int i = 0; i < pieces; ++i) {
+                EXPECT_EQ(stored[i]->_descname, items[i]->_descname) << i;
+                EXPECT_EQ(stored[i]->_locked, i == 1) << i;
+            }
+            for (int k = 0; k < souls; ++k) EXPECT_EQ(stored_souls[k]->_locked, k == 3) << k;
+        }
+        if (topped_up) {
+            EXPECT_FALSE(stored.back()->_locked);
+            EXPECT_FALSE(stored_souls.back()->_locked);
+            EXPECT_EQ(dynamic_cast<const Equipment&>(*stored.back())._data._quality, 5);
+        }
+        EXPECT_EQ(crystals()._free_refresh, kept && !topped_up) << "any new stock uses the free refresh";
+        const int64_t opened = DateTime{2024, 3, 10, 8}.ToSeconds();
+        EXPECT_EQ(DataControl::GetLastRefreshYSJShopTime(), kept && !topped_up ? stamp : opened);
+        EXPECT_EQ(YeShuiJingShopDlg::GetRefreshCost(), 10);
+        crystals().OnClickClose();
+    }
+    TestBed::Instance()->_force_avg_lv = 0;
+}
+
+// A free refresh takes nothing; a paid one takes its price, shows the crystals left and counts; one short of the
+// price is refused by the bag and by the shop, with the question left open.
+TEST_F(Shops, ANightCrystalRefreshIsFreeOncePaidOrRefusedWithNothingChanged) {
+    struct Case {
+        bool free;
+        int paid, crystals;
+        bool done;
+        int left, paid_after;
+    };
+    for (const auto [free, paid, crystal_count, done, left, paid_after] :
+         {Case{false, 3, 50, true, 25, 4}, Case{false, 2, 19, false, 19, 2}, Case{true, 0, 5, true, 5, 0}}) {
+        SCOPED_TRACE(testing::Message() << "free " << free << ", " << crystal_count << " crystals");
+        // An empty purse and an empty stock.
+        MaterialBag::Instance()->ConsumeYeShuiJing(MaterialBag::Instance()->GetItemCount(YeShuiJing));
+        DataControl::SetShopItems({}, {}, "ei_");
+        Trust(free ? "2024-03-09 09:00:00" : "2024-03-10 09:00:00");
+        crystals().ShowShop();
+        Step();
+        crystals().OnClickClose();
+        MaterialBag::Instance()->AddItem(EquipMatItem::GenerateEquipMatByType(YeShuiJing, crystal_count, 0), false);
+        Trust("2024-03-10 14:00:00");
+        crystals().ShowShop();
+        Step();
+        ASSERT_EQ(crystals()._free_refresh, free);
+        DataControl::SetYSJRefreshTime(paid);
+        const std::string stock = DataControl::GetShopItemStr("ei_");
+        const int64_t stamp = DataControl::GetLastRefreshYSJShopTime();
+        crystals().OnClickRefresh();
+        Step();
+        ASSERT_TRUE(crystals()._confirm_reset_dlg->active());
+        EXPECT_EQ(crystals()._free_refresh_part->active(), free);
+        TakeTips();
+        crystals().OnClickConfirmReset();
+        const std::string short_of = text::Get("tip_no_yeshuijing");
+        const std::vector<std::string> tips(done ? 0 : 2, short_of);  // the bag's, then the shop's
+        EXPECT_EQ(TakeTips(), tips);
+        EXPECT_EQ(MaterialBag::Instance()->GetItemCount(YeShuiJing), left);
+        EXPECT_EQ(crystals()._yeshuijing_lb->text(), std::to_string(left));
+        EXPECT_EQ(DataControl::GetYSJRefreshTime(), paid_after);
+        EXPECT_EQ(DataControl::GetShopItemStr("ei_") != stock, done);
+        EXPECT_EQ(Store("ei_"), "e|e|e|e|e|h|h|h|h|h");
+        const int64_t refreshed = DateTime{2024, 3, 10, 14}.ToSeconds();
+        EXPECT_EQ(DataControl::GetLastRefreshYSJShopTime(), done ? refreshed : stamp);
+        EXPECT_FALSE(crystals()._free_refresh);
+        EXPECT_EQ(crystals()._confirm_reset_dlg->active(), !done);
+    }
+}
+
+// Souls in the upper row and pieces in the lower, each row in stock order, on every screen shape, also with the
+// thirteen offers of a topped-up stock of eleven.
+TEST_F(Shops, NightCrystalOffersLieSoulsAbovePiecesInStockOrderOnEveryScreen) {
+    crystals().ShowShop();
+    Step();
+    const auto mohuns = DataControl::GetShopMoHuns("ei_");
+    auto pieces = DataControl::GetShopItems("ei_");
+    ASSERT_EQ(mohuns.size(), 5u);
+    auto more_souls = mohuns;
+    more_souls.push_back(mohuns[0]);
+    auto more_pieces = pieces;
+    more_pieces.push_back(pieces[0]);
+    more_pieces.push_back(pieces[1]);
+    for (const ScreenShape& shape : kScreenShapes) {
+        shape.Take();
+        for (const auto& [items, souls] : {std::pair{pieces, mohuns}, std::pair{more_pieces, more_souls}}) {
+            SCOPED_TRACE(testing::Message() << shape.Name() << ", " << items.size() + souls.size() << " offers");
+            crystals().SetShopItem(items, souls);
+            RunFor(0.1f);
+            ASSERT_EQ(crystals()._items.size(), items.size() + souls.size());
+            std::vector<Rect> places;
+            for (const Ref<RewardItemControl>& cell : crystals()._items) {
+                places.push_back(probe::ScreenRect(cell->object()));
+                EXPECT_TRUE(cell->_name->object().active());
+            }
+            for (size_t i = 0; i < places.size(); ++i) {
+                const bool soul = i < souls.size();
+                EXPECT_EQ(IsSoul(*crystals()._items[i]), soul) << i;
+                EXPECT_GE(places[i].min.x, 0) << i;
+                EXPECT_LE(places[i].max.x, shape.size.x) << i;
+                if (soul) {
+                    EXPECT_GT(places[i].min.y, places.back().max.y) << i;
+                }
+                if (i + 1 != souls.size() && i + 1 < places.size()) {
+                    EXPECT_LE(places[i].max.x, places[i + 1].min.x) << i;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Shops, QuickRefreshStillAsksWhileAnUnsoldPrimordialPieceIsOnOffer) {
     crystals().ShowShop();
     Step();
@@ -738,6 +924,34 @@ TEST_F(Shops, QuickRefreshStillAsksWhileAnUnsoldPrimordialPieceIsOnOffer) {
     EXPECT_FALSE(crystals()._confirm_reset_dlg->active());
     EXPECT_EQ(MaterialBag::Instance()->GetItemCount(YeShuiJing), 90);
     EXPECT_EQ(DataControl::GetYSJRefreshTime(), 1);
+
+    // A primordial piece already sold is nothing to lose.
+    for (const Ref<RewardItemControl>& cell : crystals()._items) {
+        if (auto* other = dynamic_cast<Equipment*>(cell->GetItem().get())) other->_data._yuangu = 0;
+    }
+    RewardItemControl& sold = Cell(crystals()._items, IsPiece);
+    dynamic_cast<Equipment&>(*sold.GetItem())._data._yuangu = EquipmentData::kPrimordial;
+    sold.SetSoldout(true);
+    const auto stocked = crystals()._items.back()->GetItem();
+    crystals().OnClickRefresh();
+    Step();
+    EXPECT_FALSE(crystals()._confirm_reset_dlg->active());
+    EXPECT_FALSE(crystals()._tip_unsold_taigu->active());
+    EXPECT_NE(crystals()._items.back()->GetItem(), stocked);
+    EXPECT_EQ(MaterialBag::Instance()->GetItemCount(YeShuiJing), 75);
+
+    // With quick refresh off the shop asks, priced and without the warning.
+    crystals().OnClickChangeYYQuickRefresh();
+    for (const Ref<RewardItemControl>& cell : crystals()._items) {
+        if (auto* other = dynamic_cast<Equipment*>(cell->GetItem().get())) other->_data._yuangu = 0;
+    }
+    crystals().OnClickRefresh();
+    Step();
+    EXPECT_TRUE(crystals()._confirm_reset_dlg->active());
+    EXPECT_FALSE(crystals()._tip_unsold_taigu->active());
+    EXPECT_TRUE(crystals()._cost_diamond_refresh_part->active());
+    EXPECT_EQ(crystals()._reset_cost->text(), "20");
+    EXPECT_EQ(MaterialBag::Instance()->GetItemCount(YeShuiJing), 75);
 }
 
 TEST_F(Shops, NightCrystalsOfEveryStackPayForWhatTheyAfford) {
@@ -822,6 +1036,8 @@ TEST_F(Shops, QuickBuyTakesAMaterialAtATapOnlyWhileTheGeneralStoreShows) {
 // Two tiers of eight: a rune, potential stones, two gems and four pieces; the first tier for gold, the second for
 // diamonds with more of each. Nothing of it is stored.
 TEST_F(Shops, ThePedlarsTwoTiersHoldTheirWaresInOrderAndCountsThatGrowWithTheTier) {
+    TestBed::Instance()->_force_avg_lv = 30;  // above the quality caps
+    std::set<int> qualities;
     for (int round = 0; round < 12; ++round) {
         MapControl::Instance()->_evenice_trader_appeared.Emit();
         pedlar().ShowShop();
@@ -831,9 +1047,11 @@ TEST_F(Shops, ThePedlarsTwoTiersHoldTheirWaresInOrderAndCountsThatGrowWithTheTie
             const int tier = j / 8, at = j % 8;
             const RewardItemControl& cell = *pedlar()._items[j];
             EXPECT_EQ(cell.coin_type(), tier == 0 ? eShopCoinType::Gold : eShopCoinType::Diamond);
+            EXPECT_FALSE(cell._name->object().active()) << "its offers show no names";
             const auto* stack = dynamic_cast<const EquipMatItem*>(cell.GetItem().get());
             if (at >= 4) {
-                EXPECT_TRUE(IsPiece(cell));
+                ASSERT_TRUE(IsPiece(cell));
+                qualities.insert(dynamic_cast<const Equipment&>(*cell.GetItem())._data._quality);
                 continue;
             }
             ASSERT_TRUE(stack);
@@ -856,7 +1074,9 @@ TEST_F(Shops, ThePedlarsTwoTiersHoldTheirWaresInOrderAndCountsThatGrowWithTheTie
         }
         pedlar().OnClickClose();
     }
+    EXPECT_EQ(qualities, (std::set{4, 5}));
     EXPECT_EQ(Store("ei_"), "");
+    TestBed::Instance()->_force_avg_lv = 0;
 }
 
 TEST_F(Shops, ThePedlarBringsNewWaresEachTimeTheRoadBringsHim) {
