@@ -1808,10 +1808,10 @@ TEST_F(MapTest, ATapBeyondAGapTheHeroFitsThroughWalksThroughItWithoutSayingThere
     }
 }
 
-// A touch ends a walk. A hero who stands against a clump of bamboo, a tree or a post, where a walk or the stick left
-// him, and is tapped on open ground that the way there leaves it for, walks there round it and brushes nothing on the
-// way: by the bamboo beside the way out of Little Tao's glade, once her barricade is down, and by what stands along the
-// orchard road and the lotus pond.
+// A touch ends a walk. A hero who stands against a clump of bamboo, a tree, a post or a jar, where a walk or the stick
+// left him, and is tapped on open ground that the way there leaves it for, walks there round it and brushes nothing
+// on the way: by the bamboo beside the way out of Little Tao's glade, once her barricade is down, and by what stands
+// along the orchard road and the lotus pond.
 TEST_F(MapTest, ATapFromAgainstAPostWalksThereWithoutBrushingIt) {
     SetTeam({0, 1, 2}, 1);
     const struct {
@@ -1823,6 +1823,8 @@ TEST_F(MapTest, ATapFromAgainstAPostWalksThereWithoutBrushingIt) {
         {"0_2", {1.965f, 0, -3.18f}, {5.253f, 0, -1.356f}},
         // Round one post and on past the next: he turns a little short of the corner between them.
         {"0_1", {-5.257f, 0, -2.069f}, {-2.701f, 0, -0.569f}},
+        // From against a jar, round it: no corner of the way lies deeper in his reach than he slides along it.
+        {"0_1", {0.289f, 0, -4.16f}, {-1.052f, 0, -3.944f}},
     };
     for (const auto& [stage, from, to] : kCases) {
         SCOPED_TRACE(stage);

@@ -20,6 +20,11 @@ constexpr int kMostLeaving = 6;
 constexpr float kLeastLook = 0.002f, kAside = WalkRoute::kTouch + 0.003f;
 // What the hero stands against, or what the walk ends against, the line may come as near as it likes.
 constexpr float kNoFloor = std::numeric_limits<float>::lowest();
+// What the hero stands against pushes him along it, however the line cuts into it; but the corner he heads for may
+// lie inside his reach of it by this much and no more, so that he still comes to it within the length of an arrival
+// and heads on from there, and is not held against it short of it.
+constexpr float kSlide = 0.02f;
+static_assert(kSlide < PlayerControl::kArrived);
 
 }  // namespace
 
@@ -55,7 +60,7 @@ void WalkRoute::Block(const Collider& collider) {
     Vec2 half = shape.size / 2.f * scale;
     if (shape.round) half = Vec2(std::max(half.x, half.y));
     const Vec3 centre = matrix * glm::vec4(shape.centre.x, 0, shape.centre.y, 1);
-    const Solid solid{.to_local = glm::inverse(matrix),
+    const Thing thing{.to_local = glm::inverse(matrix),
                       .centre = shape.centre,
                       .scale = scale,
                       .half = half,
@@ -64,18 +69,18 @@ void WalkRoute::Block(const Collider& collider) {
                       .reach = glm::length(half),
                       .owner = &collider.object()};
     // A touch stops the walk; entering a trigger does not.
-    if (collider.kind == Collider::Kind::Solid) _solids.push_back(solid);
-    const float reach = solid.reach + std::max(_needed, kClearance);
+    if (collider.kind == Collider::Kind::Solid) _things.push_back(thing);
+    const float reach = thing.reach + std::max(_needed, kClearance);
     const int low = IndexOf(centre - Vec3(reach, 0, reach)), high = IndexOf(centre + Vec3(reach, 0, reach));
     for (int row = low / kCells; row <= high / kCells; ++row) {
         for (int column = low % kCells; column <= high % kCells; ++column) {
             const int index = row * kCells + column;
-            _clearance[index] = std::min(_clearance[index], solid.Outside(PointOf(index)));
+            _clearance[index] = std::min(_clearance[index], thing.Outside(PointOf(index)));
         }
     }
 }
 
-float WalkRoute::Solid::Outside(Vec3 point) const {
+float WalkRoute::Thing::Outside(Vec3 point) const {
     const Vec3 local = to_local * glm::vec4(point, 1);
     const Vec2 at = (Vec2(local.x, local.z) - centre) * scale;
     if (round) return glm::length(at) - half.x;
@@ -111,40 +116,41 @@ bool WalkRoute::Brushes(Vec3 from, Vec3 to, bool ends_there) const {
     const float length = glm::length(way);
     // What stands near the line, and how near the line may come to it now: its floor.
     struct Near {
-        const Solid* solid;
+        const Thing* thing;
         float floor;
         bool touching, leaned_on_at_the_end;
     };
     std::vector<Near> near;
-    for (const Solid& solid : _solids) {
+    for (const Thing& thing : _things) {
         const float along =
-            length > 0 ? std::clamp(glm::dot(solid.middle - from, way) / (length * length), 0.f, 1.f) : 0;
-        if (FlatDistance(solid.middle, from + way * along) > solid.reach + kAside) continue;
-        if (_brushed && solid.owner->IsWithin(*_brushed)) continue;
-        // What he stands against he is pushed along, however the line cuts into it; what the walk ends against he
-        // touches on the way in, as it must.
-        const float stood = solid.Outside(from), ends = ends_there ? solid.Outside(to) : kAside;
+            length > 0 ? std::clamp(glm::dot(thing.middle - from, way) / (length * length), 0.f, 1.f) : 0;
+        if (FlatDistance(thing.middle, from + way * along) > thing.reach + kAside) continue;
+        if (_brushed && thing.owner->IsWithin(*_brushed)) continue;
+        // What he stands against he is pushed along; what the walk ends against he touches on the way in, as it must.
+        const float stood = thing.Outside(from), ends = ends_there ? thing.Outside(to) : kAside;
         const bool touching = stood < kTouch, leaned_on_at_the_end = ends < kAside;
-        near.push_back({&solid, touching || leaned_on_at_the_end ? kNoFloor : std::min(stood, kAside), touching,
+        if (touching && !leaned_on_at_the_end && thing.Outside(to) < std::min(stood, PlayerControl::kRadius) - kSlide)
+            return true;
+        near.push_back({&thing, touching || leaned_on_at_the_end ? kNoFloor : std::min(stood, kAside), touching,
                         leaned_on_at_the_end});
     }
     // Along the line by the room there is: nothing comes nearer than its floor within that step.
     for (float walked = 0; !near.empty();) {
         const Vec3 point = length > 0 ? from + way * (walked / length) : from;
         float room = std::numeric_limits<float>::max();
-        for (Near& thing : near) {
-            const float off = thing.solid->Outside(point);
-            if (off < thing.floor) return true;
+        for (Near& close : near) {
+            const float off = close.thing->Outside(point);
+            if (off < close.floor) return true;
             // Clear of it, he keeps as clear of it as he has come, up to a touch and a hair; until then the step goes
             // no further than he could come clear of it.
-            thing.touching = thing.touching && off < kTouch;
-            if (thing.leaned_on_at_the_end) continue;
-            if (thing.touching) {
+            close.touching = close.touching && off < kTouch;
+            if (close.leaned_on_at_the_end) continue;
+            if (close.touching) {
                 room = std::min(room, kTouch - off);
                 continue;
             }
-            thing.floor = std::max(thing.floor, std::min(off, kAside));
-            room = std::min(room, off - thing.floor);
+            close.floor = std::max(close.floor, std::min(off, kAside));
+            room = std::min(room, off - close.floor);
         }
         if (walked >= length) break;
         walked = std::min(length, walked + std::max(room, kLeastLook));
