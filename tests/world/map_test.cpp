@@ -1811,7 +1811,7 @@ TEST_F(MapTest, ATapBeyondAGapTheHeroFitsThroughWalksThroughItWithoutSayingThere
 // A touch ends a walk. A hero who stands against a clump of bamboo, a tree, a post or a jar, where a walk or the stick
 // left him, and is tapped on open ground that the way there leaves it for, walks there round it and brushes nothing
 // on the way: by the bamboo beside the way out of Little Tao's glade, once her barricade is down, and by what stands
-// along the orchard road and the lotus pond.
+// along the orchard road and the lotus pond; nor does he step into a waystone's ring that he passes.
 TEST_F(MapTest, ATapFromAgainstAPostWalksThereWithoutBrushingIt) {
     SetTeam({0, 1, 2}, 1);
     const struct {
@@ -1825,7 +1825,11 @@ TEST_F(MapTest, ATapFromAgainstAPostWalksThereWithoutBrushingIt) {
         {"0_1", {-5.257f, 0, -2.069f}, {-2.701f, 0, -0.569f}},
         // From against a jar, round it: no corner of the way lies deeper in his reach than he slides along it.
         {"0_1", {0.289f, 0, -4.16f}, {-1.052f, 0, -3.944f}},
+        // Past a waystone: the way keeps off its ring as off what is solid, and its dialog stays shut.
+        {"0_2", {0.397f, 0, -3.453f}, {-1.91f, 0, -1.836f}},
     };
+    int stones_touched = 0;
+    map()._stone_touched.Connect(*this, [&](const std::string&, float) { ++stones_touched; });
     for (const auto& [stage, from, to] : kCases) {
         SCOPED_TRACE(stage);
         map().MoveToMap(stage, false);
@@ -1849,6 +1853,7 @@ TEST_F(MapTest, ATapFromAgainstAPostWalksThereWithoutBrushingIt) {
         ASSERT_TRUE(RunUntil([] { return hero()._cur_anim_state == ePlayerAnimState::Idle; }, 30));
         EXPECT_LT(FlatDistance(hero().object().position, tap->ground), 0.1f);
         EXPECT_EQ(TakeTips(), std::vector<std::string>{});
+        EXPECT_EQ(stones_touched, 0);
     }
 }
 

@@ -68,8 +68,9 @@ void WalkRoute::Block(const Collider& collider) {
                       .middle = centre * Vec3(1, 0, 1),
                       .reach = glm::length(half),
                       .owner = &collider.object()};
-    // A touch stops the walk; entering a trigger does not.
-    if (collider.kind == Collider::Kind::Solid) _things.push_back(thing);
+    // A touch stops the walk, and a trigger touched on the way would take the team elsewhere or open a waystone's
+    // dialog: the way keeps a touch off both.
+    _things.push_back(thing);
     const float reach = thing.reach + std::max(_needed, kClearance);
     const int low = IndexOf(centre - Vec3(reach, 0, reach)), high = IndexOf(centre + Vec3(reach, 0, reach));
     for (int row = low / kCells; row <= high / kCells; ++row) {

@@ -43,7 +43,7 @@ public:
 private:
     static constexpr int kCells = static_cast<int>(kSide / kStep);
 
-    // One thing that is solid, where it stands.
+    // One thing that is solid, or a trigger, where it stands.
     struct Thing {
         glm::mat4 to_local;
         Vec2 centre, scale, half;
@@ -74,7 +74,7 @@ private:
     static Vec3 ShortOf(Vec3 before, Vec3 corner);
 
     float _needed;
-    std::vector<Thing> _things;  // those whose touch stops the walk
+    std::vector<Thing> _things;  // what the walk keeps a touch off: the solid things and the triggers
     const Object* _brushed = nullptr;
     // Of each cell, how far it lies outside what is solid (below 0 inside it), as far as that matters to a walk.
     std::vector<float> _clearance;
