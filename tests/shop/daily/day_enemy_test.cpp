@@ -53,6 +53,47 @@ TEST_F(DayEnemyTest, ThePoolsWidenWithTheAverageLevelAndAStoredPickBeyondThemTak
     EXPECT_EQ(DataControl::GetDayEnemyIndex(), 7);
 }
 
+TEST(DayEnemyDays, DayKeysTurnOverAtMidnightAndAtTheYearAndTheOfflineStampLiesAhead) {
+    struct Case {
+        int64_t seconds;
+        int key;
+    };
+    for (const auto [seconds, key] : {Case{0, 1001}, Case{63845625599, 2024069}, Case{63845625600, 2024070},
+                                      Case{63845711999, 2024070}, Case{63845712000, 2024071},
+                                      Case{63871282800, 2024366}, Case{63871290000, 2025001}}) {
+        EXPECT_EQ(trusted_day::DayKey(seconds), key) << seconds;
+    }
+    EXPECT_EQ(trusted_day::FarFuture(), 94636598400);
+    EXPECT_EQ(trusted_day::DayKey(trusted_day::FarFuture()), 2999335);
+}
+
+TEST_F(DayEnemyTest, AStoredPickNamesTheRosterInPoolOrderAndTheSummonsIgnoresTheDay) {
+    Play();
+    DataControl::SetEventState("DayEnemyOpen", 1);
+    const int64_t beaten = Seconds("2024-03-10 12:00:00");
+    DataControl::SetLastDayEnemyTime(beaten);
+    Trust("2024-03-10 23:59:59");
+    EXPECT_FALSE(enemy()._ready_pawn_enemy);
+    EXPECT_EQ(Standing(), 0);
+
+    // At level 10 the second pool follows the first, so the first roster past the first pool is the second's first.
+    TestBed::Instance()->_force_avg_lv = 10;
+    const int pick = static_cast<int>(enemy()._enemy_map0.size());
+    DataControl::SetDayEnemyIndex(pick);
+    enemy().PawnDayEnemy();
+    EXPECT_TRUE(enemy()._ready_pawn_enemy);
+    ASSERT_EQ(Standing(), 1);
+    const auto& roster = enemy()._enemy_map1.front()._enemy_map;
+    ASSERT_EQ(enemy()._pawned->_enemys.size(), roster.size());
+    for (size_t i = 0; i < roster.size(); ++i) {
+        EXPECT_EQ(enemy()._pawned->_enemys[i]._enemy_obj, roster[i]._enemy_obj);
+        EXPECT_EQ(enemy()._pawned->_enemys[i]._lv, 10);
+    }
+    EXPECT_EQ(enemy()._pawned->object().WorldPosition(), enemy()._target_pos.front());
+    EXPECT_EQ(DataControl::GetDayEnemyIndex(), pick);
+    EXPECT_EQ(ReadLong("lastdayenemytime"), beaten);
+}
+
 TEST_F(DayEnemyTest, DueOnceATrustedDayAfterTheLastKillAndStandingOnlyAtHome) {
     Play();
     DataControl::SetEventState("DayEnemyOpen", 1);
