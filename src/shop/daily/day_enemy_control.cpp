@@ -102,6 +102,4 @@ void DayEnemyControl::ForceFirstPawnDayEnemy() {
 void DayEnemyControl::SetDayEnemyKilled() {
     DataControl::SetDayEnemyIndex(-1);
     _ready_pawn_enemy = false;
-    // The beaten group is gone, so the next day's may stand even if the player never left home.
-    _pawned_enemy = false;
 }

@@ -151,7 +151,28 @@ TEST_F(DayEnemyTest, AClockSetBackOrAKillWithoutTrustedTimeOnlyMovesTheStampOn) 
     EXPECT_EQ(Standing(), 0);
     EXPECT_EQ(ReadLong("lastdayenemytime"), Seconds("2024-12-31 09:00:00"));
     Trust("2025-01-01 00:00:01");
+    EXPECT_TRUE(enemy()._ready_pawn_enemy);
+    EXPECT_EQ(Standing(), 0) << "the beaten group's place is kept until the team leaves home";
+    MapControl& map = *MapControl::Instance();
+    map.MoveToMap("0_1", false);
+    RunFor(0.5f);
+    map.MoveToMap("0_0", false);
+    RunFor(0.5f);
     EXPECT_EQ(Standing(), 1);
+}
+
+// The group stays placed for this visit to the home map: only leaving it clears the flag.
+TEST_F(DayEnemyTest, TheKillClearsThePickAndTheDueFlagButTheGroupStaysPlacedForThisVisit) {
+    Play();
+    DataControl::SetEventState("DayEnemyOpen", 1);
+    enemy().ForceFirstPawnDayEnemy();
+    ASSERT_TRUE(enemy()._pawned_enemy);
+    DataControl::SetDayEnemyIndex(3);
+    enemy().SetDayEnemyKilled();
+    EXPECT_EQ(DataControl::GetDayEnemyIndex(), -1);
+    EXPECT_FALSE(enemy()._ready_pawn_enemy);
+    EXPECT_TRUE(enemy()._pawned_enemy) << "only leaving the home map clears it";
+    EXPECT_EQ(ReadLong("lastdayenemytime"), 0) << "the kill hook stores the time, not this";
 }
 
 TEST_F(DayEnemyTest, TheEarlyBossOpensItAndPutsTheFirstGroupAtHomeWithoutATrustedTime) {
