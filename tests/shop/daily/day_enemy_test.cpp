@@ -58,9 +58,9 @@ TEST(DayEnemyDays, DayKeysTurnOverAtMidnightAndAtTheYearAndTheOfflineStampLiesAh
         int64_t seconds;
         int key;
     };
-    for (const auto [seconds, key] : {Case{0, 1001}, Case{63845625599, 2024069}, Case{63845625600, 2024070},
-                                      Case{63845711999, 2024070}, Case{63845712000, 2024071},
-                                      Case{63871282800, 2024366}, Case{63871290000, 2025001}}) {
+    for (const auto [seconds, key] :
+         {Case{0, 1001}, Case{63845625599, 2024069}, Case{63845625600, 2024070}, Case{63845711999, 2024070},
+          Case{63845712000, 2024071}, Case{63871282800, 2024366}, Case{63871290000, 2025001}}) {
         EXPECT_EQ(trusted_day::DayKey(seconds), key) << seconds;
     }
     EXPECT_EQ(trusted_day::FarFuture(), 94636598400);
