@@ -1,6 +1,8 @@
 #include "online/realname/real_name_requests.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 #include "core/test_bed.h"
 #include "online/frame/cloud_save.h"
@@ -98,12 +100,47 @@ TEST_F(RealNameRequestsTest, AnyOtherAnswerIsARefusalAndATransferErrorAnswersNot
     EXPECT_EQ(_log.find(kAdult), std::string::npos) << _log;
 }
 
+TEST_F(RealNameRequestsTest, TheTextsGoAsTypedUnderTheWaitingPanelOnEveryBuild) {
+    // The caller checks the name and number; the request sends even empty or padded texts, channel build or not.
+    settings::Set("platform", "Android");
+    for (const eAndroidPlatform channel : {eAndroidPlatform::Tap, eAndroidPlatform::XiaoMi}) {
+        SCOPED_TRACE(static_cast<int>(channel));
+        TestBed::Instance()->_android_platform = channel;
+        requests().CheckSFZ("", " 123 ");
+        Step();  // the panel pops up at the end of the frame
+        EXPECT_TRUE(Utils::Instance()->_wait_dlg->active()) << "while the check runs";
+        Settle();
+        EXPECT_FALSE(Utils::Instance()->_wait_dlg->active());
+        const auto received = TakeReceived();
+        ASSERT_EQ(received.size(), 1u);
+        const std::string head = "uuid=" + DataControl::GetUUID() + "&realname=&sfz=";
+        ASSERT_EQ(received[0].body.substr(0, head.size()), head);
+        const std::string sfz = received[0].body.substr(head.size());
+        EXPECT_TRUE(sfz == "%20123%20" || sfz == "+123+") << sfz;
+    }
+}
+
+TEST_F(RealNameRequestsTest, TwoChecksAtOnceSendTwiceAndEachAnswersWithItsOwnTexts) {
+    std::vector<std::tuple<bool, std::string, std::string>> answers;
+    requests()._checked.Connect(*this, [&answers](bool suc, const std::string& name, const std::string& sfz) {
+        answers.emplace_back(suc, name, sfz);
+    });
+    requests().CheckSFZ("A", "111");
+    requests().CheckSFZ("B", "222");
+    Settle();
+    EXPECT_EQ(TakeReceived().size(), 2u);
+    std::ranges::sort(answers);
+    EXPECT_EQ(answers,
+              (std::vector<std::tuple<bool, std::string, std::string>>{{true, "A", "111"}, {true, "B", "222"}}));
+}
+
 TEST_F(RealNameRequestsTest, SessionReportsCarryOneIdForTheRun) {
     CloudSave& cloud = *CloudSave::Instance();
     // Each report is its own request, and two sent at once may arrive either way round: one at a time.
     for (const bool start : {true, true, false}) {
         cloud._session_report_due.Emit(start);
         Settle();
+        EXPECT_FALSE(Utils::Instance()->_wait_dlg->active()) << "a report goes without the waiting panel";
     }
     const auto received = TakeReceived();
     ASSERT_EQ(received.size(), 3u);
