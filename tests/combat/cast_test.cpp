@@ -37,6 +37,13 @@ protected:
         _tips.clear();
     }
 
+    // A healing of nothing, of a kind that gains no anger of its own: only its runes make anything of the cast.
+    static std::shared_ptr<SkillData> Rally(eSkillTarget target) {
+        auto skill = Skill(0, target);
+        skill->_type = eSkillMainType::Derive;
+        skill->_actions.front()._type = eSkillType::Heal;
+        return skill;
+    }
     static void Rune(SkillData& skill, eSkillRuneType type, float value) {
         skill._level = 10;
         skill._skill_runes.push_back(
@@ -903,13 +910,8 @@ TEST_F(CastTest, RunesOfTheHitWaitForACriticalAndPassOverADodgeAndADerivedBall) 
 
 TEST_F(CastTest, AngerRunesCountWholePoints) {
     Begin({0, 1}, 1);
-    // A healing of nothing on the whole team, of a kind that gains no anger of its own.
-    auto rally = [] {
-        auto skill = Skill(0, eSkillTarget::TeammateAll);
-        skill->_type = eSkillMainType::Derive;
-        skill->_actions.front()._type = eSkillType::Heal;
-        return skill;
-    };
+    // A healing of nothing on the whole team.
+    const auto rally = [] { return Rally(eSkillTarget::TeammateAll); };
     Fresh();
     auto short_of_one = rally();
     Rune(*short_of_one, eSkillRuneType::AddAngerForTarget, 0.9f);
@@ -934,12 +936,7 @@ TEST_F(CastTest, GemRunesRollInTurn) {
         skill._skill_runes.push_back(
             {._units = {{._type = type, ._level = 5, ._percent = percent, ._grow_value_or_percent = true}}});
     };
-    auto rally = [] {
-        auto skill = Skill(0, eSkillTarget::Self);
-        skill->_type = eSkillMainType::Derive;
-        skill->_actions.front()._type = eSkillType::Heal;
-        return skill;
-    };
+    const auto rally = [] { return Rally(eSkillTarget::Self); };
     // Each on its own roll, ice first.
     Fresh();
     caster.ClearTianXinGem();

@@ -1128,9 +1128,27 @@ TEST_F(DirectorTest, OnlyFiveOfTheTeamFightAndEveryOneIsAsked) {
     }
 }
 
-TEST_F(DirectorTest, AStoryWinInTheArenaDropsAPearlEveryFifthLevelAndPiecesByTheLevel) {
-    MapControl::Instance()->MoveToMap("90_0", true);
-    RunFor(2);
+// The arena's story fights, each won with one blow once it runs.
+class ArenaTest : public BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        MapControl::Instance()->MoveToMap("90_0", true);
+        RunFor(2);
+    }
+    void WinAStoryFight(int level) {
+        SetTeam({0}, 30);
+        battle()._lianhun_difficulty = [level] { return level; };
+        EnemyGroupRecord group = MakeGroup({"skeletons/footman"});
+        group._npc_event = true;
+        StartBattle(std::move(group), 30);
+        ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+        battle()._enemy_list.front()->TakeDamage({.damage = 1'000'000});
+        ASSERT_TRUE(Ends());
+    }
+};
+
+TEST_F(ArenaTest, AStoryWinInTheArenaDropsAPearlEveryFifthLevelAndPiecesByTheLevel) {
     int found_pearls = 0, found_pieces = 0, wins = 0;
     battle()._item_won.Connect(*this, [&](std::shared_ptr<ItemBase> item, Vec3 at, float delay) {
         EXPECT_GE(delay, 2);
@@ -1151,14 +1169,7 @@ TEST_F(DirectorTest, AStoryWinInTheArenaDropsAPearlEveryFifthLevelAndPiecesByThe
     // the arena's level, then the pearls and the pieces that a win there drops
     for (const auto& [level, pearls, pieces] : {std::tuple{15, 1, 7}, {4, 0, 3}, {0, 1, 2}}) {
         found_pearls = found_pieces = wins = 0;
-        SetTeam({0}, 30);
-        battle()._lianhun_difficulty = [level] { return level; };
-        EnemyGroupRecord group = MakeGroup({"skeletons/footman"});
-        group._npc_event = true;
-        StartBattle(std::move(group), 30);
-        ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
-        battle()._enemy_list.front()->TakeDamage({.damage = 1'000'000});
-        ASSERT_TRUE(Ends());
+        ASSERT_NO_FATAL_FAILURE(WinAStoryFight(level));
         RunFor(2);
         EXPECT_EQ(found_pearls, pearls) << level;
         EXPECT_EQ(found_pieces, pieces) << level;
@@ -1677,20 +1688,11 @@ TEST_F(DirectorTest, AfterARetreatTheGroupFoughtIsStillKnown) {
 }
 
 // A story win in the arena drops pieces of quality 4 alone.
-TEST_F(DirectorTest, TheArenasPiecesAreOfQualityFour) {
-    MapControl::Instance()->MoveToMap("90_0", true);
-    RunFor(2);
+TEST_F(ArenaTest, TheArenasPiecesAreOfQualityFour) {
     std::set<int> qualities;
     battle()._item_won.Connect(*this, [&](std::shared_ptr<ItemBase> item, Vec3, float) {
         if (const auto* piece = dynamic_cast<Equipment*>(item.get())) qualities.insert(piece->_data._quality);
     });
-    SetTeam({0}, 30);
-    battle()._lianhun_difficulty = [] { return 15; };
-    EnemyGroupRecord group = MakeGroup({"skeletons/footman"});
-    group._npc_event = true;
-    StartBattle(std::move(group), 30);
-    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
-    battle()._enemy_list.front()->TakeDamage({.damage = 1'000'000});
-    ASSERT_TRUE(Ends());
+    ASSERT_NO_FATAL_FAILURE(WinAStoryFight(15));
     EXPECT_EQ(qualities, std::set{4}) << "of the seven pieces";
 }

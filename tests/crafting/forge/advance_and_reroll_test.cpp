@@ -543,15 +543,7 @@ TEST_F(Crafts, TheRerollDialogKeepsItsSizeFromOpeningToThePickAndBackAfterARoll)
 }
 
 TEST_F(Crafts, ARerollOfAWornPieceIsStoredWithItsWearer) {
-    constexpr int kWeaponSlot = 3;
-    CharControl& hero = *data()._heros.at(0);
-    const auto piece =
-        EquipmentGenerator::GenerateEquipment(30, 0, 0, hero._canuse_weapon_types.front(), -1, 4, 0, 0, 0);
-    hero.SetEquipment(kWeaponSlot, piece);
-    HeroInfoControl::Instance()->SetupHeroHead();
-    HeroInfoControl::Instance()->ShowHero(&hero);
-    Step();
-    Give(YiShiYunTie, 1);
+    const auto piece = WearAWeapon(*data()._heros.at(0));
     reroll().ShowXiLian(true, piece);
     Step();
     Tap("reroll_attr_0");
