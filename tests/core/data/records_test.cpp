@@ -314,7 +314,7 @@ TEST_F(RecordsTest, MapsAreReachedInOrder) {
     EXPECT_EQ(D::GetCurMapIndex(), "0_0");
     EXPECT_EQ(D::GetReachMapIndex(), "0_0");
     for (const auto& [map_main, map_sub, reached] :
-         {std::tuple{50, 3, true}, {60, 0, true}, {90, 0, true}, {0, 0, true}, {0, 1, false}})
+         {std::tuple{50, 3, true}, {60, 0, true}, {90, 0, true}, {49, 0, false}, {0, 0, true}, {0, 1, false}})
         EXPECT_EQ(D::IsMapReached(map_main, map_sub), reached) << map_main << "_" << map_sub;
     for (const auto& [reach, map_main, map_sub, reached] : {std::tuple{"3_4", 3, 4, true},
                                                             {"3_9", 3, 4, true},
@@ -368,6 +368,24 @@ TEST_F(RecordsTest, UsedMapObjectsStayUsed) {
         EXPECT_TRUE(data().GetMapItemStateFuBen(id)) << id;
     }
     EXPECT_FALSE(data().GetMapItemStateFuBen("stray"));
+}
+
+// A list keeps the order in which its objects were first used, and its key is written from the list each time, so a
+// raw text from the cloud that the list has not loaded yet gives way to what the list holds.
+TEST_F(RecordsTest, AUsedObjectKeepsItsFirstPlaceAndTheKeyFollowsTheList) {
+    for (const char* id : {"e101", "e100", "e101"}) data().SaveEnemyState(id);
+    EXPECT_EQ(store::Get<std::string>("enemy_killed"), "e101,e100");
+
+    data().SaveDoorState("t121");
+    D::SetDoorOpenStr("t999,t998");
+    data().SaveDoorState("t121");
+    EXPECT_EQ(store::Get<std::string>("door_opened"), "t121");
+    EXPECT_FALSE(data().GetMapItemState("t999"));
+
+    data().SaveTransportState("p151");
+    EXPECT_TRUE(data().GetMapItemState("p151"));
+    EXPECT_FALSE(data().GetMapItemState("p15"));
+    EXPECT_FALSE(store::Has("chest_opened"));
 }
 
 TEST_F(RecordsTest, ADungeonsCursesCountOnlyAsThreeNumbers) {
