@@ -8,6 +8,7 @@
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 using ProgressTest = StoryTest;
 
 GameProgressManager& progress() {
@@ -89,8 +90,12 @@ TEST_F(ProgressTest, ZhenJiJoinsAfterHerTalkAndNoticesShowOnce) {
     talk().ShowTip_UnlockTianXin();
     talk().ShowTip_UnlockYYBG();
     talk().ShowTip_UnlockYYBG();
-    RunFor(5);
+    RunFor(1.5f);
+    EXPECT_THAT(TakeTips(), IsEmpty()) << "the notice waits two seconds";
+    RunFor(3.5f);
     EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_unlock_yybg")));
+    EXPECT_TRUE(data().GetEventState("Notify_YYBG"));
+    EXPECT_FALSE(data().GetEventState("Notify_TianXin"));
 }
 
 // A dungeon cleared at its highest open difficulty opens the next, up to five, and leaves a demon core at the hero's

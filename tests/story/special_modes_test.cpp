@@ -14,9 +14,11 @@
 
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
+using testing::Not;
 
 // The story's talks and fights, the two modes of the sky and the sand, and the barrier of fire.
 class SpecialModesTest : public StoryTest {
@@ -195,6 +197,16 @@ TEST_F(SpecialModesTest, AWinRaisesTheArenaAndDrawsItsChampionsAgainUntilTheLast
     EXPECT_FALSE(BattleControl::Instance()->InBattle());
 }
 
+// At the last level the keeper still lets the team fight; only beyond it does he turn it away.
+TEST_F(SpecialModesTest, TheKeeperLetsTheTeamFightAtTheLastLevel) {
+    SetTeam({0}, 60);
+    data().SetLianHunDiff(LianHunJJ::kMaxDiff);
+    map().MoveToMap("90_0", true);
+    talk().Send("PreEnterLianHunBattle");
+    EXPECT_THAT(ReadTalk(), ElementsAreArray(Lines("lianhun_prebattle")));
+    EXPECT_TRUE(RunUntil([] { return BattleControl::Instance()->InBattle(); }, 3));
+}
+
 TEST_F(SpecialModesTest, TheArenasStarsCountInGreyOrangeAndRed) {
     const Color grey{0.65f, 0.65f, 0.65f}, orange{0.9f, 0.5f, 0.12f}, red{0.9f, 0.12f, 0.12f};
     const std::tuple<int, int, Color> cases[] = {{1, 1, grey}, {5, 5, grey}, {6, 1, orange}, {10, 5, orange},
@@ -211,8 +223,11 @@ TEST_F(SpecialModesTest, TheArenasStarsCountInGreyOrangeAndRed) {
 
 TEST_F(SpecialModesTest, ZhenJiWaitsForTheFourthAreaThenFightsAtFortyFiveAndJoins) {
     SetTeam({0}, 40);
-    const std::pair<const char*, const char*> waits[] = {
-        {"0_5", "zhenji_chat0"}, {"2_3", "zhenji_chat0"}, {"3_5", "zhenji_chat1"}, {"nowhere", "zhenji_chat0"}};
+    const std::pair<const char*, const char*> waits[] = {{"0_5", "zhenji_chat0"},
+                                                         {"2_3", "zhenji_chat0"},
+                                                         {"3_5", "zhenji_chat1"},
+                                                         {"nowhere", "zhenji_chat0"},
+                                                         {"45", "zhenji_chat0"}};
     for (const auto& [reached, list] : waits) {
         data().SetReachMapIndex(reached);
         talk().Send("ReadyAddHeroZhenJi");
@@ -257,12 +272,31 @@ TEST_F(SpecialModesTest, LateRecruitsComeAtTheTeamsLevelUpToFiftyFiveAndOnlyJoin
         for (CharControl* hero : data()._heros) {
             if (hero->_charState._unlocked) hero->_charState._level = c.team_level;
         }
+        TakeTips();
         talk().Send(c.action);
+        Step();
         const CharControl& hero = *data()._heros[c.hero];
+        // A full team is not asked to take him, so it turns nobody away.
+        EXPECT_THAT(TakeTips(), Not(Contains(text::Get("tip_failed_shangzhen")))) << c.action;
         EXPECT_TRUE(hero._charState._unlocked) << c.action;
         EXPECT_EQ(hero._charState._level, c.joined_at) << c.action;
         EXPECT_EQ(std::ranges::count(map()._map_heros, &hero), c.placed ? 1 : 0) << c.action;
     }
+}
+
+// A recruit who has joined already keeps his level and takes no second weapon, but still joins a team with room.
+TEST_F(SpecialModesTest, ARecruitWhoHasJoinedKeepsHisLevelAndStillTakesARoomInTheTeam) {
+    SetTeam({0, 1}, 50);
+    data().UnlockHero(12, 20);
+    CharControl& tian_xin = *data()._heros[12];
+    const auto weapon = tian_xin._charState._equipments0;
+    TakeTips();
+    talk().Send("RealAddTianXin");
+    Step();
+    EXPECT_EQ(tian_xin._charState._level, 20);
+    EXPECT_EQ(tian_xin._charState._equipments0, weapon);
+    EXPECT_THAT(TakeTips(), IsEmpty());
+    EXPECT_EQ(std::ranges::count(map()._map_heros, static_cast<const CharControl*>(&tian_xin)), 1);
 }
 
 TEST_F(SpecialModesTest, TheFireSourceStoneOpensItsDialogOnlyOnceTheFireGodIsOut) {
@@ -294,8 +328,14 @@ TEST_F(SpecialModesTest, ZhouYuOffersHimselfOnlyAfterTheFireGodFalls) {
         RunFor(1);
     }
     EXPECT_THAT(asked, ElementsAre(eFacility::AddZhouYu));
-    talk().Send("OnKillHuoShen");
+    talk().OnKillHuoShen();
     EXPECT_THAT(ReadTalk(), IsEmpty());
+
+    // The fire god's fall moves the quest on from its first talk.
+    data().SetQuestState("ZhouYuQuest", 2);
+    talk().OnKillHuoShen();
+    EXPECT_EQ(data().GetQuestState("ZhouYuQuest"), 3);
+    EXPECT_THAT(ReadTalk(), ElementsAreArray(Lines("killhuoshen_chat00")));
 }
 
 TEST_F(SpecialModesTest, TheKeyStoneOfHeavenIsGivenOnce) {
@@ -317,6 +357,9 @@ TEST_F(SpecialModesTest, FrostEssencePutsTheFireOutAndNothingElseDoes) {
     HuoYanJieJie& fire = place.Add<HuoYanJieJie>();
     Step(2);
     MaterialBag& bag = *MaterialBag::Instance();
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    const auto heard = [&sounds](const char* sound) { return std::ranges::count(sounds, sound); };
 
     map()._fire_barrier_touched.Emit(fire);
     EXPECT_THAT(ReadTalk(), ElementsAreArray(Lines("miehuo_chat")));
@@ -327,6 +370,7 @@ TEST_F(SpecialModesTest, FrostEssencePutsTheFireOutAndNothingElseDoes) {
     RunFor(0.5f);
     EXPECT_TRUE(Shown("miehuo"));
     EXPECT_TRUE(talk().IsShowingUI());
+    EXPECT_EQ(heard("PopWindow"), 1);
     talk().CloseMieHuoDlg();
     EXPECT_FALSE(talk().IsShowingUI());
     EXPECT_FALSE(fire._is_clear);
@@ -339,6 +383,7 @@ TEST_F(SpecialModesTest, FrostEssencePutsTheFireOutAndNothingElseDoes) {
     talk().OnClickMieHuo();
     EXPECT_FALSE(fire._is_clear);
     EXPECT_FALSE(data().GetMieHuo());
+    EXPECT_EQ(heard("EventClear"), 0);
 
     bag.AddItem(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::HanBingJingHua, 1), false);
     map()._fire_barrier_touched.Emit(fire);
@@ -348,6 +393,15 @@ TEST_F(SpecialModesTest, FrostEssencePutsTheFireOutAndNothingElseDoes) {
     EXPECT_TRUE(fire._is_clear);
     EXPECT_TRUE(data().GetMieHuo());
     EXPECT_EQ(bag.GetItemCount(eEquipMatItemType::HanBingJingHua), 0);
+    EXPECT_EQ(heard("EventClear"), 1);
+
+    // Once it is out, the essence in the bag opens nothing.
+    bag.AddItem(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::HanBingJingHua, 2), false);
+    talk().OpenMieHuo(fire);
+    EXPECT_THAT(ReadTalk(), IsEmpty());
+    EXPECT_FALSE(Shown("miehuo"));
+    EXPECT_EQ(bag.GetItemCount(eEquipMatItemType::HanBingJingHua), 2);
+    EXPECT_EQ(heard("PopWindow"), 3);
 }
 
 TEST_F(SpecialModesTest, EachOpenerAsksForItsOwnDialog) {
@@ -377,8 +431,10 @@ TEST_F(SpecialModesTest, EachOpenerAsksForItsOwnDialog) {
     // The diamond shop and the pedlar open with the pop sound, the night-crystal exchange without one.
     std::vector<std::string> sounds;
     SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
-    for (const auto& [action, pops] :
-         {std::pair{"OpenDiamondShop", true}, {"OpenYeShuiJingDuiHuan", false}, {"OpenMistShopEI", true}}) {
+    for (const auto& [action, pops] : {std::pair{"OpenDiamondShop", true},
+                                       {"OpenYeShuiJingDuiHuan", false},
+                                       {"OpenMistShopEI", true},
+                                       {"OpenZhaoMuDlg", true}}) {
         sounds.clear();
         talk().Send(action);
         Step();

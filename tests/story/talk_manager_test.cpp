@@ -3,7 +3,10 @@
 #include "combat/battle_control.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "core/components/pins.h"
+#include "core/sound_manager.h"
 #include "core/test_bed.h"
+#include "items/equipment/equipment.h"
+#include "items/equipment/equipment_generator.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
@@ -12,9 +15,11 @@
 #include "platform/ui/probe.h"
 #include "story/story_test.h"
 #include "support/battle_setup.h"
+#include "support/ground.h"
 #include "support/screen_shapes.h"
 #include "support/taps.h"
 #include "world/avatar/player_control.h"
+#include "world/drops/map_drop_item.h"
 #include "world/enemies/enemy_group_define.h"
 #include "world/label_clearance.h"
 #include "world/map/map_thing_define.h"
@@ -309,11 +314,51 @@ TEST_F(TalkTest, ABookCompletesItselfAndASpringHealsOnceWithoutAWord) {
 
     CharControl& hero = *data()._heros[0];
     hero.SetHp(1);
+    hero.SetMp(0);
+    CharControl& stranger = *data()._heros[5];
+    ASSERT_FALSE(stranger._charState._unlocked);
+    const int64_t strangers_hp = stranger.GetHP();
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
     const auto spring = Stand("spring");
     talk().ShowNpcTalk(*spring, false);
     EXPECT_FALSE(talk().IsTalking());
     EXPECT_EQ(hero.GetHP(), hero._charAttribute.Life());
+    EXPECT_EQ(hero._charState._mp, hero._charAttribute.Mana());
+    EXPECT_EQ(stranger.GetHP(), strangers_hp) << "only those hired drink";
+    EXPECT_EQ(std::ranges::count(sounds, "DrinkPotion"), 1);
     EXPECT_FALSE(spring->object().Get<Collider>()->enabled());
+}
+
+// The farmer's thanks: a legendary pike of level 20, falling a moment later just before the leader's feet.
+TEST_F(TalkTest, TheGirlsRewardIsAPikeThatFallsBeforeTheLeader) {
+    SetTeam({0}, 5);
+    data().InitGotoMap();
+    RunFor(3);
+    const Vec3 leader = map()._main_hero->object().WorldPosition();
+    talk().Send("SaveNvEr");
+    EXPECT_TRUE(data().GetNPCState("NPC_NvEr"));
+    EXPECT_EQ(data().GetQuestState("Save_NvEr"), 1);
+    const size_t before = GroundDrops().size();
+    talk().Send("SaveNvErReward");
+    EXPECT_EQ(data().GetQuestState("Save_NvEr"), 2);
+    ASSERT_EQ(GroundDrops().size(), before + 1);
+    MapDropItem& drop = *GroundDrops().back();
+    const auto* pike = dynamic_cast<const Equipment*>(drop._item.get());
+    ASSERT_TRUE(pike);
+    const auto fixed =
+        EquipmentGenerator::GenerateFixedEquipment(20, eEquipmentType::Weapon_Pike, 1, 0, 0, eSuitType::None, 0);
+    EXPECT_EQ(pike->_data._type, eEquipmentType::Weapon_Pike);
+    EXPECT_EQ(pike->_data._level, 20);
+    EXPECT_EQ(pike->_data._unique_id, fixed->_data._unique_id);
+    RunFor(0.28f);
+    EXPECT_FALSE(drop.object().active());
+    RunFor(0.24f);
+    ASSERT_TRUE(drop.object().active());
+    const Vec3 at = drop.object().WorldPosition();
+    EXPECT_NEAR(at.x, leader.x, 0.1f + 1e-4f);
+    EXPECT_GE(at.z, leader.z - 0.2f - 1e-4f);
+    EXPECT_LE(at.z, leader.z + 1e-4f);
 }
 
 TEST_F(TalkTest, AnActionMayStartATalkOrDestroyItsOwnNpc) {
@@ -361,6 +406,21 @@ TEST_F(TalkTest, LiuBeiFightsBesideTheTeamAndThenJoinsItOnTheMap) {
     EXPECT_THAT(ReadTalk(), ElementsAre("Liu Bei: Won"));
     EXPECT_FALSE(liu_bei);
     EXPECT_EQ(map()._map_heros.size(), 2u);
+}
+
+// Liu Bei is hired even when the team is full: the team turns him away, and his welcome follows.
+TEST_F(TalkTest, LiuBeiJoinsAFullTeamsHeroesWithoutAPlaceInIt) {
+    SetTeam({0, 2, 3, 4, 5}, 5);
+    TakeTips();
+    talk().Send("AddHeroLiuBei");
+    const CharControl& liu_bei = *data()._heros[1];
+    EXPECT_TRUE(liu_bei._charState._unlocked);
+    EXPECT_EQ(liu_bei._charState._level, liu_bei._hero_unlock_lv);
+    EXPECT_LT(liu_bei.GetTeamPos(), 0);
+    RunFor(0.1f);
+    EXPECT_THAT(TakeTips(),
+                ElementsAre(text::Format("tip_hire_hero", liu_bei.GetName()), text::Get("tip_failed_shangzhen"),
+                            text::Format("tip_unlockhero", liu_bei.GetName())));
 }
 
 TEST_F(TalkTest, LiuBeiWhoseFoesAreBeatenAlreadyThanksTheTeamAndLeavesIt) {

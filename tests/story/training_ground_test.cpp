@@ -80,9 +80,11 @@ TEST_F(TrainingGroundTest, CopiesOfADummyFillTheFormationFromTheBackMiddle) {
     Play();
     SetTeam({0}, 10);
     TalkManager& talk = *TalkManager::Instance();
-    talk.EnterBattleMuZhuang(7, 3, true);
-    RunFor(0.1f);
-    EXPECT_FALSE(battle().InBattle());
+    for (const int unknown : {7, -1}) {
+        talk.EnterBattleMuZhuang(unknown, 3, true);
+        RunFor(0.1f);
+        EXPECT_FALSE(battle().InBattle()) << unknown;
+    }
 
     talk.EnterBattleMuZhuang(0, 3, false);
     RunFor(0.1f);
