@@ -3,6 +3,7 @@
 #include "core/dlg_all.h"
 #include "core/global_things.h"
 #include "core/widgets/button_state.h"
+#include "items/equipment/equipment_define.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/souls/mo_hun.h"
 #include "items/storage/equipment_bag.h"
@@ -25,6 +26,7 @@
 #include "ui/heroes/team/ui_hero_head.h"
 #include "ui/inventory/chooser/choice_chips.h"
 #include "ui/inventory/chooser/choose_equipment_dlg.h"
+#include "ui/inventory/equipment/equipment_rows.h"
 #include "units/char_control.h"
 
 namespace {
@@ -76,14 +78,33 @@ struct HeroScreen : GameTest {
         return texts;
     }
     // The bar that says the hero's experience on it.
-    static float ExpBar() {
-        const std::string says = fmt::format("{}/{}", state()._exp, state().LevelUpExp());
+    static float ExpBar() { return BarSaying(fmt::format("{}/{}", state()._exp, state().LevelUpExp())); }
+    static float BarSaying(const std::string& says) {
         for (const ProgressBar* bar : DlgAll::Instance()->_hero_info_dlg->GetAllBelow<ProgressBar>(true)) {
             for (const Label* label : bar->object().GetAllBelow<Label>(true))
                 if (label->text() == says) return bar->value();
         }
         ADD_FAILURE() << "no bar says " << says;
         return -1;
+    }
+    // The labels of the page that read so, the heads' own aside.
+    static std::vector<Label*> PageLabels(const std::string& text) {
+        std::vector<Label*> found;
+        for (Label* label : DlgAll::Instance()->_hero_info_dlg->GetAllBelow<Label>(true)) {
+            if (label->text() == text && !label->object().GetAbove<UIHeroHead>()) found.push_back(label);
+        }
+        return found;
+    }
+    static bool Lit(const std::string& text) {
+        const std::vector<Label*> found = PageLabels(text);
+        EXPECT_EQ(found.size(), 1u) << text;
+        return !found.empty() && found.front()->object().active_in_scene();
+    }
+    // The value that a row of the stat table shows.
+    static Label& StatValue(std::string_view row) {
+        Object* found = DlgAll::Instance()->_hero_info_dlg->Find(row);
+        if (!found) throw std::out_of_range(std::string(row));
+        return *found->GetAllBelow<Label>(true).back();
     }
     static void EmptyBag() {
         for (const auto& item : std::vector(bag().GetItems()))
@@ -286,6 +307,11 @@ TEST_F(HeroScreen, HeadsAreOrderedByTeamPlaceAndLeaderLessTheHeroIndex) {
     EXPECT_TRUE(Shown("previous_hero") && Shown("next_hero"));
     screen().OnClickShowHeroRight();
     EXPECT_FALSE(Shown("next_hero"));
+
+    // A single hero is the first head and the last.
+    for (const int index : {1, 4, 5}) data()._heros[index]->_charState._unlocked = false;
+    screen().SetupHeroHead();
+    EXPECT_FALSE(Shown("previous_hero") || Shown("next_hero"));
 }
 
 TEST_F(HeroScreen, TheHeaderFollowsTheHerosLevelExperienceAngerAndPoints) {
@@ -396,15 +422,23 @@ TEST_F(HeroScreen, ASlotShowsTheForgeLevelOrThePartItWaitsFor) {
     using enum eEquipmentType;
     const GlobalThings& things = *GlobalThings::Instance();
     for (const auto& [type, parts] : {std::pair{eCharType::Str, std::vector{Head, Chest, Foot, Weapon_Pike, Shield}},
+                                      std::pair{eCharType::Dex, std::vector{Head, Chest, Foot, Weapon_Pike, Offhand}},
                                       std::pair{eCharType::Int, std::vector{Head, Chest, Foot, Weapon_Pike, Book}}}) {
         hero._charType = type;
-        hero._canuse_weapon_types = {Weapon_Pike};
+        hero._canuse_weapon_types = {Weapon_Pike, Weapon_Bow};  // the weapon place shows the first
         screen().RefreshShow();
         for (int slot = 0; slot < 5; ++slot) {
             EXPECT_EQ(slots[slot]->_draw->picture(), things.GetEquipPartTex(parts[slot])) << slot;
             EXPECT_FALSE(slots[slot]->_lv->object().active());
+            EXPECT_FALSE(slots[slot]->_icon_bg->object().active());
+            EXPECT_EQ(slots[slot]->_bg->color(), Equipment::GetColor(0));
+            EXPECT_EQ(slots[slot]->_name->color(), kUnusedGrey);
         }
     }
+    // A place past the five waits for no part.
+    auto& beyond = Canvas::Layer(CanvasLayer::Screen).AddChild().Add<HeroEquipmentSlot>(7);
+    beyond.Setup(nullptr, 7);
+    EXPECT_EQ(beyond._draw->picture(), things.GetEquipPartTex(None));
     // The "+" of an empty place is green while one fitting piece is not above the hero's own level.
     const auto book = [](int level, bool free_of_level) {
         auto piece = Helmet(level, 0);
@@ -428,9 +462,20 @@ TEST_F(HeroScreen, TheSecondSetsHintComesOnlyTheFirstTime) {
     EXPECT_EQ(state()._currentEquipmentsIndex, 1);
     EXPECT_EQ(store::Get<int>("showed_tippz"), 1);
     EXPECT_TRUE(Shown("second_set"));
+    // The button of the set in use is the lighter.
+    const auto lit = [](int set) {
+        const Object& button = *Shown(fmt::format("equip_set_{}", set));
+        return std::pair{button.Get<Sprite>()->color(), button.GetAllBelow<Label>().front()->color()};
+    };
+    using Look = std::pair<Color, Color>;
+    const Look on{{0.5f, 0.5f, 0.5f, 0.5f}, {0.9f, 0.9f, 0.9f}}, off{{0.2f, 0.2f, 0.2f, 0.5f}, kUnusedGrey};
+    EXPECT_EQ(lit(1), on);
+    EXPECT_EQ(lit(0), off);
     screen().OnClickCloseTipPeiZhuang2();
     screen().SetHeroEquipSet0();
     EXPECT_EQ(state()._currentEquipmentsIndex, 0);
+    EXPECT_EQ(lit(0), on);
+    EXPECT_EQ(lit(1), off);
     screen().SetHeroEquipSet1();
     Step();
     EXPECT_EQ(state()._currentEquipmentsIndex, 1);
@@ -445,9 +490,15 @@ TEST_F(HeroScreen, WithoutAHiredHeroNothingIsShownOrStored) {
     EXPECT_EQ(screen().GetCurrentHero(), nullptr);
     screen().RefreshShow();
     screen().SetHeroEquipment(0, Helmet(1, 0));
+    screen().SetHeroMoHun(MoHun::GenerateMoHunBuType(eMoHunType{1}));
+    screen()._hero_mohun_slot->OnClickSlot();
     screen().SetHeroEquipSet1();
+    screen().OnClickSetSkillChain();
+    screen().OnClickQianNengUpgrade();
+    Step();
     EXPECT_EQ(screen().GetCurrentHeroSuitCount(eSuitType::None), 0);
     EXPECT_EQ(store::Keys(), stored);
+    for (const char* dialog : {"second_set", "chain", "qianneng"}) EXPECT_FALSE(Shown(dialog)) << dialog;
 }
 
 TEST_F(HeroScreen, TheSuitCountIsOfTheWornPiecesOfThatSuit) {
@@ -557,6 +608,7 @@ TEST_F(HeroScreen, ASlotsMarksFollowItsPieceAndTheSoulSlotInvitesOnlyWithASoulIn
         int gem_info, suit, yuangu;
         bool gem, suit_mark, ancient, primeval;
     };
+    std::vector<Vec3> suit_places;
     for (const auto& [gem_info, suit, yuangu, gem, suit_mark, ancient, primeval] : {
              Case{1, 5, 2, true, true, true, true},
              Case{0, 0, 1, false, false, true, false},
@@ -573,7 +625,12 @@ TEST_F(HeroScreen, ASlotsMarksFollowItsPieceAndTheSoulSlotInvitesOnlyWithASoulIn
         EXPECT_EQ(slot._suit_icon->active(), suit_mark);
         EXPECT_EQ(slot._yuangu_sign->active(), ancient);
         EXPECT_EQ(slot._taigu_sign->active(), primeval);
+        if (suit_mark) suit_places.push_back(slot._suit_icon->position);
     }
+    // The suit mark stands below the socket, or moves up into its place without one.
+    ASSERT_EQ(suit_places.size(), 2u);
+    EXPECT_EQ(suit_places[0].x, suit_places[1].x);
+    EXPECT_LT(suit_places[0].y, suit_places[1].y);
 
     HeroMoHunSlot& soul_slot = *screen()._hero_mohun_slot;
     screen().SetHeroMoHun(MoHun::GenerateMoHunBuType(eMoHunType{1}));
@@ -616,6 +673,204 @@ TEST_F(HeroScreen, AHeroOfEveryAttributeHasNoMainAttributeMarked) {
         EXPECT_EQ(label->text().find("[ff8800]"), std::string::npos) << label->text();
         EXPECT_NE(label->color(), Color::Bytes(200, 100, 0)) << label->text();
     }
+}
+
+TEST_F(HeroScreen, HeadsGatherUnderTheirCountry) {
+    const std::pair<int, eCountryType> heroes[] = {
+        {0, eCountryType::Shu}, {1, eCountryType::Wu}, {5, eCountryType::Ta}};
+    for (const auto& [index, country] : heroes) data()._heros[index]->_country_type = country;
+    screen().SetupHeroHead();
+    const char* kCountryKeys[] = {"ui_country_shu", "ui_country_wei", "ui_country_wu", "ui_country_other"};
+    for (const auto& [index, country] : heroes) {
+        const auto head = std::ranges::find(screen()._hero_head_list, index,
+                                            [](const UIHeroHead* one) { return one->GetHero()->_char_index; });
+        ASSERT_NE(head, screen()._hero_head_list.end()) << index;
+        EXPECT_EQ((*head)->_click_action, eUIHeadClickAction::ShowInfo);
+        // the grid of the country sits under the country's caption
+        const Object& grid = *(*head)->object().parent();
+        EXPECT_EQ(grid.parent()->GetAllBelow<Label>().front()->text(), text::Get(kCountryKeys[ToInt(country)]))
+            << index;
+        EXPECT_EQ(grid.children().size(), 1u) << index;
+    }
+    EXPECT_EQ(screen()._hero_head_list.size(), 3u);
+}
+
+TEST_F(HeroScreen, TheBarsFillByTheirShareAndTheFullAngerMarkWaitsForAHundred) {
+    CharControl& hero = *screen().GetCurrentHero();
+    const auto full_anger = [] {
+        for (const Sprite* sprite : DlgAll::Instance()->_hero_info_dlg->GetAllBelow<Sprite>(true)) {
+            if (sprite->picture() == Picture("HeroScreen/FullAnger")) return sprite->object().active();
+        }
+        ADD_FAILURE() << "no full-anger mark";
+        return false;
+    };
+    for (const auto& [anger, fill, full] : {std::tuple{100, 1.f, true}, {99, 0.99f, false}}) {
+        state()._anger = anger;
+        screen().RefreshShow();
+        EXPECT_FLOAT_EQ(BarSaying(std::to_string(anger) + "%"), fill);
+        EXPECT_EQ(full_anger(), full) << anger;
+    }
+    state()._hp = 350;
+    hero._charAttribute._life = 1000;
+    state()._mp = 0;
+    hero._charAttribute._mana = 0.3f;  // no whole point of mana: an empty bar, not a division by nought
+    screen().RefreshShow();
+    EXPECT_FLOAT_EQ(BarSaying("350/1000"), 0.35f);
+    EXPECT_EQ(BarSaying("0/0"), 0);
+}
+
+TEST_F(HeroScreen, TheStatTableRoundsWholesAndKeepsOneDecimalForPercentsAndTwoForTheSpeed) {
+    TakeAllOff();  // bare-handed, the speed is the sheet's own
+    CharAttribute& sheet = screen().GetCurrentHero()->_charAttribute;
+    struct Case {
+        float crit_rate, speed;
+        const char *crit_shown, *speed_shown;
+    };
+    for (const auto& [crit_rate, speed, crit_shown, speed_shown] : {
+             Case{12.0f, 1.50f, "12%", "1.5"},
+             Case{12.5f, 2.00f, "12.5%", "2"},
+             Case{12.34f, 1.25f, "12.3%", "1.25"},
+             Case{0, 1.234f, "0%", "1.23"},
+         }) {
+        sheet._crit_rate = crit_rate;
+        sheet._attack_Speed = speed;
+        screen().RefreshShow();
+        EXPECT_EQ(StatValue("stat_Critical").text(), crit_shown);
+        EXPECT_EQ(StatValue("stat_Speed").text(), speed_shown);
+    }
+    sheet._damage_min = 10.4f;
+    sheet._damage_max = 20.6f;
+    sheet._armor = 99.7f;
+    sheet._crit_damage = 150.2f;
+    sheet.Vit = 7.8f;
+    screen().RefreshShow();
+    EXPECT_EQ(StatValue("stat_Damage").text(), "10-21");
+    EXPECT_EQ(StatValue("stat_Armour").text(), "100");
+    EXPECT_EQ(StatValue("stat_CriticalDamage").text(), "150%");
+    EXPECT_EQ(StatValue("stat_Vitality").text(), "8");
+}
+
+TEST_F(HeroScreen, OnlyTheMainAttributesValueIsOrangeAndTheOthersTurnBackToLightGrey) {
+    const Color orange = Color::Bytes(200, 100, 0), light = Color::Bytes(200, 200, 200);
+    for (const eCharType type : {eCharType::Str, eCharType::Dex, eCharType::Int}) {
+        screen().GetCurrentHero()->_charType = type;
+        screen().RefreshShow();
+        const char* rows[] = {"stat_Strength", "stat_Dexterity", "stat_Intellect"};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(StatValue(rows[i]).color(), i == ToInt(type) ? orange : light) << EnumName(type) << " " << i;
+    }
+}
+
+TEST_F(HeroScreen, FromLevelFiftyThePotentialTracksTakeTheMainAttributesPlace) {
+    CharControl& hero = *screen().GetCurrentHero();
+    hero.SetQianNengLv(0);
+    for (const auto& [level, potential] : {std::pair{49, false}, {50, true}}) {
+        state()._level = level;
+        screen().RefreshShow();
+        EXPECT_EQ(Lit(text::Format("ui_main_attr_desc", hero.GetCharTypeStr())), !potential) << level;
+        EXPECT_EQ(Lit("+0%"), potential) << level;
+    }
+}
+
+TEST_F(HeroScreen, TheSkillPointsTurnGreenFromTheFirstFreePoint) {
+    for (SkillState& skill : state()._skill_states) skill._level = 1;
+    const Color spare = Color::Bytes(32, 255, 0);
+    struct Case {
+        int level;
+        const char* tip;
+        Color tip_color, text_color, line_color;
+    };
+    for (const auto& [level, tip, tip_color, text_color, line_color] : {
+             Case{1, "(0)", kUnusedGrey, Color::Bytes(220, 220, 220), kUnusedGrey},
+             Case{4, "(+3)", kReadyGreen, spare, spare},
+         }) {
+        state()._level = level;
+        screen().RefreshShow();
+        const std::vector<Label*> tips = PageLabels(tip);
+        ASSERT_EQ(tips.size(), 1u) << tip;
+        EXPECT_EQ(tips.front()->color(), tip_color) << level;
+        const Object& row = *tips.front()->object().parent();
+        for (const Label* label : row.GetAllBelow<Label>(true)) {
+            if (label->text() == text::Get("ui_hero_skill_points")) {
+                EXPECT_EQ(label->color(), text_color) << level;
+            }
+        }
+        const std::vector<Sprite*> lines = row.GetAllBelow<Sprite>(true);
+        ASSERT_EQ(lines.size(), 2u);
+        for (const Sprite* line : lines) EXPECT_EQ(line->color(), line_color) << level;
+    }
+}
+
+TEST_F(HeroScreen, TheHeaderSaysWhetherTheHeroLeadsOrOnlyFights) {
+    data().SetTeamPositions({1, -1, 5, -1, -1, -1});
+    data().SetTeamLeaderHeroIndex(5);
+    screen().SetupHeroHead();
+    for (const auto& [index, leads, fights] : {std::tuple{5, true, false}, {1, false, true}, {0, false, false}}) {
+        screen().ShowHero(data()._heros[index]);
+        EXPECT_EQ(Lit(text::Get("ui_hero_leads")), leads) << index;
+        EXPECT_EQ(Lit(text::Get("ui_hero_fights")), fights) << index;
+    }
+}
+
+TEST_F(HeroScreen, OnlySuitsOfTwoPiecesOrMoreGetARowAndARedrawReplacesThem) {
+    using enum eSuitType;
+    screen().GetCurrentHero()->_suit_data = {{ExStr, 1}, {ExDex, 2}, {ExInt, 3}};
+    for (int redraw = 0; redraw < 2; ++redraw) {
+        screen().RefreshShow();
+        std::vector<eSuitType> rows;
+        for (const EquipmentAttrSuit* row : DlgAll::Instance()->_hero_info_dlg->GetAllBelow<EquipmentAttrSuit>(true))
+            rows.push_back(row->_suit_type);
+        EXPECT_THAT(rows, ElementsAre(ExDex, ExInt)) << redraw;
+    }
+}
+
+TEST_F(HeroScreen, TheBookMarkNeedsALegendaryThatTheBookStillLacks) {
+    using enum eEquipmentType;
+    TakeAllOff();
+    HeroEquipmentSlot& slot = *screen()._hero_equip_slots[1];
+    const auto piece = EquipmentGenerator::GenerateFixedEquipment(40, Chest, 0, 0, 0, eSuitType::None, 0);
+    struct Case {
+        int quality;
+        bool collected, marked;
+    };
+    for (const auto& [quality, collected, marked] : {Case{4, false, false}, {5, false, true}, {5, true, false}}) {
+        std::string digits(50, '0');
+        digits[0] = collected ? '1' : '0';
+        DataControl::SetEquipTuLuStateStr(ToInt(Chest), digits);
+        EquipmentDefineAll::Instance()->LoadFixedEquipTuLuState();
+        piece->_data._quality = quality;
+        screen().SetHeroEquipment(1, piece);
+        EXPECT_EQ(slot._tulu_sign->active(), marked) << quality << collected;
+    }
+    DataControl::SetEquipTuLuStateStr(ToInt(Chest), std::string(50, '0'));
+    EquipmentDefineAll::Instance()->LoadFixedEquipTuLuState();
+    screen().SetHeroEquipment(1, piece);
+    ASSERT_TRUE(slot._tulu_sign->active());
+    screen().SetHeroEquipment(1, nullptr);
+    EXPECT_FALSE(slot._tulu_sign->active());
+}
+
+// The caller moves the pieces between the bag and the hero; the page only puts them on and takes them off.
+TEST_F(HeroScreen, PuttingOnAndTakingOffLeavesTheBagsAlone) {
+    TakeAllOff();
+    EmptyBag();
+    const auto helmet = Helmet(1, 0);
+    bag().AddItem(helmet, false);
+    screen().SetHeroEquipment(0, helmet);
+    EXPECT_EQ(state().GetCurrentEquipments().at(0), helmet);
+    EXPECT_GE(bag().PosOf(*helmet), 0);
+    bag().RemoveItem(*helmet);
+    screen().SetHeroEquipment(0, nullptr);
+    EXPECT_FALSE(state().GetCurrentEquipments().contains(0));
+    EXPECT_EQ(bag().PosOf(*helmet), -1);
+
+    SoulBag& souls = *SoulBag::Instance();
+    const auto soul = MoHun::GenerateMoHunBuType(eMoHunType{1});
+    souls.AddItem(soul, false);
+    const size_t held = souls.GetMoHunList(eCharType::All).size();
+    screen().SetHeroMoHun(soul);
+    EXPECT_EQ(state().GetMoHun(), soul);
+    EXPECT_EQ(souls.GetMoHunList(eCharType::All).size(), held);
 }
 
 }  // namespace
