@@ -8,6 +8,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/model_view.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/game_test.h"
 #include "ui/heroes/team/team_setting_control.h"
 #include "ui/heroes/team/ui_hero_3d_show.h"
@@ -129,6 +131,7 @@ TEST_F(TeamPage, HeadsAndPlacesChangeTheTeamWithinItsLimits) {
 TEST_F(TeamPage, TheLeaderIsChosenAmongTheTeamAndReplacedWhenItLeaves) {
     Arrange({-1, 0, 2, -1, 1, -1}, 0);
     page().ShowSetTeamLeader();
+    page().ShowSetTeamLeader();  // opened again, it offers the team afresh
     std::vector<int> offered;
     for (UIHeroHead* one : page()._leader_hero_head_p->GetAllBelow<UIHeroHead>()) {
         offered.push_back(one->GetHero()->_char_index);
@@ -150,6 +153,8 @@ TEST_F(TeamPage, DraggingMovesOrSwapsAndTheLeaderStays) {
     struct Case {
         int from, to;
         Team after;
+        Team before = {-1, 0, 2, -1, 1, -1};
+        int leader = 2;
     };
     // Hero 2 leads, and is displaced in the second case, which leaves the team without it for a moment.
     const Case cases[] = {
@@ -157,14 +162,17 @@ TEST_F(TeamPage, DraggingMovesOrSwapsAndTheLeaderStays) {
         {1, 2, {-1, 2, 0, -1, 1, -1}},
         {4, 1, {-1, 1, 2, -1, 0, -1}},
         {5, 2, {-1, 0, -1, -1, 1, 2}},
+        // a team of one, which could not be taken out, moves
+        {1, 5, {-1, -1, -1, -1, -1, 0}, {-1, 0, -1, -1, -1, -1}, 0},
     };
-    for (const auto& [from, to, after] : cases) {
-        Arrange({-1, 0, 2, -1, 1, -1}, 2);
+    for (const auto& [from, to, after, before, leader] : cases) {
+        Arrange(before, leader);
         Drag(from, CentreOf(to));
         EXPECT_EQ(team(), after) << from << " to " << to;
         EXPECT_EQ(shown(), after) << from << " to " << to;
-        EXPECT_EQ(store::Get<int>("team_leader"), 2) << from << " to " << to;
-        EXPECT_TRUE(slot(std::ranges::find(after, 2) - after.begin())._leader_sign->active());
+        EXPECT_EQ(store::Get<int>("team_leader"), leader) << from << " to " << to;
+        EXPECT_TRUE(slot(std::ranges::find(after, leader) - after.begin())._leader_sign->active());
+        EXPECT_THAT(TakeTips(), IsEmpty());
     }
 }
 
@@ -176,7 +184,10 @@ TEST_F(TeamPage, APictureDroppedOutsideThePlacesSlidesBackAndNothingChanges) {
     Drag(1, {-1100, 600});
     Object& figure = *slot(1).object().Find("figure");
     EXPECT_NE(figure.position, Vec3(0));
+    // the base of the carried model, put away while it is carried, comes back with it
+    EXPECT_FALSE(page()._3d_hero_bases[0]->show_plinth);
     RunFor(0.3f);
+    EXPECT_TRUE(page()._3d_hero_bases[0]->show_plinth);
     EXPECT_EQ(figure.position, Vec3(0));
     EXPECT_EQ(figure.scale, Vec3(1));
     EXPECT_EQ(team(), before);
@@ -228,6 +239,7 @@ TEST_F(TeamPage, TheQuickChooserRebuildsTheMapTeamAtOnce) {
     page().SetTeamSet1Quick();
     EXPECT_FALSE(page()._team_quickset->active());
     EXPECT_THAT(map_team(), ElementsAre(5, 2));
+    EXPECT_TRUE(page().NeedsRefreshHero());
     EXPECT_EQ(page()._team_quick_set_texts[1]->color(), Color(0.9f, 0.9f, 0.9f));
     // Only the active preset wears the rim, on the page and in the chooser alike.
     for (const auto* rims : {&page()._team_set_rims, &page()._team_quick_set_rims}) {
@@ -274,6 +286,102 @@ TEST_F(TeamPage, TheExtraGoldLineDropsAWholeNumbersPoint) {
                   shown_gold.empty() ? "" : text::Format("ui_team_extragold", shown_gold));
         EXPECT_EQ(page()._team_extra_gold_help->active(), gold > 0);
     }
+}
+
+TEST_F(TeamPage, EveryHiredHeroGetsAHeadInRosterOrderThatAddsItToTheTeam) {
+    hero(3)._charState._unlocked = false;
+    page().Setup();
+    std::vector<int> heads;
+    for (const UIHeroHead* one : page()._hero_head_list) {
+        heads.push_back(one->GetHero()->_char_index);
+        EXPECT_EQ(one->_click_action, eUIHeadClickAction::AddToTeam);
+    }
+    EXPECT_THAT(heads, ElementsAre(0, 1, 2, 4, 5, 6, 7));
+}
+
+TEST_F(TeamPage, TheStoredPresetIsLitOnThePageAndInTheQuickChooserAndTheSyncOptionIsRead) {
+    for (const bool second : {true, false}) {
+        if (second) {
+            store::Set("teamset_index", 1);
+            store::Set("teamset_tb", 1);
+        } else {
+            store::Delete("teamset_index");
+            store::Delete("teamset_tb");
+        }
+        page().Setup();
+        for (int i = 0; i < TeamSettingControl::kPresets; ++i) {
+            const bool lit = i == (second ? 1 : 0);
+            for (const auto* bgs : {&page()._team_set_bgs, &page()._team_quick_set_bgs})
+                EXPECT_EQ((*bgs)[i]->color(), lit ? Color(0.5f, 0.5f, 0.5f, 0.5f) : Color(0.2f, 0.2f, 0.2f, 0.5f));
+            for (const auto* texts : {&page()._team_set_texts, &page()._team_quick_set_texts})
+                EXPECT_EQ((*texts)[i]->color(), lit ? Color(0.9f, 0.9f, 0.9f) : Color(0.5f, 0.5f, 0.5f));
+        }
+        EXPECT_EQ(page()._teamset_tongbu, second);
+        EXPECT_EQ(page()._teamset_tongbu_check->active(), second);
+    }
+}
+
+TEST_F(TeamPage, AStoredLeaderOutsideTheTeamGivesWayToTheMemberInTheLowestPlace) {
+    struct Case {
+        Team team;
+        int stored, leader;
+    };
+    for (const auto& [team, stored, leader] : {
+             // hero 3 stands before hero 0, and is not the first that a front hero's order would fill
+             Case{{-1, 3, -1, 0, -1, -1}, 5, 3},
+             Case{{-1, 3, -1, 0, -1, -1}, -1, 3},
+             // nobody to give way to
+             Case{{-1, -1, -1, -1, -1, -1}, 2, 2},
+         }) {
+        Arrange(team, stored);
+        EXPECT_EQ(store::Get<int>("team_leader"), leader) << stored;
+    }
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_TRUE(slot(k).IsEmpty()) << k;
+        EXPECT_EQ(slot(k)._3d_hero_index, -1) << k;
+        EXPECT_EQ(slot(k)._lb_name->text(), "") << k;
+    }
+    for (const Object* place : page()._3d_hero_p) EXPECT_TRUE(place->children().empty());
+}
+
+TEST_F(TeamPage, ModelsFillThePlacesInSlotOrderAndAreRebuiltByEachRefresh) {
+    Arrange({-1, 0, -1, 2, -1, -1}, 0);
+    hero(0)._charState._hp = 0;
+    hero(2)._charState._hp = 1;
+    page().RefreshTeamPos(true);
+    page().RefreshTeamPos(true);
+    std::vector<int> places, models;
+    for (int k = 0; k < 6; ++k) places.push_back(slot(k)._3d_hero_index);
+    for (const Object* place : page()._3d_hero_p) models.push_back(static_cast<int>(place->children().size()));
+    EXPECT_THAT(places, ElementsAre(-1, 0, -1, 1, -1, -1));
+    EXPECT_THAT(models, ElementsAre(1, 1, 0, 0, 0));
+    EXPECT_EQ(page()._battle_hero_texs[0]->object().parent(), slot(1)._head_icon.get());
+    EXPECT_EQ(page()._battle_hero_texs[1]->object().parent(), slot(3)._head_icon.get());
+    // a dead hero stands in black
+    EXPECT_EQ(page()._battle_hero_texs[0]->color(), kBlack);
+    EXPECT_EQ(page()._battle_hero_texs[1]->color(), kWhite);
+    EXPECT_TRUE(page().NeedsRefreshHero());
+
+    // A place for a hero whom the roster does not have stays empty, and takes no model.
+    Arrange({99, 1, -1, -1, -1, -1}, 1);
+    EXPECT_TRUE(slot(0).IsEmpty());
+    EXPECT_EQ(slot(1)._3d_hero_index, 0);
+    EXPECT_EQ(store::Get<int>("team_leader"), 1);
+}
+
+TEST_F(TeamPage, TurningTheSyncOffLeavesTheSetsAsTheyAre) {
+    data().SetCurTeamSetIndex(1);
+    Arrange({-1, 4, -1, -1, -1, -1}, 4);
+    page().OnClickCheckTeamSetTongBu();
+    EXPECT_EQ(hero(4)._charState._currentEquipmentsIndex, 1);
+    EXPECT_THAT(_sounds, ElementsAre("EquipWeapon"));
+    hero(4).SetEquipmentSetIndex(0);
+    _sounds.clear();
+    page().OnClickCheckTeamSetTongBu();
+    EXPECT_EQ(store::Get<int>("teamset_tb"), 0);
+    EXPECT_FALSE(page()._teamset_tongbu_check->active());
+    EXPECT_EQ(hero(4)._charState._currentEquipmentsIndex, 0);
+    EXPECT_THAT(_sounds, IsEmpty());
 }
 
 }  // namespace
