@@ -139,4 +139,39 @@ TEST_F(MapFogTest, OnceChangedTheFogIsWrittenAtEverySave) {
     EXPECT_TRUE(files::Exists(_path));
 }
 
+// A light centred on the last column or on the last row, as well as on the first, stays off the rim: the cells
+// beside it clear and thin as anywhere else.
+TEST_F(MapFogTest, ALightOnTheFarEdgesLeavesTheRimHidden) {
+    using Cells = std::vector<std::pair<int, int>>;
+    const struct {
+        Vec2 point;  // the middle of column 0, and of row 31
+        Cells hidden, clear, seen;
+    } kCases[] = {
+        {{-726.5625f, 0}, {{0, 15}, {0, 16}, {2, 14}}, {{1, 15}, {1, 16}}, {{1, 14}, {1, 17}, {2, 15}, {2, 16}}},
+        {{0, 726.5625f}, {{15, 31}, {16, 31}}, {{15, 30}, {16, 30}}, {{14, 30}, {17, 30}, {15, 29}, {16, 29}}},
+    };
+    for (const auto& [point, hidden, clear, seen] : kCases) {
+        MapFog fog;
+        fog.Light(point, 1.6f);
+        for (const auto& [column, row] : hidden)
+            EXPECT_EQ(fog.At(column, row), MapFog::kHidden) << column << "," << row;
+        for (const auto& [column, row] : clear) EXPECT_EQ(fog.At(column, row), MapFog::kClear) << column << "," << row;
+        for (const auto& [column, row] : seen) EXPECT_EQ(fog.At(column, row), MapFog::kSeen) << column << "," << row;
+        for (int i = 0; i < MapFog::kSide; ++i) {
+            EXPECT_EQ(fog.At(0, i), MapFog::kHidden) << i;
+            EXPECT_EQ(fog.At(i, 31), MapFog::kHidden) << i;
+        }
+    }
+}
+
+// What counts is what the cells hold, not that a light went over them.
+TEST_F(MapFogTest, ALightThatChangesNoCellWritesNothing) {
+    ASSERT_TRUE(files::Write(_path, std::string(1024, MapFog::kClear)));
+    _fog.Load(_path);
+    _fog.Light({0, 0}, 1.6f);
+    files::Delete(_path);
+    _fog.Save(_path);
+    EXPECT_FALSE(files::Exists(_path));
+}
+
 }  // namespace

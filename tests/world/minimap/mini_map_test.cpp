@@ -515,4 +515,154 @@ TEST_F(MiniMapTest, TheFrameTakesTheModesColourOrRedAtADifficulty) {
     }
 }
 
+// Steps without a hero count for nothing, not even towards the save; steps of less than a thousandth of a unit of the
+// chart are standing still.
+TEST_F(MiniMapTest, OnlyStepsThatAHeroTakesCount) {
+    const Ref<PlayerControl> hero = map()._main_hero;
+    const Vec3 home = hero->object().WorldPosition();
+    const std::string path = FreshFog();
+    const auto move = [&](int steps, float stride) {
+        for (int step = 1; step <= steps; ++step) {
+            hero->Place(home + Vec3(step % 2 * stride, 0, 0));
+            Step();
+        }
+    };
+    map()._main_hero = nullptr;
+    Step(500);
+    map()._main_hero = hero;
+    const float still = 0.0005f / minimap()._scale, moving = 0.002f / minimap()._scale;
+    move(11, still);
+    EXPECT_EQ(Under(home), MapFog::kHidden);
+    move(10, moving);
+    EXPECT_EQ(Under(home), MapFog::kHidden);
+    move(1, moving);
+    EXPECT_EQ(Under(home), MapFog::kClear);
+    move(157, 0.01f);
+    EXPECT_FALSE(files::Exists(path));
+    move(1, 0.02f);
+    EXPECT_TRUE(files::Exists(path));
+}
+
+// A stone the team arrives at lights twice as far as a step does.
+TEST_F(MiniMapTest, ArrivingAtAStoneLightsTwiceAsFar) {
+    FreshFog();
+    map()._stone_arrived.Emit(Vec3(0));
+    const MapFog& fog = minimap().fog();
+    for (const auto& [column, row, cell] : {std::tuple{13, 15, MapFog::kClear},
+                                            {13, 14, MapFog::kClear},
+                                            {13, 13, MapFog::kSeen},
+                                            {12, 15, MapFog::kSeen},
+                                            {11, 15, MapFog::kSeen},
+                                            {10, 15, MapFog::kHidden},
+                                            {12, 12, MapFog::kHidden}})
+        EXPECT_EQ(fog.At(column, row), cell) << column << "," << row;
+}
+
+// Only a team beyond 20 from the middle, along either way of the ground, is fetched back, and only while the player
+// still steers it; one that has come to rest out there is left be.
+TEST_F(MiniMapTest, OnlyATeamThatWalksBeyondTheEdgeIsFetchedBack) {
+    const Vec3 home = map()._main_hero->object().position;
+    JoyStickControl& steering = *JoyStickControl::Instance();
+    int travels = 0;
+    map()._stone_arrived.Connect(*this, [&](Vec3) { ++travels; });
+    const struct {
+        Vec3 at;
+        bool steered, resting, fetched;
+    } kCases[] = {
+        {{20, 0, 0}, true, false, false},     {{0, 0, -20.5f}, true, false, true}, {{0, 50, 0}, true, false, false},
+        {{20.6f, 0, 0}, false, false, false}, {{25, 0, 0}, true, true, false},
+    };
+    for (const auto& [at, steered, resting, fetched] : kCases) {
+        SCOPED_TRACE(testing::Message() << at.x << ", " << at.y << ", " << at.z);
+        PlayerControl& hero = *map()._main_hero;  // a new map brings a new team
+        hero.Place(home);
+        Step(2);
+        travels = 0;
+        steering.StopControl(!steered || resting);
+        hero.Place(at);
+        Step();
+        if (resting) {
+            steering.StopControl(false);
+            Step();
+        }
+        EXPECT_EQ(steering.IsStopControl(), fetched || !steered);
+        RunFor(4);
+        EXPECT_EQ(travels, fetched ? 1 : 0);
+        steering.StopControl(false);
+    }
+}
+
+TEST_F(MiniMapTest, ForgettingTheFogSparesTheDungeonsAndTheModes) {
+    const std::vector<std::string> kept = {"3_10", "50_0", "10_1", "90_0"}, forgotten = {"0_0", "3_2", "9_9"};
+    for (const auto& list : {kept, forgotten}) {
+        for (const std::string& index : list) ASSERT_TRUE(files::Write(MiniMap::GetMaskFilePath(index), "\2\1"));
+    }
+    MiniMap::ClearMaskInfo();
+    for (const std::string& index : kept) EXPECT_EQ(files::Read(MiniMap::GetMaskFilePath(index)), "\2\1") << index;
+    for (const std::string& index : forgotten) EXPECT_FALSE(files::Exists(MiniMap::GetMaskFilePath(index))) << index;
+}
+
+// In the teleport dialog the team's own stone is marked as here, in grey; a lit one elsewhere offers the move in
+// the stones' teal; one not yet lit offers nothing.
+TEST_F(MiniMapTest, AStonesSignSaysHereOrOffersTheMove) {
+    data().SaveTransportState("p020");
+    OpenDialog("p000");
+    constexpr Color kGrey{0.5f, 0.5f, 0.5f};
+    const struct {
+        const char *map, *stone, *title;  // no title shown for none
+        Color outline, arrow;
+        bool available;
+    } kCases[] = {
+        {"0_0", "p000", "ui_current", kGrey, kGrey, false},
+        {"0_2", "p020", "ui_move", {0, 0.5f, 0.5f}, Color::Bytes(0, 255, 190), true},
+        {"0_4", "p040", nullptr, {}, {}, false},
+    };
+    for (const auto& [map_index, stone, title, outline, arrow, available] : kCases) {
+        SCOPED_TRACE(stone);
+        dialog().ShowMap(map_index);
+        const MapWidget& sign = *Named(std::string("stone_") + stone).Get<MapWidget>();
+        EXPECT_EQ(sign._is_available, available);
+        const Label& label = *sign.object().GetAllBelow<Label>(true).at(0);
+        const auto pointers = sign.object().GetAllBelow<Sprite>(true);
+        const auto pointer = std::ranges::find(pointers, chart::Art("Pointer"), &Sprite::picture);
+        ASSERT_NE(pointer, pointers.end());
+        EXPECT_EQ(label.object().active_in_scene(), title != nullptr);
+        EXPECT_EQ((*pointer)->object().active_in_scene(), title != nullptr);
+        if (!title) continue;
+        EXPECT_EQ(label.text(), text::Get(title));
+        EXPECT_EQ(label.outline(), outline);
+        EXPECT_EQ((*pointer)->color(), arrow);
+    }
+}
+
+// An obstacle's sign lies where it stands, turned as it is, in both views; it goes when the obstacle breaks, and is
+// not shown again on the next visit.
+TEST_F(MiniMapTest, AnObstaclesSignGoesWhenItBreaksAndOnLaterVisits) {
+    const auto signs = [] {
+        std::vector<Object*> found;
+        for (Object* root : {map()._map_ui.get(), &Named("large_map")}) {
+            for (const Sprite* sprite : root->GetAllBelow<Sprite>(true)) {
+                if (sprite->object().name == "sign_rock") found.push_back(&sprite->object());
+            }
+        }
+        return found;
+    };
+    Enter("0_3");
+    Step(2);
+    const MapThingControl& rock = *map()._map_define->_things.at(0);
+    ASSERT_EQ(signs().size(), 2u);
+    for (const Object* sign : signs()) {
+        EXPECT_TRUE(sign->active());
+        EXPECT_LT(glm::distance(sign->position, minimap().PositionWorldToMap(rock.object().WorldPosition())), 1e-3f);
+        EXPECT_EQ(sign->rotation.z, rock.object().rotation.y);
+    }
+    map()._map_define->_things.at(0)->Break(0);
+    for (const Object* sign : signs()) EXPECT_FALSE(sign->active());
+    Enter("0_2");
+    Enter("0_3");
+    Step(2);
+    ASSERT_EQ(signs().size(), 2u);
+    for (const Object* sign : signs()) EXPECT_FALSE(sign->active());
+}
+
 }  // namespace
