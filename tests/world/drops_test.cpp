@@ -3,9 +3,11 @@
 #include "core/global_things.h"
 #include "core/sound_manager.h"
 #include "items/equipment/equipment_generator.h"
+#include "items/materials/consume_item.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "items/storage/soul_bag.h"
+#include "platform/render/model.h"
 #include "platform/scene/timing.h"
 #include "platform/text/text.h"
 #include "platform/ui/view.h"
@@ -430,6 +432,132 @@ TEST_F(DropsTest, ADropFallsToTheGroundInHalfASecondAndThenShowsItsName) {
     EXPECT_TRUE(name.active());
     const Vec3 hero = map()._main_hero->object().WorldPosition();
     EXPECT_LT(glm::distance(GroundDrops().at(1)->object().WorldPosition(), Vec3(hero.x, 0, hero.z)), 1e-3f);
+}
+
+// Each kind of drop has its own look: the lesser pieces a glow by their quality, the orange and red ones the second
+// of theirs when they are of an ancient grade, a piece of no known quality none and a black name.
+TEST_F(DropsTest, EachKindOfDropHasItsGlowNameAndRank) {
+    GlobalThings& things = *GlobalThings::Instance();
+    const auto named = [](std::string name) { return [name](Object& glow) { glow.name = name; }; };
+    for (int i = 0; i < 4; ++i) things._drop_effects_normal[i] = named("glow_normal" + std::to_string(i));
+    for (int i = 0; i < 2; ++i) {
+        things._drop_effects_orange[i] = named("glow_orange" + std::to_string(i));
+        things._drop_effects_red[i] = named("glow_red" + std::to_string(i));
+    }
+    things._drop_effects_mohun[0] = named("glow_soul0");
+    const auto piece = [](int quality, int yuangu) {
+        auto made = Piece(std::min(quality, 5));
+        made->_data._quality = quality;
+        made->_data._yuangu = yuangu;
+        return made;
+    };
+    auto potion = std::make_shared<ConsumeItem>();
+    potion->_descname = "Potion";
+    const struct {
+        std::shared_ptr<ItemBase> item;  // none for a soul
+        std::string glow, model;
+        Color colour;
+        int rank;  // above a piece of quality 0
+    } kCases[] = {
+        {piece(0, 0), "glow_normal0", "drops/casket", Color::Bytes(190, 190, 190), 0},
+        {piece(3, 0), "glow_normal3", "drops/casket", Color::Bytes(230, 90, 250), 3},
+        {piece(4, 0), "glow_orange0", "drops/casket", {0.9f, 0.5f, 0.12f}, 4},
+        {piece(4, 1), "glow_orange1", "drops/casket", {0.9f, 0.5f, 0.12f}, 4},
+        {piece(5, 0), "glow_red0", "drops/casket", {1, 0.1f, 0.1f}, 5},
+        {piece(5, 3), "glow_red1", "drops/casket", {1, 0.1f, 0.1f}, 5},
+        {piece(6, 0), "", "drops/casket", kBlack, 6},
+        {Bones(5), "", "drops/pouch", {0.75f, 0.75f, 0.75f}, 5},
+        {potion, "", "drops/pouch", {0, 1, 1}, 5},
+        {nullptr, "glow_soul0", "drops/casket", kWhite, 10},
+    };
+    int base_depth = 0;
+    for (const auto& [item, glow, model, colour, rank] : kCases) {
+        SCOPED_TRACE(item ? item->_descname : "soul");
+        if (item) {
+            map().DropItem(item, Far(), 0, false);
+        } else {
+            map().DropItem(MoHun::GenerateMoHunBuType(eMoHunType::KuLou), Far(), 0);
+        }
+        const MapDropItem& drop = *GroundDrops().back();
+        std::vector<std::string> glows;
+        for (const Object* child : drop.object().children()) {
+            if (child->name.starts_with("glow_")) glows.push_back(child->name);
+        }
+        EXPECT_EQ(glows, glow.empty() ? std::vector<std::string>{} : std::vector<std::string>{glow});
+        EXPECT_EQ(bool(drop._drop_effect), !glow.empty());
+        EXPECT_EQ(drop._item_model->Get<Model>()->path(), model);
+        const UIDropItem& label = *drop._hud;
+        EXPECT_EQ(label._name->color(), colour);
+        const int depth = Widget::Of(label.object()).depth();
+        if (rank == 0) base_depth = depth;
+        EXPECT_EQ(depth - base_depth, rank);
+        if (item == potion) {
+            EXPECT_EQ(label._name->text(), "Potion");
+        }
+        EXPECT_EQ(drop._item_or_mohun, item != nullptr);
+    }
+}
+
+// The wait comes first: the drop shows, sounds and takes its place at the hero only once it is over.
+TEST_F(DropsTest, ADelayedDropFallsWhereTheHeroIsWhenItsWaitIsOver) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    PlayerControl& hero = *map()._main_hero;
+    const Vec3 first = hero.object().WorldPosition(), later = first + Vec3(3, 0, 0);
+    map().DropItem(Bones(1), std::nullopt, 2, true);
+    const Object& drop = GroundDrops().at(0)->object();
+    RunFor(1);
+    hero.Place(later);
+    RunFor(0.95f);
+    EXPECT_FALSE(drop.active());
+    EXPECT_TRUE(sounds.empty());
+    RunFor(0.1f);
+    EXPECT_TRUE(drop.active());
+    EXPECT_THAT(sounds, ElementsAre("DropItem"));
+    EXPECT_LT(glm::distance(Vec2(drop.WorldPosition().x, drop.WorldPosition().z), Vec2(later.x, later.z)), 1e-3f);
+}
+
+// A drop that has lost its name goes sooner: it does not wait for a name to grow and fade.
+TEST_F(DropsTest, ADropTakenWithoutItsNameIsGoneSooner) {
+    map().DropItem(Bones(1), std::nullopt, 0, true);
+    RunFor(0.6f);
+    DestroyNow(GroundDrops().at(0)->_hud->object());
+    ASSERT_TRUE(RunUntil([] { return bones() == 1; }, 3));
+    const Ref<Object> drop = &GroundDrops().at(0)->object();
+    RunFor(0.8f);
+    EXPECT_TRUE(drop);
+    RunFor(0.1f);
+    EXPECT_FALSE(drop);
+}
+
+TEST_F(DropsTest, APickUpGlimmerGoesThreeAndAHalfSecondsAfterItStarts) {
+    Object& glimmer = huds().AddChild("glimmer");
+    glimmer.Add<FadeAndDestory>();
+    const Ref<Object> left = &glimmer;
+    RunFor(3.45f);
+    EXPECT_TRUE(left);
+    RunFor(0.1f);
+    EXPECT_FALSE(left);
+}
+
+// A far drop that a full bag refused is offered again every half second, and a piece due for dismantling still is
+// when a cell has come free.
+TEST_F(DropsTest, AFarDropRefusedIsOfferedAgainAndDismantledOnceTaken) {
+    int dismantled = 0;
+    MapDrops::Instance()->_dismantling_due.Connect(*this, [&](const std::shared_ptr<Equipment>&) { ++dismantled; });
+    DataControl::SetAutoFenJie(true);
+    const auto spare = Piece();
+    bag().AddItem(spare, false);
+    while (!bag().IsFull()) ASSERT_TRUE(bag().AddItem(Piece(), false));
+    map().DropItem(Piece(2), Far(), 0, true);
+    RunFor(4.2f);
+    const MapDropItem& drop = *GroundDrops().at(0);
+    EXPECT_FALSE(drop._looted);
+    EXPECT_FALSE(drop._show_tip);
+    bag().RemoveItem(*spare);
+    RunFor(0.55f);
+    EXPECT_TRUE(drop._looted);
+    EXPECT_EQ(dismantled, 1);
 }
 
 }  // namespace
