@@ -560,4 +560,18 @@ TEST_F(DropsTest, AFarDropRefusedIsOfferedAgainAndDismantledOnceTaken) {
     EXPECT_EQ(dismantled, 1);
 }
 
+// However its template is made, a drop waits its second and a half when it starts.
+TEST_F(DropsTest, EveryDropWaitsASecondAndAHalfFromItsStart) {
+    GlobalThings& things = *GlobalThings::Instance();
+    things._drop_item = [made = things._drop_item](Object& object) {
+        made(object);
+        object.Get<MapDropItem>()->_drop_time = 0.2f;
+    };
+    map().DropItem(Bones(1), std::nullopt, 0, true);
+    RunFor(1.4f);
+    EXPECT_EQ(bones(), 0);
+    RunFor(0.2f);
+    EXPECT_EQ(bones(), 1);
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr float kReach = 0.35f;
+constexpr float kFirstWait = 1.5f;  // whatever the template holds
 constexpr float kRetrySeconds = 0.5f;
 constexpr float kHeapRadius = 0.6f;
 constexpr float kFallSeconds = 0.5f;
@@ -96,6 +97,8 @@ int MapDropItem::FreeLabelRow() const {
     while (taken.contains(row)) ++row;
     return row;
 }
+
+void MapDropItem::OnStart() { _drop_time = kFirstWait; }
 
 void MapDropItem::OnFixedStep() {
     if (_drop_time > 0) {

@@ -28,13 +28,14 @@ public:
     Template _loot_effect, _hud_obj;
     Ref<UIDropItem> _hud;
     bool _looted = false;
-    float _drop_time = 1.5f;       // until it can next be picked up
+    float _drop_time = 1.5f;       // until it can next be picked up; set anew when it starts
     float _auto_loot_time = 2.5f;  // after that, until it is picked up from any distance
     bool _item_or_mohun = true;
     bool _show_tip = true;  // a full bag complains once
     Ref<DropControl> _drop_effect;
 
 private:
+    void OnStart() override;
     void OnFixedStep() override;
     void OnDestroy() override;
 
