@@ -98,7 +98,9 @@ int MapDropItem::FreeLabelRow() const {
     return row;
 }
 
-void MapDropItem::OnStart() { _drop_time = kFirstWait; }
+void MapDropItem::OnStart() {
+    _drop_time = kFirstWait;
+}
 
 void MapDropItem::OnFixedStep() {
     if (_drop_time > 0) {
