@@ -75,6 +75,22 @@ TEST_F(HeroStorageTest, AHireIsAliveArmedAnnouncedAndHappensOnce) {
     }
 }
 
+// Liu Bei joins at level 2 and Xu Shu at 4; Sun Shangxiang is hired with her second set active.
+TEST_F(HeroStorageTest, AHireWithoutALevelTakesTheHerosOwnAndArmsTheActiveSet) {
+    for (const auto& [i, level, set, hired_at, weapon_key] :
+         {std::tuple{1, 0, 0, 2, "hero1_equip_3"}, {2, 1, 0, 1, "hero2_equip_3"}, {9, 8, 1, 8, "hero9_equip1_3"}}) {
+        state(i)._currentEquipmentsIndex = set;
+        const int version = data().GetSaveVersion(), marks = state(i)._save_v;
+        data().UnlockHero(i, level);
+        EXPECT_TRUE(state(i)._unlocked) << i;
+        EXPECT_EQ(state(i)._level, hired_at) << i;
+        EXPECT_TRUE(store::Has(weapon_key)) << i;
+        EXPECT_FALSE(store::Has("hero" + std::to_string(i) + (set == 1 ? "_equip_3" : "_equip1_3"))) << "the other set";
+        EXPECT_EQ(data().GetSaveVersion(), version + 1) << i;
+        EXPECT_EQ(state(i)._save_v, marks + 2) << i;
+    }
+}
+
 TEST_F(HeroStorageTest, TheRecordsHaveTheirExactForm) {
     state(3) = {._level = 12,
                 ._exp = 340,
@@ -104,6 +120,15 @@ TEST_F(HeroStorageTest, TheRecordsHaveTheirExactForm) {
     EXPECT_FALSE(store::Has("hero3_equip_2") || store::Has("hero3_mohun1"));
     EXPECT_EQ(data().GetSaveVersion(), version + 2);
     EXPECT_EQ(state(3)._save_v, 6);
+
+    // A locked hero is written 0, and a dead one true.
+    state(3)._unlocked = false;
+    state(3)._state = 2;
+    state(3)._hp = 0;
+    data().SaveHeroState(3, false);
+    EXPECT_EQ(Stored("hero3_state"), R"({"unlocked":0,"state":2,"isdead":true,)"
+                                     R"("skill0_lv":3,"skill0_r0":1,"skill0_r1":-1,"skill0_r2":-1,)"
+                                     R"("skill1_lv":1,"skill1_r0":-1,"skill1_r1":-1,"skill1_r2":-1})");
 }
 
 TEST_F(HeroStorageTest, TheCloudTextsCarryAWholeHero) {
@@ -210,6 +235,56 @@ TEST_F(HeroStorageTest, TheStarterKeepsLevelAndWeaponWhenHisStateRecordIsLost) {
         Restart();
         EXPECT_EQ(Snapshot(0), expected) << damaged;
         EXPECT_EQ(Stored("hero0_state"), record);
+    }
+}
+
+TEST_F(HeroStorageTest, TheStarterStoredLockedAndWithoutALevelIsHiredAgainWithHisSkills) {
+    for (const std::string& key : store::Keys()) {
+        if (key.starts_with("hero0_")) store::Delete(key);
+    }
+    data().SetHeroStateStr(0, R"({"unlocked":0,"state":0,"isdead":false,)"
+                              R"("skill0_lv":2,"skill0_r0":-1,"skill0_r1":-1,"skill0_r2":-1,)"
+                              R"("skill1_lv":1,"skill1_r0":-1,"skill1_r1":-1,"skill1_r2":-1})");
+    Restart();
+    EXPECT_TRUE(state(0)._unlocked);
+    EXPECT_EQ(state(0)._level, hero(0)._hero_unlock_lv);
+    EXPECT_EQ(state(0)._skill_states.at(0), (SkillState{2, -1, -1, -1}));
+    EXPECT_THAT(Stored("hero0_state"), testing::StartsWith(R"({"unlocked":1,)"));
+    EXPECT_THAT(Stored("hero0_state"), testing::HasSubstr(R"("skill0_lv":2,)"));
+    EXPECT_TRUE(store::Has("hero0_equip_3"));
+    EXPECT_TRUE(_tips.empty());
+}
+
+// An unreadable state record trains no skill and leaves the hire alone; a hired hero without a level record is at 1.
+TEST_F(HeroStorageTest, AnUnreadableStateUntrainsTheSkillsAndAMissingLevelIsOne) {
+    const struct {
+        const char* state_text;
+        const char* level_text;  // null for none
+        int level;
+    } cases[] = {
+        {"xyz", R"({"level":6})", 6},
+        {R"({"unlocked":1})", "", 1},
+        {R"({"unlocked":1})", nullptr, 1},
+    };
+    for (const auto& [state_text, level_text, level] : cases) {
+        state(4)._unlocked = true;
+        state(4)._state = 4;
+        state(4)._level = 6;
+        state(4)._exp = 40;
+        std::ranges::fill(state(4)._skill_states, SkillState{6, 2, -1, -1});
+        data().SetHeroStateStr(4, state_text);
+        if (level_text) {
+            data().SetHeroLevelStr(4, level_text);
+        } else {
+            store::Delete("hero4_level");
+        }
+        data().LoadHeroState(4);
+        const std::string row = std::string(state_text) + " / " + (level_text ? level_text : "none");
+        EXPECT_TRUE(state(4)._unlocked) << row;
+        EXPECT_EQ(state(4)._state, 4) << row;
+        EXPECT_THAT(state(4)._skill_states, Each(SkillState::Untrained())) << row;
+        EXPECT_EQ(state(4)._level, level) << row;
+        EXPECT_EQ(state(4)._exp, 40) << row;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "support/ground.h"
 #include "support/hero_test.h"
 #include "units/skills/skill_data.h"
+#include "units/skills/skill_define.h"
 #include "units/unit_surroundings.h"
 #include "world/drops/map_drop_item.h"
 
@@ -59,10 +60,51 @@ TEST_F(SkillTrainingTest, ALevelOpensTheRuneOfThatLevelAndLeavesTheOthers) {
     for (const auto& [before, after] : {std::pair{SkillState{3, -1, -1, -1}, SkillState{4, 0, -1, -1}},
                                         {SkillState{6, 2, -1, -1}, SkillState{7, 2, 0, -1}},
                                         {SkillState{9, 2, 3, -1}, SkillState{10, 2, 3, 0}},
-                                        {SkillState{4, 1, -1, -1}, SkillState{5, 1, -1, -1}}}) {
+                                        {SkillState{4, 1, -1, -1}, SkillState{5, 1, -1, -1}},
+                                        // a record that calls an open rune locked has it opened by the next level
+                                        {SkillState{5, -1, -1, -1}, SkillState{6, 0, -1, -1}}}) {
         Train(1, before);
         ASSERT_TRUE(hero().UpgradeSkill(skill(1)));
         EXPECT_EQ(stored(1), after) << before._level;
+    }
+}
+
+TEST_F(SkillTrainingTest, ASkillRisesBelowTheCapWhenThePointsCoverItsStep) {
+    const struct {
+        std::vector<int> levels;  // of the first skills, the others at 1
+        int hero_level, cap;
+        bool allowed;
+        const char* tip;
+    } cases[] = {
+        {{1}, 1, 10, false, "tip_no_skillpoint"},    {{1}, 2, 10, true, nullptr},
+        {{4}, 5, 10, false, "tip_no_skillpoint"},    {{4}, 6, 10, true, nullptr},
+        {{7}, 12, 10, false, "tip_no_skillpoint"},   {{7}, 13, 10, true, nullptr},
+        {{4, 4}, 8, 10, false, "tip_no_skillpoint"},  // the other skill's points are spent too
+        {{10}, 1, 10, false, "tip_max_level"},        // the cap is asked first, however short the points
+        {{5}, 50, 5, false, "tip_max_level"},        {{4}, 50, 5, true, nullptr},
+    };
+    for (const auto& [levels, hero_level, cap, allowed, tip] : cases) {
+        std::ranges::fill(hero()._charState._skill_states, SkillState::Untrained());
+        for (int slot = 0; slot < std::ssize(levels); ++slot) stored(slot) = {levels[slot], -1, -1, -1};
+        hero()._charState._level = hero_level;
+        data()._max_Skill_Level = cap;
+        hero().InitSkill();
+        const std::string row = "skill at " + std::to_string(levels[0]) + ", hero at " + std::to_string(hero_level);
+        _tips.clear();
+        EXPECT_EQ(hero().CanUpgradeSkill(skill(0), true), allowed) << row;
+        EXPECT_EQ(_tips, tip ? std::vector{text::Get(tip)} : std::vector<std::string>{}) << row;
+        EXPECT_EQ(hero().CanUpgradeSkill(skill(0), false), allowed) << row;
+        EXPECT_EQ(_tips.size(), tip ? 1u : 0u) << row << ": no tip unless asked";
+        if (allowed) continue;
+
+        // A refused upgrade changes and saves nothing.
+        const SkillState before = stored(0);
+        const int version = data().GetSaveVersion(), marks = hero()._charState._save_v;
+        EXPECT_FALSE(hero().UpgradeSkill(skill(0))) << row;
+        EXPECT_EQ(stored(0), before) << row;
+        EXPECT_EQ(skill(0).GetLevel(), levels[0]) << row;
+        EXPECT_EQ(data().GetSaveVersion(), version) << row;
+        EXPECT_EQ(hero()._charState._save_v, marks) << row;
     }
 }
 
@@ -81,6 +123,9 @@ TEST_F(SkillTrainingTest, AnUpgradeIsSavedAndHeardBeforeTheTeamIsRebuilt) {
     ASSERT_TRUE(hero().UpgradeSkillRuneLv(skill(0), 0));
     EXPECT_EQ(data().GetSaveVersion(), version + 2);
     EXPECT_THAT(events, ElementsAre("HeroLvUp", "team", "HeroGetExp", "team"));
+    events.clear();
+    hero().ResetSkillPoint();
+    EXPECT_THAT(events, ElementsAre("team", "tip"));
 
     // A hero outside the team leaves the map's team alone.
     data().UnlockHero(1, 20);
@@ -107,6 +152,7 @@ TEST_F(SkillTrainingTest, OnlyAnOpenRuneRisesAndOnlyToFive) {
     while (hero().UpgradeSkillRuneLv(skill(0), 0)) ++bought;
     EXPECT_EQ(bought, 5);
     for (const int rune : {-1, 1, 2, 3}) EXPECT_FALSE(hero().UpgradeSkillRuneLv(skill(0), rune)) << rune;
+    EXPECT_TRUE(_tips.empty()) << "a refused rune says nothing";
     EXPECT_FALSE(hero().CanUpgradeRuneSkill(nullptr, 0));
     Restart();
     EXPECT_EQ(stored(0), (SkillState{6, 5, -1, -1}));
@@ -164,6 +210,43 @@ TEST_F(SkillTrainingTest, AnEnemyStaysAtLevelOneWithEveryPassiveAtHalfStrength) 
     EXPECT_EQ(hero().GetPassiveValue(eSkillRuneType::AddAttrStr), 10);
 }
 
+// The player's side takes its stored levels and draws on its open runes; an enemy stays at level 1 and draws on
+// every rune, and an enemy's item does neither.
+TEST_F(SkillTrainingTest, EachSideTakesItsLevelsAndTheRunesItDrawsOn) {
+    using enum eCharIdentity;
+    using enum eSkillRuneType;
+    SkillData pattern;
+    pattern._skill_runes = {{{{._type = PassiveAddDodge, ._value = 10}}},
+                            {{{._type = AddAttrStr, ._value = 10}}},
+                            {{{._type = AddAttrVit, ._value = 10}}}};
+    hero()._skill_define = std::make_shared<SkillDefine>(SkillDefine{{pattern}});
+    stored(0) = {7, 3, 0, -1};
+    const SkillState trained{7, 3, 0, -1}, untrained = SkillState::Untrained();
+    const std::vector<eSkillRuneType> open{PassiveAddDodge, AddAttrStr}, all{PassiveAddDodge, AddAttrStr, AddAttrVit};
+    for (const auto& [identity, live, passives] : {std::tuple{Hero, trained, open},
+                                                   {Player_summon, trained, open},
+                                                   {Player_item, trained, open},
+                                                   {Enemy, untrained, all},
+                                                   {Enemy_summon, untrained, all},
+                                                   {Elites, untrained, all},
+                                                   {Boss, untrained, all},
+                                                   {Enemy_item, untrained, std::vector<eSkillRuneType>{}}}) {
+        hero()._charIdentity = identity;
+        hero().InitSkill();
+        ASSERT_EQ(hero().GetSkillList().size(), 1u);
+        const SkillData& copy = skill(0);
+        EXPECT_EQ((SkillState{copy.GetLevel(), copy._skill_runes[0].GetLevel(), copy._skill_runes[1].GetLevel(),
+                              copy._skill_runes[2].GetLevel()}),
+                  live)
+            << EnumName(identity);
+        EXPECT_EQ(copy._owner, &hero()) << EnumName(identity);
+        std::vector<eSkillRuneType> kinds;
+        for (const SkillRuneUnit& unit : hero().GetPassiveList()) kinds.push_back(unit._type);
+        EXPECT_EQ(kinds, passives) << EnumName(identity);
+    }
+    EXPECT_EQ(stored(0), trained);
+}
+
 TEST_F(SkillTrainingTest, EverySkillAddsItsPassiveUnitsAndTheFirstOfAKindCounts) {
     const auto dodging = [](float dodge, SkillState state) {
         auto skill = std::make_shared<SkillData>();
@@ -217,6 +300,39 @@ TEST_F(SkillTrainingTest, ATalentNeedsTheHerosLevelAndOneMasteredWayIn) {
     EXPECT_NE(store::Get<std::string>("hero0_state"), "") << "saved with the skills";
     for (int i = 0; i < 12; ++i) hero().UpgradeGift(talent);
     EXPECT_EQ(talent._level, GiftData::_MAX_LEVEL);
+}
+
+TEST_F(SkillTrainingTest, ATalentWaitsForItsLevelAndOneMasteredWayInAndStopsSilentlyAtItsTop) {
+    const struct {
+        int hero_level;
+        std::vector<std::pair<int, int>> levels;  // by talent index, the others at 0
+        int talent;
+        bool allowed;
+        std::string tip;
+    } cases[] = {
+        {19, {{2, 10}}, 5, false, text::Format("tip_need_hero_lv", 20)},
+        {20, {{2, 10}}, 5, true, ""},
+        {1, {{0, 9}}, 0, true, ""},
+        {1, {{0, 10}}, 0, false, ""},
+        {1, {}, 1, true, ""},
+        {30, {{5, 10}, {6, 3}}, 8, true, ""},
+        {30, {{5, 3}, {6, 10}}, 8, true, ""},
+        {30, {{5, 9}, {6, 9}}, 8, false, text::Get("tip_need_up_gift")},
+        {30, {{5, 10}, {6, 10}, {8, 10}}, 8, false, ""},
+    };
+    for (const auto& [hero_level, levels, talent, allowed, tip] : cases) {
+        hero()._gifts.clear();
+        for (int index = 0; index < 10; ++index) hero()._gifts.push_back({._index = index});
+        for (const auto& [index, level] : levels) hero()._gifts[index]._level = level;
+        hero()._charState._level = hero_level;
+        const std::string row = "talent " + std::to_string(talent) + ", hero at " + std::to_string(hero_level);
+        _tips.clear();
+        EXPECT_EQ(hero().CanUpgradeGift(hero()._gifts[talent], true), allowed) << row;
+        EXPECT_EQ(_tips, tip.empty() ? std::vector<std::string>{} : std::vector{tip}) << row;
+        _tips.clear();
+        EXPECT_EQ(hero().CanUpgradeGift(hero()._gifts[talent], false), allowed) << row;
+        EXPECT_TRUE(_tips.empty()) << row << ": no tip unless asked";
+    }
 }
 
 }  // namespace
