@@ -7,11 +7,14 @@
 #include <mutex>
 
 #include "core/data_control.h"
+#include "core/offline_manager.h"
 #include "core/test_bed.h"
+#include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "online/checkin/pay_check.h"
 #include "online/options/option_control.h"
 #include "platform/system/settings.h"
+#include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "support/game_test.h"
 #include "support/local_server.h"
@@ -179,6 +182,14 @@ TEST_F(WithLocalServer, UsingTheCloudSaveOpensTheLoginWithTheEmailOnly) {
     check_in().OnClickConfirmSyncSave();
     ASSERT_EQ(logins.size(), 2u);
     EXPECT_EQ(logins[1].second, "secret99");
+    // Off Android no build fills it, whatever its channel.
+    settings::Set("platform", "IPhone");
+    check_in().ShowSyncSave(5, nullptr);
+    check_in().OnClickConfirmSyncSave();
+    EXPECT_FALSE(check_in()._sync_dlg->active());
+    ASSERT_EQ(logins.size(), 3u);
+    EXPECT_EQ(logins[2].first, "wu@example.com");
+    EXPECT_EQ(logins[2].second, "");
 }
 
 TEST_F(WithLocalServer, OnIOSNoPayCheckIsSent) {
@@ -234,10 +245,17 @@ TEST_F(ScriptedReplies, TheRequestCarriesWhoPlaysAndHowFar) {
     CheckIn("{}");
     EXPECT_THAT(Body("UserPrepareData"), testing::StartsWith("uuid=dev-1&diamond=77&ver=1.25&mapreach=0_0&heroinfo="));
     EXPECT_FALSE(cloud()._is_checked_update);
-    // Without a device id the field is left out, not sent empty.
+    // The version in its shortest form, as a float that is not exact.
+    data()._game_version = 1.7f;
+    data().SetDiamond(200);
+    DataControl::SetReachMapIndex("3_2");
+    CheckIn("{}");
+    EXPECT_THAT(Body("UserPrepareData"), testing::StartsWith("uuid=dev-1&diamond=200&ver=1.7&mapreach=3_2&heroinfo="));
+    // Without a device id the field is left out, not sent empty, and none is made up for it.
     DataControl::SetUUID("");
     CheckIn("{}");
-    EXPECT_THAT(Body("UserPrepareData"), testing::StartsWith("diamond=77&"));
+    EXPECT_THAT(Body("UserPrepareData"), testing::StartsWith("diamond=200&ver=1.7&mapreach=3_2&heroinfo="));
+    EXPECT_FALSE(DataControl::HaveUUID());
 }
 
 TEST_F(ScriptedReplies, ABadStackIsSkippedAndTheRestOfTheReplyStillApplies) {
@@ -435,6 +453,114 @@ TEST_F(ScriptedReplies, GiftsComeAsOftenAsTheyAreSentAndDiamondsAndSavesOnlyWith
     check_in()._sync_dlg = dialog;
     EXPECT_EQ(cloud()._last_svr_save, -1);
     EXPECT_FALSE(check_in()._sync_dlg->active());
+}
+
+// Only "update" 1 opens the new-version dialog, though any value ends the check-ins; the server's save version is cut
+// to a whole number before it is compared with this device's.
+TEST_F(ScriptedReplies, OnlyUpdateOneOpensItsDialogAndTheSaveVersionIsCutBeforeItIsCompared) {
+    Serve();
+    data().SetSaveVersion(5);
+    const struct {
+        const char* reply;
+        bool update_dialog;
+        int last_svr_save;  // -1: the sync dialog stays closed
+    } cases[] = {{R"({"update":1})", true, -1},
+                 {R"({"update":0})", false, -1},
+                 {R"({"update":2})", false, -1},
+                 {R"({"update":0,"save_v":5.9})", false, -1},
+                 {R"({"update":0,"save_v":6.9})", false, 6}};
+    for (const auto& [reply, update_dialog, last_svr_save] : cases) {
+        SCOPED_TRACE(reply);
+        cloud()._is_checked_update = false;
+        cloud()._last_svr_save = -1;
+        check_in()._tip_update_dlg->SetActive(false);
+        check_in()._sync_dlg->SetActive(false);
+        CheckIn(reply);
+        EXPECT_TRUE(cloud()._is_checked_update);
+        EXPECT_EQ(check_in()._tip_update_dlg->active(), update_dialog);
+        EXPECT_EQ(cloud()._last_svr_save, last_svr_save);
+        EXPECT_EQ(check_in()._sync_dlg->active(), last_svr_save > 0);
+        EXPECT_EQ(data().GetSaveVersion(), 5);
+        const int sent = [this] {
+            const std::lock_guard lock(mutex);
+            return counts["UserPrepareData"];
+        }();
+        Run(check_in().CheckInAsyc());
+        const std::lock_guard lock(mutex);
+        EXPECT_EQ(counts["UserPrepareData"], sent) << "the check-ins are over";
+    }
+}
+
+// The reply's steps come in their order: the server's diamond count replaces the local one before a gift adds its own.
+// A gift is the store's grant alone, not a purchase: no receipt, no price, no save-version step, no upload. Nothing
+// remembers it, so it comes again with every entry that names it.
+TEST_F(ScriptedReplies, AGiftIsTheGrantAloneAfterTheServersDiamondsAndComesWithEveryEntry) {
+    Serve();
+    OfflineManager::Instance()->SetCurTime("2026-12-20 10:00:00");
+    ASSERT_TRUE(OfflineManager::Instance()->ServerValid());
+    data()._game_progress = eGameProgress::Map40Clear;
+    data().SetDiamond(200);
+    CheckIn(R"({"update":0,"diamond":500,"gift":"FirstBuy6"})");
+    EXPECT_EQ(data().GetDiamond(), 620);
+
+    cloud()._is_checked_update = false;
+    data().SetDiamond(200);
+    data().SetSaveVersion(5);
+    Step(2);
+    const int weapons = EquipmentBag::Instance()->GetBagItemCount();
+    {
+        const std::lock_guard lock(mutex);
+        counts.clear();
+    }
+    CheckIn(R"({"gift":"FirstBuy6"})");
+    Step(10);
+    EXPECT_EQ(data().GetDiamond(), 320);
+    EXPECT_EQ(EquipmentBag::Instance()->GetBagItemCount(), weapons + 1);
+    EXPECT_TRUE(DataControl::GetBuyFirst("6"));
+    EXPECT_EQ(DataControl::GetTotalBuyPrice(), 0);
+    EXPECT_EQ(DataControl::GetLastSaveTime(), 0);
+    EXPECT_EQ(data().GetSaveVersion(), 6) << "only the bag's own step";
+    {
+        const std::lock_guard lock(mutex);
+        EXPECT_EQ(counts["AddReceipt"] + counts["AddReceiptData"] + counts["SaveUserInfo"], 0);
+    }
+
+    data().SetDiamond(200);
+    CheckIn(R"({"gift":"FirstBuy6|FirstBuy6"})");
+    EXPECT_EQ(data().GetDiamond(), 440);
+    CheckIn(R"({"gift":"FirstBuy6"})");
+    EXPECT_EQ(data().GetDiamond(), 560);
+    EXPECT_EQ(EquipmentBag::Instance()->GetBagItemCount(), weapons + 4);
+    EXPECT_TRUE(DataControl::GetBuyFirst("6"));
+}
+
+// A gift's stack goes into the bag as any other: a bag of gold or diamonds is paid out, and a full bag refuses it
+// with its tip, which is no misread entry, so the rest of the reply still applies.
+TEST_F(ScriptedReplies, AGiftsStackIsPaidOutOrRefusedAsTheBagDoes) {
+    Serve();
+    data().SetGold(5000);
+    data().SetDiamond(200);
+    CheckIn(R"({"gift":"c-350-1000|c-351-30"})");
+    EXPECT_EQ(data().GetGold(), 6000);
+    EXPECT_EQ(data().GetDiamond(), 230);
+    EXPECT_EQ(Count(eEquipMatItemType::Other_MoneyBag), 0);
+    EXPECT_EQ(Count(eEquipMatItemType::Other_DiamondBag), 0);
+
+    MaterialBag& bag = *MaterialBag::Instance();
+    const auto scroll = static_cast<eEquipMatItemType>(301);
+    ASSERT_TRUE(bag.AddItem(EquipMatItem::GenerateEquipMatByType(scroll, 10, 0), false));
+    ASSERT_EQ(Count(scroll), 10);
+    for (int star = 0; !bag.IsFull(); ++star) {
+        const auto stack = EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::ShouGu, 1);
+        stack->_star = star;
+        ASSERT_TRUE(bag.AddItem(stack, false));
+    }
+    ASSERT_EQ(bag.cell_count(), 256);
+    TakeTips();
+    CheckIn(R"({"gift":"c-301-5","save_count":1})");
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_max_itembag")));
+    EXPECT_EQ(Count(scroll), 10);
+    EXPECT_EQ(OptionControl::Instance()->_manul_count, 1);
 }
 
 // Each ask within the cooldown is a check at its end; the cooldown itself runs on as it was.

@@ -309,6 +309,10 @@ TEST_F(CloudSyncTest, ThePolicyKeepsPeriodicUploadsApartAndNeverSendsAStoreThatI
     ASSERT_TRUE(OfflineManager::Instance()->ServerValid());
     data()._game_progress = eGameProgress::Map40Clear;
     OfflineManager& clock = *OfflineManager::Instance();
+    const int64_t first = clock.GetTime();
+    EXPECT_TRUE(sync().SaveAll(CloudSync::kPeriodic)) << "the first one, with no upload before it";
+    EXPECT_EQ(D::GetLastSaveTime(), first);
+    ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
     const int64_t now = clock.GetTime();
     D::SetLastSaveTime(now - 1800);
     EXPECT_FALSE(sync().SaveAll(CloudSync::kPeriodic));
@@ -691,9 +695,12 @@ TEST_F(CloudSyncTest, ThePiecesAfterTheDayRecordGoInOneOfThreeDrawnOrders) {
         float r;
         std::vector<std::string> order;
     } cases[] = {{0.2999f, join({heroes, equipment, materials, souls, docks})},
+                 {0.3f, join({equipment, materials, souls, docks, heroes})},
                  {0.3001f, join({equipment, materials, souls, docks, heroes})},
                  {0.5999f, join({equipment, materials, souls, docks, heroes})},
-                 {0.6001f, join({equipment, docks, heroes, materials, souls})}};
+                 {0.6f, join({equipment, docks, heroes, materials, souls})},
+                 {0.6001f, join({equipment, docks, heroes, materials, souls})},
+                 {1.f, join({equipment, docks, heroes, materials, souls})}};
     for (const auto& [r, order] : cases) {
         SCOPED_TRACE(r);
         {
@@ -735,6 +742,62 @@ TEST_F(CloudSyncTest, ARefusedPieceIsPassedOverAndAPeriodicRunTakesNothingFromTh
     Step();
     EXPECT_EQ(options._manul_count, 2);
     EXPECT_THAT(TakeTips(), testing::IsEmpty());
+}
+
+// A refused user record ends the run and takes only what its code says: a newer save without its version or time
+// keeps what the dialog last showed, spent uploads without the server's words say the unknown error and keep the count,
+// and any other code takes nothing at all.
+TEST_F(CloudSyncTest, ARefusedUserRecordTakesOnlyWhatItsCodeSays) {
+    TakingServer taking;
+    UseServer(taking.serving->Url(""));
+    data()._game_progress = eGameProgress::Map40Clear;
+    CloudSave& cloud = *CloudSave::Instance();
+    CheckInCall& check_in = *CheckInCall::Instance();
+    OptionControl& options = *OptionControl::Instance();
+    const struct {
+        int save_type;
+        const char* reply;
+        int last_svr_save;  // before and after
+        const char* label;
+        bool dialog;
+        std::vector<std::string> tips;
+    } cases[] = {
+        {CloudSync::kPeriodic, R"({"code":10001})", 9, "old", true, {}},
+        {CloudSync::kManual, R"({"code":10002})", -1, "", false, {text::Get("tip_unknown_error")}},
+        {CloudSync::kManual, R"({"code":3,"uid":99,"save_count":0,"svr_save_v":20})", -1, "", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        D::SetUID(57);
+        options.SetManualUploadCount(2);
+        D::SetLastSaveTime(0);
+        cloud._last_svr_save = c.last_svr_save;
+        check_in._tip_syncsave_savetime->SetText(c.label);
+        check_in._sync_dlg->SetActive(false);
+        taking.user_reply = c.reply;
+        {
+            const std::lock_guard lock(taking.mutex);
+            taking.sent.clear();
+        }
+        TakeTips();
+        ASSERT_TRUE(sync().SaveAll(c.save_type));
+        ASSERT_TRUE(Settle([] { return !sync().uploading(); }));
+        Step();
+        EXPECT_TRUE(cloud._save_abort);
+        std::vector<std::string> names;
+        for (const auto& [name, body] : taking.Sent()) names.push_back(name);
+        EXPECT_THAT(names, testing::ElementsAre("SaveUserInfo"));
+        EXPECT_EQ(cloud._last_svr_save, c.last_svr_save);
+        EXPECT_EQ(check_in._tip_syncsave_savetime->text(), c.label);
+        EXPECT_EQ(check_in._sync_dlg->active(), c.dialog);
+        EXPECT_EQ(D::GetUID(), 57);
+        EXPECT_EQ(options._manul_count, 2);
+        const auto tips = TakeTips();
+        if (!c.tips.empty()) {
+            EXPECT_EQ(tips, c.tips);
+        }
+        EXPECT_THAT(tips, testing::Not(testing::Contains(text::Get("tip_upload_success"))));
+    }
 }
 
 // The time of a run is taken when it starts, whatever becomes of it.
