@@ -19,6 +19,7 @@
 #include "online/options/option_control.h"
 #include "platform/base/log.h"
 #include "platform/base/numbers.h"
+#include "platform/scene/timing.h"
 #include "platform/store/store.h"
 #include "platform/system/settings.h"
 #include "platform/text/text.h"
@@ -839,6 +840,329 @@ TEST_F(CloudSyncTest, AnAccountWithoutAUserRecordComesDownIntoAClearedStore) {
     ASSERT_FALSE(taking.loads.empty());
     EXPECT_EQ(taking.loads.front(), "LoadUserInfo");
     EXPECT_EQ(std::ranges::count(taking.loads, "LoadHeroInfo"), std::ssize(data()._heros));
+}
+
+// A server that answers each download piece as it is told to, lets no answer at all reach the game for as many tries
+// as it is told to, and notes each piece asked for with the game's time then.
+struct ScriptedServer {
+    struct Asked {
+        std::string piece;  // the address's name, then the bag type and the page, hero or dock index it asks for
+        std::string body;
+        double at, answered = 0;
+    };
+    ScriptedServer() {
+        server.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            const std::string name = request.path.substr(request.path.rfind('/') + 1);
+            std::string reply = R"({"code":0})";
+            bool unanswered = false;
+            int held = 0;
+            size_t number = 0;
+            if (name.starts_with("Load")) {
+                const std::lock_guard lock(mutex);
+                const std::string piece = PieceOf(name, request);
+                number = asked.size();
+                asked.push_back({piece, request.body, now.load()});
+                unanswered = std::ranges::count(asked, piece, &Asked::piece) <= unanswered_tries[piece];
+                if (const auto found = replies.find(piece); found != replies.end()) reply = found->second;
+                held = held_ms[piece];
+            }
+            // Past the game's time-out of a second.
+            if (unanswered) std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+            std::this_thread::sleep_for(std::chrono::milliseconds(held));
+            if (name.starts_with("Load")) {
+                const std::lock_guard lock(mutex);
+                asked[number].answered = now.load();
+            }
+            response.set_content(reply, "application/json");
+        });
+        serving.emplace(server);
+    }
+    static std::string PieceOf(const std::string& name, const httplib::Request& request) {
+        std::string piece = name;
+        for (const char* field : {"bagtype", "pid", "heroindex", "dockid"}) {
+            if (request.has_param(field)) piece += " " + request.get_param_value(field);
+        }
+        return piece;
+    }
+    std::vector<Asked> Asks() {
+        const std::lock_guard lock(mutex);
+        return asked;
+    }
+    std::vector<std::string> Pieces() {
+        std::vector<std::string> pieces;
+        for (const Asked& each : Asks()) pieces.push_back(each.piece);
+        return pieces;
+    }
+    std::string BodyOf(const std::string& piece) {
+        for (const Asked& each : Asks()) {
+            if (each.piece == piece) return each.body;
+        }
+        return "";
+    }
+
+    std::mutex mutex;
+    std::map<std::string, std::string> replies;   // by piece; the others are answered with bare code 0
+    std::map<std::string, int> unanswered_tries;  // by piece: its first tries get no answer
+    std::map<std::string, int> held_ms;           // by piece: its answer comes this much later, in real time
+    std::vector<Asked> asked;
+    std::atomic<double> now = 0;
+    httplib::Server server;
+    std::optional<Serving> serving;
+};
+
+struct CloudDownload : CloudSyncTest {
+    CloudDownload() {
+        UseServer(script.serving->Url(""));
+        D::SetUUID("U1");
+        D::SetEmail("p1");
+        D::SetPassword("pw");
+        D::SetUID(57);
+    }
+    // Every piece of a run, in its order, for a roster of this many heroes.
+    static std::vector<std::string> AllPieces(bool day = true, int heroes = std::ssize(D::Instance()->_heros)) {
+        std::vector<std::string> pieces{"LoadUserInfo"};
+        for (int h = 0; h < heroes; ++h) pieces.push_back(fmt::format("LoadHeroInfo {}", h));
+        for (const auto& [type, pages] : {std::pair{0, 8}, {1, 8}, {2, 6}}) {
+            for (int p = 0; p < pages; ++p) pieces.push_back(fmt::format("LoadBag {} {}", type, p));
+        }
+        for (int d = 0; d < 4; ++d) pieces.push_back(fmt::format("LoadDock {}", d));
+        if (day) pieces.push_back("LoadDayInfo");
+        return pieces;
+    }
+    // Steps the run until its scene has started again, telling the server each frame's time first; `each_frame`
+    // looks on after each frame.
+    void Follow(const std::function<void()>& each_frame = {}, float game_seconds = 120) {
+        for (int frames = static_cast<int>(game_seconds / kFrame); frames > 0 && sync().downloading(); --frames) {
+            script.now = timing::Now() + kFrame;
+            Step();
+            AwaitNetwork(*_engine);
+            if (each_frame) each_frame();
+        }
+        ASSERT_FALSE(sync().downloading());
+        Step(3);
+    }
+
+    ScriptedServer script;
+};
+
+TEST_F(CloudDownload, AnIncompleteAccountMakesTheDownloadDoNothingAtAll) {
+    const struct {
+        const char* what;
+        const char* email;
+        const char* password;
+    } cases[] = {{"no password", "p1", ""}, {"no e-mail", "", "pw"}, {"neither", "", ""}};
+    AccountManager& accounts = *AccountManager::Instance();
+    for (const auto& [what, email, password] : cases) {
+        SCOPED_TRACE(what);
+        D::SetEmail(email);
+        D::SetPassword(password);
+        D::SetLogining(false);
+        D::SetLastSaveTime(5);
+        accounts.ShowLogin(true);
+        Step();
+        TakeTips();
+        const Ref<CloudSync> before(&sync());
+        sync().LoadAll();
+        for (int frame = 0; frame < 10; ++frame) {
+            AwaitNetwork(*_engine);
+            Step();
+            EXPECT_FALSE(waiting().active());
+        }
+        EXPECT_TRUE(before) << "no reload";
+        EXPECT_THAT(script.Pieces(), testing::IsEmpty());
+        EXPECT_THAT(TakeTips(), testing::IsEmpty());
+        EXPECT_FALSE(D::IsLogining());
+        EXPECT_EQ(D::GetLastSaveTime(), 5);
+        EXPECT_TRUE(accounts._login_dlg->active());
+        EXPECT_FALSE(TitleControl::_skip_title);
+    }
+}
+
+// The pieces go one by one in a fixed order, each with its account; a run that needs no password sends what the
+// account has, and only an account without e-mail and password, or a day record without a user id, sends nothing.
+TEST_F(CloudDownload, EveryPieceIsAskedForInTurnWithItsAccount) {
+    const struct {
+        const char* what;
+        bool need_password, skip_title;
+        const char* email;
+        const char* password;
+        int uid;
+        std::vector<std::string> pieces;
+        int roster = 0;  // a roster of this many, the second missing
+    } cases[] = {
+        {"a roster with a gap", true, true, "p1", "pw", 57, AllPieces(true, 3), 3},
+        {"the channel's login shows the title", true, false, "p1", "pw", 57, AllPieces()},
+        {"no user id: no day record", true, true, "p1", "pw", 0, AllPieces(false)},
+        {"no password needed, an e-mail alone", false, false, "p1", "", 57, AllPieces()},
+        {"no password needed, neither", false, false, "", "", 57, {}},
+        {"the whole account", true, true, "p1", "pw", 57, AllPieces()},
+    };
+    for (const auto& [what, need_password, skip_title, email, password, uid, pieces, roster] : cases) {
+        SCOPED_TRACE(what);
+        if (roster) {
+            data()._heros.resize(roster);
+            data()._heros[1] = nullptr;
+        }
+        Ready();
+        D::SetUUID("U1");
+        D::SetEmail(email);
+        D::SetPassword(password);
+        D::SetUID(uid);
+        D::SetLastSaveTime(5);
+        {
+            const std::lock_guard lock(script.mutex);
+            script.asked.clear();
+        }
+        TitleControl::_skip_title = !skip_title;
+        TakeTips();
+        const Ref<CloudSync> before(&sync());
+        ASSERT_TRUE(sync().StartLoad(need_password, skip_title));
+        int64_t trusted_at_end = 0;
+        Follow([&] {
+            if (sync().downloading()) trusted_at_end = OfflineManager::Instance()->GetTime();
+        });
+        EXPECT_EQ(script.Pieces(), pieces);
+        EXPECT_FALSE(before) << "the scene started again";
+        EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_login_success")));
+        EXPECT_FALSE(D::IsLogining());
+        EXPECT_NEAR(D::GetLastSaveTime(), trusted_at_end, 1);
+        EXPECT_EQ(TitleControl::_skip_title, skip_title);
+        // An empty password goes as an empty field.
+        for (const auto& each : script.Asks()) {
+            EXPECT_THAT(each.body, testing::HasSubstr(fmt::format("email={}&password={}", email, password)));
+        }
+    }
+    // The last run's account, in each kind of piece.
+    EXPECT_EQ(script.BodyOf("LoadUserInfo"), "uuid=U1&email=p1&password=pw");
+    EXPECT_EQ(script.BodyOf("LoadHeroInfo 3"), "uuid=U1&email=p1&password=pw&heroindex=3");
+    EXPECT_EQ(script.BodyOf("LoadBag 1 5"), "uuid=U1&email=p1&password=pw&pid=5&bagtype=1");
+    EXPECT_EQ(script.BodyOf("LoadDock 2"), "uuid=U1&email=p1&password=pw&dockid=2");
+    EXPECT_EQ(script.BodyOf("LoadDayInfo"), "uid=57&email=p1&password=pw");
+}
+
+// A server that gives no answer is asked for the same piece again three seconds later, and nothing else goes
+// meanwhile; the run ends only once every piece has come down.
+TEST_F(CloudDownload, APieceThatGetsNoAnswerIsAskedAgainThreeSecondsLaterBeforeAnythingElse) {
+    const struct {
+        const char* piece;
+        int unanswered;
+        const char* next;
+    } cases[] = {{"LoadHeroInfo 3", 1, "LoadHeroInfo 4"}, {"LoadDayInfo", 4, nullptr}};
+    for (const auto& [piece, unanswered, next] : cases) {
+        SCOPED_TRACE(piece);
+        Ready();
+        D::SetUUID("U1");
+        D::SetEmail("p1");
+        D::SetPassword("pw");
+        D::SetUID(57);
+        {
+            const std::lock_guard lock(script.mutex);
+            script.asked.clear();
+            script.unanswered_tries = {{piece, unanswered}};
+        }
+        TakeTips();
+        ASSERT_TRUE(sync().LoadAll());
+        bool waited = true;
+        Follow([&] {
+            const auto asks = script.Asks();
+            if (std::ranges::count(asks, std::string(piece), &ScriptedServer::Asked::piece) <= unanswered &&
+                sync().downloading()) {
+                waited = waited && waiting().active() && D::IsLogining() && TakeTips().empty();
+            }
+        });
+        EXPECT_TRUE(waited) << "the waiting dialog stays up, and nothing is said, until the answer";
+        const auto asks = script.Asks();
+        std::vector<double> tries;
+        for (const auto& each : asks) {
+            if (each.piece == piece) {
+                tries.push_back(each.at);
+                EXPECT_EQ(each.body, script.BodyOf(piece));
+            }
+        }
+        ASSERT_EQ(std::ssize(tries), unanswered + 1);
+        // Frames of a fiftieth of a second, summed in floating point.
+        for (size_t i = 1; i < tries.size(); ++i) EXPECT_GE(tries[i] - tries[i - 1], 3.0 - 1e-6) << i;
+        EXPECT_EQ(asks.size(), AllPieces().size() + unanswered);
+        if (next) {
+            const auto at = std::ranges::find(asks, std::string(next), &ScriptedServer::Asked::piece);
+            ASSERT_NE(at, asks.end());
+            EXPECT_GE(at->at, tries.back());
+            EXPECT_EQ(std::prev(at)->piece, piece);
+        }
+        EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_login_success")));
+        EXPECT_FALSE(D::IsLogining());
+    }
+}
+
+// The user record's code 0 clears what the cloud save keeps and writes only what came; code 2 clears alone, and the
+// pieces after it come down as usual. A hero's reply loses its escaped breaks and its backslashes; the user record's
+// texts stay as they came.
+TEST_F(CloudDownload, TheUserRecordClearsTheSavedKeysAndThePiecesAfterItStillComeDown) {
+    const struct {
+        const char* user;
+        int64_t gold;  // -1: the key is gone
+    } cases[] = {{R"({"code":0,"gold":1234,"team_pos":"x\ny"})", 1234}, {R"({"code":2,"gold":1234})", -1}};
+    for (const auto& [user, gold] : cases) {
+        SCOPED_TRACE(user);
+        Ready();
+        D::SetUUID("U1");
+        D::SetEmail("p1");
+        D::SetPassword("pw");
+        data().SetGold(999);
+        data().SetDiamond(50);
+        D::SetSoundOn(false);
+        store::Set("hero0_level", std::string("OLD"));
+        store::Set("hero1_level", std::string("OLD"));
+        {
+            const std::lock_guard lock(script.mutex);
+            script.replies = {{"LoadUserInfo", user},
+                              {"LoadHeroInfo 0", R"({"code":0,"level":"A\nB\tC"})"},
+                              {"LoadHeroInfo 1", R"({"code":0,"level":"{\"lv\":5}"})"}};
+        }
+        TakeTips();
+        ASSERT_TRUE(sync().LoadAll());
+        // As they came down, before the new scene reads them.
+        std::string heroes[2];
+        Follow([&] {
+            if (!sync().downloading()) return;
+            for (int h = 0; h < 2; ++h) heroes[h] = store::Get<std::string>(fmt::format("hero{}_level", h));
+        });
+        EXPECT_THAT(TakeTips(), testing::ElementsAre(text::Get("tip_login_success")));
+        if (gold < 0) {
+            EXPECT_FALSE(store::Has("gold"));
+        } else {
+            EXPECT_EQ(data().GetGold(), gold);
+            EXPECT_EQ(D::GetTeamPositionStr(), R"(x\ny)");
+        }
+        EXPECT_FALSE(store::Has("diamond"));
+        EXPECT_FALSE(D::IsSoundOn()) << "an option is not the cloud save's";
+        EXPECT_EQ(heroes[0], "ABC");
+        EXPECT_EQ(heroes[1], R"({"lv":5})");
+    }
+}
+
+// From the first request to the last reply the store is marked as coming down; cut off there, it stays so marked.
+TEST_F(CloudDownload, ARunCutOffLeavesTheStoreMarkedAsComingDownAndOnlyOnePieceIsEverUnderWay) {
+    script.held_ms = {{"LoadHeroInfo 0", 300}};
+    ASSERT_TRUE(sync().LoadAll());
+    // The replies come while the game goes on, so that each frame between two pieces is seen.
+    int frames_seen = 0;
+    for (int frames = 0; frames < 20000 && !std::ranges::count(script.Pieces(), "LoadHeroInfo 6"); ++frames) {
+        script.now = timing::Now() + kFrame;
+        Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (!script.Asks().empty()) {
+            ASSERT_TRUE(D::IsLogining()) << script.Pieces().back();
+            ++frames_seen;
+        }
+    }
+    ASSERT_EQ(script.Pieces().back(), "LoadHeroInfo 6");
+    EXPECT_GT(frames_seen, 7);
+    const auto asks = script.Asks();
+    for (size_t i = 1; i < asks.size(); ++i) EXPECT_GE(asks[i].at, asks[i - 1].answered) << asks[i].piece;
+    EXPECT_GT(asks[2].at - asks[1].at, 1) << "the held hero went unanswered for a while, and the next waited";
+    Restart();
+    EXPECT_TRUE(D::IsLogining());
 }
 
 }  // namespace
