@@ -264,7 +264,7 @@ void CloudSync::OnUserInfoReply(const ServerReply& reply, Run* run) {
 bool CloudSync::StartLoad(bool need_password, bool skip_title) {
     if (_downloading) return false;
     if (need_password &&
-        (DataControl::GetUUID().empty() || DataControl::GetEmail().empty() || DataControl::GetPassword().empty())) {
+        (!DataControl::HaveUUID() || DataControl::GetEmail().empty() || DataControl::GetPassword().empty())) {
         return false;
     }
     _downloading = true;
@@ -274,7 +274,7 @@ bool CloudSync::StartLoad(bool need_password, bool skip_title) {
 
 Routine CloudSync::LoadAllAsyc(bool need_password, bool skip_title) {
     if (need_password &&
-        (DataControl::GetUUID().empty() || DataControl::GetEmail().empty() || DataControl::GetPassword().empty())) {
+        (!DataControl::HaveUUID() || DataControl::GetEmail().empty() || DataControl::GetPassword().empty())) {
         _downloading = false;
         co_return;
     }
@@ -292,14 +292,13 @@ Routine CloudSync::LoadAllAsyc(bool need_password, bool skip_title) {
         co_await LoadPiece(eCloudPiece::Dock, d, eCloudBag::Equipment, &whole);
     if (whole) co_await LoadPiece(eCloudPiece::DayInfo, 0, eCloudBag::Equipment, &whole);
 
-    // The tip is shown once the waiting dialog is gone, which would cover it, and stays a moment before the scene
-    // starts again.
+    // The tip stands beside the waiting dialog a moment, and the dialog goes as the scene starts again.
     if (!whole) {
         // "logining" stays set: the next start finds the store incomplete and wipes it.
         _download_ended.Emit(false);
-        Utils::ShowWaiting(false);
         Utils::ShowTip(text::Get("tip_login_error"));
         co_await Seconds(kTipSeconds);
+        Utils::ShowWaiting(false);
         _downloading = false;
         TitleControl::_skip_title = false;
         scene::Reload();
@@ -308,9 +307,9 @@ Routine CloudSync::LoadAllAsyc(bool need_password, bool skip_title) {
     DataControl::SetLogining(false);
     _download_ended.Emit(true);
     DataControl::SetLastSaveTime(OfflineManager::Instance()->GetTime());
-    Utils::ShowWaiting(false);
     Utils::ShowTip(text::Get("tip_login_success"));
     co_await Seconds(kTipSeconds);
+    Utils::ShowWaiting(false);
     _downloading = false;
     TitleControl::_skip_title = skip_title;
     scene::Reload();

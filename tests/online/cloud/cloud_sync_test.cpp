@@ -1165,4 +1165,52 @@ TEST_F(CloudDownload, ARunCutOffLeavesTheStoreMarkedAsComingDownAndOnlyOnePieceI
     EXPECT_TRUE(D::IsLogining());
 }
 
+// Once the last piece has come down: the mark cleared, the login dialog closed, the tip and the time of the last
+// upload; the waiting dialog stays up half a second more, and then the scene starts again.
+TEST_F(CloudDownload, TheRunEndsWithItsTipUnderTheWaitingDialogAndHalfASecondLaterStartsAgain) {
+    AccountManager& accounts = *AccountManager::Instance();
+    accounts.ShowLogin(true);
+    Step();
+    TakeTips();
+    const Ref<CloudSync> before(&sync());
+    ASSERT_TRUE(sync().LoadAll());
+    double tip_at = -1, reload_at = -1;
+    bool waiting_up = true;
+    Follow([&] {
+        if (reload_at < 0 && !before) reload_at = timing::Now();
+        if (tip_at < 0 && !TakeTips().empty()) {
+            tip_at = timing::Now();
+            EXPECT_FALSE(D::IsLogining());
+            EXPECT_FALSE(accounts._login_dlg->active());
+            EXPECT_NEAR(D::GetLastSaveTime(), OfflineManager::Instance()->GetTime(), 1);
+        }
+        if (tip_at >= 0 && timing::Now() < tip_at + 0.45) waiting_up = waiting_up && waiting().active();
+    });
+    EXPECT_TRUE(waiting_up) << "the tip shows under the waiting dialog, which stays until the scene starts again";
+    ASSERT_GE(tip_at, 0);
+    EXPECT_FALSE(before);
+    EXPECT_GE(reload_at - tip_at, 0.5 - 1e-6);
+    EXPECT_FALSE(waiting().active());
+    EXPECT_TRUE(TitleControl::_skip_title);
+}
+
+// A stored device id is one of the three that a download needs: one made up for it would ask for a save that no
+// account holds, and the user record's bare code 0 would clear the player's own.
+TEST_F(CloudDownload, WithoutAStoredDeviceIdTheDownloadDoesNothing) {
+    store::Delete("uuid");
+    ASSERT_FALSE(D::HaveUUID());
+    data().SetGold(999);
+    ASSERT_TRUE(store::Has("gold"));
+    sync().LoadAll();
+    for (int frame = 0; frame < 10; ++frame) {
+        AwaitNetwork(*_engine);
+        Step();
+        EXPECT_FALSE(waiting().active());
+    }
+    EXPECT_THAT(script.Pieces(), testing::IsEmpty());
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+    EXPECT_FALSE(store::Has("uuid"));
+    EXPECT_TRUE(store::Has("gold"));
+}
+
 }  // namespace
