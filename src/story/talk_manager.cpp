@@ -82,22 +82,22 @@ void TalkManager::OnCreate() {
                            .Gap(36)
                            .Add(theme::Portrait({}, 208).Bind(_icon), words.Gap(6).Height(200).Grow(), NextMark())
                            .Then([this](Object& frame) {
-                               // The panel keeps touches from the map, and reads on like the rest of the screen.
+                               // The panel keeps touches from the map, and reads on.
                                TouchTarget::Of(frame).clicked.Connect([this] { OnTap(); });
                                TouchTarget::Of(frame).pressed.Connect([this](bool down) { OnPress(down); });
                            })
                            .Bind(_talk_dlg);
-    // A tap anywhere reads on. The talk stands over every dialog but those that come with it on its own layer, and
-    // the close marks of those under it do not show until it has gone.
+    // A tap on the panel reads on; one meant for the map or a button beside it turns no line unread, and reaches
+    // nothing under the talk while it stands. The talk stands over every dialog but those that come with it on its
+    // own layer, and the close marks of those under it do not show until it has gone.
     Stack(Stack(Stack(panel).Anchor({0, 0})).Anchor(kBottom))
         .Name("talk")
         .Cover()
-        .OnClick([this] { OnTap(); })
+        .BlockTouches()
         .With<theme::StandsOverDialogs>()
         .Hidden()
         .Bind(_tap_catcher)
         .Build(Canvas::Layer(CanvasLayer::Popups));
-    TouchTarget::Of(*_tap_catcher).pressed.Connect([this](bool down) { OnPress(down); });
     _talk_dlg->position.y = kPanelDown;
     // The names floating over the map keep off the panel while it stands.
     LabelClearance::KeepClearOf(_talk_dlg->parent());

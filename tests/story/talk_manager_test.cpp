@@ -63,16 +63,25 @@ TEST_F(TalkTest, ATalkPausesTheMapIgnoresHastyTapsAndSlidesTheBlocksAway) {
     EXPECT_EQ(blocks(), Vec2(0, -1170));
 }
 
-TEST_F(TalkTest, ATapOnThePanelReadsOnAsATapBesideItDoes) {
+// A tap meant for the map or a button, as one after a fight often is, leaves the line to be read: only the panel
+// reads on, and nothing under the talk takes the tap.
+TEST_F(TalkTest, ATapOnThePanelReadsOnAndOneBesideItTurnsNoLine) {
     talk().Start(talk().ShowTalkList(_lines, 0));
     RunFor(0.6f);
     const auto said = [] { return scene::Root().Find("talk_panel")->GetAllBelow<Label>()[1]->text(); };
     const Vec2 panel = probe::ScreenRect(*scene::Root().Find("talk_panel")).centre();
+    const Rect screen = probe::ScreenRect(*scene::Root().Find("talk"));
     EXPECT_EQ(said(), "One");
+    for (const Vec2 beside : {screen.centre(), screen.min + Vec2(40), screen.max - Vec2(40)}) {
+        EXPECT_EQ(probe::HitTest(beside), scene::Root().Find("talk")) << "nothing under the talk takes the tap";
+        TapAt(beside);
+        RunFor(0.1f);
+        EXPECT_EQ(said(), "One");
+    }
     TapAt(panel);
     EXPECT_EQ(said(), "Two");
     RunFor(0.6f);
-    TapAt(probe::ScreenRect(*scene::Root().Find("talk")).centre());
+    TapAt(panel);
     RunFor(0.6f);
     EXPECT_FALSE(talk().IsTalking());
 }
@@ -205,10 +214,14 @@ TEST_F(TalkTest, ADialogUnderATalkShowsItsCloseMarkOnlyOnceItCloses) {
 // reads nothing on for that finger, however long it stays down; the next tap reads on.
 TEST_F(TalkTest, AFingerDownBeforeTheFirstLineCouldBeReadTurnsNoLine) {
     const auto said = [] { return scene::Root().Find("talk_panel")->GetAllBelow<Label>()[1]->text(); };
+    // Where the panel stands once it has come up: the finger is there before it.
+    talk().Start(talk().ShowTalkList(_lines, 0));
+    RunFor(0.6f);
+    const Vec2 at = probe::ScreenRect(*scene::Root().Find("talk_panel")).centre();
+    ReadTalk();
     for (const float held : {0.1f, 0.4f, 1.f}) {
         talk().Start(talk().ShowTalkList(_lines, 0));
         RunFor(0.3f);
-        const Vec2 at = probe::ScreenRect(*scene::Root().Find("talk")).centre();
         input::Post({input::Event::Kind::Down, at});
         Step();
         RunFor(held);

@@ -82,7 +82,7 @@ protected:
     // Every line of the talk that is open, if one is.
     void ReadTheTalk() {
         for (int line = 0; line < 20 && TalkManager::Instance()->IsTalking(); ++line) {
-            Click("talk");
+            Click("talk_panel");
             RunFor(0.8f);
         }
     }
@@ -2883,7 +2883,7 @@ TEST_F(MapTest, NoHeroStandsInAPersonWalkedUpToOrPast) {
                         hero().MoveToTarget(there - DirectionOf(yaw) * 2.5f);
                     float nearest = 10;
                     for (int tick = 0; tick < 50; ++tick) {
-                        if (TalkManager::Instance()->IsTalking() && tick % 8 == 7) Click("talk");
+                        if (TalkManager::Instance()->IsTalking() && tick % 8 == 7) Click("talk_panel");
                         RunFor(0.1f);
                         for (const CharControl* member : map()._map_heros) {
                             const Vec3 at = member->GetMapHero()->object().WorldPosition() * Vec3(1, 0, 1);

@@ -91,7 +91,7 @@ void Settle(Driver& driver) {
         if (!IsScreenClear()) continue;
         if (talking && TalkManager::Instance()->IsTalking()) {
             driver.Audit();
-            driver.Tap(driver.Reach("talk"));
+            driver.Tap(driver.Reach("talk_panel"));
         } else if (turn && battle._hero_action_dlg->active_in_scene()) {
             int slot = 3;
             while (slot > 0 && !battle._cur_action_hero->CanCastSkill(slot, false)) --slot;

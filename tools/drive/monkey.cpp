@@ -393,7 +393,7 @@ void Monkey::Leave() {
         }
         std::vector<Object*> ways_out, talk;
         for (Object* target : Targets()) {
-            if (target->name == "talk" || target->name == "title") talk.push_back(target);
+            if (target->name == "talk_panel" || target->name == "title") talk.push_back(target);
             for (const char* end : kWaysOut) {
                 if (target->name.ends_with(end)) ways_out.push_back(target);
             }

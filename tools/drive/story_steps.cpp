@@ -25,7 +25,7 @@ void ReadTalk(Driver& driver, Arguments&) {
     driver.WaitUntil([&] { return talk.IsTalking() && IsScreenClear(); }, "a talk");
     for (driver.Wait(0.6f); talk.IsTalking(); driver.Wait(0.6f)) {
         driver.Audit();
-        driver.Tap(driver.Reach("talk"));
+        driver.Tap(driver.Reach("talk_panel"));
     }
 }
 
