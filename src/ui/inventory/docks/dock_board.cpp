@@ -17,7 +17,7 @@ constexpr int kLeastRows = 4;
 
 // The slots are always there, so the list's own note would never show: this one sits over the first rows.
 View DockBoard::List() {
-    const View note = theme::Plate().Padding(64, 28).Add(theme::Message("ui_list_empty"));
+    const View note = theme::Well().Padding(64, 28).Add(theme::Message("ui_list_empty").Tint(theme::kFaint));
     return Stack(theme::List(Column().Width(kScale * _columns * kSlotWidth).Bind(_content), {}),
                  note.Anchor(kTop).Offset(0, -1.1f * kScale * kSlotHeight).Bind(_empty_note))
         .Grow();
