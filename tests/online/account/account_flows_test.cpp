@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <functional>
 #include <regex>
 
 #include "core/sound_manager.h"
@@ -500,6 +502,53 @@ TEST_F(AccountFlows, APasswordChangeChecksBothFormsAndStoresTheNewOneOnlyWhenAcc
     EXPECT_FALSE(a._modify_pass_dlg->active());
 }
 
+TEST_F(AccountFlows, TheChangeDialogOpensEmptyAndTestsTheNewPasswordWithItsRepeat) {
+    AccountManager& a = accounts();
+    StoreAccount("hero@mail.com", "abc123", 10086);
+    Fill({{&AccountManager::_input_modify_pass, "old111"},
+          {&AccountManager::_input_modify_newpass1, "new222"},
+          {&AccountManager::_input_modify_newpass2, "new222"}});
+    a.ShowChangePasswordDlg();
+    Step();
+    EXPECT_EQ(a._input_modify_pass->text(), "");
+    EXPECT_EQ(a._input_modify_newpass1->text(), "");
+    EXPECT_EQ(a._input_modify_newpass2->text(), "");
+    EXPECT_TRUE(a._modify_pass_dlg->active());
+
+    const struct {
+        const char *new1, *new2, *tip;
+    } refusals[] = {
+        // The repeat is compared before the length is looked at.
+        {"abc", "abd", "tip_2password_not_equal"},
+        {"new_pass1", "new_pass1", "tip_password_only_zifu_shuzi"},
+        {"aaaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaaaaa", "tip_password_length_error"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.new1);
+        Fill({{&AccountManager::_input_modify_pass, "abc123"},
+              {&AccountManager::_input_modify_newpass1, c.new1},
+              {&AccountManager::_input_modify_newpass2, c.new2}});
+        a.OnClickConfirmModifyPassword();
+        Settle();
+        EXPECT_EQ(TakeTips(), std::vector{text::Get(c.tip)});
+        EXPECT_FALSE(Waiting());
+    }
+    EXPECT_THAT(TakeReceived(), IsEmpty());
+
+    // An answer without a code changes nothing.
+    Answer(R"({"info":"x"})");
+    Fill({{&AccountManager::_input_modify_pass, "abc123"},
+          {&AccountManager::_input_modify_newpass1, "newPass2"},
+          {&AccountManager::_input_modify_newpass2, "newPass2"}});
+    a.OnClickConfirmModifyPassword();
+    Settle();
+    EXPECT_EQ(TakeReceived().size(), 1u);
+    EXPECT_THAT(TakeTips(), IsEmpty());
+    EXPECT_FALSE(Waiting());
+    EXPECT_EQ(DataControl::GetPassword(), "abc123");
+    EXPECT_TRUE(a._modify_pass_dlg->active());
+}
+
 TEST_F(AccountFlows, AResetStoresThePasswordOnlyForThisDevicesOwnAccount) {
     AccountManager& a = accounts();
     StoreAccount("zhao@shu.cn", "Yunzi123", 5);
@@ -526,6 +575,7 @@ TEST_F(AccountFlows, AResetStoresThePasswordOnlyForThisDevicesOwnAccount) {
         {R"({"code":2})", text::Get("tip_resetpassword_sfz_wrong")},
         {R"({"code":7})", text::Get("tip_resetpassword_failed") + "7"},
         {R"({"code":7.9})", text::Get("tip_resetpassword_failed") + "7"},
+        {R"({"code":12})", text::Get("tip_resetpassword_failed") + "12"},
     };
     for (const auto& c : refusals) {
         SCOPED_TRACE(c.answer);
@@ -552,6 +602,63 @@ TEST_F(AccountFlows, AResetStoresThePasswordOnlyForThisDevicesOwnAccount) {
     reset("1231002X", "Fresh222", "Fresh222");
     EXPECT_EQ(DataControl::GetPassword(), "Fresh222");
     EXPECT_EQ(DataControl::GetEmail(), "zhao@shu.cn");
+}
+
+TEST_F(AccountFlows, AResetTestsTheEmailThenThePasswordThenTheIdFieldAndSendsTheTextsAsTyped) {
+    AccountManager& a = accounts();
+    StoreAccount("hero@mail.com", "abc123", 10086);
+    a._reset_password_sfz->SetText("1231002X");
+    a._reset_password_newpassword->SetText("pass123");
+    a._input_login_email->SetText("me@x.cn");
+    a.ShowResetPassword();
+    Step();
+    EXPECT_TRUE(a._reset_password_dlg->active());
+    EXPECT_EQ(a._reset_password_sfz->text(), "1231002X") << "only the e-mail is refreshed";
+    EXPECT_EQ(a._reset_password_newpassword->text(), "pass123");
+
+    const auto reset = [&](const char* email, const char* new1, const char* new2, const char* sfz) {
+        Fill({{&AccountManager::_reset_password_email, email},
+              {&AccountManager::_reset_password_newpassword, new1},
+              {&AccountManager::_reset_password_newpassword_confirm, new2},
+              {&AccountManager::_reset_password_sfz, sfz}});
+        a.OnClickConfirmResetPassword();
+        Settle();
+    };
+    const struct {
+        const char *email, *password, *sfz, *tip;
+    } refusals[] = {
+        {"me @x.cn", "pass123", "1234567", "tip_email_only_zifu_shuzi"},
+        {"me@x.cn", "pass1", "1234567", "tip_password_length_error"},
+        {"me@x.cn", "pass123", "123456789", "tip_resetpassword_sfz8"},
+        {"", "pass123", "12345678", "tip_email_password_not_empty"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.email + std::string(" ") + c.sfz);
+        reset(c.email, c.password, c.password, c.sfz);
+        EXPECT_EQ(TakeTips(), std::vector{text::Get(c.tip)});
+    }
+    EXPECT_THAT(TakeReceived(), IsEmpty());
+
+    Answer(R"({"code":1})");
+    reset("me@x.cn", "pass123", "pass123", " 231002X");
+    const auto received = TakeReceived();
+    ASSERT_EQ(received.size(), 1u);
+    httplib::Params fields;
+    httplib::detail::parse_query_text(received[0].body, fields);
+    EXPECT_EQ(fields.find("sfz")->second, " 231002X") << "eight characters, the space among them";
+    TakeTips();
+
+    // An answer without a code, one that is no JSON and a transfer error only end the waiting.
+    for (auto [status, answer] : {std::pair{200, "{}"}, {200, "not json"}, {500, R"({"code":0})"}}) {
+        SCOPED_TRACE(answer);
+        Answer(answer, status);
+        reset("me@x.cn", "pass123", "pass123", "1231002X");
+        EXPECT_EQ(TakeReceived().size(), 1u);
+        EXPECT_THAT(TakeTips(), IsEmpty());
+        EXPECT_FALSE(Waiting());
+        EXPECT_TRUE(a._reset_password_dlg->active());
+        EXPECT_EQ(DataControl::GetPassword(), "abc123");
+    }
 }
 
 TEST_F(AccountFlows, TheEmailLookupTestsTheIdFieldFirstAndShowsTheServersAnswer) {
@@ -583,6 +690,78 @@ TEST_F(AccountFlows, TheEmailLookupTestsTheIdFieldFirstAndShowsTheServersAnswer)
     const auto received = TakeReceived();
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].body, "order=order-42&sfz=1231002X");
+}
+
+TEST_F(AccountFlows, ALookupAnswerWithoutItsTextShowsItEmptyAndOneWithoutACodeLeavesTheResult) {
+    AccountManager& a = accounts();
+    a.ShowCheckEmail();
+    a._check_email_order->SetText("20260101ABC");
+    a._check_email_sfz->SetText("1231002X");
+    const struct {
+        const char* answer;
+        std::string result;
+    } answers[] = {
+        {R"({"code":0,"email":"hero@mail.com","info":"ok"})", text::Format("ui_found_email_success", "hero@mail.com")},
+        {R"({"code":3,"email":"hero@mail.com","info":"no order"})", text::Format("ui_found_email_failed", "no order")},
+        {R"({"code":3})", text::Format("ui_found_email_failed", "")},
+        {R"({"code":0})", text::Format("ui_found_email_success", "")},
+    };
+    for (const auto& c : answers) {
+        SCOPED_TRACE(c.answer);
+        Answer(c.answer);
+        a.OnClickConfirmeCheckEmail();
+        Settle();
+        EXPECT_EQ(a._check_email_result->text(), c.result);
+        EXPECT_FALSE(Waiting());
+        EXPECT_TRUE(a._check_email_dlg->active());
+    }
+    for (auto [status, answer] : {std::pair{200, R"({"email":"a@b.c"})"}, {500, R"({"code":0})"}}) {
+        SCOPED_TRACE(answer);
+        a._check_email_result->SetText("previous");
+        Answer(answer, status);
+        a.OnClickConfirmeCheckEmail();
+        Settle();
+        EXPECT_EQ(a._check_email_result->text(), "previous");
+        EXPECT_THAT(TakeTips(), IsEmpty());
+        EXPECT_FALSE(Waiting());
+    }
+}
+
+TEST_F(AccountFlows, EachAccountRequestShowsTheWaitingPanelUntilItsAnswer) {
+    AccountManager& a = accounts();
+    StoreAccount("hero@mail.com", "abc123", 10086);
+    ChenMiDataManager::SetShenFenZheng("11010519491231002X");
+    Answer(R"({"code":5})");
+    const std::function<void()> requests[] = {
+        [&] {
+            Fill({{&AccountManager::_input_modify_pass, "oldPass1"},
+                  {&AccountManager::_input_modify_newpass1, "newPass2"},
+                  {&AccountManager::_input_modify_newpass2, "newPass2"}});
+            a.OnClickConfirmModifyPassword();
+        },
+        [&] {
+            Fill({{&AccountManager::_reset_password_email, "me@x.cn"},
+                  {&AccountManager::_reset_password_newpassword, "pass123"},
+                  {&AccountManager::_reset_password_newpassword_confirm, "pass123"},
+                  {&AccountManager::_reset_password_sfz, "1231002X"}});
+            a.OnClickConfirmResetPassword();
+        },
+        [&] {
+            Fill({{&AccountManager::_check_email_order, "20260101ABC"},
+                  {&AccountManager::_check_email_sfz, "1231002X"}});
+            a.OnClickConfirmeCheckEmail();
+        },
+        [&] { a.Start(a.UnregAccount("1231002X")); },
+    };
+    for (const auto& request : requests) {
+        request();
+        Step();
+        EXPECT_TRUE(Waiting());
+        Settle();
+        EXPECT_FALSE(Waiting());
+        EXPECT_EQ(TakeReceived().size(), 1u);
+        TakeTips();
+    }
 }
 
 TEST_F(AccountFlows, DeletionSendsTheWholeNumberOnlyOnAMatchAndEndsWithAnEmptyStore) {
@@ -624,6 +803,75 @@ TEST_F(AccountFlows, DeletionSendsTheWholeNumberOnlyOnAMatchAndEndsWithAnEmptySt
     EXPECT_TRUE(ChenMiDataManager::GetShenFenZheng().empty());
     EXPECT_THAT(_log, Not(HasSubstr("1231002X")));
     EXPECT_THAT(_log, Not(HasSubstr("Yunzi123")));
+}
+
+TEST_F(AccountFlows, DeletionMatchesTheTypedCharactersAgainstTheStoredNumbersLastEight) {
+    AccountManager& a = accounts();
+    StoreAccount("hero@mail.com", "abc123", 10086);
+    const struct {
+        const char *stored, *typed;
+        bool sent;
+    } cases[] = {
+        {"11010519491231002X", "91231002", false},
+        {"", "12345678", false},
+        {"12345678", "12345678", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ChenMiDataManager::SetShenFenZheng(c.stored);
+        a.Start(a.UnregAccount(c.typed));
+        Settle();
+        const auto received = TakeReceived();
+        ASSERT_EQ(received.size(), c.sent ? 1u : 0u);
+        if (c.sent) {
+            httplib::Params fields;
+            httplib::detail::parse_query_text(received[0].body, fields);
+            EXPECT_EQ(fields.find("sfz")->second, c.stored);
+        }
+        EXPECT_FALSE(Waiting());
+        EXPECT_FALSE(application::Quitting());
+        TakeTips();
+    }
+}
+
+TEST_F(AccountFlows, ARefusedDeletionShowsOnlyTheServersInfoAndKeepsTheStore) {
+    AccountManager& a = accounts();
+    StoreAccount("hero@mail.com", "abc123", 10086);
+    ChenMiDataManager::SetShenFenZheng("11010519491231002X");
+    TitleControl::_skip_title = true;
+    for (auto [status, answer] : {std::pair{200, R"({"code":4})"}, {200, "{}"}, {500, R"({"code":0})"}}) {
+        SCOPED_TRACE(answer);
+        Answer(answer, status);
+        a.Start(a.UnregAccount("1231002X"));
+        Settle();
+        RunFor(2.5f);
+        const auto received = TakeReceived();
+        EXPECT_EQ(std::ranges::count(received, "UnregAccount", &Received::name), 1);
+        EXPECT_THAT(TakeTips(), IsEmpty());
+        EXPECT_FALSE(Waiting());
+        EXPECT_FALSE(application::Quitting());
+        EXPECT_EQ(DataControl::GetEmail(), "hero@mail.com");
+        EXPECT_TRUE(TitleControl::_skip_title);
+    }
+}
+
+TEST_F(AccountFlows, AnAcceptedDeletionWipesTheStoreAtOneAndAHalfSecondsAndQuitsHalfASecondLater) {
+    AccountManager& a = accounts();
+    StoreAccount("hero@mail.com", "abc123", 10086);
+    ChenMiDataManager::SetShenFenZheng("11010519491231002X");
+    TitleControl::_skip_title = true;
+    Answer(R"({"code":0})");
+    a.Start(a.UnregAccount("1231002X"));
+    Settle();
+    EXPECT_THAT(_log, HasSubstr("UnregAccount success"));
+    EXPECT_EQ(TakeTips(), std::vector{text::Get("tip_unreg_success")});
+    RunFor(1.6f);
+    EXPECT_TRUE(DataControl::GetEmail().empty()) << "wiped before the quit";
+    EXPECT_FALSE(application::Quitting());
+    EXPECT_TRUE(TitleControl::_skip_title);
+    RunFor(0.5f);
+    EXPECT_TRUE(application::Quitting());
+    EXPECT_FALSE(TitleControl::_skip_title);
 }
 
 TEST_F(AccountFlows, TheOptionsScreensDeletionChecksThePasswordAndTheStoredIdNumberThenAsksTheServer) {
