@@ -581,7 +581,7 @@ Routine AccountManager::UnregAccount(std::string sfz) {
     ShowWaiting(false);
     if (!reply.ok() || !reply.HasCode()) co_return;
     if (reply.Code() != 0) {
-        if (reply.Has("info")) Utils::ShowTip(ServerReply::Unescape(reply.Text("info")));
+        if (reply.Has("info")) Utils::ShowTip(reply.Text("info"));
         co_return;
     }
     LogDebug("UnregAccount success");

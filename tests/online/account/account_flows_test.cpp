@@ -855,6 +855,19 @@ TEST_F(AccountFlows, ARefusedDeletionShowsOnlyTheServersInfoAndKeepsTheStore) {
     }
 }
 
+TEST_F(AccountFlows, ARefusedDeletionShowsTheServersInfoAsItCame) {
+    AccountManager& a = accounts();
+    StoreAccount("hero@mail.com", "abc123", 10086);
+    ChenMiDataManager::SetShenFenZheng("11010519491231002X");
+    // The reply's texts are read raw: an escape stays as its characters, backslash and all.
+    Answer(R"({"code":4,"info":"\u8d26"})");
+    a.Start(a.UnregAccount("1231002X"));
+    Settle();
+    EXPECT_EQ(TakeTips(), std::vector<std::string>{R"(\u8d26)"});
+    EXPECT_FALSE(Waiting());
+    EXPECT_EQ(DataControl::GetEmail(), "hero@mail.com");
+}
+
 TEST_F(AccountFlows, AnAcceptedDeletionWipesTheStoreAtOneAndAHalfSecondsAndQuitsHalfASecondLater) {
     AccountManager& a = accounts();
     StoreAccount("hero@mail.com", "abc123", 10086);
