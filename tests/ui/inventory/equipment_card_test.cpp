@@ -4,6 +4,8 @@
 #include "core/widgets/button_state.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/equipment/gem.h"
+#include "items/equipment/suit.h"
+#include "items/materials/equip_mat_item.h"
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
@@ -67,6 +69,23 @@ TEST_F(EquipmentCard, EachRoleDoesItsOwnDeed) {
     card().OnClickBuy();
     card().OnClickEquip();
     EXPECT_EQ(closed, 2);
+
+    // The collection book and the dock hear of the piece in their own roles, and nothing closes.
+    std::vector<std::pair<Role, std::shared_ptr<Equipment>>> heard;
+    popup()._collecting.Connect(*this, [&](const auto& one) { heard.emplace_back(Role::AddToTuLu, one); });
+    TileActions::Instance()->add_to_dock.Connect(*this,
+                                                 [&](const auto& one) { heard.emplace_back(Role::AddToDock, one); });
+    TileActions::Instance()->get_from_dock.Connect(
+        *this, [&](const auto& one) { heard.emplace_back(Role::GetFromDock, one); });
+    for (const Role role : {Role::AddToTuLu, Role::AddToDock, Role::GetFromDock}) {
+        heard.clear();
+        closed = 0;
+        card().Setup(piece, piece->_data._type, role, EquipmentItemType::Bag, -1, -1);
+        card().OnClickBottomBtn();
+        EXPECT_THAT(heard, testing::ElementsAre(std::pair{role, piece})) << EnumName(role);
+        EXPECT_EQ(closed, 0) << EnumName(role);
+        TakeTips();
+    }
 }
 
 // The texts of the card's labels that are on show.
@@ -76,6 +95,12 @@ std::vector<std::string> Texts(Object& card) {
         if (label->object().active_in_scene() && !label->text().empty()) texts.push_back(label->text());
     }
     return texts;
+}
+
+std::vector<Picture> Pictures(const Object& parent) {
+    std::vector<Picture> pictures;
+    for (const Sprite* sprite : parent.GetAllBelow<Sprite>(true)) pictures.push_back(sprite->picture());
+    return pictures;
 }
 
 std::shared_ptr<Equipment> Made(eEquipmentType type, int level = 35, int forge = 0, int grade = 0) {
@@ -88,12 +113,17 @@ TEST_F(EquipmentCard, TheLevelLineJoinsForgeGradeAndPartAndWeaponsShowTheirSpeed
     popup().Show(Piece(), Role::Sell, EquipmentItemType::Bag);
     Step();
     using enum eEquipmentType;
+    // A shield has a speed of its own but is no weapon.
     const std::pair<eEquipmentType, std::string> speeds[] = {
-        {Weapon_Sword, "1.1"}, {Weapon_Staff, "1"}, {Weapon_Bow, "1.2"}, {Chest, ""}};
+        {Weapon_Sword, "1.1"}, {Weapon_Staff, "1"}, {Weapon_Bow, "1.2"}, {Chest, ""}, {Shield, ""}};
     for (const auto& [type, speed] : speeds) {
         card().Setup(Made(type), type, Role::Sell, EquipmentItemType::Bag, -1, -1);
         const std::string line = text::Get("ui_weapon_spd") + " " + speed;
         EXPECT_EQ(testing::Matches(testing::Contains(line))(Texts(card().object())), !speed.empty()) << EnumName(type);
+        const bool any_speed = std::ranges::any_of(Texts(card().object()), [](const std::string& text) {
+            return text.starts_with(text::Get("ui_weapon_spd"));
+        });
+        EXPECT_EQ(any_speed, !speed.empty()) << EnumName(type);
     }
     const std::string level = text::Get("ui_level") + "35";
     const std::tuple<int, int, std::string> lines[] = {
@@ -104,11 +134,16 @@ TEST_F(EquipmentCard, TheLevelLineJoinsForgeGradeAndPartAndWeaponsShowTheirSpeed
         card().Setup(Made(Weapon_Sword, 35, forge, grade), Weapon_Sword, Role::Sell, EquipmentItemType::Bag, -1, -1);
         EXPECT_THAT(Texts(card().object()), testing::Contains(line));
     }
-    for (const auto& [quality, yield] : {std::pair{0, "x(0-2)"}, std::pair{5, "x(2-4)"}}) {
+    // Armour of level 35 yields the armour material of the fourth band, of a star that follows the quality.
+    const std::tuple<int, const char*, int> yields[] = {
+        {0, "x(0-2)", 0}, {5, "x(2-4)", 2}, {4, "x(2-4)", 2}, {2, "x(1-3)", 1}};
+    for (const auto& [quality, yield, star] : yields) {
         const auto piece = Made(Chest);
         piece->_data._quality = quality;
         card().Setup(piece, Chest, Role::Sell, EquipmentItemType::Bag, -1, -1);
         EXPECT_THAT(Texts(card().object()), testing::Contains(yield)) << quality;
+        const Picture material("EquipMat/" + EquipMatItem::GetIconName(static_cast<eEquipMatItemType>(7), star));
+        EXPECT_THAT(Pictures(*card().object().Find("dismantle")), testing::Contains(material)) << quality;
     }
 }
 
@@ -125,12 +160,19 @@ TEST_F(EquipmentCard, TheRoleDecidesTheButtonsTheLockAndWhetherTheSocketCanBeEdi
         Role role;
         int hero;
         bool lock, dismantle, button, editable;
+        const char* label = nullptr;
+        bool enabled = true;
     };
-    const Case cases[] = {
-        {Role::None, -1, false, false, false, false},  {Role::Sell, -1, true, true, false, true},
-        {Role::Select, -1, false, false, true, false}, {Role::Change, 0, false, false, true, true},
-        {Role::Drop, -1, true, false, true, false},    {Role::AddToDock, -1, true, false, true, false},
-        {Role::Drop, 0, false, false, true, false}};
+    const Case cases[] = {{Role::None, -1, false, false, false, false},
+                          {Role::Sell, -1, true, true, false, true},
+                          {Role::Select, -1, false, false, true, false, "ui_equipment_choose"},
+                          {Role::Change, 0, false, false, true, true, "ui_equipment_change"},
+                          {Role::Drop, -1, true, false, true, false, "ui_equipment_drop"},
+                          {Role::AddToDock, -1, true, false, true, false, "ui_equipment_addtodock"},
+                          {Role::Drop, 0, false, false, true, false, "ui_equipment_drop"},
+                          {Role::AddToTuLu, -1, true, false, true, false, "ui_equipment_addtulu"},
+                          {Role::GetFromDock, -1, true, false, true, false, "ui_equipment_getfromdock"},
+                          {Role::Selected, -1, true, false, true, false, "ui_equipment_selected", false}};
     for (const Case& c : cases) {
         card().Setup(piece, piece->_data._type, c.role, EquipmentItemType::Bag, c.hero, -1);
         Step();
@@ -139,6 +181,10 @@ TEST_F(EquipmentCard, TheRoleDecidesTheButtonsTheLockAndWhetherTheSocketCanBeEdi
         EXPECT_EQ(shown("dismantle"), c.dismantle) << role;
         EXPECT_EQ(shown("card_button"), c.button) << role;
         EXPECT_EQ(Texts(card()._gem_attr->object()).back() == ">", c.editable) << role;
+        if (!c.label) continue;
+        Object& button = *card().object().Find("card_button");
+        EXPECT_THAT(Texts(button), testing::Contains(text::Get(c.label))) << role;
+        EXPECT_EQ(button.Get<ButtonState>()->available(), c.enabled) << role;
     }
 
     // A hero below the piece's level may not choose it, unless the piece asks for no level.
@@ -268,6 +314,135 @@ TEST_F(EquipmentCard, TheChooserMakesCardsAsItsListScrolls) {
     ASSERT_TRUE(Click("card_button", *Shown("candidate_29")));
     EXPECT_EQ(EquipmentBag::Instance()->GetBagItemCount(), 29);
     EXPECT_TRUE(data()._heros.at(0)->_charState.GetCurrentEquipments().contains(3));
+}
+
+// The main attribute stands apart, always in the plain colour; below come the other attributes in order, then the
+// socket, then the suit.
+TEST_F(EquipmentCard, TheRowsAreTheOtherAttributesThenTheSocketThenTheSuit) {
+    popup().Show(Piece(), Role::Sell, EquipmentItemType::Bag);
+    Step();
+    int epic = 0;
+    while (EquipmentAttr::GetQuality(static_cast<eEquipmentAttrType>(epic)) != eEquipmentAttrQuality::Epic) ++epic;
+    const auto rich =
+        EquipmentGenerator::GenerateFixedEquipment(60, eEquipmentType::Chest, 0, 2, 104, eSuitType::ExStr, 0);
+    ASSERT_GE(rich->_data._attrs.size(), 3u);
+
+    const auto piece = Made(eEquipmentType::Chest);
+    EquipmentAttr& main = piece->_data._attrs.at(0);
+    main._type = static_cast<eEquipmentAttrType>(epic);
+    piece->_data._attrs.resize(1);
+    piece->_data._gem_info = Gem::kEmptySocket;
+    card().Setup(piece, eEquipmentType::Chest, Role::Sell, EquipmentItemType::Bag, -1, -1);
+    EXPECT_THAT(Texts(card().object()),
+                testing::Contains(EquipmentAttr::GetAttrDesc(main, eEquipmentAttrQuality::Normal)));
+    EXPECT_THAT(Texts(card().object()),
+                testing::Not(testing::Contains(EquipmentAttr::GetAttrDesc(main, eEquipmentAttrQuality::Epic))));
+    EXPECT_TRUE(card().object().GetAllBelow<EquipmentAttrShow>(true).empty());
+    ASSERT_TRUE(card()._gem_attr);
+    Object& rows = *card()._gem_attr->object().parent();
+    ASSERT_EQ(rows.children().size(), 1u);
+
+    piece->_data._attrs = {rich->_data._attrs[0], rich->_data._attrs[1], rich->_data._attrs[2]};
+    piece->_data._xl_index = 2;
+    piece->_data._suit_id = eSuitType::ExStr;
+    card().Setup(piece, eEquipmentType::Chest, Role::Sell, EquipmentItemType::Bag, -1, -1);
+    ASSERT_EQ(rows.children().size(), 4u);
+    const auto& icons = GlobalThings::Instance()->_equip_attr_icons;
+    for (const int i : {0, 1}) {
+        const EquipmentAttrShow* row = rows.children()[i]->Get<EquipmentAttrShow>();
+        ASSERT_TRUE(row) << i;
+        const EquipmentAttr& attr = piece->_data._attrs[i + 1];
+        EXPECT_EQ(row->_desc->text(), EquipmentAttr::GetAttrDesc(attr, EquipmentAttr::GetQuality(attr._type))) << i;
+        EXPECT_EQ(row->_icon->picture(), icons.at(i == 1)) << i;
+    }
+    EXPECT_EQ(rows.children()[2]->Get<EquipmentGemShow>(), card()._gem_attr.get());
+    EXPECT_EQ(rows.children()[3]->Get<EquipmentAttrSuit>(), card()._suit_attr.get());
+
+    // Without a socket there is no socket row.
+    for (const int socket : {0, -1}) {
+        piece->_data._gem_info = socket;
+        card().Setup(piece, eEquipmentType::Chest, Role::Sell, EquipmentItemType::Bag, -1, -1);
+        EXPECT_FALSE(card()._gem_attr) << socket;
+        EXPECT_TRUE(card().object().GetAllBelow<EquipmentGemShow>(true).empty()) << socket;
+    }
+}
+
+TEST_F(EquipmentCard, TheSuitRowCountsTheHerosPiecesOnlyWhenTheCardShowsAWornPiece) {
+    CharControl& hero = *data()._heros.at(0);
+    const std::pair<int, eEquipmentType> slots[] = {
+        {0, eEquipmentType::Head}, {1, eEquipmentType::Chest}, {2, eEquipmentType::Foot}};
+    for (const auto& [slot, type] : slots) {
+        const auto piece = Made(type, 20);
+        piece->_data._suit_id = eSuitType::ExStr;
+        hero.SetEquipment(slot, piece);
+    }
+    HeroInfoControl::Instance()->SetupHeroHead();
+    Step();
+    const int slot = 2;
+    const auto piece = hero._charState.GetCurrentEquipments().at(slot);
+    const std::string name = text::Get(Suit::GetBase(eSuitType::ExStr) + "_name");
+    popup().Show(piece, Role::Change, EquipmentItemType::Hero, 0, slot);
+    Step();
+    ASSERT_TRUE(card()._suit_attr);
+    EXPECT_EQ(card()._suit_attr->_desc->text(), name + "(3)");
+    popup().Show(piece, Role::Sell, EquipmentItemType::Bag);
+    Step();
+    ASSERT_TRUE(card()._suit_attr);
+    EXPECT_EQ(card()._suit_attr->_desc->text(), name);
+}
+
+// The lock shows its state at once and is kept with the piece.
+TEST_F(EquipmentCard, TheLockIsRedrawnAndStoredAtEachTap) {
+    const auto piece = Made(eEquipmentType::Chest);
+    EquipmentBag::Instance()->AddItem(piece, false);
+    piece->_locked = false;
+    popup().Show(piece, Role::Sell, EquipmentItemType::Bag);
+    Step();
+    const GlobalThings& things = *GlobalThings::Instance();
+    const std::tuple<bool, Picture, Color> taps[] = {{true, things._tex_lock, Color(1, 1, 0, 1)},
+                                                     {false, things._tex_unlock, Color(0.78f, 0.78f, 0.78f, 0.78f)}};
+    for (const auto& [locked, picture, tint] : taps) {
+        ASSERT_TRUE(Click("lock", card().object()));
+        Step();
+        EXPECT_EQ(card().GetCurEquipment()->_locked, locked);
+        const Sprite& state = *card().object().Find("lock")->GetBelow<Sprite>(true);
+        EXPECT_EQ(state.picture(), picture) << locked;
+        EXPECT_EQ(state.color(), tint) << locked;
+        Restart();
+        EXPECT_EQ(EquipmentBag::Instance()->GetItems().at(0)->_locked, locked);
+        const auto stored = std::dynamic_pointer_cast<Equipment>(EquipmentBag::Instance()->GetItems().at(0));
+        ASSERT_TRUE(stored);
+        popup().Show(stored, Role::Sell, EquipmentItemType::Bag);
+        Step();
+    }
+}
+
+// A candidate shows what a reroll might give: one number when the lowest and highest rolls agree, else a range; one
+// already on the piece is struck through.
+TEST_F(EquipmentCard, ARerollCandidateShowsItsRangeAndIsStruckWhenAlreadyThere) {
+    const auto roll = [](eEquipmentAttrType type, float at) {
+        return EquipmentGenerator::GetAttrValueByLevel(type, 40, 4, 0, false, at);
+    };
+    std::optional<eEquipmentAttrType> fixed, ranged;
+    for (int i = 0; i < 400 && !(fixed && ranged); ++i) {
+        const auto type = static_cast<eEquipmentAttrType>(i);
+        if (EquipmentAttr::GetStringBase(type).empty()) continue;
+        auto& found = roll(type, 85) == roll(type, 116) ? fixed : ranged;
+        if (!found && roll(type, 116) > 0) found = type;
+    }
+    ASSERT_TRUE(fixed && ranged);
+    auto& row = Canvas::Layer(CanvasLayer::Dialogs).AddChild().Add<EquipmentAttrCandidate>();
+    const auto line = [](eEquipmentAttrType type, const std::string& range) {
+        return text::Format("equipattr_" + EquipmentAttr::GetStringBase(type), "[00ff00](" + range + ")[ffffff]");
+    };
+    row.Setup(*fixed, 40, 0, false);
+    EXPECT_EQ(row._desc->text(), line(*fixed, fmt::format("{}", roll(*fixed, 85))));
+    const std::string range = fmt::format("{}-{}", roll(*ranged, 85), roll(*ranged, 116));
+    row.Setup(*ranged, 40, 0, false);
+    EXPECT_EQ(row._desc->text(), line(*ranged, range));
+    row.Setup(*ranged, 40, 0, true);
+    EXPECT_EQ(row._desc->text(),
+              "[s]" + line(*ranged, range) + "[/s]  [ff0000]" + text::Get("ui_already_exist") + "[ffffff]");
 }
 
 }  // namespace

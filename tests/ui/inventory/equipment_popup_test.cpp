@@ -3,6 +3,7 @@
 #include "core/global_things.h"
 #include "core/sound_manager.h"
 #include "core/widgets/button_state.h"
+#include "items/equipment/equipment_define.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/equipment/gem.h"
 #include "items/storage/equipment_bag.h"
@@ -82,6 +83,11 @@ TEST_F(EquipmentPopup, OnlyAGoodPieceOfOnesOwnCanBeStrengthened) {
         EXPECT_EQ(Shown("change") != nullptr, offered && role == Role::Change) << EnumName(role);
         if (offered && role == Role::Change) {
             EXPECT_FALSE(Shown("card_button", *Shown("equipment_popup")));
+            // A redraw of the card brings its button back, and the pop-up hides it again.
+            popup().RefreshShow();
+            Step();
+            EXPECT_FALSE(Shown("card_button", *Shown("equipment_popup")));
+            EXPECT_TRUE(Shown("change"));
         }
     }
 }
@@ -135,6 +141,17 @@ TEST_F(EquipmentPopup, AFullMaterialBagLeavesTheGemWhereItIs) {
     ExpectTip("tip_max_itembag");
     EXPECT_EQ(piece->_data._gem_info, kBlueGem);
     EXPECT_EQ(data().GetGold(), gold);
+}
+
+// Only a piece of one's own, in the bag or worn, has its socket edited from the card.
+TEST_F(EquipmentPopup, TheSocketOpensTheGemPanelOnlyWhereItCanBeEdited) {
+    for (const auto& [role, editable] : {std::pair{Role::Sell, true}, std::pair{Role::None, false},
+                                         std::pair{Role::AddToDock, false}, std::pair{Role::AddToTuLu, false}}) {
+        Open(Sword(kBlueGem), role);
+        Shown("socket")->Get<TouchTarget>()->Click();
+        Step();
+        EXPECT_EQ(Shown("gem_panel") != nullptr, editable) << EnumName(role);
+    }
 }
 
 TEST_F(EquipmentPopup, AnotherPieceDoesNotInheritTheGemPanel) {
@@ -235,7 +252,8 @@ TEST_F(EquipmentPopup, AnOfferIsSoldOnlyWhenPaidAndArrivesAsAnUnlockedCopy) {
 }
 
 TEST_F(EquipmentPopup, AnUncollectedLegendShowsItsMarkInEveryRoleButAsAnOffer) {
-    for (const Role role : {Role::Sell, Role::Change, Role::AddToTuLu, Role::None}) {
+    for (const Role role :
+         {Role::Sell, Role::Change, Role::AddToTuLu, Role::None, Role::AddToDock, Role::GetFromDock}) {
         Open(Sword(), role);
         EXPECT_TRUE(Shown("uncollected")) << EnumName(role);
         popup().RefreshShow();
@@ -248,6 +266,17 @@ TEST_F(EquipmentPopup, AnUncollectedLegendShowsItsMarkInEveryRoleButAsAnOffer) {
     const auto fine = Sword();
     fine->_data._quality = 4;
     Open(fine);
+    EXPECT_FALSE(Shown("uncollected"));
+
+    // Once the book holds the design, its legend bears no mark.
+    const auto collected = Sword();
+    Open(collected);
+    ASSERT_TRUE(Shown("uncollected"));
+    for (EquipmentDefine& define : EquipmentDefineAll::Instance()->_equips_defines) {
+        if (define._type != collected->_data._type) continue;
+        define._fixed_equips_define.at(collected->_data._unique_id - EquipmentData::kFirstLegendaryId)._tulu_state = 1;
+    }
+    Open(collected);
     EXPECT_FALSE(Shown("uncollected"));
 }
 
@@ -270,8 +299,9 @@ TEST_F(EquipmentPopup, TheStrengthenMenuCountsTheCuttersAndTheRerollKnowsAWornPi
     std::vector<bool> rerolled;
     popup()._rerolling.Connect(*this, [&](bool worn, const auto&) { rerolled.push_back(worn); });
     const auto piece = Own(Sword());
-    for (const int cutters : {0, 3}) {
-        if (cutters) materials().AddItem(EquipMatItem::GenerateEquipMatByType(DaKongQi, cutters), false);
+    // Cutters of every star count.
+    for (const auto& [added, star, cutters] : {std::tuple{0, 0, 0}, std::tuple{3, 0, 3}, std::tuple{1, 5, 4}}) {
+        if (added) materials().AddItem(EquipMatItem::GenerateEquipMatByType(DaKongQi, added, star), false);
         Tap({"strengthen"});
         const Object& cut = *Shown("cut_socket");
         EXPECT_EQ(cut.GetBelow<Label>()->text(), text::Get("ui_equip_dakong") + fmt::format("[00ff00]({})", cutters));
@@ -282,7 +312,7 @@ TEST_F(EquipmentPopup, TheStrengthenMenuCountsTheCuttersAndTheRerollKnowsAWornPi
     popup().Show(piece, Role::Change, EquipmentItemType::Hero, 0, 3);
     Step();
     Tap({"strengthen", "reroll"});
-    EXPECT_THAT(rerolled, ElementsAre(false, false, true));
+    EXPECT_THAT(rerolled, ElementsAre(false, false, false, true));
 }
 
 TEST_F(EquipmentPopup, TheGemPanelListsTheBagsGemsRedFirstAndAnEmptySocketTakesOneAtOnce) {
@@ -325,6 +355,16 @@ TEST_F(EquipmentPopup, TakingOutAGemCostsATousandGoldTimesTwoToItsStar) {
     ASSERT_TRUE(cost(question));
     EXPECT_EQ(cost(question)->text(), Utils::GetNumberStr(1000, 2));
     EXPECT_EQ(cost(question)->color(), Color::Bytes(255, 186, 52));
+    // Unpaid, the gem stays and so does the question.
+    data().AddGold(-1);
+    sounds.clear();
+    Tap({"gem_drop_confirm"});
+    ExpectTip("tip_no_gold");
+    EXPECT_EQ(piece->_data._gem_info, kRedGem);
+    EXPECT_EQ(materials().GetItemCount(Gem_Red, 0), 0);
+    EXPECT_TRUE(Shown("gem_drop_question"));
+    EXPECT_THAT(sounds, testing::Not(testing::Contains("EquipFenJie")));
+    data().AddGold(1);
     sounds.clear();
     Tap({"gem_drop_confirm"});
     EXPECT_EQ(data().GetGold(), 0);
@@ -351,6 +391,40 @@ TEST_F(EquipmentPopup, TakingOutAGemCostsATousandGoldTimesTwoToItsStar) {
     EXPECT_EQ(data().GetGold(), 1000);
     EXPECT_EQ(green->_data._gem_info, 301);
     EXPECT_EQ(materials().GetItemCount(Gem_Green, 2), 1);
+}
+
+// The panel shows the gem in the socket, and a note in place of the bag's gems when it holds none.
+TEST_F(EquipmentPopup, TheGemPanelShowsTheSocketsGemAndANoteWhenTheBagHoldsNone) {
+    Give(Gem_Red);
+    Give(Gem_Green);
+    const auto piece = Own(Sword(305));
+    Tap({"socket"});
+    ASSERT_EQ(Shown("gem_panel")->GetAllBelow<ChooseGemControl>().size(), 3u);
+    // The note fades in and out as the list empties and fills.
+    const auto note_seen = [&] {
+        Object* panel = Shown("gem_panel");
+        for (const Label* label : panel->GetAllBelow<Label>()) {
+            if (label->text() != text::Get("ui_gem_none")) continue;
+            float alpha = 1;
+            for (const Object* at = &label->object(); at && at != panel; at = at->parent()) alpha *= at->alpha;
+            return alpha > 0;
+        }
+        return false;
+    };
+    EXPECT_FALSE(note_seen());
+    popup().OnClickClose();
+    materials().RemoveItem(Gem_Red, 1);
+    materials().RemoveItem(Gem_Green, 1);
+    ASSERT_TRUE(materials().GetAllGem().empty());
+    Open(piece);
+    Tap({"socket"});
+    const auto cells = Shown("gem_panel")->GetAllBelow<ChooseGemControl>();
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0]->object().name, "socketed_gem");
+    EXPECT_EQ(cells[0]->_gem->_type, Gem_Blue);
+    EXPECT_EQ(cells[0]->_gem->_star, 4);
+    EXPECT_EQ(cells[0]->_gem->_count, 1);
+    EXPECT_TRUE(note_seen());
 }
 
 // Night crystals are counted whole on both sides; diamonds are paid whole but an offer is affordable only within the

@@ -111,6 +111,16 @@ TEST_F(WornAndDocked, AGemSetOnAWornPieceCountsForTheWearerAtOnce) {
     EXPECT_EQ(hero()._charAttribute._crit_damage, before + 40);
 }
 
+TEST_F(WornAndDocked, ASocketCutInAWornPieceIsStoredWithItsSet) {
+    materials().AddItem(EquipMatItem::GenerateEquipMatByType(DaKongQi, 2), false);
+    Wear(Weapon(0), 0);
+    TapWeaponSlot();
+    SingleItemShowControl::Instance()->_equip_control->OpenSlot();
+    EXPECT_EQ(materials().GetItemCount(DaKongQi), 1);
+    Restart();
+    EXPECT_EQ(Stored(0)->_data._gem_info, Gem::kEmptySocket);
+}
+
 // The team screen switches a hero's set while the hero screen still shows the other.
 TEST_F(WornAndDocked, ASetPutAsideMeanwhileLosesAndDoublesNothing) {
     const std::function<void(WornAndDocked&)> cases[] = {
