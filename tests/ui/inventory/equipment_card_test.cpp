@@ -445,4 +445,24 @@ TEST_F(EquipmentCard, ARerollCandidateShowsItsRangeAndIsStruckWhenAlreadyThere) 
               "[s]" + line(*ranged, range) + "[/s]  [ff0000]" + text::Get("ui_already_exist") + "[ffffff]");
 }
 
+// A material's picture is the same for every star: the dismantle preview's frame says which star it yields.
+TEST_F(EquipmentCard, TheDismantlePreviewIsTintedInTheStarOfItsMaterial) {
+    popup().Show(EquipmentCard::Piece(), Role::Sell, EquipmentItemType::Bag);
+    Step();
+    const std::pair<int, Color> stars[] = {
+        {0, Color(0.737f, 0.737f, 0.392f)}, {4, Color(0.647f, 0.502f, 1)}, {2, Color(0, 0.784f, 0.784f)}};
+    for (const auto& [quality, tint] : stars) {
+        const auto piece = Made(eEquipmentType::Chest);
+        piece->_data._quality = quality;
+        card().Setup(piece, eEquipmentType::Chest, Role::Sell, EquipmentItemType::Bag, -1, -1);
+        const auto sprites = card().object().Find("dismantle")->GetAllBelow<Sprite>(true);
+        const bool tinted = std::ranges::any_of(sprites, [&](const Sprite* sprite) {
+            const Color c = sprite->color();
+            return std::abs(c.r - tint.r) < 0.005f && std::abs(c.g - tint.g) < 0.005f &&
+                   std::abs(c.b - tint.b) < 0.005f;
+        });
+        EXPECT_TRUE(tinted) << quality;
+    }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ui/inventory/docks/equip_dock_dlg.h"
 #include "ui/inventory/equipment/equipment_rows.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
+#include "ui/theme/parts.h"
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
 
@@ -62,7 +63,12 @@ void EquipmentItemControl::OnCreate() {
                              .Grow();
     const View lock =
         Stack(Icon({}, 64).Bind(_lock_state)).Size(theme::kTouchSize).Name("lock").OnClick([this] { OnClickLocked(); });
-    const View dismantle = Row(theme::Body("ui_equipment_dismantle"), Icon({}, 60).Bind(_sell_mat_icon),
+    // What dismantling yields, on a tile framed in its star's colour as the material bag shows it.
+    const View yield = theme::Tile().Size(72).Configure<theme::TileFace>([this](theme::TileFace& tile) {
+        _sell_mat_frame = &tile.frame();
+        _sell_mat_icon = &tile.icon();
+    });
+    const View dismantle = Row(theme::Body("ui_equipment_dismantle"), yield,
                                theme::Value().Bind(_sell_mat_count))
                                .Gap(theme::kSmallGap);
     theme::Well()
@@ -151,8 +157,9 @@ void EquipmentItemControl::ShowButtons() {
     const char* key = ButtonKey(_show_type);
     const int yield = _equipment->GetSellMatCount();
     _sell_btn->SetActive(!key && owned);
-    _sell_mat_icon->SetPicture(
-        Picture("EquipMat/" + EquipMatItem::GetIconName(_equipment->GetSellMatType(), _equipment->GetSellMatStar())));
+    const int star = _equipment->GetSellMatStar();
+    _sell_mat_icon->SetPicture(Picture("EquipMat/" + EquipMatItem::GetIconName(_equipment->GetSellMatType(), star)));
+    _sell_mat_frame->SetColor(EquipMatItem::GetColor(star));
     _sell_mat_count->SetText(fmt::format("x({}-{})", yield - 1, yield + 1));
 
     const bool too_low =

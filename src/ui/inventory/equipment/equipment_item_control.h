@@ -74,7 +74,7 @@ private:
     int _hero_index = -1, _slot_index = -1;
     std::function<void(std::shared_ptr<Equipment>)> _notify_target;
 
-    Ref<Sprite> _draw, _bg, _lock_state, _sell_mat_icon;
+    Ref<Sprite> _draw, _bg, _lock_state, _sell_mat_icon, _sell_mat_frame;
     Ref<Label> _name, _item_main_attr_name, _level, _weapon_spd, _sell_mat_count;
     Ref<Object> _lock_btn, _sell_btn, _detail_attr_parent;
     Ref<ButtonState> _bottom_btn;
