@@ -68,9 +68,8 @@ void EquipmentItemControl::OnCreate() {
         _sell_mat_frame = &tile.frame();
         _sell_mat_icon = &tile.icon();
     });
-    const View dismantle = Row(theme::Body("ui_equipment_dismantle"), yield,
-                               theme::Value().Bind(_sell_mat_count))
-                               .Gap(theme::kSmallGap);
+    const View dismantle =
+        Row(theme::Body("ui_equipment_dismantle"), yield, theme::Value().Bind(_sell_mat_count)).Gap(theme::kSmallGap);
     theme::Well()
         .Add(
             theme::Line(picture, heading), theme::Divider(),
