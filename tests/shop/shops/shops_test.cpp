@@ -536,6 +536,113 @@ TEST_F(Shops, ADiamondStockOfSoulsAloneCountsAsEmpty) {
     EXPECT_EQ(diamond()._items.size(), 12u);
 }
 
+// A free refresh costs nothing and starts the day's prices again, whatever was paid before it.
+TEST_F(Shops, AFreeDiamondRefreshCostsNothingAndThePaidOnesAfterItCostTenThenFifteen) {
+    Trust("2027-03-10 09:30:00");
+    diamond().ShowShop();
+    Step();
+    diamond()._free_refresh = true;
+    DataControl::SetDiamondRefreshTime(7);
+    data().SetDiamond(5);
+    diamond().OnClickRefresh();
+    auto stocked = diamond()._items.back()->GetItem();
+    diamond().OnClickConfirmReset();
+    EXPECT_EQ(data().GetDiamond(), 5);
+    EXPECT_FALSE(diamond()._free_refresh);
+    EXPECT_EQ(DataControl::GetDiamondRefreshTime(), 0);
+    EXPECT_FALSE(diamond()._confirm_reset_dlg->active());
+    EXPECT_NE(diamond()._items.back()->GetItem(), stocked);
+    EXPECT_EQ(ShopDiamondDlg::GetRefreshCost(), 10);
+
+    data().SetDiamond(500);
+    struct Case {
+        int balance, paid;
+    };
+    for (const auto [balance, paid] : {Case{490, 1}, Case{475, 2}}) {
+        stocked = diamond()._items.back()->GetItem();
+        diamond().OnClickRefresh();
+        diamond().OnClickConfirmReset();
+        EXPECT_EQ(data().GetDiamond(), balance);
+        EXPECT_EQ(diamond()._yeshuijing_lb->text(), std::to_string(balance));
+        EXPECT_EQ(DataControl::GetDiamondRefreshTime(), paid);
+        EXPECT_NE(diamond()._items.back()->GetItem(), stocked);
+    }
+}
+
+// The balance is shown whole, not shortened; and until a stock is made, every opening on a new day finds the day of
+// the last stock behind it and offers the free refresh again.
+TEST_F(Shops, TheDiamondShopShowsItsWholeBalanceAndANewDaysFreeRefreshUntilAStockIsMade) {
+    Trust("2027-03-10 06:00:00");
+    diamond().ShowShop();
+    Step();
+    diamond().OnClickClose();
+    data().SetDiamond(1234567);
+    store::Set("lastrefreshdiamondshop", DateTime{2027, 3, 9, 8}.ToSeconds());  // 08:00 of the day before
+    DataControl::SetDiamondRefreshTime(6);
+    Trust("2027-03-10 09:30:00");
+    const std::string stock = DataControl::GetShopItemStr("dia_");
+    const int64_t yesterday = DateTime{2027, 3, 9, 8}.ToSeconds();
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        diamond().ShowShop();
+        Step();
+        EXPECT_EQ(diamond()._yeshuijing_lb->text(), "1234567");
+        EXPECT_TRUE(diamond()._free_refresh);
+        EXPECT_EQ(DataControl::GetDiamondRefreshTime(), 0);
+        EXPECT_EQ(DataControl::GetShopItemStr("dia_"), stock);
+        EXPECT_EQ(DataControl::GetLastRefreshDiamondShopTime(), yesterday);
+        diamond().OnClickClose();
+        DataControl::SetDiamondRefreshTime(3);
+    }
+}
+
+// Three regular souls, one of the eternal night and two bosses, then the six pieces.
+TEST_F(Shops, ADiamondStockLiesItsSoulsInTheirOrderAboveItsPieces) {
+    for (int round = 0; round < 5; ++round) {
+        diamond()._free_refresh = true;
+        diamond().Refresh();
+        EXPECT_FALSE(diamond()._free_refresh);
+        ASSERT_EQ(diamond()._items.size(), 12u);
+        for (int k = 0; k < 6; ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_TRUE(IsSoul(*diamond()._items[k]));
+            const eMoHunType kind = diamond()._items[k]->GetMoHun()->_type;
+            const bool night = kind >= eMoHunType::BingShuangGuShu && kind <= eMoHunType::YeMoLingZhu;
+            EXPECT_EQ(night, k == 3);
+            if (k != 3) {
+                EXPECT_EQ(MoHun::IsBoss(kind), k >= 4);
+            }
+            EXPECT_EQ(diamond()._items[k]->coin_type(), eShopCoinType::Diamond);
+        }
+        for (int k = 6; k < 12; ++k) EXPECT_TRUE(IsPiece(*diamond()._items[k])) << k;
+    }
+}
+
+// The countdown goes by real time while the shop shows, and stands while it is closed.
+TEST_F(Shops, TheDiamondShopsCountdownRunsOnRealTimeOnlyWhileItShows) {
+    Trust("2027-03-10 23:59:58");
+    DataControl::SetDiamondRefreshTime(5);
+    diamond().ShowShop();
+    Step();
+    DataControl::SetDiamondRefreshTime(5);
+    const std::string stock = DataControl::GetShopItemStr("dia_");
+    timing::SetScale(2.5f);
+    RunFor(0.5f);
+    EXPECT_FALSE(diamond()._free_refresh);
+    EXPECT_TRUE(diamond()._refresh_lefttime_show->active());
+    RunFor(1.6f);
+    timing::SetScale(1);
+    EXPECT_TRUE(diamond()._free_refresh);
+    EXPECT_EQ(DataControl::GetDiamondRefreshTime(), 0);
+    EXPECT_TRUE(diamond()._free_refresh_show->active());
+    EXPECT_FALSE(diamond()._refresh_lefttime_show->active());
+    EXPECT_EQ(DataControl::GetShopItemStr("dia_"), stock);
+    diamond().OnClickClose();
+    const double left = diamond()._refresh_time.left();
+    RunFor(1);
+    EXPECT_EQ(diamond()._refresh_time.left(), left);
+}
+
 // What the stamp of the last stock says at the next opening: a day gone by brings a free refresh and sets the price
 // back, a stamp ahead of today is only replaced by now; neither changes the stock nor its stamp otherwise.
 TEST_F(Shops, ARefreshingShopsNextOpeningFollowsTheDayOfItsLastStock) {
