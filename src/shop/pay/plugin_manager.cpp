@@ -142,10 +142,11 @@ void PluginManager::PayResult(const std::string& result) {
         return;
     }
     // Only the payment under way is granted on the device, and only once: a repeated or stray answer grants
-    // nothing, and an empty id is never recorded.
+    // nothing, and an empty id is never recorded. "cur_item" is the WeChat and channel routes' word for it; an
+    // Alipay payment answers the id that was paid.
     const std::string pending = _cur_payitem;
-    const bool names_pending =
-        !pending.empty() && (result == "cur_item" || result == pending || result == flow.GetFinalPayItem(pending));
+    const bool names_pending = !pending.empty() && ((result == "cur_item" && _cur_pay_type == 1) || result == pending ||
+                                                    result == flow.GetFinalPayItem(pending));
     if (names_pending) _cur_payitem.clear();
     if (_svr_offline() && names_pending) {
         flow.OnBuySuccess(pending);

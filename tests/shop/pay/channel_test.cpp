@@ -594,6 +594,19 @@ TEST_F(PayBridge, EachPaymentAnswerEndsAsItsRouteAndTheServerSay) {
     }
 }
 
+// "cur_item" stands for the payment under way only on WeChat Pay's route: Alipay answers with the id it paid, so on its
+// route the text is taken as it is, grants nothing and leaves the payment under way alone.
+TEST_F(PayBridge, CurItemOnTheAlipayRouteIsNoPaymentUnderWay) {
+    plugin()._cur_pay_type = 0;
+    plugin()._cur_payitem = "Vellmoor_Buy30";
+    offline = true;
+    flow().ShowPurchasePanel(true);
+    plugin().PayResult("cur_item");
+    EXPECT_FALSE(flow().PurchasePanelShown());
+    EXPECT_TRUE(grants.empty());
+    EXPECT_EQ(plugin()._cur_payitem, "Vellmoor_Buy30");
+}
+
 TEST_F(PayBridge, TheChannelsPayResultIsLoggedAndEndsAsTheSuccessOrFailureOfThePaymentUnderWay) {
     TestBed::Instance()->_android_platform = eAndroidPlatform::Oppo;
     offline = true;
