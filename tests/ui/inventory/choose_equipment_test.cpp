@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/sound_manager.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/storage/equipment_bag.h"
 #include "platform/text/text.h"
@@ -14,6 +15,7 @@
 #include "ui/inventory/chooser/choice_chips.h"
 #include "ui/inventory/chooser/choose_equipment_dlg.h"
 #include "ui/inventory/equipment/equipment_item_control.h"
+#include "ui/theme/theme.h"
 #include "units/char_control.h"
 
 namespace {
@@ -23,6 +25,7 @@ using Attr = eEquipmentAttrType;
 using SP = eEquipmentChooseSP;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::IsEmpty;
 
 constexpr int kHeadSlot = 0;
 
@@ -55,6 +58,25 @@ struct ChooseEquipment : GameTest {
     bool Open(std::shared_ptr<Equipment> worn, int index = 0) {
         return chooser().ShowSelectEquipmentDlg(kHeadSlot, std::move(worn), false, hero(index)._charType);
     }
+    // A piece with a middling line of each kind, in this order, and nothing else.
+    static std::shared_ptr<Equipment> Piece(eEquipmentType type, int level, int forge, int quality,
+                                            std::vector<Attr> kinds) {
+        auto piece = EquipmentGenerator::GenerateFixedEquipment(level, type, 0, 0, 0, eSuitType::None, 0);
+        piece->_data._forge_level = forge;
+        piece->_data._quality = quality;
+        piece->_data._attrs.clear();
+        for (const Attr kind : kinds) piece->_data._attrs.push_back({._type = kind, ._value1 = 100, ._level = level});
+        return piece;
+    }
+    // The chips' titles, in order.
+    static std::vector<std::string> ChipTitles() {
+        std::vector<std::string> titles;
+        for (const auto* chip : Shown("choose_equipment")->GetAllBelow<ChooseEquipAttrType>(true)) {
+            titles.push_back(chip->_title->text());
+        }
+        return titles;
+    }
+    static std::string Titled(const char* key, int count) { return fmt::format("{}({})", text::Get(key), count); }
     static std::vector<std::string> Chips() {
         std::vector<std::string> names;
         for (const auto* chip : Shown("choose_equipment")->GetAllBelow<ChooseEquipAttrType>(true)) {
@@ -134,8 +156,11 @@ TEST_F(ChooseEquipment, ElementalChipsAreOfferedOnlyToTheHeroesWhoDealThem) {
     ShowHero(0);
     ASSERT_TRUE(Open(nullptr, 0));
     EXPECT_THAT(elemental(), ElementsAre("chip_AddPhysicDamage"));
-    for (const auto& [index, chips] : std::vector<std::pair<int, std::vector<std::string>>>{
-             {8, {"chip_AddFireDamage", "chip_AddDarkDamage"}}, {12, {"chip_AddColdDamage", "chip_AddDarkDamage"}}}) {
+    for (const auto& [index, chips] :
+         std::vector<std::pair<int, std::vector<std::string>>>{{8, {"chip_AddFireDamage", "chip_AddDarkDamage"}},
+                                                               {12, {"chip_AddColdDamage", "chip_AddDarkDamage"}},
+                                                               {1, {"chip_AddThunderDamage"}},
+                                                               {2, {"chip_AddFireDamage"}}}) {
         ShowHero(index);
         ASSERT_TRUE(Open(nullptr, index));
         std::vector<std::string> expected = chips;
@@ -227,6 +252,175 @@ TEST_F(ChooseEquipment, ChipsNameTheirCriterionOrTypeAndCount) {
     EXPECT_EQ(title(), Equipment::GetPartDesc(Chest) + "(2)");
     chip.Setup({}, {}, 5);
     EXPECT_EQ(title(), Equipment::GetPartDesc(Chest) + "(2)");
+}
+
+TEST_F(ChooseEquipment, AnEmptyWeaponSlotWithNothingThatFitsNamesEveryWeaponTheHeroCanUse) {
+    ShowHero(3);
+    hero(3)._canuse_weapon_types = {Weapon_Sword, Weapon_Pike};
+    TakeTips();
+    Own({Piece(eEquipmentType::Head, 10, 0, 1, {Attr::Attr_Str})});
+    EXPECT_FALSE(chooser().ShowSelectEquipmentDlg(3, nullptr, false, hero(3)._charType));
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Format("tip_no_equip", Equipment::GetPartDesc(Weapon_Sword) + "," +
+                                                                         Equipment::GetPartDesc(Weapon_Pike))));
+    EXPECT_FALSE(Shown("choose_equipment"));
+    EXPECT_EQ(bag().GetBagItemCount(), 1);
+}
+
+TEST_F(ChooseEquipment, TheCandidatesAreRankedByTheMainAttributeTimesAHundredPlusLevelAndForge) {
+    ShowHero(0);
+    hero(0)._charState._level = 60;
+    // Without strength the score is level and forge: 20, 18 and 19. The bag's own order puts the better quality first.
+    const auto strong = Piece(eEquipmentType::Head, 1, 0, 0, {Attr::Attr_Str});
+    const auto a = Piece(eEquipmentType::Head, 20, 0, 0, {});
+    const auto b = Piece(eEquipmentType::Head, 13, 5, 4, {});
+    const auto c = Piece(Head_Dex, 15, 4, 0, {Attr::Attr_Dex});
+    Own({a, b, c, strong});
+    std::string slot_name;
+    ASSERT_EQ(BagControl::GetEquipmentBySlotIndex(kHeadSlot, 0, slot_name).front(), b);
+    ASSERT_TRUE(chooser().ShowSelectEquipmentDlg(kHeadSlot, nullptr, false, eCharType::Str));
+    Step();
+    EXPECT_THAT(chooser().GetEquipmentBySP(SP::All), ElementsAre(strong, a, c, b));
+    EXPECT_THAT(Listed(), ElementsAre(strong, a, c, b));
+    for (const auto* card : Shown("choose_equipment")->GetAllBelow<EquipmentItemControl>(true)) {
+        if (card->object().name == "worn") continue;
+        EXPECT_EQ(card->GetFromType(), EquipmentItemType::Bag);
+        EXPECT_EQ(card->GetHeroIndex(), 0);
+        EXPECT_EQ(card->GetSlotIndex(), kHeadSlot);
+    }
+}
+
+TEST_F(ChooseEquipment, EachOpeningRemakesTheChipsAndShowsTheNoticeOnlyWhileNothingFits) {
+    const auto worn = Piece(Chest, 20, 0, 2, {Attr::Attr_Str});
+    ShowHero(0);
+    hero(0)._charState.GetCurrentEquipments()[1] = worn;
+    const auto critical = Piece(eEquipmentType::Head, 10, 0, 1, {Attr::Attr_Str, Attr::CritRate});
+    const auto suited = Piece(eEquipmentType::Head, 11, 0, 1, {Attr::Attr_Str});
+    suited->_data._suit_id = eSuitType{3};
+    Own({critical, suited, Piece(Foot, 10, 0, 1, {Attr::Attr_Str})});
+    std::string chest;
+    BagControl::GetEquipmentBySlotIndex(1, 0, chest);
+    const std::string notice = text::Format("tip_no_equip", chest);
+
+    ASSERT_TRUE(chooser().ShowSelectEquipmentDlg(1, worn, false, eCharType::Str));
+    Step();
+    EXPECT_THAT(TakeTips(), IsEmpty());
+    EXPECT_TRUE(Chips().empty());
+    EXPECT_THAT(probe::VisibleTexts(), testing::Contains(notice));
+    const EquipmentItemControl& card = *Shown("worn")->Get<EquipmentItemControl>();
+    EXPECT_EQ(card.GetCurEquipment(), worn);
+    EXPECT_EQ(card.GetFromType(), EquipmentItemType::Hero);
+    EXPECT_EQ(card.GetSlotIndex(), 1);
+
+    ASSERT_TRUE(chooser().ShowSelectEquipmentDlg(kHeadSlot, nullptr, false, eCharType::Str));
+    Step();
+    EXPECT_THAT(Chips(), ElementsAre("chip_All", "chip_CritRate", "chip_Suit", "chip_MainAttr"));
+    EXPECT_THAT(probe::VisibleTexts(), testing::Not(testing::Contains(notice)));
+
+    ASSERT_TRUE(chooser().ShowSelectEquipmentDlg(2, nullptr, false, eCharType::Str));
+    Step();
+    EXPECT_THAT(ChipTitles(), ElementsAre(Titled("EquipSP_All", 1), Titled("EquipSP_MainAttr", 1)));
+    EXPECT_THAT(Chips(), ElementsAre("chip_All", "chip_MainAttr"));
+}
+
+TEST_F(ChooseEquipment, AnAgileHerosMainAttributeChipCountsAgilityAndNotStrength) {
+    ShowHero(0);
+    const auto strong = Piece(eEquipmentType::Head, 10, 0, 1, {Attr::Attr_Str});
+    const auto agile = Piece(Head_Dex, 10, 0, 1, {Attr::Attr_DexPercent, Attr::Attr_DexPercent20});
+    Own({strong, agile});
+    ASSERT_TRUE(chooser().ShowSelectEquipmentDlg(kHeadSlot, nullptr, false, eCharType::Dex));
+    Step();
+    EXPECT_THAT(chooser().GetEquipmentBySP(SP::MainAttr), ElementsAre(agile));
+    EXPECT_THAT(ChipTitles(), testing::Contains(Titled("EquipSP_MainAttr", 1)));
+    // Percents are no agility of the first line: both score their level alone.
+    EXPECT_THAT(Listed(), ElementsAre(strong, agile));
+}
+
+TEST_F(ChooseEquipment, ChipsCountTheirCandidatesInTheTablesOrder) {
+    ShowHero(0);
+    // Strength is no main attribute of an intelligent hero: the chip for it stays away.
+    const auto critical = Piece(eEquipmentType::Head, 10, 0, 1, {Attr::Attr_Str, Attr::CritRate});
+    const auto suited = Piece(eEquipmentType::Head, 11, 0, 1, {Attr::Attr_Str});
+    suited->_data._suit_id = eSuitType{3};
+    const auto dodging = Piece(eEquipmentType::Head, 12, 0, 1, {Attr::Attr_Str, Attr::DodgeRate});
+    Own({critical, suited, dodging});
+    ASSERT_TRUE(chooser().ShowSelectEquipmentDlg(kHeadSlot, nullptr, false, eCharType::Int));
+    Step();
+    EXPECT_THAT(ChipTitles(),
+                ElementsAre(Titled("EquipSP_All", 3), Titled("EquipSP_CritRate", 1), Titled("EquipSP_Suit", 1),
+                            Titled("EquipSP_Defense", 1), Titled("EquipSP_Dodge", 1)));
+    EXPECT_THAT(Listed(), ElementsAre(dodging, suited, critical));
+}
+
+TEST_F(ChooseEquipment, ChoosingAChipUnchoosesItsSiblingsAndTellsOnce) {
+    Object& row = Canvas::Layer(CanvasLayer::Dialogs).AddChild("row");
+    std::vector<ChooseEquipAttrType*> chips;
+    std::vector<const ChooseEquipAttrType*> told;
+    for (const SP sp : {SP::All, SP::CritRate, SP::Suit}) {
+        chips.push_back(&row.AddChild().Add<ChooseEquipAttrType>());
+        chips.back()->Setup(
+            sp, [&](const ChooseEquipAttrType& chip) { told.push_back(&chip); }, 1);
+    }
+    chips[0]->OnChooseType();
+    told.clear();
+    chips[1]->OnChooseType();
+    const auto chosen = [](const ChooseEquipAttrType* chip) {
+        return chip->object().Get<theme::Selectable>()->selected();
+    };
+    EXPECT_FALSE(chosen(chips[0]));
+    EXPECT_TRUE(chosen(chips[1]));
+    EXPECT_FALSE(chosen(chips[2]));
+    EXPECT_THAT(told, ElementsAre(chips[1]));
+}
+
+TEST_F(ChooseEquipment, AnOrderedChipShowsItsPlaceAndLeavesItToWhoeverHears) {
+    auto& chip = Canvas::Layer(CanvasLayer::Dialogs).AddChild().Add<AutoEquipSelType>();
+    int heard = 0;
+    chip.Setup(SP::CritValue, [&](AutoEquipSelType&) { ++heard; });
+    EXPECT_EQ(chip._title->text(), text::Get("EquipSP_CritValue"));
+    EXPECT_EQ(chip._lb_order->text(), "");
+    const auto chosen = [&] { return chip.object().Get<theme::Selectable>()->selected(); };
+    EXPECT_FALSE(chosen());
+    chip.SetOrder(2);
+    EXPECT_EQ(chip._lb_order->text(), "2");
+    EXPECT_TRUE(chosen());
+    chip.SetOrder(-1);
+    EXPECT_EQ(chip._lb_order->text(), "");
+    EXPECT_FALSE(chosen());
+    chip.OnClicked();
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(chip._order, -1);
+}
+
+TEST_F(ChooseEquipment, ChoosingForAnEmptySlotTakesThePieceFromTheBagAndTheWornPieceChangesNothing) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    ShowHero(0);
+    hero(0)._charState._level = 60;
+    const auto chosen = Piece(eEquipmentType::Head, 20, 0, 2, {Attr::Attr_Str});
+    Own({chosen});
+    for (int i = 0; i < 10; ++i) Own({Piece(Chest, 5, 0, 1, {Attr::Attr_Str})});
+    ASSERT_TRUE(chooser().ShowSelectEquipmentDlg(kHeadSlot, nullptr, false, eCharType::Str));
+    Step();
+    ASSERT_TRUE(Click("card_button", *Shown("candidate_0")));
+    EXPECT_EQ(bag().PosOf(*chosen), -1);
+    EXPECT_EQ(bag().GetBagItemCount(), 10);
+    EXPECT_EQ(hero(0)._charState.GetCurrentEquipments().at(kHeadSlot), chosen);
+    EXPECT_FALSE(Shown("choose_equipment"));
+    EXPECT_THAT(sounds, ElementsAre("EquipWeapon"));
+
+    // The piece that the slot already wears.
+    sounds.clear();
+    ASSERT_TRUE(chooser().ShowSelectEquipmentDlg(kHeadSlot, chosen, false, eCharType::Str));
+    Step();
+    chooser().OnSelectEquipment(chosen);
+    EXPECT_EQ(hero(0)._charState.GetCurrentEquipments().at(kHeadSlot), chosen);
+    EXPECT_EQ(bag().PosOf(*chosen), -1);
+    EXPECT_EQ(bag().GetBagItemCount(), 10);
+    const EquipmentItemControl& card = *scene::Root().Find("worn")->Get<EquipmentItemControl>();
+    EXPECT_EQ(card.GetCurEquipment(), chosen);
+    EXPECT_EQ(card.GetFromType(), EquipmentItemType::Bag);
+    EXPECT_FALSE(Shown("choose_equipment"));
+    EXPECT_THAT(sounds, ElementsAre("EquipWeapon"));
 }
 
 }  // namespace
