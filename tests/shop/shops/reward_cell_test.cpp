@@ -317,6 +317,22 @@ TEST_F(RewardCell, ALegendaryShowsTheCollectionMarkWhileTheBookLacksIt) {
     }
 }
 
+TEST_F(RewardCell, SettingUpAnItemLiftsTheSoldOutVeilThatTheCellWore) {
+    const auto piece = Piece();
+    piece->_locked = true;
+    RewardItemControl& cell = Cell();
+    cell.Setup(piece, true, true);
+    cell.SetupToSell(eShopCoinType::Gold);
+    ASSERT_TRUE(cell._soldout->active());
+    ASSERT_FALSE(cell._lv_count->object().active());
+    const auto stack = Stack(Other_ExpBook, 4);
+    stack->_locked = true;
+    cell.Setup(stack, true, true);
+    EXPECT_FALSE(cell._soldout->active());
+    EXPECT_TRUE(cell._lv_count->object().active());
+    EXPECT_EQ(cell._lv_count->text(), "x4");
+}
+
 TEST_F(RewardCell, ASoulShowsItsShortNameInItsOwnColours) {
     RewardItemControl& cell = Cell();
     cell.Setup(Stack(Other_ExpBook, 2), true, true);
