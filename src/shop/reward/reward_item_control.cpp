@@ -1,6 +1,7 @@
 #include "shop/reward/reward_item_control.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/data_control.h"
 #include "core/global_things.h"
@@ -30,8 +31,8 @@ bool IsMoneyBag(const ItemBase& item) {
            (stack->_type == eEquipMatItemType::Other_MoneyBag || stack->_type == eEquipMatItemType::Other_DiamondBag);
 }
 
-// Whether the player holds the price, night crystals counting whole units.
-bool Affordable(eShopCoinType coin, double price) {
+// Whether the player holds the price, night crystals counting whole units; nothing for a currency not known here.
+std::optional<bool> Affordable(eShopCoinType coin, double price) {
     switch (coin) {
         case eShopCoinType::Gold:
             return price <= DataControl::Instance()->GetGold();
@@ -40,7 +41,7 @@ bool Affordable(eShopCoinType coin, double price) {
         case eShopCoinType::YeShuiJing:
             return MaterialBag::Instance()->GetItemCount(eEquipMatItemType::YeShuiJing) >= std::trunc(price);
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -104,6 +105,7 @@ void RewardItemControl::Setup(std::shared_ptr<ItemBase> item, bool show_name, bo
     _icon->SetColor(kWhite);
     _name->SetText(_item->_descname);
     _name->SetColor(_item->GetNameColor());
+    _name->SetOutline(kBlack);
     _name->object().SetActive(show_name);
     _icon_bg->SetColor(_item->GetIconBGColor());
     _frame->SetColor(_item->GetFrameColor());
@@ -189,7 +191,9 @@ void RewardItemControl::SetupToSell(eShopCoinType coin_type) {
             _sell_icon->SetPicture(things._icon_yeshuijing);
             break;
     }
-    _sell_value->SetColor(Affordable(coin_type, price) ? kAffordable : kTooDear);
+    // A currency the cell does not know leaves the icon and the colour as they were.
+    if (const std::optional<bool> affordable = Affordable(coin_type, price))
+        _sell_value->SetColor(*affordable ? kAffordable : kTooDear);
     RefreshSoldOut();
 }
 

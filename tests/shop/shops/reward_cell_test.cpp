@@ -535,4 +535,31 @@ TEST_F(RewardCell, FewerPiecesThanCardsLeaveTheLastCardAsItWasAndGiveNothingMore
     }
 }
 
+// An item's name is outlined in black from the start, priced or not.
+TEST_F(RewardCell, AnItemsNameIsOutlinedInBlackFromTheStart) {
+    RewardItemControl& cell = Cell();
+    cell.Setup(Design(eEquipmentType::Chest, 42, 3), true, true);
+    EXPECT_EQ(cell._name->outline(), kBlack);
+}
+
+// A currency the cell does not know leaves the price's icon and colour as they were.
+TEST_F(RewardCell, AnUnknownCurrencyChangesNeitherTheIconNorTheColour) {
+    const auto books = Stack(Other_ExpBook, 1);
+    for (const double gold : {0.0, 1e9}) {
+        SCOPED_TRACE(gold);
+        data().SetGold(gold);
+        RewardItemControl& cell = Cell();
+        cell.Setup(books, true, true);
+        cell.SetupToSell(eShopCoinType::Gold);
+        const Color colour = cell._sell_value->color();
+        cell.SetupToSell(static_cast<eShopCoinType>(3));
+        EXPECT_EQ(ToInt(cell.coin_type()), 3);
+        EXPECT_TRUE(cell.IsOffer());
+        EXPECT_EQ(cell._sell_value->text(),
+                  Utils::GetNumberStr(ItemBase::GetSellValue(books.get(), cell.coin_type()), 2));
+        EXPECT_EQ(cell._sell_icon->picture(), GlobalThings::Instance()->_icon_gold);
+        EXPECT_EQ(cell._sell_value->color(), colour);
+    }
+}
+
 }  // namespace

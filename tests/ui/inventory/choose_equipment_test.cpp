@@ -423,6 +423,23 @@ TEST_F(ChooseEquipment, ChoosingForAnEmptySlotTakesThePieceFromTheBagAndTheWornP
     EXPECT_THAT(sounds, ElementsAre("EquipWeapon"));
 }
 
+// Only a piece that the chosen chip lists is put on.
+TEST_F(ChooseEquipment, OnlyAPieceThatTheChosenChipListsIsPutOn) {
+    ShowHero(0);
+    const auto critical = Piece(eEquipmentType::Head, 10, 0, 1, {Attr::Attr_Str, Attr::CritRate});
+    const auto plain = Piece(eEquipmentType::Head, 12, 0, 1, {Attr::Attr_Str});
+    Own({critical, plain});
+    ASSERT_TRUE(Open(nullptr));
+    Step();
+    ASSERT_TRUE(Click("chip_CritRate"));
+    Step();
+    ASSERT_THAT(Listed(), ElementsAre(critical));
+    chooser().OnSelectEquipment(plain);
+    EXPECT_NE(bag().PosOf(*plain), -1);
+    EXPECT_FALSE(hero(0)._charState.GetCurrentEquipments().contains(kHeadSlot));
+    EXPECT_FALSE(Shown("choose_equipment"));
+}
+
 }  // namespace
 
 // The worn piece and two candidates fit the page side by side, each card whole inside the list that holds it, on every

@@ -172,7 +172,7 @@ void ChooseEquipmentDlg::OnSelectEquipment(std::shared_ptr<Equipment> equipment)
         _cur_equipment->Setup(equipment, equipment->_data._type, Role::Drop, EquipmentItemType::Bag, Hero()._char_index,
                               _slot_index);
     }
-    if (std::ranges::count(_all_equip_list, equipment) && StillWorn(_slot_index, _orig_equipment) &&
+    if (std::ranges::count(_candidates, equipment) && StillWorn(_slot_index, _orig_equipment) &&
         EquipmentBag::Instance()->RemoveItem(*equipment)) {
         if (!_orig_equipment || PutInBag(_orig_equipment)) {
             HeroInfoControl::Instance()->SetHeroEquipment(_slot_index, equipment);
