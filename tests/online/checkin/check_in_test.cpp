@@ -5,6 +5,8 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <sstream>
 
 #include "core/data_control.h"
 #include "core/offline_manager.h"
@@ -13,6 +15,7 @@
 #include "items/storage/material_bag.h"
 #include "online/checkin/pay_check.h"
 #include "online/options/option_control.h"
+#include "platform/store/store.h"
 #include "platform/system/settings.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
@@ -213,10 +216,27 @@ struct ScriptedReplies : CheckInScene {
             bodies[name] = request.body;
             ++counts[name];
             signatures[name] = request.get_header_value("verify");
+            if (const auto status = statuses.find(name); status != statuses.end()) response.status = status->second;
             response.set_content(replies[name], "application/json");
         });
         serving.emplace(http_server);
         PointAt(serving->Url(""), "Android");
+    }
+    int Asked(const std::string& name) {
+        const std::lock_guard lock(mutex);
+        return counts[name];
+    }
+    // The game times from now, a frame's worth apart, at which requests to `name` reach the server, until `wanted`
+    // of them have or `seconds` have passed.
+    std::vector<float> TimesAsked(const std::string& name, size_t wanted, float seconds) {
+        std::vector<float> times;
+        int seen = Asked(name);
+        for (int frame = 1; frame * kFrame <= seconds && times.size() < wanted; ++frame) {
+            Step();
+            AwaitNetwork(*_engine);
+            for (const int now = Asked(name); seen < now; ++seen) times.push_back(static_cast<float>(frame) * kFrame);
+        }
+        return times;
     }
     std::string Body(const std::string& name) {
         const std::lock_guard lock(mutex);
@@ -226,6 +246,11 @@ struct ScriptedReplies : CheckInScene {
         const std::lock_guard lock(mutex);
         replies[name] = text;
     }
+    // The HTTP status that answers `name` from now on.
+    void Answer(const std::string& name, int status) {
+        const std::lock_guard lock(mutex);
+        statuses[name] = status;
+    }
     void CheckIn(const std::string& text) {
         Reply("UserPrepareData", text);
         Run(check_in().CheckInAsyc());
@@ -233,7 +258,7 @@ struct ScriptedReplies : CheckInScene {
 
     std::mutex mutex;
     std::map<std::string, std::string> replies, bodies, signatures;
-    std::map<std::string, int> counts;
+    std::map<std::string, int> counts, statuses;
     httplib::Server http_server;
     std::optional<Serving> serving;
 };
@@ -343,19 +368,37 @@ TEST_F(ScriptedReplies, MutatedRepliesChangeNothingTheyDoNotSay) {
 
 TEST_F(ScriptedReplies, PaymentRepliesAsTheyCome) {
     Serve();
-    // A prepay without its order parameters, or refused, ends in empty texts.
-    for (const std::string& text : {std::string(R"({"code":0,"appid":"a","prepayid":"p"})"),
-                                    std::string(R"({"code":3,"appid":"a","prepayid":"p"})"), std::string("garbage")}) {
+    // A prepay refused, unanswered or unread ends in empty texts, and one without its order's ids in the failure tip.
+    const struct {
+        int status;
+        std::string text;
+        bool tip;
+    } prepay_cases[] = {
+        {200, R"({"code":0,"appid":"a","prepayid":"p"})", false},
+        {200, R"({"code":3,"appid":"a","prepayid":"p"})", true},
+        {200, "garbage", true},
+        {200, R"({"code":0,"appid":"a","partnerid":"b"})", true},
+        {200, R"({"appid":"a","prepayid":"p"})", true},
+        {500, R"({"code":0,"appid":"a","prepayid":"p"})", true},
+    };
+    for (const auto& [status, text, tip] : prepay_cases) {
+        SCOPED_TRACE(testing::Message() << status << " " << text);
         Reply("prepay2", text);
+        Answer("prepay2", status);
         prepays.clear();
+        (void)TakeTips();
         pay().GetWXPrepay("Vellmoor_Buy12", "", 0);
         ASSERT_TRUE(Settle([&] { return !prepays.empty(); }));
         // Passed on unchanged: the bridge refuses an order without all its parameters.
-        EXPECT_EQ(prepays[0][0].empty(), !text.starts_with(R"({"code":0)")) << text;
+        EXPECT_EQ(prepays[0][0].empty(), status != 200 || !text.starts_with(R"({"code":0)"));
         if (!prepays[0][0].empty()) {
             EXPECT_EQ(prepays[0][4], "");
+        } else {
+            EXPECT_EQ(prepays[0], PayCheck::Prepay{});
         }
+        EXPECT_EQ(testing::Value(TakeTips(), testing::Contains(text::Get("ui_buy_failed"))), tip);
     }
+    Answer("prepay2", 200);
     EXPECT_THAT(Body("prepay2"), testing::StartsWith("uuid=dev-1&buy_id=Vellmoor_Buy12&buy_title="));
     // A whole order: its seven parameters follow the product in their order, and the price goes in whole yuan.
     Reply("prepay2", R"({"code":0,"appid":"A","partnerid":"B","prepayid":"C","package":"D","noncestr":"E",)"
@@ -592,6 +635,93 @@ TEST_F(ScriptedReplies, EachPayCheckAskedDuringTheCooldownComesAtItsEnd) {
     EXPECT_EQ(Body("checkpay"), "uuid=dev-1");
 }
 
+// A check with the cooldown run out, at nought or past it, starts it again and goes after its drawn wait alone; one
+// within it goes at the cooldown's end, its wait later. iOS, and the editor unless it plays Android, send none, but
+// the cooldown starts all the same.
+TEST_F(ScriptedReplies, APayCheckGoesAfterItsWaitWhereverAndroidsRulesHold) {
+    Serve();
+    Reply("checkpay", R"({"code":0,"buy_item":"Vellmoor_Buy30"})");
+    (void)Settle([] { return false; }, 1.5f);  // the scene's start asked for one
+    pay()._check_wait_min = pay()._check_wait_max = 0.75f;
+    const struct {
+        const char* platform;
+        bool android_editor;
+        float cooldown, cooldown_after;
+        std::optional<float> asked_at;
+    } cases[] = {
+        {"Android", false, 0, 30, 0.75f},       {"Android", false, -0.25f, 30, 0.75f},
+        {"Android", false, 20, 20, 20.75f},     {"IPhone", false, 0, 30, std::nullopt},
+        {"Editor", false, 0, 30, std::nullopt}, {"Editor", true, 0, 30, 0.75f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.platform << (c.android_editor ? " as Android" : "") << ", cooldown "
+                                        << c.cooldown);
+        settings::Set("platform", c.platform);
+        TestBed::Instance()->_android_editor = c.android_editor;
+        bought.clear();
+        cloud()._check_pay_cd = c.cooldown;
+        pay().CheckPay();
+        EXPECT_EQ(cloud()._check_pay_cd, c.cooldown_after);
+        const std::vector<float> times = TimesAsked("checkpay", 1, c.asked_at.value_or(10) + 1);
+        if (c.asked_at) {
+            ASSERT_EQ(times.size(), 1u);
+            EXPECT_NEAR(times[0], *c.asked_at, 1.5f * kFrame);
+            EXPECT_TRUE(Settle([this] { return !bought.empty(); }));
+            EXPECT_THAT(bought, ElementsAre("Vellmoor_Buy30"));
+        } else {
+            EXPECT_THAT(times, IsEmpty());
+            EXPECT_THAT(bought, IsEmpty());
+        }
+    }
+    EXPECT_EQ(Body("checkpay"), "uuid=dev-1");
+    const std::lock_guard lock(mutex);
+    EXPECT_FALSE(signatures["checkpay"].empty());
+}
+
+// The product is granted first, then the server's total is stored whatever the code, read as a float and cut.
+TEST_F(ScriptedReplies, APayCheckGrantsANamedProductOnlyWithCodeNoughtAndThenStoresAnyTotal) {
+    Serve();
+    (void)Settle([] { return false; }, 1.5f);  // the scene's start asked for one
+    std::vector<int> totals_at_grant;
+    pay()._buy_succeeded.Connect(
+        *this, [&totals_at_grant](const std::string&) { totals_at_grant.push_back(DataControl::GetTotalPay()); });
+    const struct {
+        const char* reply;
+        std::vector<std::string> bought;
+        int total;
+    } cases[] = {
+        {R"({"code":0,"buy_item":"Vellmoor_Buy68","totalpay":98})", {"Vellmoor_Buy68"}, 98},
+        {R"({"buy_item":"Vellmoor_Buy12"})", {}, 50},
+        {R"({"code":1,"totalpay":16777217})", {}, 16777216},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        DataControl::SetTotalPay(50);
+        bought.clear();
+        totals_at_grant.clear();
+        Reply("checkpay", c.reply);
+        Run(pay().CheckPayAsyc(0));
+        EXPECT_EQ(bought, c.bought);
+        EXPECT_EQ(totals_at_grant, std::vector<int>(c.bought.size(), 50));
+        EXPECT_EQ(DataControl::GetTotalPay(), c.total);
+    }
+}
+
+// The prepay goes two seconds after it is asked, with the catalogue's title and whole-yuan price for the product;
+// the description and cost that the store passes along are not used.
+TEST_F(ScriptedReplies, APrepayWaitsTwoSecondsAndNamesTheProductAsTheCatalogueDoes) {
+    Serve();
+    Restart();  // the waits as the game has them
+    pay().GetWXPrepay("Vellmoor_Buy68", "some desc", 1);
+    const std::vector<float> times = TimesAsked("prepay2", 1, 3);
+    ASSERT_EQ(times.size(), 1u);
+    EXPECT_NEAR(times[0], 2, 1.5f * kFrame);
+    std::vector<std::string> fields;
+    std::istringstream body(Body("prepay2"));
+    for (std::string field; std::getline(body, field, '&');) fields.push_back(httplib::detail::decode_url(field, true));
+    EXPECT_THAT(fields, ElementsAre("uuid=dev-1", "buy_id=Vellmoor_Buy68", "buy_title=紫晶：68元", "price=68"));
+}
+
 TEST_F(ScriptedReplies, AReceiptGoesOnlyWithADeviceIdAndIsMarkedSentOnlyWhenTaken) {
     Serve();
     Reply("AddReceipt", R"({"code":1})");
@@ -601,6 +731,14 @@ TEST_F(ScriptedReplies, AReceiptGoesOnlyWithADeviceIdAndIsMarkedSentOnlyWhenTake
     EXPECT_TRUE(Settle([this] { return !Body("AddReceipt").empty(); }));
     Step(20);
     EXPECT_FALSE(DataControl::GetReceiptSended());
+    // Unanswered, it is neither marked nor sent again.
+    Reply("AddReceipt", R"({"code":0})");
+    Answer("AddReceipt", 500);
+    pay().AddReceipt("Vellmoor_FirstBuy68_3");
+    (void)Settle([] { return false; }, 3);
+    EXPECT_EQ(Asked("AddReceipt"), 2);
+    EXPECT_FALSE(DataControl::GetReceiptSended());
+    Answer("AddReceipt", 200);
     pay().AddReceiptData("Vellmoor_FirstBuy68_2");
     EXPECT_TRUE(Settle([] { return DataControl::GetReceiptSended(); }));
     EXPECT_EQ(Body("AddReceiptData"), "uuid=dev-1&receipt=Vellmoor_FirstBuy68_2");
@@ -616,6 +754,12 @@ TEST_F(ScriptedReplies, AReceiptGoesOnlyWithADeviceIdAndIsMarkedSentOnlyWhenTake
     EXPECT_EQ(Body("AddReceipt"), "");
     EXPECT_EQ(Body("AddReceiptData"), "");
     EXPECT_FALSE(DataControl::GetReceiptSended());
+    // Nor without one stored at all, and none is made up for it.
+    store::Delete("uuid");
+    pay().AddReceipt("Vellmoor_Buy6");
+    Step(60);
+    EXPECT_EQ(Body("AddReceipt"), "");
+    EXPECT_FALSE(store::Has("uuid"));
 }
 
 // ---- a server that fails

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <functional>
 #include <set>
 
 #include <httplib.h>
@@ -631,6 +632,46 @@ TEST_F(FailingServer, AFrameNeverWaitsForTheNetwork) {
     EXPECT_TRUE(reply->Succeeded());
 }
 
+// Two offline queries overlap when one is slow: whichever ends last says.
+TEST_F(CloudFrame, OfTwoOverlappingOfflineQueriesTheLastToEndSetsTheFlag) {
+    std::atomic<int> offline_queries = 0;
+    std::atomic<bool> released = false;
+    httplib::Server http_server;
+    http_server.Post(".*", [&](const httplib::Request& request, httplib::Response& response) {
+        if (request.path.find("getsvroffline") != std::string::npos && offline_queries++ == 0) {
+            while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            response.status = 500;
+        }
+        response.set_content("0", "text/plain");
+    });
+    Serving serving(http_server);
+    const struct Release {
+        std::atomic<bool>& released;
+        ~Release() { released = true; }
+    } release_at_the_end{released};
+    settings::Set("game_server", serving.Url(""));
+    settings::Set("game_server_backup", serving.Url(""));
+    settings::Set("game_server_timeout", "30");
+    Restart();
+    const auto step_until = [this](const std::function<bool()>& done) {
+        for (int frames = 0; frames < 3000 && !done(); ++frames) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Step();
+        }
+        return done();
+    };
+    // The scene's start asks first, and that answer is held.
+    ASSERT_TRUE(step_until([&] { return offline_queries == 1; }));
+    cloud()._svr_offline = true;
+    const RoutineHandle later = cloud().Start(cloud().RefreshSvrOfflineAsyc());
+    ASSERT_TRUE(step_until([&] { return !later.running(); }));
+    EXPECT_FALSE(cloud()._svr_offline);
+    released = true;
+    AwaitNetwork(*_engine);
+    Step();
+    EXPECT_TRUE(cloud()._svr_offline);
+}
+
 // ---- what the plain requests change
 
 struct ScriptedServer : CloudFrame {
@@ -672,7 +713,7 @@ struct ScriptedServer : CloudFrame {
 TEST_F(ScriptedServer, TheOfflineFlagIsOnlineOnlyForAPlainZero) {
     Serve("Android");
     for (const auto& [text, offline] : std::vector<std::pair<std::string, bool>>{
-             {"0", false}, {"0\n", true}, {"1", true}, {"online", true}, {"", true}, {"0 ", true}}) {
+             {"0", false}, {"0\n", true}, {"1", true}, {"online", true}, {"", true}, {"0 ", true}, {" 0", true}}) {
         replies["IsOffAndroid"] = text;
         cloud()._svr_offline = !offline;
         Run(cloud().RefreshSvrOfflineAsyc());
@@ -683,6 +724,9 @@ TEST_F(ScriptedServer, TheOfflineFlagIsOnlineOnlyForAPlainZero) {
 
 TEST_F(ScriptedServer, TheReviewFlagAndItsTime) {
     Serve("IPhone");
+    (void)Settle([] { return false; }, 3);  // the scene's start asked for it
+    std::vector<bool> told;                 // what the title was told
+    TitleControl::Instance()->_review_mode_set.Connect(*this, [&told](bool sh) { told.push_back(sh); });
     data()._game_version = 1.7f;
     replies["GetSH"] = R"({"sh":1})";
     Run(cloud().GetSHAsyc());
@@ -692,16 +736,30 @@ TEST_F(ScriptedServer, TheReviewFlagAndItsTime) {
     Run(cloud().GetSHAsyc());
     EXPECT_TRUE(cloud()._sh);
     EXPECT_TRUE(OfflineManager::Instance()->ServerValid());
-    replies["GetSH"] = R"({"sh":2})";
-    Run(cloud().GetSHAsyc());
-    EXPECT_FALSE(cloud()._sh);
+    EXPECT_EQ(told, (std::vector<bool>{true}));
+    for (const char* off : {R"({"sh":2})", R"({"sh":0})"}) {
+        cloud()._sh = true;
+        replies["GetSH"] = off;
+        Run(cloud().GetSHAsyc());
+        EXPECT_FALSE(cloud()._sh) << off;
+        EXPECT_EQ(told.back(), false) << off;
+    }
+    EXPECT_EQ(told.size(), 3u);
 
-    settings::Set("platform", "Android");
-    cloud()._sh = true;
-    const size_t before = Asked().size();
-    Run(cloud().GetSHAsyc());
-    EXPECT_FALSE(cloud()._sh);
-    EXPECT_EQ(Asked().size(), before);
+    // Android, and the editor playing it, turn it off at once and ask nothing.
+    for (const char* platform : {"Android", "Editor"}) {
+        SCOPED_TRACE(platform);
+        settings::Set("platform", platform);
+        TestBed::Instance()->_android_editor = true;
+        cloud()._sh = true;
+        told.clear();
+        const size_t before = Asked().size();
+        cloud().Start(cloud().GetSHAsyc());
+        EXPECT_FALSE(cloud()._sh);
+        EXPECT_EQ(told, (std::vector<bool>{false}));
+        (void)Settle([] { return false; }, 3);
+        EXPECT_EQ(Asked().size(), before);
+    }
 }
 
 TEST_F(ScriptedServer, TheServerTimeAndTheNoticeAreTakenAsTheyCome) {
@@ -720,6 +778,9 @@ TEST_F(ScriptedServer, TheServerTimeAndTheNoticeAreTakenAsTheyCome) {
     Run(cloud().GetNoticeAsyc());
     ASSERT_TRUE(cloud()._notice_lb);
     EXPECT_EQ(cloud()._notice_lb->text(), "维护公告 [ff0000]today[-]");
+    // A scene without the label takes the notice all the same.
+    cloud()._notice_lb = nullptr;
+    Run(cloud().GetNoticeAsyc());
 }
 
 TEST_F(ScriptedServer, ThePlainRequestsGoWithoutSignatureOrVersion) {
@@ -735,6 +796,52 @@ TEST_F(ScriptedServer, ThePlainRequestsGoWithoutSignatureOrVersion) {
         EXPECT_THAT(Asked(), testing::Contains(testing::EndsWith(name)));
         const std::lock_guard lock(mutex);
         EXPECT_FALSE(signed_names.contains(name)) << name;
+    }
+}
+
+// Each plain request goes once after its own wait, the offline flag's to the backup server, also when its countdown
+// runs out; only the server time and the review flag carry a form.
+TEST_F(ScriptedServer, EachPlainRequestGoesAfterItsOwnWait) {
+    Serve("Android");
+    settings::Set("game_server_backup", serving->Url("/backup"));
+    Restart();
+    (void)Settle([] { return false; }, 3);  // the scene's own start
+    data()._game_version = 1.7f;
+    DataControl::SetUUID("u1");
+    const std::string base = "/rpgServer/public/index.php/index/";
+    const std::string offline = "/backup" + base + "getsvroffline/IsOffAndroid";
+    CloudSave& c = cloud();
+    const struct {
+        const char* platform;
+        std::function<void()> ask;
+        std::string path, body;
+        float wait;
+    } cases[] = {
+        {"Android", [&c] { c.RefreshSvrOffline(); }, offline, "", 2},
+        {"Android", [&c] { c._refresh_svr_offline_cd = timing::kFixedStep / 2; }, offline, "", 2},
+        {"Android", [&c] { c.GetFAQ(); }, base + "getstatic/GetFAQ", "", 0.5f},
+        {"Android", [&c] { c.RefreshCurTime(); }, base + "gettime/curTime", "uuid=u1", 0},
+        {"IPhone", [&c] { c.Start(c.GetSHAsyc()); }, base + "usergameinfo/GetSH", "ver=1.7", 2},
+        {"Editor", [&c] { c.Start(c.GetSHAsyc()); }, base + "usergameinfo/GetSH", "ver=1.7", 2},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.platform << " " << test.path);
+        settings::Set("platform", test.platform);
+        const auto times_asked = [&] { return std::ranges::count(Asked(), test.path); };
+        const auto before = times_asked();
+        test.ask();
+        int frames = 0;
+        for (; frames * kFrame < test.wait + 1 && times_asked() == before; ++frames) {
+            Step();
+            AwaitNetwork(*_engine);
+        }
+        EXPECT_NEAR(frames * kFrame, test.wait, 3 * kFrame);
+        (void)Settle([] { return false; }, 1);
+        EXPECT_EQ(times_asked(), before + 1);
+        const std::string name = test.path.substr(test.path.rfind('/') + 1);
+        EXPECT_EQ(Body(name), test.body);
+        const std::lock_guard lock(mutex);
+        EXPECT_FALSE(signed_names.contains(name));
     }
 }
 
@@ -802,6 +909,13 @@ TEST_F(ScriptedServer, TheQuestionsSkipGapsAndStopAtTheirBound) {
     Run(cloud().GetFAQAsyc());
     Step();
     EXPECT_EQ(dlg._faq_p->children().size(), 2u);
+    for (const char* empty :
+         {R"({"q1":"x","a1":"y"})", R"({"count":-1,"q1":"x","a1":"y"})", R"({"count":0.5,"q1":"x","a1":"y"})"}) {
+        replies["GetFAQ"] = empty;
+        Run(cloud().GetFAQAsyc());
+        Step();
+        EXPECT_EQ(dlg._faq_p->children().size(), 2u) << empty;
+    }
     replies["GetFAQ"] = R"({"count":2.9,"q1":"1","a1":"1","q2":"2","a2":"2","q3":"3","a3":"3"})";
     Run(cloud().GetFAQAsyc());
     Step();
