@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "combat/display/unit_hud_info_control.h"
 #include "combat/effects/effect_single_target.h"
 #include "core/global_things.h"
@@ -11,6 +13,7 @@
 #include "platform/base/random.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/effects/particles.h"
 #include "platform/render/model.h"
 #include "platform/scene/timing.h"
 #include "platform/text/text.h"
@@ -302,6 +305,97 @@ TEST_F(MapFixturesTest, AnObstacleIsKeptBrokenInTheListOfItsMap) {
     EXPECT_FALSE(data().GetMapItemStateFuBen("t6000"));
 }
 
+// An obstacle reads its own id from the lists of its kind of map, any dungeon's for an instanced one; the thing that it
+// stands for is read from the story's lists alone, wherever the obstacle stands.
+TEST_F(MapFixturesTest, AnObstacleAsksTheListsOfItsKindForItselfAndTheStorysForWhatItStandsFor) {
+    using Store = void (*)(const char*);
+    const Store door = [](const char* id) { DataControl::Instance()->SaveDoorState(id); };
+    const Store dungeon_door = [](const char* id) { DataControl::Instance()->SaveDoorFuBenState(2, id); };
+    const Store far_dungeon_door = [](const char* id) { DataControl::Instance()->SaveDoorFuBenState(4, id); };
+    const Store kill = [](const char* id) { DataControl::Instance()->SaveEnemyState(id); };
+    const Store dungeon_kill = [](const char* id) { DataControl::Instance()->SaveEnemyFuBenState(2, id); };
+    const struct {
+        const char *id, *destroy_for;
+        bool instanced;
+        Store store;
+        const char* stored;
+        bool broken, stands;
+    } kCases[] = {{"t230", "", false, dungeon_door, "t230", false, true},
+                  {"t2102", "", true, dungeon_door, "t2102", true, false},
+                  {"t2102", "", true, far_dungeon_door, "t2102", true, false},
+                  {"t2102", "", true, door, "t2102", false, true},
+                  {"t231", "e232", false, kill, "e231", false, true},
+                  {"t2100", "b2100", true, dungeon_kill, "b2100", false, true},
+                  {"t2100", "b2100", true, kill, "b2100", false, false}};
+    for (const auto& [id, destroy_for, instanced, store, stored, broken, stands] : kCases) {
+        store(stored);
+        auto& obstacle = Place<MapThingControl>(
+            MapThingRecord{._id = id, ._destroy_for_id = destroy_for, ._model = "village/barricade"});
+        obstacle.Init(instanced);
+        EXPECT_EQ(obstacle.IsBroken(), broken) << id << " " << stored;
+        EXPECT_EQ(obstacle.object().active(), stands) << id << " " << stored;
+        data().ClearZhouMuData();
+        for (const int slot : {2, 4}) data().ClearFuBenState(slot);
+    }
+}
+
+// A break shows after its delay in game time: the obstacle bursts, lets the team through and sounds, once. Its pieces
+// fly apart, each its own way, down by one to two units within half a unit across; or they sink by one.
+TEST_F(MapFixturesTest, ABreakShowsAfterItsDelayAndItsPiecesFlyApartOrSink) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    for (const bool fly_apart : {true, false}) {
+        auto& obstacle = Place<MapThingControl>(
+            MapThingRecord{._id = "t230", ._model = "village/barricade", ._drop_or_move_down = fly_apart});
+        obstacle.Init(false);
+        std::vector<Object*> pieces;
+        for (Object* child : obstacle.object().children()) {
+            if (child->Get<Model>()) pieces.push_back(child);
+        }
+        ASSERT_EQ(pieces.size(), 3u);
+        std::vector<Vec3> before;
+        for (const Object* piece : pieces) before.push_back(piece->position);
+        const size_t children = obstacle.object().children().size();
+        sounds.clear();
+        obstacle.Break(0.5f);
+        EXPECT_TRUE(obstacle.IsBroken());
+        EXPECT_TRUE(data().GetMapItemState("t230"));
+        RunFor(0.4f);
+        EXPECT_TRUE(obstacle.object().Get<Collider>()->enabled());
+        EXPECT_EQ(obstacle.object().children().size(), children);
+        EXPECT_THAT(sounds, testing::Not(testing::Contains("MapThingBreak")));
+        RunFor(0.15f);
+        EXPECT_FALSE(obstacle.object().Get<Collider>()->enabled());
+        EXPECT_EQ(obstacle.object().children().size(), children + 1) << "the burst";
+        RunFor(1.2f);
+        EXPECT_EQ(std::ranges::count(sounds, "MapThingBreak"), 1);
+        std::set<float> across;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const Vec3 at = pieces[i]->position;
+            if (fly_apart) {
+                EXPECT_THAT(at.x, testing::AllOf(testing::Ge(-0.5f), testing::Le(0.5f))) << i;
+                EXPECT_THAT(at.y, testing::AllOf(testing::Ge(-2.f), testing::Le(-1.f))) << i;
+                across.insert(at.x);
+            } else {
+                EXPECT_NEAR(at.y, -1, 1e-4f) << i;
+                EXPECT_NEAR(at.x, before[i].x, 1e-4f) << i;
+            }
+        }
+        if (fly_apart) {
+            EXPECT_EQ(across.size(), 3u);
+        }
+        data().ClearZhouMuData();
+    }
+    // The show goes on though the obstacle is switched off meanwhile.
+    auto& hidden = Place<MapThingControl>(MapThingRecord{._id = "t231", ._model = "village/barricade"});
+    hidden.Init(false);
+    sounds.clear();
+    hidden.Break(0.2f);
+    hidden.object().SetActive(false);
+    RunFor(0.4f);
+    EXPECT_EQ(std::ranges::count(sounds, "MapThingBreak"), 1);
+}
+
 // An altar is kept in the story's chest list wherever it stands, and read from there.
 TEST_F(MapFixturesTest, AnAltarIsKeptInTheStorysListEvenInADungeon) {
     map()._cur_map_index = "2_10";
@@ -417,12 +511,20 @@ TEST_F(MapFixturesTest, TheSummoningAltarAnswersFromTheNinthMapOn) {
         EXPECT_NEAR(shown.r, colour.r, 1e-3f) << reach;
         EXPECT_NEAR(shown.g, colour.g, 1e-3f) << reach;
         EXPECT_NEAR(shown.b, colour.b, 1e-3f) << reach;
+        // The altar itself is bright and sparkles, or dull and still.
+        const bool valid = std::string(reach) == "0_8";
+        RunFor(0.15f);
+        EXPECT_EQ(altar.object().GetBelow<Model>(true)->color(), (valid ? kWhite : Color{0.8f, 0.8f, 0.8f})) << reach;
+        const auto effects = altar.object().GetAllBelow<Particles>(true);
+        ASSERT_FALSE(effects.empty());
+        for (const Particles* effect : effects) EXPECT_EQ(effect->playing(), valid) << reach;
     }
 }
 
 // The fire barrier is gone once it was put out, or once the story has reached the fifth area.
 TEST_F(MapFixturesTest, TheFireBarrierStandsOnlyBeforeTheFifthAreaUntilPutOut) {
-    for (const auto& [reach, stands] : {std::pair{"4_0", false}, {"3_9", true}}) {
+    for (const auto& [reach, stands] :
+         {std::pair{"4_0", false}, {"4_1", false}, {"3_9", true}, {"3_10", true}, {"bad", true}}) {
         DataControl::SetReachMapIndex(reach);
         const Ref<Object> fire = &scene::Root().AddChild();
         fire->Add<HuoYanJieJie>();
@@ -478,7 +580,8 @@ TEST_F(MapFixturesTest, TheVariantsIconShowsItsState) {
     } kCases[] = {{0, {0.1f, 0.1f, 0.1f}, true},
                   {1, {180 / 255.f, 40 / 255.f, 170 / 255.f}, false},
                   {2, {0.25f, 0.25f, 0.25f}, false},
-                  {3, {0.25f, 0.25f, 0.25f}, false}};
+                  {3, {0.25f, 0.25f, 0.25f}, false},
+                  {-1, {0.25f, 0.25f, 0.25f}, false}};
     for (const auto& [state, colour, ticked] : kCases) {
         variant.Setup(state);
         const Color shown = variant._icon->color();

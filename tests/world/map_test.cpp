@@ -8,6 +8,7 @@
 #include "core/test_bed.h"
 #include "items/equipment/equipment.h"
 #include "items/materials/equip_mat_item.h"
+#include "platform/audio/audio.h"
 #include "platform/base/random.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -673,10 +674,19 @@ TEST_F(MapTest, ABadIndexChangesNothingAndAMissingMapLeadsHome) {
     EXPECT_EQ(DataControl::GetCurMapIndex(), "0_0");
     EXPECT_EQ(DataControl::GetReachMapIndex(), "0_9");
 
-    for (const char* stored : {"nonsense", "7_7"}) {
+    // A game saved in a dungeon or a mode starts at home.
+    for (const auto& [stored, start] : {std::pair{"nonsense", "0_0"},
+                                        {"7_7", "0_0"},
+                                        {"3_10", "0_0"},
+                                        {"6_10", "0_0"},
+                                        {"60_0", "0_0"},
+                                        {"70_0", "0_0"},
+                                        {"80_0", "0_0"},
+                                        {"90_0", "0_0"},
+                                        {"2_7", "2_7"}}) {
         DataControl::SetCurMapIndex(stored);
         StartAgain();
-        EXPECT_EQ(map()._cur_map_index, "0_0");
+        EXPECT_EQ(map()._cur_map_index, start) << stored;
     }
 }
 
@@ -1923,15 +1933,29 @@ TEST_F(MapTest, AChestOpensOnceAndPaysByItsTier) {
 
 TEST_F(MapTest, ADungeonKeepsItsCursesAndAppliesMoreAsItGetsHarder) {
     map()._cur_map_index = "2_10";
-    const struct { int diff, count, level; } kCases[] = {{1, 1, 1}, {2, 2, 1}, {3, 2, 2}, {4, 3, 2}, {5, 3, 3}};
+    // Any difficulty past the table's is the hardest.
+    const struct {
+        int diff, count, level;
+    } kCases[] = {{1, 1, 1}, {2, 2, 1}, {3, 2, 2}, {4, 3, 2}, {5, 3, 3}, {0, 3, 3}};
     for (const auto& [diff, count, level] : kCases) {
         map().RefreshFuBenDiff(diff);
+        EXPECT_EQ(map()._fuben_difficulty, diff);
         const auto curses = DataControl::GetFuBenDebuff(2);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(MapBuffManager::Instance()->GetBuffLevel(curses.at(i)), i < count ? level : 0);
+            EXPECT_EQ(MapBuffManager::Instance()->GetBuffLevel(curses.at(i)), i < count ? level : 0) << diff;
     }
     map().RefreshFuBenDiff(3);
     EXPECT_EQ(map().GetMapLv(), 51);
+
+    // The Mine has no curses: a new difficulty there leaves its buffs as they are.
+    map().MoveToMap("60_0", false);
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::BingLeng, 2, -1);
+    std::vector<int> told;
+    map()._difficulty_changed.Connect(*this, [&](int diff, eMapType) { told.push_back(diff); });
+    map().RefreshFuBenDiff(4);
+    EXPECT_EQ(map()._fuben_difficulty, 4);
+    EXPECT_THAT(told, testing::ElementsAre(4));
+    EXPECT_EQ(MapBuffManager::Instance()->GetBuffLevel(eMapBuffType::BingLeng), 2);
 }
 
 // The label of a way into a dungeon bears the boss mark until its bosses are dead and its first chest is open.
@@ -1986,7 +2010,9 @@ TEST_F(MapTest, EnteringAMapOpensWhatTheStoryHasComeTo) {
                   {"0_4", "0_4", {}, false, false},
                   {"0_5", "0_5", {}, true, false},
                   {"0_10", "0_10", {}, true, false},
-                  {"1_1", "1_1", {}, true, true}};
+                  {"1_1", "1_1", {}, true, true},
+                  // A damaged furthest map counts as home.
+                  {"abc", "2_8", {"NPC_TianXin"}, true, true}};
     for (const auto& [reach, entered, flags, day_enemy, daily_chest] : kCases) {
         DataControl::SetReachMapIndex("0_0");
         map().MoveToMap("0_1", false);
@@ -2372,6 +2398,90 @@ TEST_F(MapTest, EveryEntryTellsWhetherItIsHomeAndAsksForTheCloud) {
     map().MoveToMap("1_0", false);
     EXPECT_THAT(home, testing::ElementsAre(true, false));
     EXPECT_EQ(saves, 2);
+}
+
+// The music is the area's: it starts again only as the team comes into another area, even when a map is rebuilt.
+TEST_F(MapTest, TheMusicIsTheAreasAndChangesOnlyWithTheArea) {
+    map().MoveToMap("3_2", false);
+    EXPECT_EQ(audio::Music(), "sounds/background/Map3");
+    // Another tune, to hear whether an entry plays its own.
+    SoundManager::Instance()->PlayBackGround("Map0");
+    for (const auto& [index, force, tune] :
+         {std::tuple{"3_3", false, "Map0"}, {"3_3", true, "Map0"}, {"4_0", false, "Map4"}}) {
+        map().MoveToMap(index, force);
+        EXPECT_EQ(audio::Music(), std::string("sounds/background/") + tune) << index;
+    }
+}
+
+// Ways laid into a map for a test, taken out again when it ends.
+class AddedWays {
+public:
+    AddedWays(const char* map_index, const std::vector<std::pair<GoToMapRecord, bool>>& ways)
+        : _source(const_cast<MapTemplate&>(*MapTemplate::Find(map_index))), _kept(_source._things.size()) {
+        for (const auto& [record, hidden] : ways) {
+            _source._things.push_back({MapTemplate::Thing::Kind::Other,
+                                       record._id,
+                                       {},
+                                       [record](Object& o) { o.Add<GoToMapDefine>(record); },
+                                       hidden});
+        }
+    }
+    ~AddedWays() { _source._things.resize(_kept); }
+
+private:
+    MapTemplate& _source;
+    size_t _kept;
+};
+
+// A way that opens once the story has come so far shows by the furthest map before this entry: one that opens with
+// the map just reached for the first time shows from the next entry on. One that never opens keeps its look.
+TEST_F(MapTest, AWayThatOpensWithTheStoryShowsByTheFurthestMapBeforeTheEntry) {
+    const auto way = [](const char* id, int unlock) {
+        return GoToMapRecord{._id = id, ._to_map_index = "3_4", ._unlock_reach_map = unlock};
+    };
+    const AddedWays added("3_5",
+                          {{way("way_305", 305), false}, {way("way_304", 304), false}, {way("way_x", -1), true}});
+    DataControl::SetReachMapIndex("3_4");
+    const auto shown = [] {
+        return std::tuple(Thing("way_305").active(), Thing("way_304").active(), Thing("way_x").active());
+    };
+    map().MoveToMap("3_5", false);
+    EXPECT_EQ(shown(), std::tuple(false, true, false));
+    EXPECT_EQ(DataControl::GetReachMapIndex(), "3_5");
+    map().MoveToMap("3_4", false);
+    map().MoveToMap("3_5", false);
+    EXPECT_EQ(shown(), std::tuple(true, true, false));
+}
+
+// A walk in comes through the last way of the map that leads back where the team left, a portal through the way of
+// its name, and through the map's first way when none leads back.
+TEST_F(MapTest, AWalkInComesThroughTheLastWayBackOrThePortalsOwnElseTheFirstWay) {
+    using enum eGoToType;
+    const auto way = [](const char* id, eGoToType type, const char* to, float at) {
+        return std::pair(GoToMapRecord{._id = id, ._type = type, ._from_point = {at, 0, at}, ._to_map_index = to},
+                         false);
+    };
+    const AddedWays added(
+        "2_4", {way("e0", GoUp, "2_3", 1), way("e1", GoDown, "2_5", 2), way("e2", FuBen, "2_3", 3),
+                way("x", Portal, "2_3", 4), way("gate_a", Portal, "2_3", 5), way("gate_b", Portal, "9_9", 6)});
+    const auto left_by = [](eGoToType type, const char* from, const char* to_transport) {
+        GoToMapRecord exit{._id = "left", ._type = type, ._from_map_index = from};
+        exit._to_transport_id = to_transport;
+        return exit;
+    };
+    const struct {
+        GoToMapRecord left;
+        const char* entry;
+    } kCases[] = {{left_by(GoDown, "2_3", ""), "e2"},
+                  {left_by(Portal, "1_2", "gate_b"), "gate_b"},
+                  {left_by(GoDown, "nowhere", ""), nullptr}};
+    for (const auto& [left, entry] : kCases) {
+        map().MoveToMap("2_3", false);
+        map().GoToMap("2_4", false, &left, false, 0, false);
+        ASSERT_EQ(map()._cur_map_index, "2_4");
+        const GoToMapDefine& in = entry ? *Thing(entry).Get<GoToMapDefine>() : *map()._map_define->_goto_maps.front();
+        EXPECT_EQ(map()._cur_pos->position, in._from_point) << left._to_transport_id << left._from_map_index;
+    }
 }
 
 // A chest of a dungeon is kept in its dungeon's list, of the fire land in the fire land's kills; the Mine, Heaven and
