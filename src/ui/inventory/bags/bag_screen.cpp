@@ -50,7 +50,9 @@ View BagScreen::Board() {
     // The first row lies on the upper edge of a page, so the cells are let down by half a row.
     const View cells =
         Stack(Stack().Bind(_slot_parent), Stack().Bind(_item_parent)).Scale(scale).Offset(0, -scale * _slot_height / 2);
-    return Stack(cells, theme::Well().Padding(64, 28).Add(theme::Message("ui_list_empty").Tint(theme::kFaint)).Bind(_empty_note))
+    return Stack(
+               cells,
+               theme::Well().Padding(64, 28).Add(theme::Message("ui_list_empty").Tint(theme::kFaint)).Bind(_empty_note))
         .Size(scale * _slot_width_count * _slot_width, kBoardHeight);
 }
 
