@@ -79,6 +79,18 @@ Vec3 HeroPosition() {
     return Map()._main_hero->object().WorldPosition();
 }
 
+void ReadOn(Driver& driver) {
+    // The panel slides up as the talk opens, and takes its first tap half a second on.
+    const auto standing = [&] {
+        Object* panel = driver.Find("talk_panel");
+        if (!panel || !probe::IsVisible(*panel)) return false;
+        const Object* hit = probe::HitTest(probe::ScreenRect(*panel).centre());
+        return hit && hit->IsWithin(*panel);
+    };
+    driver.WaitUntil(standing, "the talk's panel", 3);
+    driver.Tap(driver.Reach("talk_panel"));
+}
+
 void Settle(Driver& driver) {
     const BattleControl& battle = *BattleControl::Instance();
     AnswerPrompts(driver);
@@ -91,7 +103,7 @@ void Settle(Driver& driver) {
         if (!IsScreenClear()) continue;
         if (talking && TalkManager::Instance()->IsTalking()) {
             driver.Audit();
-            driver.Tap(driver.Reach("talk_panel"));
+            ReadOn(driver);
         } else if (turn && battle._hero_action_dlg->active_in_scene()) {
             int slot = 3;
             while (slot > 0 && !battle._cur_action_hero->CanCastSkill(slot, false)) --slot;

@@ -19,6 +19,8 @@ struct NoWay : DriveFailure {
 MapControl& Map();
 Vec3 HeroPosition();
 
+// Taps the panel of the talk that is open, once it stands where it can be tapped.
+void ReadOn(Driver& driver);
 // Reads any talk and fights any battle, with the strongest skills that are lit, until the team can walk again.
 // Throws Beaten when the battle was lost.
 void Settle(Driver& driver);

@@ -881,7 +881,8 @@ void Player::CloseDialogs() {
         if (!open) return;
         if (TalkManager::Instance()->IsTalking()) {
             // A talk that began meanwhile lies over the dialog: it is read first.
-            Tap("talk_panel", 0.6f);
+            ReadOn(_driver);
+            _driver.Wait(0.6f);
         } else if (open->name == "tavern") {
             Hire();
         } else if (Reachable(_driver, "gift_take") && open->name == "gift") {

@@ -1,3 +1,4 @@
+#include "map_walk.h"
 #include "story/game_progress_manager.h"
 #include "story/talk_manager.h"
 #include "support/title_setup.h"
@@ -25,7 +26,7 @@ void ReadTalk(Driver& driver, Arguments&) {
     driver.WaitUntil([&] { return talk.IsTalking() && IsScreenClear(); }, "a talk");
     for (driver.Wait(0.6f); talk.IsTalking(); driver.Wait(0.6f)) {
         driver.Audit();
-        driver.Tap(driver.Reach("talk_panel"));
+        ReadOn(driver);
     }
 }
 
