@@ -293,12 +293,119 @@ TEST_F(TalkTest, OnlyWhatExtendsAPrefixIsATextKey) {
     EXPECT_EQ(line("mohun", "talk").ShownName(), "mohun");
     EXPECT_EQ(line("mohun", "talk").ShownTalk(), "talk");
     EXPECT_EQ(line("mohun_KuLou_name", "").ShownName(), "Skeleton");
+    EXPECT_EQ(line("xmohun_KuLou_name", "").ShownName(), "xmohun_KuLou_name");
+    EXPECT_EQ(line("", "my talk01").ShownTalk(), "my talk01");
+    // The team's leader speaks under his own name.
+    EXPECT_EQ(line(ChatInfo::kMainHero, "").ShownName(), data().GetLeader()->GetName());
+}
+
+// Only the first half second of a talk ignores taps, in real time however fast the game runs; after it each tap reads
+// a line at once. The map stays paused until the panel has slid away, and a tap while it slides does nothing more.
+TEST_F(TalkTest, OnlyTheFirstHalfSecondOfATalkIgnoresTaps) {
+    const auto said = [] { return scene::Root().Find("talk_panel")->GetAllBelow<Label>()[1]->text(); };
+    NpcRecord record{._model = "folk/archer"};
+    record._chat_infos = _lines;
+    record._chat_infos.push_back(_lines[0]);
+    record._chat_infos.back()._talk = {"三", "Three"};
+    record._send_msg = "ShowTip_MieHuo";
+    Object& place = map()._map_thing_p->AddChild("speaker");
+    NPCActionControl& npc = place.Add<NPCActionControl>(record);
+    Step(2);
+    int opened = 0;
+    SoundManager::SoundAsked().Connect(*this, [&opened](const std::string& sound) { opened += sound == "tip"; });
+    for (const float scale : {1.f, 2.5f}) {
+        SCOPED_TRACE(scale);
+        timing::SetScale(scale);
+        TakeTips();
+        opened = 0;
+        const double began = timing::Now();
+        talk().ShowNpcTalk(npc, false);
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(map().IsAbortMapProcess());
+        RunFor(0.3f);
+        EXPECT_NEAR(timing::Now() - began, 0.3 * scale, 1e-3);
+        talk().OnClickNext();
+        EXPECT_EQ(said(), "One");
+        RunFor(0.3f);
+        talk().OnClickNext();
+        EXPECT_EQ(said(), "Two");
+        talk().OnClickNext();
+        EXPECT_EQ(said(), "Three");
+        talk().OnClickNext();
+        EXPECT_FALSE(talk().IsTalking());
+        EXPECT_TRUE(map().IsAbortMapProcess()) << "the panel is still sliding away";
+        talk().OnClickNext();
+        if (scale == 1) {
+            RunFor(0.1f);
+            EXPECT_TRUE(map().IsAbortMapProcess());
+        }
+        RunFor(0.3f);
+        EXPECT_FALSE(map().IsAbortMapProcess());
+        EXPECT_FALSE(talk().IsTalking());
+        RunFor(1);
+        EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_gotomiehuo")));
+    }
+    timing::SetScale(1);
+}
+
+// An NPC's words for after a battle wait for a battle's end: then they are read, he goes if he is to, and nothing
+// more follows. A talk list in between forgets him.
+TEST_F(TalkTest, AnNpcsWordsForAfterABattleWaitForItsEnd) {
+    for (const bool list_between : {false, true}) {
+        SCOPED_TRACE(list_between);
+        NpcRecord record{._model = "folk/archer"};
+        record._chat_infos = {_lines[0]};
+        record._chat_after_infos = {_lines[1]};
+        record._send_msg = "ShowTip_MieHuo";
+        record._after_destroy_npc = true;
+        Object& place = map()._map_thing_p->AddChild("challenger");
+        const Ref<NPCActionControl> npc = &place.Add<NPCActionControl>(record);
+        Step(2);
+        TakeTips();
+        EXPECT_THAT(Touch(*npc), ElementsAre("Village Elder: One"));
+        RunFor(1);
+        EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_gotomiehuo")));
+        ASSERT_TRUE(npc);
+        if (list_between) {
+            talk().Start(talk().ShowTalkList({_lines[0]}, 0));
+            ReadTalk();
+            RunFor(1);
+        }
+        talk().OnChatBattleEnd();
+        EXPECT_EQ(talk().IsTalking(), !list_between);
+        EXPECT_EQ(ReadTalk(), list_between ? std::vector<std::string>() : std::vector<std::string>{"Zhao Yun: Two"});
+        RunFor(1);
+        EXPECT_EQ(!npc, !list_between);
+        EXPECT_THAT(TakeTips(), testing::IsEmpty());
+        talk().OnChatBattleEnd();
+        EXPECT_FALSE(talk().IsTalking());
+        if (npc) DestroyNow(place);
+        RunFor(1);
+    }
+}
+
+// A talk that waits opens after its delay, and what follows it comes half a second after it has closed.
+TEST_F(TalkTest, ADelayedTalkIsFollowedHalfASecondAfterItCloses) {
+    talk().Start(talk().ShowTalkListAndDo({_lines[0]}, 3, "SaveNvEr"));
+    RunFor(2.9f);
+    EXPECT_FALSE(talk().IsTalking());
+    RunFor(0.12f);
+    EXPECT_TRUE(talk().IsTalking());
+    RunFor(1);
+    talk().OnClickNext();
+    EXPECT_FALSE(talk().IsTalking());
+    RunFor(0.4f);
+    EXPECT_FALSE(data().GetNPCState("NPC_NvEr"));
+    RunFor(0.3f);
+    EXPECT_TRUE(data().GetNPCState("NPC_NvEr"));
 }
 
 TEST_F(TalkTest, WithNoLinesNothingOpensAndTheFollowUpStillRuns) {
     talk().Start(talk().ShowTalkListAndDo({}, 30, "SaveNvEr"));
     EXPECT_FALSE(talk().IsTalking());
-    RunFor(0.6f);
+    RunFor(0.4f);
+    EXPECT_FALSE(data().GetNPCState("NPC_NvEr")) << "half a second after";
+    RunFor(0.2f);
     EXPECT_TRUE(data().GetNPCState("NPC_NvEr"));
 
     const auto xu_shu = Stand("mute");
