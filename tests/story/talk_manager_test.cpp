@@ -441,8 +441,13 @@ TEST_F(TalkTest, ABookCompletesItselfAndASpringHealsOnceWithoutAWord) {
     std::vector<std::string> sounds;
     SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
     const auto spring = Stand("spring");
+    Particles& mist = spring->object().AddChild("mist").Add<Particles>("ambient/glitter");
+    mist.Play();
     talk().ShowNpcTalk(*spring, false);
     EXPECT_FALSE(talk().IsTalking());
+    EXPECT_FALSE(map().IsAbortMapProcess());
+    EXPECT_FALSE(mist.playing());
+    EXPECT_TRUE(spring->object().active());
     EXPECT_EQ(hero.GetHP(), hero._charAttribute.Life());
     EXPECT_EQ(hero._charState._mp, hero._charAttribute.Mana());
     EXPECT_EQ(stranger.GetHP(), strangers_hp) << "only those hired drink";
@@ -669,6 +674,72 @@ TEST_F(TalkTest, AQuestsStageChoosesTheLinesAndTheDeed) {
         EXPECT_EQ(!TakeTips().empty(), quest_deed);
         EXPECT_EQ(DataControl::GetQuestState("q1"), stage_after);
         DestroyNow(place);
+    }
+}
+
+// A quest not yet done says what comes before it, or, when it completes itself, what comes once it is done; a quest
+// done says that; otherwise, and when the quest has no key, the NPC says his own lines, or after a battle his later
+// ones. Every talk opens with its sound, and pauses the map.
+TEST_F(TalkTest, WhatATouchSaysFollowsTheQuestAndWhetherABattleCameBefore) {
+    const auto line = [&](const char* said) {
+        ChatInfo chat = _lines[0];
+        chat._talk = {said, said};
+        return chat;
+    };
+    const QuestInfo quest{"q1", false, {line("P")}, {line("D")}, ""};
+    QuestInfo keyless = quest, completing = quest;
+    keyless._quest_condition.clear();
+    completing._auto_complete = true;
+    const struct {
+        QuestInfo quest;
+        int stage;
+        bool is_after;
+        const char* said;
+        int stage_after;
+    } kCases[] = {
+        {{}, 0, false, "L1", 0},    {{}, 0, true, "A1", 0},         {keyless, 0, false, "L1", 0},
+        {quest, 0, false, "P", 0},  {completing, 0, false, "D", 1}, {quest, 1, false, "D", 1},
+        {quest, 2, false, "L1", 2}, {quest, 2, true, "A1", 2},      {quest, 1, true, "D", 1},
+    };
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    for (const auto& [rules, stage, is_after, said, stage_after] : kCases) {
+        SCOPED_TRACE(testing::Message() << rules._quest_condition << " " << rules._auto_complete << " " << stage << " "
+                                        << is_after);
+        NpcRecord record{._model = "folk/archer"};
+        record._quest = rules;
+        record._chat_infos = {line("L1")};
+        record._chat_after_infos = {line("A1")};
+        Object& place = map()._map_thing_p->AddChild("speaker");
+        NPCActionControl& npc = place.Add<NPCActionControl>(record);
+        Step(2);
+        DataControl::SetQuestState("q1", stage);
+        sounds.clear();
+        talk().ShowNpcTalk(npc, is_after);
+        EXPECT_TRUE(map().IsAbortMapProcess());
+        EXPECT_EQ(std::ranges::count(sounds, "tip"), 1);
+        EXPECT_THAT(ReadTalk(), ElementsAre(std::string("Village Elder: ") + said));
+        EXPECT_EQ(DataControl::GetQuestState("q1"), stage_after);
+        RunFor(1);
+        DestroyNow(place);
+    }
+}
+
+// One who keeps his eyes on the hero faces him at once, wherever he goes.
+TEST_F(TalkTest, OneWhoWatchesTheHeroFacesHimAtOnce) {
+    SetTeam({0}, 1);
+    RunFor(1);
+    NpcRecord record{._model = "folk/archer"};
+    record._always_look_player = true;
+    Object& place = map()._map_thing_p->AddChild("watcher");
+    place.Add<NPCActionControl>(record);
+    Step(2);
+    Object& hero = map()._main_hero->object();
+    for (const Vec3 way : {Vec3(5, 0, 0), Vec3(0, 0, -4)}) {
+        hero.SetWorldPosition(place.WorldPosition() + way);
+        Step();
+        const Vec3 facing = place.GetBelow<Model>()->object().Forward();
+        EXPECT_GT(glm::dot(facing, glm::normalize(way)), 0.999f) << way.x << " " << way.z;
     }
 }
 

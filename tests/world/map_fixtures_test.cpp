@@ -32,6 +32,7 @@
 #include "world/things/show_mine_hud.h"
 #include "world/things/use_item_tip.h"
 #include "world/things/xian_ren_zhang_buff_show.h"
+#include "world/ui_follow_target.h"
 
 namespace {
 
@@ -284,6 +285,7 @@ TEST_F(MapFixturesTest, AnObstacleIsKeptBrokenInTheListOfItsMap) {
     };
     data().SaveDoorState("t341");
     data().SaveEnemyState("e341");
+    data().SaveTransportState("t12");
     data().SaveEnemyFuBenState(2, "e2100");
     EXPECT_FALSE(obstacle("t341", "", false).object().active());
     EXPECT_TRUE(obstacle("t341", "", false).IsBroken());
@@ -434,6 +436,7 @@ TEST_F(MapFixturesTest, AGateSwingsOpenASecondLaterAndOnlyOnce) {
 // set to exactly 1, another not, a quest not begun. One kept for later is only switched off.
 TEST_F(MapFixturesTest, SomeoneStaysOnlyWhileEveryRuleOfTheirsHolds) {
     data().SaveEnemyState("e341");
+    data().SaveTransportState("t12");
     data().SaveEnemyFuBenState(2, "e2100");
     data()._heros[4]->_charState._unlocked = true;
     data()._heros[0]->_charState._unlocked = true;
@@ -445,6 +448,8 @@ TEST_F(MapFixturesTest, SomeoneStaysOnlyWhileEveryRuleOfTheirsHolds) {
     } kCases[] = {
         {{._enemy_killed_show = "e341"}, 0, 0, true},
         {{._enemy_killed_show = "e2100"}, 0, 0, false},
+        {{._enemy_killed_show = "t12"}, 0, 0, true},
+        {{._enemy_killed_show = "e34"}, 0, 0, false},
         {{._destroy_if_hero_unlocked = 4}, 0, 0, false},
         {{._destroy_if_hero_unlocked = 5}, 0, 0, true},
         {{._destroy_if_hero_unlocked = 0}, 0, 0, false},
@@ -483,22 +488,70 @@ TEST_F(MapFixturesTest, SomeoneStaysOnlyWhileEveryRuleOfTheirsHolds) {
 // The way to the Mine bears the boss mark until its boss has fallen today, the way to the fire land until both of
 // its have; any other portal keeps the plain look.
 TEST_F(MapFixturesTest, APortalToAModeIsMarkedUntilItsBossesHaveFallen) {
-    const auto mark = [&](const char* action) {
-        NpcRecord record{._model = "folk/archer", ._hud_port = true};
+    const auto mark = [&](const char* action, bool portal = true) {
+        NpcRecord record{._model = "folk/archer", ._hud_port = portal};
         record._send_msg = action;
         const auto& label = *Place<NPCActionControl>(record)._hud;
-        return std::pair(label._arrow->object().alpha, label._name->outline());
+        return std::pair(label._arrow ? label._arrow->object().alpha : -1, label._name->outline());
     };
     const auto marked = std::pair(1.f, Color{0.75f, 0, 0}), beaten = std::pair(0.f, kBlack);
     const auto plain = mark("OpenShop");
+    const auto plain_npc = mark("GoToMine", false);
+    // A kill on a story map is not the Mine's.
+    data().SaveEnemyState("b6000");
     EXPECT_EQ(mark("GoToMine"), marked);
     data().SaveEnemyFuBenState(60, "b6000");
     EXPECT_EQ(mark("GoToMine"), beaten);
+    EXPECT_EQ(mark("GoToMine", false), plain_npc);
     data().SaveEnemyFuBenState(70, "b7000");
     EXPECT_EQ(mark("GoToFireLand"), marked);
     data().SaveEnemyFuBenState(70, "b7001");
     EXPECT_EQ(mark("GoToFireLand"), beaten);
     EXPECT_EQ(mark("OpenShop"), plain);
+}
+
+// Someone gets one label, made for folk, over his head, with his name as written; one who has his label already
+// keeps it; nobody else gets one where there is nowhere for it to float, or when he must go at once, and then the
+// colour of his name is asked of nobody.
+TEST_F(MapFixturesTest, SomeoneGetsOneLabelWithHisNameAsWritten) {
+    text::SetLanguage(Language::English);
+    const auto make = [&](NpcRecord record, auto&& before_start) -> NPCActionControl& {
+        record._model = record._is_figure ? "folk/archer" : "props/rock";
+        NPCActionControl& npc = scene::Root().AddChild().Add<NPCActionControl>(record);
+        before_start(npc);
+        Step();
+        return npc;
+    };
+    const auto none = [](NPCActionControl&) {};
+    const Color red{1, 0, 0};
+    const size_t labels = huds().children().size();
+
+    NpcRecord named{._npc_name = {"老张 [1]", "Old Zhang [1]"}};
+    const NPCActionControl& zhang = make(named, none);
+    ASSERT_TRUE(zhang._hud);
+    EXPECT_EQ(huds().children().size(), labels + 1);
+    EXPECT_EQ(zhang._hud->_name->text(), "Old Zhang [1]");
+    EXPECT_EQ(zhang._hud->_follow->target.get(), &zhang.object().Get<PlayerControl>()->GetHudPoint());
+
+    NPCActionControl& nowhere =
+        make(NpcRecord{._is_figure = false}, [](NPCActionControl& npc) { npc._hud_point = {}; });
+    EXPECT_FALSE(nowhere._hud);
+    nowhere.SetHudNameColor(red);
+    NpcRecord gone{._npc_unlock_key = "NPC_X"};
+    gone._donot_destroy = true;
+    EXPECT_FALSE(make(gone, none)._hud);
+    EXPECT_EQ(huds().children().size(), labels + 1);
+
+    UnitHudInfoControl& own =
+        *Instantiate(GlobalThings::Instance()->_map_npc_hud_obj, huds()).Get<UnitHudInfoControl>();
+    NPCActionControl& labelled = make(NpcRecord{}, [&](NPCActionControl& npc) {
+        npc._hud = &own;
+        own.Setup(npc.object().Get<PlayerControl>()->GetHudPoint(), "his own", 0, true, 0);
+    });
+    EXPECT_EQ(labelled._hud.get(), &own);
+    EXPECT_EQ(huds().children().size(), labels + 2);
+    labelled.SetHudNameColor(red);
+    EXPECT_EQ(own._name->color(), red);
 }
 
 // The summoning altar answers from the ninth map of the story on, its name in green; before, in grey.

@@ -218,7 +218,8 @@ TEST_F(MapEventTest, TwoScenesAtOnceEachWriteTheSteering) {
     map().Start(map().TriggerEventAsyc({{Wait(2), Wait(3)}}));
     map().Start(map().TriggerEventAsyc({{Wait(1)}}));
     float now = 0;
-    for (const auto& [at, allowed] : {std::pair{1.5f, false}, {2.5f, true}, {3.5f, false}, {5.9f, false}, {6.1f, true}}) {
+    for (const auto& [at, allowed] :
+         {std::pair{1.5f, false}, {2.5f, true}, {3.5f, false}, {5.9f, false}, {6.1f, true}}) {
         RunFor(at - now);
         now = at;
         EXPECT_EQ(map().AllowedControl(), allowed) << at;
