@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <optional>
+
 #include "core/dlg_all.h"
 #include "core/global_things.h"
+#include "core/sound_manager.h"
 #include "core/widgets/button_state.h"
 #include "items/equipment/equipment_define.h"
 #include "items/equipment/equipment_generator.h"
@@ -223,10 +226,59 @@ TEST_F(HeroScreen, ARuneSlotShowsItsStoneOrSaysWhenItOpens) {
     EXPECT_THAT(TakeTips(), ElementsAre(text::Format("tip_need_skill_lv", 6)));
 }
 
+// A locked slot and an empty stone stand at half strength; a locked slot shows the lock and its family at half.
+TEST_F(HeroScreen, ARuneSlotsLookFollowsItsLockAndItsStone) {
+    struct Case {
+        int index, type, level;
+        bool locked;
+        std::string name;
+        float name_alpha;
+        bool empty_shown;
+        Picture icon;
+        Color bg;
+        int tip_level;  // the skill level a tap asks for; none on 0
+    };
+    const Picture lock("Theme/Lock");
+    const Color purple = Color::Bytes(120, 35, 160).WithAlpha(0.5f);
+    const std::string need_6 = text::Format("ui_need_skill_lv", 6), need_10 = text::Format("ui_need_skill_lv", 10);
+    const std::string shengnu = RuneData{eRuneType::ShengNu, 2}.GetRuneName();
+    const RuneData weiya{eRuneType::WeiYa, 1};
+    for (const auto& [index, type, level, locked, name, name_alpha, empty_shown, icon, bg, tip_level] : {
+             Case{1, 203, 1, true, need_6, 0.5f, true, lock, purple, 6},
+             Case{5, 203, 1, true, need_10, 0.5f, true, lock, purple, 10},
+             Case{0, 300, 0, false, text::Get("ui_empty"), 0.5f, true, Picture(), Color::Bytes(0, 100, 140), 0},
+             Case{2, 501, 2, false, shengnu, 1, false, Picture("Runes/ShengNu"), Color::Bytes(160, 140, 0), 0},
+         }) {
+        SCOPED_TRACE(testing::Message() << index << " " << type);
+        auto& slot = Canvas::Layer(CanvasLayer::Screen).AddChild().Add<RuneControl>(index);
+        slot.Setup({eRuneType{type}, level}, locked);
+        EXPECT_EQ(slot.GetRune()._type, eRuneType{type});
+        EXPECT_EQ(slot._name->text(), name);
+        EXPECT_FLOAT_EQ(slot._name->object().alpha, name_alpha);
+        EXPECT_EQ(slot._empty->active(), empty_shown);
+        EXPECT_EQ(slot._icon->picture(), icon);
+        EXPECT_EQ(slot._bg->color(), bg);
+        TakeTips();
+        slot.OnClicked();
+        Step();
+        EXPECT_EQ(TakeTips(),
+                  tip_level ? std::vector{text::Format("tip_need_skill_lv", tip_level)} : std::vector<std::string>{});
+    }
+    // Opened, a slot that was locked stands at full strength.
+    auto& slot = Canvas::Layer(CanvasLayer::Screen).AddChild().Add<RuneControl>(1);
+    slot.Setup(weiya, true);
+    slot.Setup(weiya, false);
+    EXPECT_EQ(slot._bg->color(), Color::Bytes(200, 80, 0));
+    EXPECT_EQ(slot._name->text(), weiya.GetRuneName());
+    EXPECT_FLOAT_EQ(slot._name->object().alpha, 1);
+    EXPECT_FALSE(slot._empty->active());
+    EXPECT_EQ(slot._icon->picture(), Picture("Runes/WeiYa"));
+}
+
 TEST_F(HeroScreen, ARuneRecordKnowsItsSlotsLevelItsFamilyAndItsWords) {
     EXPECT_THAT((std::vector{RuneData::UnlockLv(0), RuneData::UnlockLv(1), RuneData::UnlockLv(2), RuneData::UnlockLv(3),
-                             RuneData::UnlockLv(7)}),
-                ElementsAre(3, 6, 9, 10, 10));
+                             RuneData::UnlockLv(7), RuneData::UnlockLv(-1)}),
+                ElementsAre(3, 6, 9, 10, 10, 10));
     struct Case {
         int type;
         bool empty;
@@ -496,6 +548,11 @@ TEST_F(HeroScreen, WithoutAHiredHeroNothingIsShownOrStored) {
     screen().OnClickSetSkillChain();
     screen().OnClickQianNengUpgrade();
     Step();
+    TakeTips();
+    screen().OnClickDropAllEquipment();
+    Step();
+    EXPECT_THAT(TakeTips(), ElementsAre());
+    EXPECT_FALSE(screen().IsTuiJianNew());
     EXPECT_EQ(screen().GetCurrentHeroSuitCount(eSuitType::None), 0);
     EXPECT_EQ(store::Keys(), stored);
     for (const char* dialog : {"second_set", "chain", "qianneng"}) EXPECT_FALSE(Shown(dialog)) << dialog;
@@ -871,6 +928,304 @@ TEST_F(HeroScreen, PuttingOnAndTakingOffLeavesTheBagsAlone) {
     screen().SetHeroMoHun(soul);
     EXPECT_EQ(state().GetMoHun(), soul);
     EXPECT_EQ(souls.GetMoHunList(eCharType::All).size(), held);
+}
+
+// The book button shows the advanced books while there are any, else the plain ones, else a dull empty button.
+TEST_F(HeroScreen, TheBookButtonShowsTheBetterBookWithItsCountPictureAndTint) {
+    using enum eEquipMatItemType;
+    MaterialBag& materials = *MaterialBag::Instance();
+    Object& button = *DlgAll::Instance()->_hero_info_dlg->Find("use_book");
+    const std::vector<Sprite*> sprites = button.GetAllBelow<Sprite>(true);
+    const auto trim = std::ranges::find(sprites, Picture("Theme/Plus"), &Sprite::picture);
+    ASSERT_NE(trim, sprites.end());
+    ASSERT_NE(trim, sprites.begin());
+    const Sprite& icon = **(trim - 1);
+    const Label& count = *button.GetAllBelow<Label>(true).back();
+    struct Case {
+        int advanced, plain;
+        std::string shown;
+        Color color;
+        Picture picture;
+        std::optional<Color> tint;  // the grey of an empty button is the look's own
+    };
+    for (const auto& [advanced, plain, shown, color, picture, tint] : {
+             Case{2, 5, "2", kWhite, Picture("EquipMat/Other_ExpBook2"), Color::Bytes(230, 90, 255)},
+             Case{0, 5, "5", kWhite, Picture("EquipMat/Other_ExpBook"), Color{1, 0.8f, 0}},
+             Case{0, 0, "0", {0.5f, 0.5f, 0.5f}, Picture("HeroScreen/NoBook"), std::nullopt},
+         }) {
+        SCOPED_TRACE(shown);
+        for (const auto& [book, wanted] : {std::pair{Other_ExpBook2, advanced}, {Other_ExpBook, plain}}) {
+            if (const int held = materials.GetItemCount(book); held > 0) materials.RemoveItem(book, held);
+            if (wanted > 0) materials.AddItem(EquipMatItem::GenerateEquipMatByType(book, wanted), false);
+        }
+        screen().RefreshShow();
+        EXPECT_EQ(count.text(), shown);
+        EXPECT_EQ(count.color(), color);
+        EXPECT_EQ(icon.picture(), picture);
+        if (tint) {
+            EXPECT_EQ((*trim)->color(), *tint);
+        }
+    }
+}
+
+// The kind of book is the one the button last showed; without one, or at the cap, nothing is spent.
+TEST_F(HeroScreen, ATapWithoutTheButtonsBookSaysSoBeforeTheCapAndSpendsNothing) {
+    using enum eEquipMatItemType;
+    MaterialBag& materials = *MaterialBag::Instance();
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    data()._maxLevel = 10;
+    state()._level = 10;
+    state()._exp = 0;
+    screen().RefreshShow();
+    screen().OnClickAddExp();
+    Step();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_no_expbook")));
+
+    // Shown with an advanced book, which then goes elsewhere before the tap.
+    state()._level = 3;
+    state()._exp = 100;
+    materials.AddItem(EquipMatItem::GenerateEquipMatByType(Other_ExpBook2, 1), false);
+    materials.AddItem(EquipMatItem::GenerateEquipMatByType(Other_ExpBook, 5), false);
+    screen().RefreshShow();
+    materials.RemoveItem(Other_ExpBook2, 1);
+    screen().OnClickAddExp();
+    Step();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_no_expbook")));
+    EXPECT_EQ(materials.GetItemCount(Other_ExpBook), 5);
+    EXPECT_EQ(state()._level, 3);
+    EXPECT_EQ(state()._exp, 100);
+    EXPECT_THAT(sounds, Not(Contains("HeroGetExp")));
+}
+
+// A plain book gives 800, an advanced one 8000; the hero rises through every requirement the experience meets, and
+// at the cap the rest is lost.
+TEST_F(HeroScreen, ABookLevelsTheHeroThroughEveryRequirementItMeetsAndTheCapDropsTheRest) {
+    using enum eEquipMatItemType;
+    MaterialBag& materials = *MaterialBag::Instance();
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    data()._maxLevel = 10;
+    struct Case {
+        int level, exp;
+        eEquipMatItemType book;
+        int new_level, new_exp;
+        const char* label;
+    };
+    for (const auto& [level, exp, book, new_level, new_exp, label] : {
+             Case{1, 0, Other_ExpBook, 2, 440, "440/474"},
+             Case{1, 0, Other_ExpBook2, 9, 1240, "1240/1650"},
+             Case{9, 1000, Other_ExpBook, 10, 0, "0/1890"},
+         }) {
+        SCOPED_TRACE(label);
+        state()._level = level;
+        state()._exp = exp;
+        materials.AddItem(EquipMatItem::GenerateEquipMatByType(book, 1), false);
+        screen().RefreshShow();
+        sounds.clear();
+        screen().OnClickAddExp();
+        EXPECT_EQ(materials.GetItemCount(book), 0);
+        EXPECT_EQ(state()._level, new_level);
+        EXPECT_EQ(state()._exp, new_exp);
+        EXPECT_THAT(PageLabels(label), testing::SizeIs(1));
+        EXPECT_THAT(sounds, Contains("HeroGetExp"));
+        RunFor(8);
+    }
+    TakeTips();
+    screen().OnClickAddExp();
+    Step();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_no_expbook")));
+}
+
+// Two levels in one book: the bar fills to the end, fills again from empty, then to where the hero stands, each
+// sweep taking half the wait that follows it; each level passed is heard once.
+TEST_F(HeroScreen, TheExperienceBarSweepsOncePerLevelPassedEachInHalfItsWait) {
+    using enum eEquipMatItemType;
+    data()._maxLevel = 10;
+    state()._level = 1;
+    state()._exp = 100;
+    MaterialBag::Instance()->AddItem(EquipMatItem::GenerateEquipMatByType(Other_ExpBook, 1), false);
+    screen().RefreshShow();
+    float elapsed = 0;
+    std::vector<float> level_ups;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) {
+        if (sound == "HeroLvUp") level_ups.push_back(elapsed);
+    });
+    screen().OnClickAddExp();
+    ASSERT_EQ(state()._level, 3);
+    ASSERT_EQ(state()._exp, 66);
+    const float start = 100.f / 360, end = 66.f / 598;
+    std::vector<std::pair<float, float>> bar;  // time, fill
+    while (elapsed < 2.5f) {
+        Step();
+        elapsed += kFrame;
+        bar.emplace_back(elapsed, ExpBar());
+    }
+    const auto fill_at = [&](float time) {
+        const auto found =
+            std::ranges::min_element(bar, {}, [&](const auto& one) { return std::abs(one.first - time); });
+        return found->second;
+    };
+    const float first_wait = 1 - start;  // then a second of a whole level, then the last part
+    ASSERT_EQ(level_ups.size(), 2u);
+    EXPECT_NEAR(level_ups[0], first_wait, 2 * kFrame);
+    EXPECT_NEAR(level_ups[1], first_wait + 1, 2 * kFrame);
+    EXPECT_NEAR(fill_at(first_wait * 0.25f), start + (1 - start) * 0.5f, 0.03f);  // half way through a half wait
+    EXPECT_NEAR(fill_at(first_wait * 0.75f), 1, 0.001f);
+    EXPECT_NEAR(fill_at(first_wait + 0.25f), 0.5f, 0.03f);
+    EXPECT_NEAR(fill_at(first_wait + 0.75f), 1, 0.001f);
+    EXPECT_NEAR(fill_at(2.4f), end, 0.001f);
+}
+
+TEST_F(HeroScreen, TakingAllOffLocksTheFinePiecesAndWithNothingWornDoesNothing) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    int toasts = 0;
+    bag().obtained.Connect(*this, [&](const auto&, bool) { ++toasts; });
+    TakeAllOff();
+    EmptyBag();
+    std::vector<std::shared_ptr<Equipment>> worn;
+    for (int quality = 1; quality <= 5; ++quality) {
+        worn.push_back(Helmet(1, 0, quality));
+        screen().SetHeroEquipment(quality - 1, worn.back());
+    }
+    while (bag().GetBagItemCount() < 251) bag().AddItem(Helmet(1, 0), false);
+    screen().OnClickTuiJianEquipment();
+    Step();
+    ASSERT_TRUE(Shown("recommendation"));
+    screen().OnClickDropAllEquipment();
+    Step();
+    EXPECT_THAT(TakeTips(), ElementsAre());
+    EXPECT_THAT(sounds, Contains("BagSort"));
+    EXPECT_TRUE(state().GetCurrentEquipments().empty());
+    EXPECT_EQ(bag().GetBagItemCount(), 256);
+    for (const auto& piece : worn) {
+        EXPECT_GE(bag().PosOf(*piece), 0) << piece->_data._quality;
+        EXPECT_EQ(piece->_locked, piece->_data._quality > 3) << piece->_data._quality;
+    }
+    EXPECT_EQ(toasts, 0);
+    EXPECT_FALSE(Shown("recommendation"));
+
+    sounds.clear();
+    screen().OnClickDropAllEquipment();
+    Step();
+    EXPECT_THAT(TakeTips(), ElementsAre());
+    EXPECT_THAT(sounds, ElementsAre());
+}
+
+TEST_F(HeroScreen, TheCriteriaChipsStandFiveToARowInTheirOrder) {
+    screen().OnClickTuiJianEquipment();
+    Step();
+    const auto& chips = screen()._tuijian_equip_sps;
+    ASSERT_EQ(chips.size(), 15u);
+    const auto at = [&](int i) { return probe::ScreenRect(chips[i]->object()).centre(); };
+    for (int i = 0; i < 15; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(chips[i]->_order, 0);
+        if (i % 5 > 0) {
+            EXPECT_FLOAT_EQ(at(i).y, at(i - 1).y);
+            EXPECT_GT(at(i).x, at(i - 1).x);
+        }
+        if (i >= 5) {
+            EXPECT_FLOAT_EQ(at(i).x, at(i - 5).x);
+            EXPECT_LT(at(i).y, at(i - 5).y);
+        }
+    }
+}
+
+// The first criterion weighs nine, the second three: a piece strong in the first wins over one stronger in sum.
+TEST_F(HeroScreen, TheFirstCriterionWeighsNineAndTheSecondThree) {
+    using enum eEquipmentAttrType;
+    state()._level = 10;
+    const auto piece = [](std::vector<eEquipmentAttrType> lines) {
+        auto made = Helmet(10, 0);
+        made->_data._gem_info = 0;
+        for (const auto line : lines) made->_data._attrs.push_back({._type = line, ._value1 = 100});
+        return made;
+    };
+    const auto value = [](const Equipment& made, eEquipmentChooseSP sp) { return made.GetSPValue(sp, Attr_Str); };
+    for (const bool crit_rate_first : {true, false}) {
+        SCOPED_TRACE(crit_rate_first);
+        TakeAllOff();
+        EmptyBag();
+        const auto x = piece({CritRate, CritValue}), y = piece({CritValue, CritValue, CritValue});
+        // y's three lines of critical damage outweigh x's two lines in sum, but not x's critical rate weighed nine.
+        const float x_rate = value(*x, eEquipmentChooseSP::CritRate),
+                    x_value = value(*x, eEquipmentChooseSP::CritValue);
+        const float y_value = value(*y, eEquipmentChooseSP::CritValue);
+        ASSERT_EQ(value(*y, eEquipmentChooseSP::CritRate), 0);
+        ASSERT_LT(x_rate + x_value, y_value);
+        ASSERT_GT(9 * x_rate + 3 * x_value, 3 * y_value);
+        bag().AddItem(x, false);
+        bag().AddItem(y, false);
+        screen().OnClickTuiJianEquipment();
+        const int first = crit_rate_first ? 1 : 2;
+        screen()._tuijian_equip_sps[first]->OnClicked();
+        screen()._tuijian_equip_sps[3 - first]->OnClicked();
+        screen().OnClickConfirmTuiJian();
+        const auto taken = crit_rate_first ? x : y;
+        EXPECT_EQ(state().GetCurrentEquipments().at(0), taken);
+        EXPECT_EQ(bag().PosOf(*taken), -1);
+        EXPECT_GE(bag().PosOf(*(crit_rate_first ? y : x)), 0);
+    }
+}
+
+// The new piece leaves the bag before the worn one goes back, so a full bag still takes the swap.
+TEST_F(HeroScreen, ASwapFitsAFullBagForTheNewPieceLeavesFirst) {
+    TakeAllOff();
+    EmptyBag();
+    const auto worn = Helmet(1, 1), better = Helmet(1, 6);
+    screen().SetHeroEquipment(0, worn);
+    bag().AddItem(better, false);
+    ASSERT_EQ(bag().PosOf(*better), 0);
+    while (!bag().IsFull()) bag().AddItem(Helmet(1, 0), false);
+    TakeTips();
+    RecommendByCritRate();
+    Step();
+    EXPECT_THAT(TakeTips(), ElementsAre());
+    EXPECT_EQ(state().GetCurrentEquipments().at(0), better);
+    EXPECT_EQ(bag().PosOf(*worn), 0);
+    EXPECT_TRUE(bag().IsFull());
+}
+
+// The mark on the recommendation button weighs gear scores alone: the main attribute's first line and the level.
+TEST_F(HeroScreen, TheRecommendationMarkWeighsGearScoresAloneAndOnlyWearablePieces) {
+    using enum eEquipmentAttrType;
+    const auto strong = [](int level, int forge_level, bool crit) {
+        auto piece = Helmet(level, 0);
+        piece->_data._gem_info = 0;
+        piece->_data._forge_level = forge_level;
+        piece->_data._attrs = {{._type = Attr_Str, ._value1 = 100}};
+        if (crit) piece->_data._attrs.push_back({._type = CritRate, ._value1 = 100});
+        return piece;
+    };
+    struct Case {
+        int hero_level;
+        bool worn;  // or the head is bare
+        int level, forge_level;
+        bool crit, marked;
+    };
+    for (const auto& [hero_level, worn, level, forge_level, crit, marked] : {
+             Case{10, true, 5, 1, false, true},
+             Case{10, true, 5, 0, true, false},  // though a recommendation by critical rate takes it
+             Case{5, false, 5, 0, false, true},
+             Case{5, false, 6, 0, false, false},
+         }) {
+        SCOPED_TRACE(testing::Message() << hero_level << worn << level << forge_level << crit);
+        state()._level = hero_level;
+        TakeAllOff();
+        EmptyBag();
+        if (worn) {
+            for (int slot = 0; slot < 5; ++slot) screen().SetHeroEquipment(slot, strong(5, 0, false));
+        }
+        const auto offered = strong(level, forge_level, crit);
+        bag().AddItem(offered, false);
+        EXPECT_EQ(screen().IsTuiJianNew(), marked);
+        if (crit) {
+            RecommendByCritRate();
+            EXPECT_EQ(state().GetCurrentEquipments().at(0), offered);
+        }
+    }
 }
 
 }  // namespace
