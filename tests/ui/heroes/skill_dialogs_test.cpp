@@ -3,14 +3,17 @@
 #include <cmath>
 #include <map>
 
+#include "core/widgets/button_state.h"
 #include "items/gift_data.h"
 #include "items/storage/material_bag.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/progress_bar.h"
 #include "platform/ui/widgets/scroll_view.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/full_save.h"
 #include "support/game_test.h"
 #include "support/taps.h"
@@ -306,6 +309,101 @@ TEST_F(SkillDialogs, ATalentAsksForALevelAndForPointsOnlyWhenDue) {
     dialog.Show(talent, hero());
     EXPECT_TRUE(dialog._max_lv_tip->active());
     EXPECT_EQ(dialog._next_desc->text(), "");
+}
+
+// A talent's node is dim until learnt, and the lines that leave it open from the fifth level.
+TEST_F(SkillDialogs, ATalentsNodeIsDimUntilLearntAndItsLinesOpenAtTheFifthLevel) {
+    Object& root = Canvas::Layer(CanvasLayer::Screen).AddChild();
+    auto& node = root.AddChild().Add<GiftItemControl>();
+    auto& line = root.AddChild().Add<GiftLine>();
+    for (int i = 0; i < 3; ++i) line._gift_lines.push_back(&root.AddChild().Add<Sprite>());
+    node._relative_line = &line;
+    const Color light = Color::Bytes(200, 200, 200), open = Color::Bytes(0, 255, 170), shut = Color::Bytes(80, 80, 80);
+    struct Case {
+        int level;
+        float icon_alpha;
+        bool learnt;
+        Color lines;
+    };
+    GiftData talent{._index = 0};
+    for (const auto& [level, icon_alpha, learnt, lines] : {
+             Case{0, 0.25f, false, shut},
+             Case{1, 1, true, shut},
+             Case{4, 1, true, shut},
+             Case{5, 1, true, open},
+         }) {
+        SCOPED_TRACE(level);
+        talent._level = level;
+        node.Setup(talent, hero());
+        EXPECT_FLOAT_EQ(node._icon->object().alpha, icon_alpha);
+        const Color name = node._name->color();
+        if (learnt) {
+            EXPECT_EQ(name, light);
+        } else {  // a grey
+            EXPECT_TRUE(name.r == name.g && name.g == name.b && name.r < light.r) << name.r;
+        }
+        EXPECT_EQ(node._name->text(), talent.GetName());
+        EXPECT_FLOAT_EQ(node._lv_progress->value(), level / 10.f);
+        for (const Sprite* sprite : line._gift_lines) EXPECT_EQ(sprite->color(), lines);
+    }
+
+    SingleGiftShowDlg& dialog = *SingleGiftShowDlg::Instance();
+    node.OnClicked();
+    Step();
+    EXPECT_TRUE(dialog._dlg->active());
+    EXPECT_EQ(dialog._lv->text(), text::Get("ui_level") + "5");
+    EXPECT_EQ(dialog._gift_item->_name->text(), talent.GetName());
+    EXPECT_FLOAT_EQ(dialog._gift_item->_lv_progress->value(), 0.5f);
+}
+
+// A raise refused for the hero's level says so and keeps the level; one granted shows the new level at once; at the
+// top a tap does nothing, and the hero's level is still asked for while he is short of it.
+TEST_F(SkillDialogs, RaisingATalentRedrawsThePopUpAndAtTheTopDoesNothing) {
+    hero()._gifts.clear();
+    for (int i = 0; i < 8; ++i) hero()._gifts.push_back({._index = i});
+    SingleGiftShowDlg& dialog = *SingleGiftShowDlg::Instance();
+    const auto lv = [](int level) { return text::Get("ui_level") + std::to_string(level); };
+
+    GiftData& high = hero()._gifts[2];  // needs a hero of level 10
+    high._level = 3;
+    hero()._charState._level = 9;
+    dialog.Show(high, hero());
+    TakeTips();
+    dialog.OnClickUpgrade();
+    Step();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Format("tip_need_hero_lv", 10)));
+    EXPECT_EQ(high._level, 3);
+    EXPECT_EQ(dialog._lv->text(), lv(3));
+    EXPECT_EQ(dialog._need_hero_lv->text(), text::Format("ui_need_hero_lv", 10));
+
+    GiftData& first = hero()._gifts[0];  // needs nothing
+    first._level = 4;
+    hero()._charState._level = 1;
+    dialog.Show(first, hero());
+    EXPECT_FALSE(dialog._max_lv_tip->active());
+    EXPECT_EQ(dialog._next_lv->text(), text::Get("ui_next_lv"));
+    EXPECT_EQ(dialog._next_desc->text(), first.GetDesc(1));
+    EXPECT_TRUE(dialog._upgrade_btn->object().active());
+    dialog.OnClickUpgrade();
+    EXPECT_EQ(first._level, 5);
+    EXPECT_EQ(dialog._lv->text(), lv(5));
+    EXPECT_FLOAT_EQ(dialog._gift_item->_lv_progress->value(), 0.5f);
+    for (int tap = 0; tap < 6; ++tap) dialog.OnClickUpgrade();
+    Step();
+    EXPECT_THAT(TakeTips(), ElementsAre());
+    EXPECT_EQ(first._level, 10);
+    EXPECT_TRUE(dialog._max_lv_tip->active());
+    EXPECT_FALSE(dialog._upgrade_btn->object().active());
+    EXPECT_EQ(dialog._next_lv->text(), "");
+
+    GiftData& last = hero()._gifts[7];  // needs a hero of level 30
+    last._level = GiftData::_MAX_LEVEL;
+    hero()._charState._level = 10;
+    dialog.Show(last, hero());
+    EXPECT_TRUE(dialog._max_lv_tip->active());
+    EXPECT_EQ(dialog._need_hero_lv->text(), text::Format("ui_need_hero_lv", 30));
+    dialog.OnClickClose();
+    EXPECT_FALSE(dialog._dlg->active());
 }
 
 TEST_F(SkillDialogs, RaisingPotentialWantsItsStonesAndStopsAtTheCap) {
