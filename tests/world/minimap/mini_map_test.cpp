@@ -1,6 +1,9 @@
 #include "world/minimap/mini_map.h"
 
+#include <gmock/gmock.h>
+
 #include "combat/battle_control.h"
+#include "core/sound_manager.h"
 #include "platform/render/image.h"
 #include "platform/store/files.h"
 #include "platform/text/text.h"
@@ -11,6 +14,7 @@
 #include "world/avatar/joy_stick_control.h"
 #include "world/avatar/player_control.h"
 #include "world/map/map_control.h"
+#include "world/map/map_template.h"
 #include "world/map/map_thing_define.h"
 #include "world/minimap/map_widget.h"
 #include "world/minimap/transport_dlg.h"
@@ -61,6 +65,16 @@ protected:
     void OpenDialog(const std::string& stone) {
         map()._stone_touched.Emit(stone, 0);
         Step(2);
+    }
+
+    // How thick the teleport dialog's fog stands over a cell.
+    static float DialogFog(int column, int row) {
+        for (const Sprite* sprite : Named("transport_dlg").GetAllBelow<Sprite>(true)) {
+            const Image* image = sprite->picture().image();
+            if (image && image->width == MapFog::kSide) return image->Pixel(column, row).a;
+        }
+        ADD_FAILURE() << "the dialog shows no fog";
+        return -1;
     }
 
     static std::string OpenTabs() {
@@ -478,6 +492,158 @@ TEST_F(MiniMapTest, TheDialogKeepsTheFogAndOpensAfterItsWait) {
     DataControl::SetReachMapIndex("abc");
     OpenDialog("p000");
     EXPECT_EQ(OpenTabs(), before);
+}
+
+// The dialog sounds as it opens, also when the furthest map cannot be read; such a reach leaves every tab, and the
+// map shown, as they were.
+TEST_F(MiniMapTest, TheDialogSoundsAsItOpensAndAnUnreadableReachChangesNoTab) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    DataControl::SetReachMapIndex("2_3");
+    Enter("2_1");
+    dialog().ShowTransportDlg("p210", 0);
+    Step(2);
+    EXPECT_THAT(sounds, testing::Contains("OpenTransport"));
+    for (int area = 0; area < MapIndex::kAreas; ++area) {
+        EXPECT_EQ(dialog()._main_map_tabs[area]->object().active(), area <= 2) << area;
+    }
+    dialog()._main_map_tabs[1]->OnClickTab();
+    dialog()._map_tabs[14]->OnClickTab();
+    const std::string before = OpenTabs();
+    ASSERT_EQ(dialog()._cur_map_id, "1_4");
+    dialog().OnClickClose();
+
+    sounds.clear();
+    DataControl::SetReachMapIndex("23");
+    dialog().ShowTransportDlg("p230", 0);
+    Step(2);
+    EXPECT_THAT(sounds, testing::Contains("OpenTransport"));
+    EXPECT_TRUE(Named("transport_dlg").active());
+    EXPECT_EQ(OpenTabs(), before);
+    EXPECT_EQ(dialog()._cur_map_id, "1_4");
+}
+
+// With the home base as the furthest map no area has a map to fold out, and the home base is shown.
+TEST_F(MiniMapTest, WithOnlyTheHomeBaseReachedNoAreaOpensAMap) {
+    DataControl::SetReachMapIndex("0_0");
+    OpenDialog("p000");
+    EXPECT_EQ(OpenTabs(), "0_0 ");
+    EXPECT_EQ(dialog()._cur_map_id, "0_0");
+    EXPECT_TRUE(Named("tab_area_0").active());
+    EXPECT_FALSE(Named("tab_area_1").active());
+    dialog().ShowMapMain(0, true);
+    EXPECT_EQ(OpenTabs(), "0_0 ");
+    EXPECT_EQ(dialog()._cur_map_id, "0_0");
+}
+
+// Choosing an area folds in the one that was open: it greys, half shown, its pointer turned down, and a click opens it
+// again. Folding an area in shows no other map.
+TEST_F(MiniMapTest, ChoosingAnAreaFoldsInTheOneThatWasOpen) {
+    DataControl::SetReachMapIndex("3_5");
+    OpenDialog("p000");
+    const auto pointer = [](const UITabMapMain& tab) {
+        const auto sprites = tab.object().GetAllBelow<Sprite>(true);
+        return (*std::ranges::find(sprites, chart::Art("Pointer"), &Sprite::picture))->object().scale;
+    };
+    const auto title = [](const UITabMapMain& tab) { return tab.object().GetAllBelow<Label>().at(0)->color(); };
+    const auto backing = [](const UITabMapMain& tab) { return tab.object().Get<Sprite>()->color().a; };
+    UITabMapMain &first = *dialog()._main_map_tabs[1], &third = *dialog()._main_map_tabs[3];
+    ASSERT_EQ(title(third), kWhite);
+
+    first.OnClickTab();
+    EXPECT_EQ(OpenTabs(), "0_0 1_0 1_1 1_2 1_3 1_4 1_5 1_6 1_7 1_8 1_9 ");
+    EXPECT_EQ(dialog()._cur_map_id, "1_0");
+    EXPECT_EQ(title(first), kWhite);
+    EXPECT_EQ(backing(first), 1);
+    EXPECT_EQ(pointer(first), Vec3(1, 1, 1));
+    EXPECT_EQ(title(third), Color::Bytes(140, 140, 140));
+    EXPECT_EQ(backing(third), 0.5f);
+    EXPECT_EQ(pointer(third), Vec3(1, -1, 1));
+
+    dialog()._map_tabs[11]->OnClickTab();
+    first.OnClickTab();
+    EXPECT_EQ(OpenTabs(), "0_0 ");
+    EXPECT_EQ(dialog()._cur_map_id, "1_1");
+    EXPECT_EQ(backing(first), 0.5f);
+    EXPECT_EQ(pointer(first), Vec3(1, -1, 1));
+
+    third.OnClickTab();
+    EXPECT_EQ(OpenTabs(), "0_0 3_0 3_1 3_2 3_3 3_4 3_5 ");
+    EXPECT_EQ(dialog()._cur_map_id, "3_0");
+}
+
+// Each opening builds the tabs anew in place of the old: the home base first, then each area followed by its maps.
+TEST_F(MiniMapTest, EachOpeningBuildsTheTabsAnewEachAreaBeforeItsMaps) {
+    OpenDialog("p000");
+    dialog().OnClickClose();
+    OpenDialog("p000");
+    std::vector<std::string> expected = {"tab_map_0_0"};
+    for (int area = 0; area < MapIndex::kAreas; ++area) {
+        expected.push_back("tab_area_" + std::to_string(area));
+        for (int sub = area == 0 ? 1 : 0; sub < MapIndex::kMapsPerArea; ++sub)
+            expected.push_back(fmt::format("tab_map_{}_{}", area, sub));
+    }
+    std::vector<std::string> names;
+    for (const Object* tab : Named("tab_map_0_0").parent()->children()) names.push_back(tab->name);
+    EXPECT_EQ(names, expected);
+}
+
+// The dialog shows a map under the fog of its file, column after column, hidden where the file ends or is missing;
+// it writes no file.
+TEST_F(MiniMapTest, TheDialogShowsAMapUnderTheFogOfItsFile) {
+    OpenDialog("p000");
+    std::string bytes(1024, MapFog::kHidden);
+    bytes[1] = MapFog::kClear;
+    bytes[32] = MapFog::kSeen;
+    const std::string path = MiniMap::GetMaskFilePath("1_2");
+    ASSERT_TRUE(files::Write(path, bytes));
+    dialog().ShowMap("1_2");
+    EXPECT_EQ(DialogFog(0, 1), 0);
+    EXPECT_NEAR(DialogFog(1, 0), 0.5f, 0.01f);
+    EXPECT_EQ(DialogFog(0, 0), 1);
+    EXPECT_EQ(DialogFog(0, 2), 1);
+
+    ASSERT_TRUE(files::Write(MiniMap::GetMaskFilePath("0_3"), std::string(10, MapFog::kClear)));
+    dialog().ShowMap("0_3");
+    EXPECT_EQ(DialogFog(0, 9), 0);
+    EXPECT_EQ(DialogFog(0, 10), 1);
+    EXPECT_EQ(DialogFog(31, 31), 1);
+    EXPECT_EQ(files::Read(MiniMap::GetMaskFilePath("0_3")), std::string(10, MapFog::kClear));
+
+    const std::string missing = MiniMap::GetMaskFilePath("4_7");
+    files::Delete(missing);
+    dialog().ShowMap("4_7");
+    EXPECT_EQ(dialog()._cur_map_id, "4_7");
+    for (int column = 0; column < MapFog::kSide; ++column) {
+        for (int row = 0; row < MapFog::kSide; ++row) ASSERT_EQ(DialogFog(column, row), 1) << column << "," << row;
+    }
+    EXPECT_FALSE(files::Exists(missing));
+}
+
+// Each switched-on stone of the map shown lights the dialog's fog twice as far as a step does, around where it stands
+// on the chart (against the world's x and z); a stone not yet lit lights nothing.
+TEST_F(MiniMapTest, EachLitStoneLightsTheDialogsFogTwiceAsFar) {
+    OpenDialog("p000");
+    const TransportRecord& stone = MapTemplate::Find("0_2")->_transports.at(0);
+    const float scale = minimap()._scale;
+    const Vec2 centre =
+        Vec2(-scale * stone._position.x, -scale * stone._position.z) * float{MapFog::kSide} / MapFog::kSpan;
+    const glm::ivec2 nearest(glm::round(centre + 15.5f));
+    ASSERT_TRUE(nearest.x >= 1 && nearest.x <= 30 && nearest.y >= 1 && nearest.y <= 30);
+    // Two, four and six cells from the stone towards the middle: nearer than 3.2, within 4.8, beyond it.
+    const int inwards = nearest.x < 16 ? 1 : -1;
+    const auto along = [&](int cells) { return DialogFog(nearest.x + inwards * cells, nearest.y); };
+    files::Delete(MiniMap::GetMaskFilePath("0_2"));
+
+    dialog().ShowMap("0_2");
+    for (const int cells : {0, 2, 4, 6}) EXPECT_EQ(along(cells), 1) << cells;
+
+    data().SaveTransportState(stone._id);
+    dialog().ShowMap("0_2");
+    EXPECT_EQ(along(0), 0);
+    EXPECT_EQ(along(2), 0);
+    EXPECT_NEAR(along(4), 0.5f, 0.01f);
+    EXPECT_EQ(along(6), 1);
 }
 
 // A map's fog is kept in a file of its own name.
