@@ -36,6 +36,7 @@
 #include "support/taps.h"
 #include "units/char_control.h"
 #include "units/skills/skill_data.h"
+#include "units/skills/skill_rune_unit.h"
 #include "world/avatar/joy_stick_control.h"
 #include "world/avatar/player_control.h"
 #include "world/avatar/walk_route.h"
@@ -85,6 +86,25 @@ protected:
         for (int line = 0; line < 20 && TalkManager::Instance()->IsTalking(); ++line) {
             Click("talk_panel");
             RunFor(0.8f);
+        }
+    }
+    // A new group that far from the hero, whose figure gives chase within `range`. It starts its roaming clock.
+    static PlayerControl& NewChaser(Vec3 from_hero, float range) {
+        Object& place = map()._map_define->_enemy_p->AddChild("chaser");
+        place.SetWorldPosition(hero().object().WorldPosition() + from_hero);
+        EnemyGroupDefine& group = place.Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"}));
+        group.Setup(false, 0);
+        PlayerControl& figure = *group.GetSubModel();
+        figure.object().Get<EnemyActionControl>()->SetScanRange(range);
+        return figure;
+    }
+    // Gives the team's leader that rune, or takes it back.
+    static void LeaderRune(eSkillRuneType type, bool given) {
+        std::vector<SkillRuneUnit>& runes = DataControl::Instance()->GetLeader()->_passive_runes;
+        if (given) {
+            runes.insert(runes.begin(), {._type = type, ._value = 30, ._grow_value_or_percent = false});
+        } else {
+            runes.erase(runes.begin());
         }
     }
     static EnemyGroupDefine& NewGroup(const char* id, eEnemyGroupType type = eEnemyGroupType::Normal, int size = 1) {
@@ -1433,19 +1453,20 @@ TEST_F(MapTest, AGroupRoamsWithinItsReachFromThreeSecondsOn) {
     EXPECT_EQ(group.GetSubModel()->_move_speed_scale, 0.5f);
 }
 
-// Without a roaming reach a group only calls back a figure that stands more than 0.1 from it.
+// Without a roaming reach, or with one below nought, a group only calls back a figure that stands more than 0.1 from
+// it.
 TEST_F(MapTest, AGroupThatDoesNotRoamCallsBackOnlyAStrayFigure) {
-    for (const auto& [away, back] : {std::pair{0.2f, true}, {0.1f, false}}) {
+    for (const auto& [reach, away, back] : {std::tuple{0.f, 0.2f, true}, {0.f, 0.1f, false}, {-1.f, 0.2f, true}}) {
         Object& place = map()._map_define->_enemy_p->AddChild("stayer");
         place.SetWorldPosition(hero().object().WorldPosition() + Vec3(0, 0, 2));
         EnemyGroupRecord record = MakeGroup({"skeletons/footman"});
-        record._move_around_distance = 0;
+        record._move_around_distance = reach;
         EnemyGroupDefine& group = place.Add<EnemyGroupDefine>(record);
         group.Setup(false, 0);
         Object& figure = group.GetSubModel()->object();
         figure.position = {away, 0, 0};
         RunFor(4);
-        EXPECT_NEAR(glm::length(figure.position), back ? 0 : away, 0.06f) << away;
+        EXPECT_NEAR(glm::length(figure.position), back ? 0 : away, 0.06f) << reach << " " << away;
         DestroyNow(place);
     }
 }
@@ -1476,6 +1497,135 @@ TEST_F(MapTest, AChaseStartsWithinTheRangeInSpaceAndEndsBeyondIt) {
         }
         DestroyNow(place);
     }
+}
+
+// Setting the range stops the mark of it giving off more, whatever the range; hiding the mark switches it off. A
+// negative range keeps the one the figure had.
+TEST_F(MapTest, TheRangeMarkStopsOnceTheRangeIsSetAndGoesWhenHidden) {
+    map().MoveToMap("0_1", false);
+    PlayerControl& figure = NewChaser({0, 0, 3}, 2);
+    EnemyActionControl& chase = *figure.object().Get<EnemyActionControl>();
+    for (int mark = 0; mark < 2; ++mark)
+        chase._scan_pss.push_back(&figure.object().AddChild().Add<Particles>("ambient/dust"));
+    ASSERT_TRUE(chase._scan_pss[0]->playing());
+    chase.SetScanRange(-1);
+    for (const Particles* mark : chase._scan_pss) {
+        EXPECT_FALSE(mark->playing());
+        EXPECT_TRUE(mark->object().active());
+    }
+    hero().Place(figure.object().WorldPosition() - Vec3(1.5f, 0, 0));
+    figure._move_speed_scale = 0.7f;
+    Step();
+    EXPECT_EQ(figure._move_speed_scale, 1);
+
+    chase.HideRangeShow();
+    for (const Particles* mark : chase._scan_pss) EXPECT_FALSE(mark->object().active());
+}
+
+// A chase starts at exactly the range and goes on there; it ends only beyond it, where the figure stops: it does not
+// walk back to its group until it next roams.
+TEST_F(MapTest, AChaseStartsAndHoldsAtExactlyItsRangeAndEndsWhereTheFigureStands) {
+    map().MoveToMap("0_1", false);
+    RunFor(3);  // the team has walked off its stone
+    PlayerControl& figure = NewChaser({0, 0, 3}, 2);
+    figure.SetEnabled(false);  // standing, so that the distance stays as set
+    const Vec3 hero_at = hero().object().WorldPosition();
+    // Nudged a float's width at a time until the figure stands exactly that far off.
+    const auto figure_at = [&](float away) {
+        Vec3 place = hero_at + Vec3(away, 0, 0);
+        for (int nudge = 0; nudge < 64; ++nudge) {
+            figure.object().SetWorldPosition(place);
+            const float off = glm::distance(figure.object().WorldPosition(), hero_at);
+            if (off == away) break;
+            place.x = std::nextafter(place.x, off > away ? hero_at.x : hero_at.x + 10);
+        }
+        ASSERT_EQ(glm::distance(figure.object().WorldPosition(), hero_at), away);
+        Step();
+        ASSERT_EQ(glm::distance(figure.object().WorldPosition(), hero().object().WorldPosition()), away);
+    };
+    figure._move_speed_scale = 0.7f;
+    figure_at(2);
+    EXPECT_EQ(figure._move_speed_scale, 1);
+    figure._move_speed_scale = 0.8f;
+    figure_at(2);
+    EXPECT_EQ(figure._move_speed_scale, 0.8f);  // nothing changes while it chases within the range
+    figure_at(2.5f);
+    EXPECT_EQ(figure._move_speed_scale, 0.5f);
+
+    const Vec3 stopped = figure.object().WorldPosition();
+    figure.SetEnabled(true);
+    RunFor(1);
+    EXPECT_LT(glm::distance(figure.object().WorldPosition(), stopped), 0.01f);
+}
+
+// No chase starts in the soul-refining arena, under the blessing of stealth, or with a leader whose rune lets the
+// team pass unseen; a leader's other rune does not hide it.
+TEST_F(MapTest, NoChaseStartsInTheArenaUnderTheStealthOrBehindAnUnseenLeader) {
+    map().MoveToMap("0_1", false);
+    const struct {
+        const char* name;
+        std::function<void(bool)> apply;  // on, then off again
+        bool chases;
+    } kCases[] = {
+        {"arena", [](bool on) { map()._map_define->_map_type = on ? eMapType::LianHunJJ : eMapType::Normal; }, false},
+        {"stealth",
+         [](bool on) {
+             on ? void(MapBuffManager::Instance()->AddMapBuff(eMapBuffType::JiXing, 1, -1))
+                : MapBuffManager::Instance()->RemoveBuff(eMapBuffType::JiXing);
+         },
+         false},
+        {"unseen leader", [](bool on) { LeaderRune(eSkillRuneType::Leader_ShenXing, on); }, false},
+        {"swift leader", [](bool on) { LeaderRune(eSkillRuneType::Leader_RunQuick, on); }, true},
+    };
+    for (const auto& [name, apply, chases] : kCases) {
+        apply(true);
+        PlayerControl& figure = NewChaser({0, 0, 3}, 2);
+        figure._move_speed_scale = 0.7f;
+        hero().Place(figure.object().WorldPosition() - Vec3(1.5f, 0, 0));
+        Step();
+        EXPECT_EQ(figure._move_speed_scale, chases ? 1 : 0.7f) << name;
+        apply(false);
+        DestroyNow(*figure.object().parent());
+    }
+}
+
+// While battles are blocked a figure that does not chase stays put even in range, and gives chase once the block is
+// over; one that chases is sent home even under the blessing of stealth, which would otherwise keep it chasing.
+TEST_F(MapTest, ABlockedBattleHoldsOffAChaseAndSendsAChaserHomeEvenUnderTheStealth) {
+    map().MoveToMap("0_1", false);
+    PlayerControl& figure = NewChaser({0, 0, 3}, 2);
+    figure._move_speed_scale = 0.7f;
+    hero().SetNoReaction(10);
+    map().SetForbidBattle(0.2f);
+    hero().Place(figure.object().WorldPosition() - Vec3(1.5f, 0, 0));
+    Step();
+    EXPECT_EQ(figure._move_speed_scale, 0.7f);
+    EXPECT_LT(glm::length(figure.object().position), 1e-4f);
+    map().SetForbidBattle(0);
+    Step();
+    EXPECT_EQ(figure._move_speed_scale, 1);
+
+    RunFor(0.5f);
+    ASSERT_GT(glm::length(figure.object().position), 0.3f);
+    MapBuffManager::Instance()->AddMapBuff(eMapBuffType::JiXing, 1, -1);
+    map().SetForbidBattle(3);
+    Step();
+    EXPECT_EQ(figure._move_speed_scale, 0.5f);
+    RunFor(1.5f);
+    EXPECT_LT(glm::length(figure.object().position), 0.06f);
+}
+
+// Roaming pays no heed to a chase: at its next roam a chaser slows to half speed, yet still follows the hero.
+TEST_F(MapTest, AChaserRoamsAtHalfSpeedAndStillFollows) {
+    map().MoveToMap("0_1", false);
+    PlayerControl& figure = NewChaser({0, 0, 3}, 2);
+    hero().SetNoReaction(10);
+    hero().Place(figure.object().WorldPosition() - Vec3(1.5f, 0, 0));
+    Step();
+    ASSERT_EQ(figure._move_speed_scale, 1);
+    RunFor(3.5f);
+    EXPECT_EQ(figure._move_speed_scale, 0.5f);
+    EXPECT_LT(glm::distance(figure.object().WorldPosition(), hero().object().WorldPosition()), 0.6f);
 }
 
 TEST_F(MapTest, AnEnemyGivesChaseButGoesHomeWhileBattlesAreForbidden) {
