@@ -1,3 +1,5 @@
+#include <map>
+
 #include "items/materials/consume_item.h"
 #include "items/storage/storage_test.h"
 
@@ -300,16 +302,23 @@ TEST_F(BagTest, AFullBagRefusesAllButMoney) {
     EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_max_equipbag"), text::Get("tip_max_itembag"),
                                         text::Get("tip_mohun_bag_full")));
     EXPECT_FALSE(gear().AddItem(Piece(), false));
+    EXPECT_FALSE(materials().AddItem(Stack(ShouGu, 1), false));
     EXPECT_THAT(TakeTips(), IsEmpty()) << "a quiet add is refused quietly";
+    // Even a stack that would only have merged is turned away.
+    EXPECT_EQ(materials().At(0)->_count, 1);
 
     DataControl& data = *DataControl::Instance();
     data.SetGold(0);
     data.SetDiamond(0);
+    int announced = 0;
+    materials().obtained.Connect([&](const auto&) { ++announced; });
     for (const auto type : {Other_MoneyBag, RewardGold, Other_DiamondBag, RewardDiamond}) {
         EXPECT_TRUE(materials().AddItem(Stack(type, 500)));
     }
     EXPECT_EQ(data.GetGold(), 1000);
     EXPECT_EQ(data.GetDiamond(), 1000);
+    EXPECT_EQ(announced, 0);
+    EXPECT_FALSE(store::Has("mbag_item256"));
 }
 
 TEST_F(BagTest, WhatCannotBeStoredIsNotTakenIn) {
@@ -390,6 +399,79 @@ TEST_F(BagTest, ThornsAreAnnouncedAndCutToTheirCapWhenSpent) {
     materials().RemoveItem(YongYeZhiCi, 199);
     materials().AddItem(Stack(YongYeZhiCi, 3));
     EXPECT_THAT(counts, ElementsAre(199, 0, 3));
+}
+
+// Loading keeps a stack of thorns above their cap; a removal by kind cuts what is left back to the cap, and one from an
+// equal stack does not.
+TEST_F(BagTest, ThornsAboveTheCapAreCutOnlyByARemovalByKind) {
+    struct Case {
+        const char* what;
+        std::function<bool()> remove;
+        int left;
+    };
+    int announced = 0;
+    for (const Case& c :
+         {Case{"by kind", [] { return materials().RemoveItem(YongYeZhiCi, 10); }, 199},
+          Case{"from a stack", [] { return materials().RemoveItem(*Stack(YongYeZhiCi, 1), 10); }, 240}}) {
+        SCOPED_TRACE(c.what);
+        Plant("mbag_item0", Stack(YongYeZhiCi, 250), 2);
+        const std::string text = Stored("mbag_item0");
+        Restart();
+        ASSERT_TRUE(materials().At(2));
+        EXPECT_EQ(materials().At(2)->_count, 250);
+        EXPECT_EQ(Stored("mbag_item0"), text);
+        announced = 0;
+        materials().thorns_changed.Connect([&] { ++announced; });
+        EXPECT_TRUE(c.remove());
+        EXPECT_EQ(materials().GetItemCount(YongYeZhiCi), c.left);
+        EXPECT_EQ(announced, 1);
+        Restart();
+        EXPECT_EQ(materials().GetItemCount(YongYeZhiCi), c.left);
+    }
+}
+
+// Gems of another star lie apart; a star-free kind merges whatever star it comes with.
+TEST_F(BagTest, StarsPartGemsButNotStarFreeKinds) {
+    materials().AddItem(Stack(Gem_Green, 1, 2));
+    materials().AddItem(Stack(YeShuiJing, 10));
+    const auto gem = Stack(Gem_Green, 1, 3);
+    EXPECT_TRUE(materials().AddItem(gem));
+    EXPECT_EQ(gem->_bag_pos, 2);
+    const auto crystals = Stack(YeShuiJing, 5);
+    crystals->_star = 1;
+    EXPECT_TRUE(materials().AddItem(crystals));
+    EXPECT_EQ(materials().At(1)->_count, 15);
+    EXPECT_EQ(materials().GetBagItemCount(), 3);
+}
+
+// Other materials lead, higher kinds first and thorns above them all; then yin-yang stones, lower star first; then soul
+// gems; gems come last. Only the stacks whose cell changes are written again, under the keys they had.
+TEST_F(BagTest, SortingRanksTheKindsAndRewritesOnlyTheStacksThatMove) {
+    Plant("mbag_item0", Stack(XianRenZhangDeCi, 1), 0);
+    Plant("mbag_item1", Stack(HunZhu0, 1, 1), 1);
+    Plant("mbag_item2", Stack(YinYangShenShi, 1, 1), 2);
+    Plant("mbag_item3", Stack(Other_ExpBook, 1), 3);
+    Plant("mbag_item4", Stack(Gem_Red, 1, 2), 4);
+    Restart();
+    std::map<std::string, std::string> before;
+    for (int id = 0; id < 5; ++id) before["mbag_item" + std::to_string(id)] = Stored("mbag_item" + std::to_string(id));
+    materials().Sort();
+
+    std::vector<eEquipMatItemType> kinds;
+    std::vector<int> keys;
+    for (const auto& stack : materials().GetItems()) {
+        kinds.push_back(stack->_type);
+        keys.push_back(stack->_save_id);
+        EXPECT_EQ(Stored("mbag_item" + std::to_string(stack->_save_id)), StoredText(*stack));
+    }
+    EXPECT_THAT(kinds, ElementsAre(XianRenZhangDeCi, Other_ExpBook, YinYangShenShi, HunZhu0, Gem_Red));
+    EXPECT_THAT(keys, ElementsAre(0, 3, 2, 1, 4));
+    for (const int unmoved : {0, 2, 4}) {
+        const std::string key = "mbag_item" + std::to_string(unmoved);
+        EXPECT_EQ(Stored(key), before[key]) << key;
+    }
+    EXPECT_NE(Stored("mbag_item1"), before["mbag_item1"]);
+    EXPECT_NE(Stored("mbag_item3"), before["mbag_item3"]);
 }
 
 TEST_F(BagTest, SortingPacksTheCellsAndKeepsTheKeys) {

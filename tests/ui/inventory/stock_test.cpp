@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "core/sound_manager.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/materials/equip_mat_item.h"
@@ -9,11 +11,13 @@
 #include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/battle_setup.h"
 #include "support/draws.h"
 #include "support/game_test.h"
 #include "support/ground.h"
 #include "ui/inventory/bags/bag_control.h"
+#include "ui/inventory/docks/dock_lock_part.h"
 #include "ui/inventory/docks/equip_dock_dlg.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
 #include "ui/inventory/tiles/bag_item_control.h"
@@ -422,6 +426,8 @@ TEST_F(Stock, EachSectionListsItsOwnKindsInTheOrderOfTheBag) {
     for (const auto& piece : {late, chest, head, boots, sword, ring, shield})
         listed.push_back(dock().GetBagEquipmentPos(*piece));
     EXPECT_THAT(listed, ElementsAre(0, 1, 2, 3, -1, -1, -1));
+    // The count is of the whole bag, not of what the section lists.
+    EXPECT_TRUE(Reads(text::Format("ui_dock_bag_count", 7, 256)));
     dock().ShowUp(eEquipDockType::Offhand);
     EXPECT_EQ(dock().GetBagEquipmentPos(*shield), 0);
     EXPECT_EQ(dock().GetBagEquipmentPos(*sword), -1);
@@ -516,6 +522,168 @@ TEST_F(Stock, OnlyASinglePieceGivesBackItsGemAndShardsAndEveryActionSoundsEvenWi
     BagControl::Instance()->OnClickSortByQuality();
     EXPECT_THAT(sounds, ElementsAre("BagSort"));
     EXPECT_EQ(bag().GetBagItemCount(), 0);
+}
+
+// The Armor section lists helmets, chests and boots of all three kinds in the order of their bag cells, six to a row,
+// and neither an accessory nor a weapon.
+TEST_F(Stock, TheArmorSectionListsEveryArmourKindSixToARow) {
+    const auto ring = Give(Acce), sword = Give(Weapon_Sword);
+    EquipmentBag::Equipments armour;
+    for (const auto type : {Chest, Head_Dex, Foot_Int, Head, Chest_Int, Foot, Head_Int, Chest_Dex, Foot_Dex}) {
+        armour.push_back(Give(type));
+    }
+    dock().ShowUp(eEquipDockType::Armor);
+    for (int i = 0; i < std::ssize(armour); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(dock().GetBagEquipmentPos(*armour[i]), i);
+        ASSERT_TRUE(TileOf(*armour[i]));
+        EXPECT_EQ(TileOf(*armour[i])->object().position, Vec3(230 * (i % 6) - 575, -240 * (i / 6), 0));
+    }
+    EXPECT_EQ(dock().GetBagEquipmentPos(*ring), -1);
+    EXPECT_EQ(dock().GetBagEquipmentPos(*sword), -1);
+    EXPECT_FALSE(TileOf(*ring) || TileOf(*sword));
+}
+
+// A docked piece lies in its own cell, four to a row, and a redraw reaches only the cell that it names.
+TEST_F(Stock, ADockedPieceLiesInItsCellAndARedrawReachesOnlyThatCell) {
+    DataControl::SetDockUnlockLv(0, 3);
+    for (const int cell : {0, 13, 31}) {
+        const auto piece = Made({Weapon_Sword, 30, 1});
+        piece->_bag_pos = cell;
+        store::Set("dock0_item" + std::to_string(cell), StoredText(*piece));
+    }
+    dock().ShowUp(eEquipDockType::Weapon);
+    std::map<int, BagItemControl*> docked;
+    for (BagItemControl* tile : dock()._dlg->GetAllBelow<BagItemControl>()) {
+        if (const int pos = dock().GetDockEquipmentPos(*tile->GetItem()); pos >= 0) docked[pos] = tile;
+    }
+    ASSERT_EQ(docked.size(), 3u);
+    EXPECT_EQ(docked[0]->object().position, Vec3(-345, 0, 0));
+    EXPECT_EQ(docked[13]->object().position, Vec3(-115, -720, 0));
+    EXPECT_EQ(docked[31]->object().position, Vec3(345, -1680, 0));
+
+    for (const auto& [pos, tile] : docked) tile->GetItem()->_locked = true;
+    dock().RefreshDockEquipment(13);
+    dock().RefreshDockEquipment(14);
+    EXPECT_TRUE(docked[13]->_lock->active());
+    EXPECT_FALSE(docked[0]->_lock->active());
+    EXPECT_FALSE(docked[31]->_lock->active());
+}
+
+// Every row pair not yet bought is covered, the next to buy set apart from those after it, and the level stored for
+// the section decides the open cells; an unlock paid with the last diamonds lifts the next cover.
+TEST_F(Stock, TheCoversFollowTheStoredLevelOfTheSection) {
+    const auto covers = [] { return dock()._dlg->GetAllBelow<DockLockPart>(true); };
+    struct Case {
+        int level;
+        std::vector<bool> shown;
+        int capacity;
+    };
+    for (const Case& c :
+         {Case{0, {true, true, true}, 8}, Case{2, {false, false, true}, 24}, Case{3, {false, false, false}, 32}}) {
+        SCOPED_TRACE(c.level);
+        DataControl::SetDockUnlockLv(1, c.level);
+        dock().ShowUp(eEquipDockType::Offhand);
+        const auto parts = covers();
+        ASSERT_EQ(parts.size(), 3u);
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(parts[j]->object().active(), c.shown[j]) << j;
+        if (c.level < 2) {
+            EXPECT_NE(parts[c.level]->_bg->picture(), parts[c.level + 1]->_bg->picture());
+        }
+        EXPECT_EQ(dock()._capacity, c.capacity);
+        EXPECT_TRUE(Reads(text::Format("ui_dock_count", 0, c.capacity)));
+    }
+
+    data().SetDiamond(200);
+    dock().ShowUp(eEquipDockType::Armor);
+    dock().OnClickLock();
+    dock().OnClickConfirmUnlock();
+    EXPECT_EQ(data().GetDiamond(), 0);
+    EXPECT_EQ(DataControl::GetDockUnlockLv(2), 1);
+    const auto parts = covers();
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_FALSE(parts[0]->object().active());
+    EXPECT_TRUE(parts[1]->object().active() && parts[2]->object().active());
+    EXPECT_NE(parts[1]->_bg->picture(), parts[2]->_bg->picture());
+    EXPECT_TRUE(Reads(text::Format("ui_dock_count", 0, 16)));
+}
+
+// A piece moved in leaves the bag's store, loses its new mark and takes the first free cell and the lowest free key of
+// the section; there, only that very object is found.
+TEST_F(Stock, APieceMovedInTakesTheFirstFreeCellAndTheLowestFreeKey) {
+    Stored({{{Weapon_Sword, 30, 1}, 7, 12}});
+    for (const auto& [key, cell] : {std::pair{0, 0}, {1, 1}, {2, 2}, {5, 4}}) {
+        const auto docked = Made({Weapon_Bow, 30, 1});
+        docked->_bag_pos = cell;
+        store::Set("dock0_item" + std::to_string(key), StoredText(*docked));
+    }
+    const auto sword = PieceAt(7);
+    ASSERT_TRUE(sword);
+    sword->_isnew = true;
+    dock().ShowUp(eEquipDockType::Weapon);
+    TakeSounds();
+    dock().AddToDock(sword);
+    EXPECT_FALSE(store::Has("bag_item12"));
+    EXPECT_EQ(bag().PosOf(*sword), -1);
+    EXPECT_EQ(dock().GetBagEquipmentPos(*sword), -1);
+    EXPECT_FALSE(sword->_isnew);
+    EXPECT_EQ(dock().GetDockEquipmentPos(*sword), 3);
+    EXPECT_EQ(dock().GetDockEquipmentPos(*sword->Clone()), -1);
+    EXPECT_EQ(sword->_save_id, 3);
+    EXPECT_EQ(store::Get<std::string>("dock0_item3"), StoredText(*sword));
+    ASSERT_TRUE(TileOf(*sword));
+    EXPECT_EQ(TileOf(*sword)->object().position, Vec3(345, 0, 0));
+    EXPECT_THAT(TakeSounds(), ElementsAre("BagSort"));
+    EXPECT_TRUE(Reads(text::Format("ui_dock_count", 5, 8)));
+}
+
+// A piece taken out takes the first free cell of the bag side, a gap left by an earlier move first, and its lock goes
+// with it into the bag, quietly; with the first row of six full, the next goes on to the second row.
+TEST_F(Stock, APieceTakenOutFillsTheFirstGapOfTheBagSideAndKeepsItsLock) {
+    EquipmentBag::Equipments swords;
+    for (int i = 0; i < 7; ++i) swords.push_back(Give(Weapon_Sword));
+    dock().ShowUp(eEquipDockType::Weapon);
+    dock().AddToDock(swords[3]);
+    dock().AddToDock(swords[6]);
+    swords[3]->_locked = true;
+    int told = 0;
+    bag().obtained.Connect([&](const auto&, bool) { ++told; });
+
+    dock().GetFromDock(swords[3]);
+    EXPECT_EQ(dock().GetBagEquipmentPos(*swords[3]), 3);
+    ASSERT_TRUE(TileOf(*swords[3]));
+    EXPECT_EQ(TileOf(*swords[3])->object().position, Vec3(115, 0, 0));
+    EXPECT_EQ(bag().PosOf(*swords[3]), 3);
+    EXPECT_TRUE(swords[3]->_locked);
+    EXPECT_FALSE(store::Has("dock0_item0"));
+
+    dock().GetFromDock(swords[6]);
+    EXPECT_EQ(dock().GetBagEquipmentPos(*swords[6]), 6);
+    ASSERT_TRUE(TileOf(*swords[6]));
+    EXPECT_EQ(TileOf(*swords[6])->object().position, Vec3(-575, -240, 0));
+    EXPECT_EQ(told, 0);
+    EXPECT_TRUE(Reads(text::Format("ui_dock_bag_count", 7, 256)));
+    EXPECT_TRUE(Reads(text::Format("ui_dock_count", 0, 8)));
+}
+
+// What is docked is read from the store, the sections in order and each by key, without the dialog ever opening.
+TEST_F(Stock, EverythingDockedIsListedBySectionAndKeyWithoutTheDialog) {
+    const std::tuple<const char*, eEquipmentType, int> stored[] = {{"dock2_item0", Chest, 0},
+                                                                   {"dock0_item3", Weapon_Sword, 1},
+                                                                   {"dock1_item1", Shield, 0},
+                                                                   {"dock0_item1", Weapon_Bow, 0}};
+    for (const auto& [key, type, cell] : stored) {
+        const auto piece = Made({type, 30, 1});
+        piece->_bag_pos = cell;
+        store::Set(key, StoredText(*piece));
+    }
+    store::Set("dock3_item0", StoredText(*MoHun::GenerateMoHunBuType(eMoHunType::KuLou)));
+    Restart();
+    std::vector<eEquipmentType> kinds;
+    for (const auto& piece : EquipDockDlg::GetAllEquipment()) kinds.push_back(piece->_data._type);
+    EXPECT_THAT(kinds, ElementsAre(Weapon_Bow, Weapon_Sword, Shield, Chest));
+    EXPECT_EQ(EquipDockDlg::GetAllMoHun().size(), 1u);
+    EXPECT_FALSE(dock().IsShowingDock());
 }
 
 }  // namespace
