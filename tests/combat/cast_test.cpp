@@ -1376,7 +1376,7 @@ TEST_F(CastTest, AnActionStartsItsTotalAndEveryPreviewAfreshAndShowsTheTotalOnly
     EXPECT_EQ(shown(), "");
 }
 
-// Fails now: the start of an action reaches into an empty place of the lines.
+// An empty place in the lines, as a fallen unit leaves while the lines are read, is passed over as an action begins.
 TEST_F(CastTest, AnActionBeginsPastAnEmptyPlaceInTheLines) {
     Begin({0, 1}, 2);
     Fresh();

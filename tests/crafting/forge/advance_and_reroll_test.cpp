@@ -390,7 +390,6 @@ TEST_F(Crafts, AdvancingAWornPieceFromItsPopUpRebuildsItsWearer) {
     ExpectWearerRebuiltAfterAdvancing(true);
 }
 
-// Fails now: the wearer is rebuilt only when the dialog was opened from the piece's pop-up.
 TEST_F(Crafts, AdvancingAWornPieceRebuildsItsWearerWhoeverOpenedTheDialog) {
     ExpectWearerRebuiltAfterAdvancing(false);
 }
@@ -790,7 +789,6 @@ TEST_F(Crafts, ARerollOfAWornPieceFromItsPopUpRebuildsItsWearer) {
     ExpectWearerRebuiltAfterRerolling(true);
 }
 
-// Fails now: the wearer is rebuilt only when the dialog was opened from the piece's pop-up.
 TEST_F(Crafts, ARerollOfAWornPieceRebuildsItsWearerWhoeverOpenedTheDialog) {
     ExpectWearerRebuiltAfterRerolling(false);
 }
