@@ -9,6 +9,7 @@
 #include "core/global_things.h"
 #include "core/utils.h"
 #include "platform/input/input.h"
+#include "platform/scene/timing.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
@@ -470,6 +471,135 @@ TEST_F(BattleTexts, AFloatingNumberShowsItsSizeBetweenItsWords) {
     RunFor(0.2f);
     EXPECT_FALSE(late);
     text::SetLanguage(before);
+}
+
+// The text of a floating number, with its icon, is what leaps.
+Object& Leaper(Object& number) {
+    return *number.GetBelow<Label>()->object().parent();
+}
+
+Ref<Object> FloatingNumber(float delay, bool mirrored, std::string icon = "", Vec3 leaper_at = Vec3(0)) {
+    Object& shown = Utils::QuickInstantiate(GlobalThings::Instance()->_damage_show, Canvas::Layer(CanvasLayer::Screen));
+    Leaper(shown).position = leaper_at;
+    shown.Get<DamageShow>()->Setup(-10, "", "", delay, mirrored, false, std::move(icon));
+    return Ref<Object>(&shown);
+}
+
+// A number leaps up and aside, to the left when mirrored, each frame going by its speed before gravity slows that,
+// so that it tops out 75.6 units up and 33 aside after 0.275 s and falls from then on. It starts up to 2 units above
+// or below where it stood, at a quarter of its size, and grows to its full width and height in a quarter of a
+// second. A late one stands empty and still until its time.
+TEST_F(BattleTexts, AFloatingNumberLeapsAsideAndFalls) {
+    const auto frame = [this](float seconds) { _engine->Step(seconds, false); };
+    for (const bool mirrored : {false, true}) {
+        const Ref<Object> shown = FloatingNumber(0, mirrored);
+        const Vec3 start = Leaper(*shown).position;
+        const float aside = mirrored ? -1 : 1;
+        EXPECT_EQ(Leaper(*shown).scale, Vec3(0.25f));
+        frame(0.1f);
+        EXPECT_NEAR(Leaper(*shown).position.x - start.x, 12 * aside, 1e-3f) << mirrored;
+        EXPECT_NEAR(Leaper(*shown).position.y - start.y, 55, 1e-3f) << mirrored;
+        frame(0.1f);
+        EXPECT_NEAR(Leaper(*shown).position.x - start.x, 24 * aside, 1e-3f) << mirrored;
+        EXPECT_NEAR(Leaper(*shown).position.y - start.y, 90, 1e-3f) << mirrored;
+        frame(0.1f);
+        EXPECT_FLOAT_EQ(Leaper(*shown).scale.x, 1);
+        EXPECT_FLOAT_EQ(Leaper(*shown).scale.y, 1);
+    }
+
+    const Ref<Object> shown = FloatingNumber(0, false);
+    const Vec3 start = Leaper(*shown).position;
+    float top = 0, top_at = 0, top_aside = 0, last = 0;
+    bool falls = true;
+    for (int step = 1; step <= 600; ++step) {
+        frame(0.001f);
+        const Vec3 moved = Leaper(*shown).position - start;
+        if (moved.y > top) std::tie(top, top_at, top_aside) = std::tuple(moved.y, step * 0.001f, moved.x);
+        if (step * 0.001f > 0.28f) falls = falls && moved.y < last;
+        last = moved.y;
+    }
+    EXPECT_NEAR(top, 75.625f, 1);
+    EXPECT_NEAR(top_at, 0.275f, 0.002f);
+    EXPECT_NEAR(top_aside, 33, 0.5f);
+    EXPECT_TRUE(falls);
+
+    std::set<float> heights;
+    for (int i = 0; i < 50; ++i) {
+        const Ref<Object> raised = FloatingNumber(0, false, "", {10, 20, 0});
+        EXPECT_EQ(Leaper(*raised).position.x, 10);
+        EXPECT_NEAR(Leaper(*raised).position.y, 20, 2);
+        heights.insert(Leaper(*raised).position.y);
+    }
+    EXPECT_GT(heights.size(), 1u);
+
+    const Ref<Object> late = FloatingNumber(0.5f, false);
+    for (int step = 0; step < 4; ++step) {
+        frame(0.1f);
+        EXPECT_EQ(late->GetBelow<Label>()->text(), "");
+        EXPECT_EQ(Leaper(*late).position, Vec3(0));
+    }
+    // Five tenths use up the half second, floating point aside; it sets off on the frame after.
+    for (int step = 0; step < 3; ++step) frame(0.1f);
+    EXPECT_EQ(late->GetBelow<Label>()->text(), "10[ffffff]");
+    EXPECT_GT(Leaper(*late).position.y, 2);
+}
+
+// At full strength for 0.6 s, then half faded as it rises 50 units in 0.4 s, and gone 0.2 s of real time later
+// whatever the battle's speed.
+TEST_F(BattleTexts, AFloatingNumberFadesAsItRisesAndGoesOnTheWallClock) {
+    timing::SetScale(1.5f);
+    Object& shown = Utils::QuickInstantiate(GlobalThings::Instance()->_damage_show, Canvas::Layer(CanvasLayer::Screen));
+    shown.position = {10, 200, 0};
+    shown.Get<DamageShow>()->Setup(-100, "", "", 0, false, false, "");
+    const Ref<Object> number(&shown);
+    const auto strength = [&] { return number->GetBelow<Label>()->object().WorldAlpha(); };
+    // A hundredth of a second of the game each frame.
+    int game = 0;
+    const auto run_to = [&](int hundredths) {
+        for (; game < hundredths; ++game) _engine->Step(0.01f / 1.5f, false);
+    };
+    run_to(58);
+    EXPECT_EQ(strength(), 1);
+    EXPECT_EQ(number->position.y, 200);
+    run_to(62);
+    EXPECT_EQ(strength(), 0.5f);
+    run_to(80);
+    EXPECT_NEAR(number->position.y, 225, 1.5f);
+    run_to(88);
+    EXPECT_EQ(strength(), 0.5f);
+    run_to(92);
+    EXPECT_EQ(strength(), 0);
+    run_to(102);
+    EXPECT_FLOAT_EQ(number->position.y, 250);
+    EXPECT_EQ(number->position.x, 10);
+}
+
+// A number's icon stands just left of its text, 4 units off, and is hidden when it has none.
+TEST_F(BattleTexts, AFloatingNumberShowsItsIconBesideItsText) {
+    const Ref<Object> fiery = FloatingNumber(0, false, "DamageFire");
+    RunFor(0.3f);
+    const Label& label = *fiery->GetBelow<Label>();
+    Sprite* icon = nullptr;
+    for (Sprite* sprite : Leaper(*fiery).GetAllBelow<Sprite>(true)) {
+        if (sprite->picture() == Picture("DamageIcon/DamageFire")) icon = sprite;
+    }
+    ASSERT_TRUE(icon);
+    EXPECT_TRUE(probe::IsVisible(icon->object()));
+    // In the number's own units.
+    const auto local_x = [&](float pixels) {
+        return Leaper(*fiery).ToLocal(Vec3(Canvas::FromScreen({pixels, 0}), 0)).x;
+    };
+    const float text_starts = local_x(probe::ScreenRect(label.object()).min.x);
+    EXPECT_NEAR(text_starts - local_x(probe::ScreenRect(icon->object()).max.x), 4, 0.5f);
+
+    Object& plain = Utils::QuickInstantiate(GlobalThings::Instance()->_damage_show, Canvas::Layer(CanvasLayer::Screen));
+    const std::vector<Sprite*> icons = Leaper(plain).GetAllBelow<Sprite>(true);
+    ASSERT_FALSE(icons.empty());
+    for (Sprite* each : icons) each->object().SetActive(true);
+    plain.Get<DamageShow>()->Setup(-10, "", "", 0, false, false, "");
+    Step();
+    EXPECT_EQ(plain.GetBelow<Label>()->text(), "10[ffffff]");
+    for (Sprite* each : icons) EXPECT_FALSE(probe::IsVisible(each->object()));
 }
 
 // The moves that a plate starts over a run of frames, told from where its parts stand on each: a move begins where

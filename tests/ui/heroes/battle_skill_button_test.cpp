@@ -31,6 +31,8 @@ TEST_F(BattleSkillButton, ShowsTheKindTheCostAndWhetherItCanBeCast) {
              Case{eSkillMainType::Anger, 30, text::Get("ui_skilltype_anger"), false, anger},
              Case{eSkillMainType::Basic, 30, text::Get("ui_skilltype_basic"), true, kWhite},
              Case{eSkillMainType::Passive, 30, "", true, kWhite},
+             Case{eSkillMainType::Leader, 30, "", true, kWhite},
+             Case{eSkillMainType::Derive, 30, "", true, kWhite},
          }) {
         const auto skill = Skill(100);
         skill->_type = type;
@@ -56,6 +58,39 @@ TEST_F(BattleSkillButton, ShowsTheKindTheCostAndWhetherItCanBeCast) {
         ASSERT_NE(picture, sprites.end()) << line;
         EXPECT_EQ((*picture)->object().alpha, castable ? 1 : 0.5f) << line;
     }
+}
+
+// The bar is filled without a word of refusal; a dimmed button still takes a tap, and asks the director for its own
+// skill with the refusal said aloud, which leaves the hero waiting with his mana whole.
+TEST_F(BattleSkillButton, ADimmedButtonStillAsksForItsOwnSkillAndHearsWhyNot) {
+    Begin({0}, 1);
+    hero()._skills = {Skill(100), Skill(100), Skill(100)};
+    hero()._skills[1]->_type = eSkillMainType::Mana;
+    hero()._skills[1]->_mana_cost = 30;
+    hero()._skills[2]->_type = eSkillMainType::Anger;
+    hero().SetMp(10);
+    hero()._charState._anger = 99;
+    _tips.clear();
+    gauge(hero()) = 100;
+    ASSERT_TRUE(RunUntil([] { return battle()._waiting_action && battle()._cur_action_hero.get() == &hero(); }));
+    RunFor(1);
+    EXPECT_THAT(_tips, testing::IsEmpty());
+    const auto button = [](int index) {
+        Object* found = battle()._battle_ui->Find(fmt::format("skill_{}", index));
+        return found ? found->Get<BattleSkillBtnControl>() : nullptr;
+    };
+    for (const auto& [index, tip] : {std::pair{1, "tip_no_mp"}, std::pair{2, "tip_no_ep"}}) {
+        ASSERT_TRUE(button(index));
+        EXPECT_EQ(button(index)->object().GetBelow<Sprite>()->object().alpha, 0.5f) << index;
+        button(index)->OnClicked();
+        EXPECT_EQ(last_tip(), text::Get(tip)) << index;
+        RunFor(1);
+        EXPECT_EQ(hero()._charState._mp, 10) << index;
+        EXPECT_EQ(Lost(enemy()), 0) << index;
+    }
+    button(0)->OnClicked();
+    RunFor(2);
+    EXPECT_EQ(Lost(enemy()), 100);
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 #include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/full_save.h"
 #include "support/game_test.h"
 #include "support/ground.h"
 #include "ui/heroes/skills/skill_item_control.h"
 #include "ui/heroes/skills/skill_look.h"
 #include "ui/heroes/tavern/hire_hero_dlg.h"
+#include "ui/theme/theme.h"
 #include "units/char_control.h"
+#include "units/skills/skill_data.h"
 #include "world/drops/map_drop_item.h"
 #include "world/map/map_control.h"
 
@@ -51,6 +54,30 @@ struct Tavern : GameTest {
         data().UnlockHero(index, 0);
         hero(index).AddToTeam(-1);
     }
+
+    struct Offer {
+        int hero;
+        bool hired;
+        int buy_type, price;
+    };
+    // Opens the tavern on these heroes alone.
+    void Open(const std::vector<Offer>& offers) {
+        for (CharControl* each : data()._heros) each->_charState._buy_price = 0;
+        for (const auto& [index, hired, buy_type, price] : offers) {
+            CharState& state = hero(index)._charState;
+            std::tie(state._unlocked, state._buy_type, state._buy_price) = std::tuple(hired, buy_type, price);
+        }
+        tavern().ShowUp();
+        RunFor(0.5f);
+    }
+    // Whether the hire button shows that currency's mark.
+    static bool AsksFor(const Picture& currency) {
+        Object* hire = scene::Root().Find("tavern_hire");
+        return hire && std::ranges::any_of(hire->GetAllBelow<Sprite>(true), [&](Sprite* mark) {
+                   return mark->picture() == currency && probe::IsVisible(mark->object());
+               });
+    }
+    static bool Says(const std::string& words) { return std::ranges::count(probe::VisibleTexts(), words) > 0; }
 };
 
 TEST_F(Tavern, TheUnhiredComeFirstByIndexAndThePagesStopAtBothEnds) {
@@ -70,6 +97,109 @@ TEST_F(Tavern, TheUnhiredComeFirstByIndexAndThePagesStopAtBothEnds) {
     EXPECT_FALSE(Shown("tavern_hire"));
     EXPECT_THAT(probe::VisibleTexts(), Not(Contains(testing::HasSubstr(text::Get("ui_expbook")))));
     EXPECT_THAT(probe::Audit(), IsEmpty());
+}
+
+// A hero is offered for a price of 1 and not for 0 or less; the hired follow the unhired, both by index, and a
+// tavern of the hired alone still opens, on the first of them.
+TEST_F(Tavern, OnlyAPriceIsOfferedAndTheHiredFollowTheUnhiredByIndex) {
+    Open({{0, false, 1, 0}, {1, false, 1, -5}, {2, false, 1, 1}, {3, false, 0, 500}});
+    EXPECT_THAT(Offered(), ElementsAre(2, 3));
+    EXPECT_TRUE(Shown("tavern"));
+    Open({{1, true, 1, 500}, {2, false, 1, 800}, {3, true, 0, 300}, {4, false, 0, 999}});
+    EXPECT_THAT(Offered(), ElementsAre(2, 4, 1, 3));
+    EXPECT_EQ(tavern()._cur_hero_index, 0);
+    TakeTips();
+    Open({{5, true, 1, 200}, {6, true, 0, 1500}});
+    EXPECT_THAT(TakeTips(), IsEmpty());
+    EXPECT_THAT(Offered(), ElementsAre(5, 6));
+    EXPECT_TRUE(Shown("tavern_hired"));
+    EXPECT_FALSE(Shown("tavern_hire"));
+    EXPECT_FALSE(Shown("tavern_previous"));
+    EXPECT_TRUE(Shown("tavern_next"));
+    Open({{5, true, 1, 200}});
+    EXPECT_FALSE(Shown("tavern_next") || Shown("tavern_previous")) << "a tavern of one has no pages to turn";
+}
+
+// A page shows the hero's own description, and his price on the hire button: in gold for any kind but diamonds, in
+// diamonds with 50 experience books below 1000 and 80 from it. A page out of the list changes nothing, and a look
+// at a hero's skills leaves his own levels as they were.
+TEST_F(Tavern, APageShowsTheHerosPriceInItsCurrencyWithItsBooks) {
+    data().UnlockHero(3, 10);
+    ASSERT_TRUE(hero(3).GetSkill(1));
+    hero(3).GetSkill(0)->_level = 5;
+    hero(3).GetSkill(1)->_level = 3;
+    Open({{2, false, 1, 800}, {3, true, 0, 300}, {4, false, 0, 999}, {6, false, 0, 1000}, {7, false, 2, 300}});
+    ASSERT_THAT(Offered(), ElementsAre(2, 4, 6, 7, 3));
+    const std::string books = text::Get("ui_expbook");
+    struct Page {
+        int at;
+        bool diamonds;
+        const char* price;
+        std::string bonus;
+    };
+    for (const auto& [at, diamonds, price, bonus] : {Page{1, true, "999", books + "x50"}, Page{0, false, "800", ""},
+                                                     Page{2, true, "1000", books + "x80"}, Page{3, false, "300", ""}}) {
+        tavern().ShowHero(at);
+        Step();
+        const int index = Offered()[at];
+        EXPECT_TRUE(Shown("tavern_hire")) << index;
+        EXPECT_FALSE(Shown("tavern_hired")) << index;
+        EXPECT_EQ(AsksFor(theme::DiamondIcon()), diamonds) << index;
+        EXPECT_EQ(AsksFor(theme::GoldIcon()), !diamonds) << index;
+        EXPECT_TRUE(Says(price)) << index;
+        EXPECT_TRUE(Says(text::Get("hero_desc" + std::to_string(index)))) << index;
+        EXPECT_TRUE(Says(hero(index).GetName())) << index;
+        std::vector<std::string> bonuses;
+        std::ranges::copy_if(probe::VisibleTexts(), std::back_inserter(bonuses),
+                             [&](const std::string& line) { return line.starts_with(books); });
+        EXPECT_EQ(bonuses, bonus.empty() ? std::vector<std::string>{} : std::vector{bonus}) << index;
+        EXPECT_EQ(Shown("tavern_previous"), at > 0) << index;
+        EXPECT_TRUE(Shown("tavern_next")) << index;
+    }
+    tavern().ShowHero(4);
+    for (const int outside : {-1, 5}) tavern().ShowHero(outside);
+    Step();
+    EXPECT_EQ(tavern()._cur_hero_index, 4);
+    EXPECT_TRUE(Says(hero(3).GetName()));
+    EXPECT_TRUE(Shown("tavern_hired"));
+    EXPECT_FALSE(Shown("tavern_next"));
+    EXPECT_EQ(hero(3).GetSkill(0)->_level, 5);
+    EXPECT_EQ(hero(3).GetSkill(1)->_level, 3);
+}
+
+// A hire of a hero of an unknown currency, or of one already hired, takes nothing and says nothing; a hire keeps the
+// page where it is, now with the hired mark, and the heroes in the order the tavern opened with.
+TEST_F(Tavern, AHireKeepsThePageAndTheOrder) {
+    data().SetGold(1000);
+    data().SetDiamond(1000);
+    Open({{1, true, 1, 500}, {2, false, 1, 800}, {3, true, 0, 300}, {4, false, 0, 999}, {7, false, 2, 300}});
+    ASSERT_THAT(Offered(), ElementsAre(2, 4, 7, 1, 3));
+    const int books = bag().GetItemCount(kBook);
+    const auto team = data().GetTeamPositions();
+    TakeTips();
+    for (const int at : {2, 4}) {
+        tavern().ShowHero(at);
+        tavern().OnClickHire();
+        Step();
+        EXPECT_EQ(data().GetGold(), 1000) << at;
+        EXPECT_EQ(data().GetDiamond(), 1000) << at;
+        EXPECT_EQ(bag().GetItemCount(kBook), books) << at;
+        EXPECT_EQ(data().GetTeamPositions(), team) << at;
+        EXPECT_THAT(TakeTips(), IsEmpty()) << at;
+    }
+    EXPECT_FALSE(hero(7)._charState._unlocked);
+
+    tavern().ShowHero(0);
+    tavern().OnClickHire();
+    Step();
+    EXPECT_TRUE(hero(2)._charState._unlocked);
+    EXPECT_EQ(data().GetGold(), 200);
+    EXPECT_EQ(tavern()._cur_hero_index, 0);
+    EXPECT_THAT(Offered(), ElementsAre(2, 4, 7, 1, 3));
+    EXPECT_TRUE(Shown("tavern_hired"));
+    EXPECT_FALSE(Shown("tavern_hire"));
+    EXPECT_FALSE(Shown("tavern_previous"));
+    EXPECT_TRUE(Shown("tavern_next"));
 }
 
 TEST_F(Tavern, ItsSkillsAreAtTheFirstLevelAndOfferNoUpgrade) {
