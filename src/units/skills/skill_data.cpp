@@ -111,9 +111,9 @@ std::string SkillData::GetDesc(int level_add, bool is_simple) const {
 Color SkillData::GetSkillColor(eSkillMainType type) {
     switch (type) {
         case eSkillMainType::Anger:
-            return {1, 0.502f, 0};
+            return Color::Bytes(255, 128, 0);
         case eSkillMainType::Mana:
-            return {0, 0.784f, 1};
+            return Color::Bytes(0, 200, 255);
         default:
             return kWhite;
     }

@@ -93,4 +93,23 @@ TEST_F(BattleSkillButton, ADimmedButtonStillAsksForItsOwnSkillAndHearsWhyNot) {
     EXPECT_EQ(Lost(enemy()), 100);
 }
 
+// A skill's frame wears its type's colour exactly: 200 parts of 255 of green for mana, 128 of red for anger.
+TEST_F(BattleSkillButton, TheFrameWearsTheTypesColourExactly) {
+    Begin({0}, 1);
+    auto& button = Canvas::Layer(CanvasLayer::Screen).AddChild().Add<BattleSkillBtnControl>(0);
+    Step();
+    for (const auto& [type, colour] : {std::pair{eSkillMainType::Mana, Color::Bytes(0, 200, 255)},
+                                       std::pair{eSkillMainType::Anger, Color::Bytes(255, 128, 0)}}) {
+        const auto skill = Skill(100);
+        skill->_type = type;
+        hero()._skills = {skill};
+        button.Setup(*skill, hero());
+        const Color frame = button.object().GetBelow<Sprite>()->color();
+        EXPECT_FLOAT_EQ(frame.r, colour.r) << EnumName(type);
+        EXPECT_FLOAT_EQ(frame.g, colour.g) << EnumName(type);
+        EXPECT_FLOAT_EQ(frame.b, colour.b) << EnumName(type);
+        EXPECT_EQ(frame.a, 1) << EnumName(type);
+    }
+}
+
 }  // namespace

@@ -632,8 +632,8 @@ TEST_F(SkillDataTest, AnActionGrowsWithTheLevelAndASkillHasItsColourItsWordAndIt
     EXPECT_EQ(action.GetValueEx(3, 1), 20);
     EXPECT_EQ(action.GetStateDuration(3, 1), 2);
 
-    EXPECT_EQ(SkillData::GetSkillColor(eSkillMainType::Anger), (Color{1, 0.502f, 0}));
-    EXPECT_EQ(SkillData::GetSkillColor(eSkillMainType::Mana), (Color{0, 0.784f, 1}));
+    EXPECT_EQ(SkillData::GetSkillColor(eSkillMainType::Anger), Color::Bytes(255, 128, 0));
+    EXPECT_EQ(SkillData::GetSkillColor(eSkillMainType::Mana), Color::Bytes(0, 200, 255));
     EXPECT_EQ(SkillData::GetSkillColor(eSkillMainType::Basic), kWhite);
     EXPECT_EQ(SkillData::GetSkillColor(eSkillMainType::Derive), kWhite);
     EXPECT_EQ(SkillData::GetTypeName(eSkillMainType::Mana), text::Get("ui_skilltype_mana"));
