@@ -516,6 +516,33 @@ TEST_F(BagTest, SoulsAreCompletedStoredAndFoundByKindAndStar) {
     EXPECT_EQ(souls().At(2)->_level, 9);
 }
 
+TEST_F(BagTest, ASoulRefusedByAFullBagIsLeftAsItWas) {
+    for (int i = 0; i < 192; ++i) ASSERT_TRUE(souls().AddItem(Soul(), false));
+    EXPECT_EQ(souls().At(191)->_save_id, 191);
+    const auto refused = Soul(eMoHunType::KuLou, 3);
+    refused->_type_subs = {eMoHunType::XueTu};
+    refused->_bag_pos = 77;
+    refused->_save_id = -1;
+    const int version = SaveVersion();
+    EXPECT_FALSE(souls().AddItem(refused));
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_mohun_bag_full")));
+    EXPECT_EQ(refused->_bag_pos, 77);
+    EXPECT_EQ(refused->_save_id, -1);
+    EXPECT_THAT(refused->_type_subs, SizeIs(1));
+    EXPECT_EQ(SaveVersion(), version);
+    EXPECT_EQ(souls().GetBagItemCount(), 192);
+}
+
+TEST_F(BagTest, OneSoulOfEachKindIsListedOnlyAmongTheStarless) {
+    using enum eMoHunType;
+    const auto a = Soul(KuLou, 2), b = Soul(KuLou, 2), c = Soul(KuLou, 4);
+    for (const auto& soul : {a, b, c}) souls().AddItem(soul, false);
+    EXPECT_THAT(souls().GetMoHunByTypeAndStar(None, 2, nullptr, true), ElementsAre(a, b));
+    EXPECT_THAT(souls().GetMoHunByTypeAndStar(None, 2, b.get(), false), ElementsAre(a));
+    EXPECT_THAT(souls().GetMoHunOverStar(4), ElementsAre(c));
+    EXPECT_THAT(souls().GetMoHunOverStar(5), IsEmpty());
+}
+
 TEST_F(BagTest, EquipmentIsFoundByTypeQualityAndDesign) {
     using enum eEquipmentType;
     const auto plain = Piece(0, Head), fine = Piece(4, Head), boots = Piece(4, Foot);

@@ -2,6 +2,7 @@
 
 #include "core/dlg_all.h"
 #include "core/global_things.h"
+#include "core/sound_manager.h"
 #include "items/equipment/equipment_generator.h"
 #include "items/equipment/gem.h"
 #include "items/equipment/suit.h"
@@ -84,6 +85,29 @@ TEST_F(BagScreens, PagesStopAtTheEndsAndBringTheirRowsOntoTheFrames) {
     EXPECT_EQ(screen._cur_bag_index, 5);
 }
 
+// The soul bag's cells lie 250 apart across and 260 down, and each page raises its tiles by four rows.
+TEST_F(BagScreens, TheSoulBagsRowsRunDownThroughItsPages) {
+    Open(MoHunBagControl::kTab);
+    MoHunBagControl& screen = *MoHunBagControl::Instance();
+    EXPECT_EQ(screen.GetItemPosition(0, 0), Vec3(-875, 520, 0));
+    EXPECT_EQ(screen.GetItemPosition(0, 7), Vec3(875, 520, 0));
+    EXPECT_EQ(screen.GetItemPosition(3, 0), Vec3(-875, -260, 0));
+    EXPECT_EQ(screen.GetItemPosition(23, 7), Vec3(875, -5460, 0));
+    ASSERT_EQ(screen._slot_parent->children().size(), 32u);
+    EXPECT_EQ(screen._slot_parent->children()[10]->position, Vec3(-375, 260, 0));
+    for (const int page : {1, 5}) {
+        screen.SetBagIndex(page);
+        EXPECT_EQ(screen._item_parent->position, Vec3(0, 1040 * page, 0));
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(screen._bag_page_indicators[i]->alpha, i == page ? 1 : 0.25f) << i;
+    }
+
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    MoHunBagControl::OnClickSortBag();
+    EXPECT_THAT(sounds, ElementsAre("BagSort")) << "sorting an empty bag";
+    EXPECT_EQ(SoulBag::Instance()->GetBagItemCount(), 0);
+}
+
 // An arrow that leads to no page, or through an empty bag, is dimmed and answers nothing; the others are live.
 TEST_F(BagScreens, ArrowsWithNothingToPageAreDimmed) {
     Open(MoHunBagControl::kTab);
@@ -153,6 +177,99 @@ TEST_F(BagScreens, ATileShowsThePiecesMarks) {
     EXPECT_EQ(tile._suit_icon->position.y, 64);
 }
 
+TEST_F(BagScreens, ATileTakesItsItemsRoleFrameIconAndNewMark) {
+    const auto piece = Piece(Head, 10);
+    BagItemControl& tile = Tile(Pile(ShouGu, 1), Role::None);
+    tile.Setup(piece, Role::Sell);
+    EXPECT_EQ(tile.GetItem(), piece);
+    EXPECT_EQ(tile._btn_type, Role::Sell);
+    EXPECT_EQ(tile._bg->color(), piece->GetFrameColor());
+    EXPECT_EQ(tile.GetItemTexture(), piece->GetIconTexture());
+    EXPECT_EQ(tile._lv->text(), "10");
+    EXPECT_EQ(tile.GetItemCount(), 0);
+
+    const Picture kept("Bags/Lock");
+    tile._draw->SetPicture(kept);
+    tile.Setup(piece, Role::None, true);
+    EXPECT_EQ(tile.GetItemTexture(), kept);
+    EXPECT_EQ(tile._btn_type, Role::None);
+
+    for (const bool isnew : {true, false}) {
+        const auto stack = Pile(ShouGu, 3);
+        stack->_isnew = isnew;
+        tile._new->SetActive(!isnew);
+        tile.Setup(stack, Role::Sell);
+        EXPECT_EQ(tile._new->active(), isnew);
+    }
+
+    const auto old = std::make_shared<ConsumeItem>();
+    old->_count = 7;
+    tile.Setup(old, Role::Sell);
+    EXPECT_EQ(tile._lv->text(), "x7");
+    EXPECT_EQ(tile.GetItemCount(), 0);
+    tile.AddItemCount(5);
+    EXPECT_EQ(tile._lv->text(), "x7") << "only a material's count changes";
+}
+
+// The grade's pictures take the quality's colour, but not its backing nor the taigu ring.
+TEST_F(BagScreens, APiecesLevelGradeBookAndSocketMarksFollowItsData) {
+    const auto piece = EquipmentGenerator::GenerateFixedEquipment(45, Chest, 0, 0, 0, eSuitType::None, 0);
+    BagItemControl& tile = Tile(piece);
+    for (const auto& [forge, lv] : {std::pair{0, "45"}, std::pair{1, "45 [22eeee](1)"}}) {
+        piece->_data._forge_level = forge;
+        tile.RefreshItem();
+        EXPECT_EQ(tile._lv->text(), lv);
+    }
+
+    piece->_data._quality = 4;
+    const Color ring = tile._taigu_sign->Get<Sprite>()->color();
+    for (const auto& [yuangu, grade, taigu] : {std::tuple{-1, false, false}, std::tuple{0, false, false},
+                                               std::tuple{1, true, false}, std::tuple{2, true, true}}) {
+        piece->_data._yuangu = yuangu;
+        tile.RefreshItem();
+        EXPECT_EQ(tile._yuangu_sign->active(), grade) << yuangu;
+        if (!grade) continue;
+        EXPECT_EQ(tile._taigu_sign->active(), taigu) << yuangu;
+        for (const Sprite* picture : tile._yuangu_sign->GetAllBelow<Sprite>(true)) {
+            if (picture->object().name == "BG") continue;
+            const bool own = &picture->object() == &*tile._taigu_sign;
+            EXPECT_EQ(picture->color(), own ? ring : Equipment::GetColor(4)) << yuangu;
+        }
+    }
+    EXPECT_FALSE(tile._tulu_sign->active()) << "an uncollected design below legendary quality";
+
+    for (const int socket : {-1, Gem::kNoSocket}) {
+        piece->_data._gem_info = socket;
+        tile.RefreshItem();
+        EXPECT_FALSE(tile._gem_icon->object().active()) << socket;
+    }
+}
+
+// Gems lie on the frameless background at half size, and soul gems show their stars.
+TEST_F(BagScreens, AStacksBackgroundSizeAndStarsFollowItsKind) {
+    using enum eEquipMatItemType;
+    const GlobalThings& things = *GlobalThings::Instance();
+    BagItemControl& tile = Tile(Pile(ShouGu, 1));
+    for (const auto type : {Other_DiamondBag, Gem_Red, Gem_Orange, HunZhu0, HunZhu20, XianRenZhangZhongZi}) {
+        const auto stack = Pile(type, 1);
+        stack->_star = 2;
+        BagItemControl& fresh = Tile(stack, Role::ChooseHunZhu);
+        tile.Setup(stack, Role::Sell);
+        for (const BagItemControl* shown : {&fresh, &tile}) {
+            EXPECT_EQ(shown->_bg->picture(), IsGem(type) ? things._general_bg_no_frame : things._general_bg_frame)
+                << EnumName(type);
+            EXPECT_EQ(shown->_draw->object().scale, IsGem(type) ? Vec3(0.5f, 0.5f, 1) : Vec3(1)) << EnumName(type);
+            EXPECT_EQ(shown->_bg->color(), stack->GetFrameColor()) << EnumName(type);
+        }
+        EXPECT_EQ(static_cast<bool>(fresh._hunzhu_ui), IsHunZhu(type)) << EnumName(type);
+        if (fresh._hunzhu_ui) {
+            EXPECT_EQ(std::ranges::count_if(fresh._hunzhu_ui->_stars, [](const auto& star) { return star->active(); }),
+                      2);
+        }
+        EXPECT_FALSE(fresh._yinyang_info) << EnumName(type);
+    }
+}
+
 TEST_F(BagScreens, ATapGoesWhereTheTilesRoleSays) {
     TileActions& actions = *TileActions::Instance();
     std::string went;
@@ -171,7 +288,9 @@ TEST_F(BagScreens, ATapGoesWhereTheTilesRoleSays) {
                             {Pile(eEquipMatItemType::YeShuiJing, 1), Role::Buy, "Select"},
                             {Pile(eEquipMatItemType::Gem_Red, 1), Role::Buy, "Sell"},
                             {Pile(eEquipMatItemType::HunZhu5, 1), Role::ChooseHunZhu, "ChooseHunZhu"},
-                            {Pile(ShouGu, 1), Role::None, "None"}}) {
+                            {Pile(ShouGu, 1), Role::None, "None"},
+                            {Pile(eEquipMatItemType::HanBingJingHua, 1), Role::Sell, "Select"},
+                            {Pile(ShouGu, 1), Role::Sell, "Sell"}}) {
         tap.item->_isnew = true;
         Tile(tap.item, tap.role).OnClickItem();
         EXPECT_EQ(went, tap.went);
@@ -182,6 +301,67 @@ TEST_F(BagScreens, ATapGoesWhereTheTilesRoleSays) {
     BagItemControl& last = Tile(Pile(ShouGu, 1));
     for (int i = 0; i < 2; ++i) last.OnClickAddMat();
     EXPECT_EQ(last._lv->text(), "x0");
+}
+
+// Each dock role moves a piece straight away by its own switch; any other tap shows the piece.
+TEST_F(BagScreens, EachDockRoleMovesAPieceByItsOwnSwitch) {
+    TileActions& actions = *TileActions::Instance();
+    std::vector<std::string> went;
+    actions.show_equipment.Connect([&](const auto&, Role role) { went.push_back("show " + EnumName(role)); });
+    actions.show_material.Connect([&](const auto&, Role role) { went.push_back("material " + EnumName(role)); });
+    actions.add_to_dock.Connect([&](const auto&) { went.push_back("put"); });
+    actions.get_from_dock.Connect([&](const auto&) { went.push_back("get"); });
+    bool put = false, get = false;
+    actions.direct_put = [&] { return put; };
+    actions.direct_get = [&] { return get; };
+    struct Case {
+        Role role;
+        bool put, get;
+        const char* went;
+    };
+    for (const Case& c : {Case{Role::AddToDock, true, false, "put"},
+                          {Role::AddToDock, false, true, "show AddToDock"},
+                          {Role::GetFromDock, false, true, "get"},
+                          {Role::GetFromDock, true, false, "show GetFromDock"},
+                          {Role::Sell, true, true, "show Sell"}}) {
+        SCOPED_TRACE(testing::Message() << EnumName(c.role) << c.put << c.get);
+        put = c.put;
+        get = c.get;
+        const auto piece = Piece(Head);
+        piece->_isnew = true;
+        BagItemControl& tile = Tile(piece, c.role);
+        ASSERT_TRUE(tile._new->active());
+        went.clear();
+        tile.OnClickItem();
+        EXPECT_THAT(went, ElementsAre(c.went));
+        EXPECT_FALSE(piece->_isnew);
+        EXPECT_FALSE(tile._new->active());
+    }
+
+    const auto old = std::make_shared<ConsumeItem>();
+    old->_isnew = true;
+    BagItemControl& seen = Tile(old);
+    went.clear();
+    seen.OnClickItem();
+    EXPECT_THAT(went, testing::IsEmpty()) << "an older consumable shows nothing";
+    EXPECT_FALSE(old->_isnew);
+    EXPECT_FALSE(seen._new->active());
+}
+
+TEST_F(BagScreens, AForgeMaterialIsSpentOnlyWhenTheForgeTakesIt) {
+    int asked = 0;
+    for (const auto& [count, taken, left] : {std::tuple{3, true, 2}, std::tuple{3, false, 3}, std::tuple{0, true, 0}}) {
+        TileActions::Instance()->add_to_forge = [&asked, taken](const EquipMatItem&) {
+            ++asked;
+            return taken;
+        };
+        asked = 0;
+        BagItemControl& tile = Tile(Pile(ShouGu, count));
+        tile.OnClickAddMat();
+        EXPECT_EQ(asked, count > 0 ? 1 : 0) << count << taken;
+        EXPECT_EQ(tile.GetItemCount(), left) << count << taken;
+        EXPECT_EQ(tile._lv->text(), "x" + std::to_string(left));
+    }
 }
 
 TEST_F(BagScreens, ToastsStackWhileTheyKeepComingAndThenGo) {
@@ -215,6 +395,19 @@ TEST_F(BagScreens, NeitherLoadingNorAQuietAddShowsAToast) {
     MaterialBag::Instance()->AddItem(Pile(ShouGu, 5));
     Step();
     EXPECT_EQ(GlobalShowGetItemTip::Instance()->_show_getitem_tip_p->children().back()->position.y, 0);
+}
+
+TEST_F(BagScreens, ANewSoulIsToastedUnlessItCameQuietly) {
+    const Object& parent = *GlobalShowGetItemTip::Instance()->_show_getitem_tip_p;
+    SoulBag::Instance()->AddItem(MoHun::GenerateMoHunBuType(eMoHunType::KuLou), false);
+    Step();
+    EXPECT_TRUE(parent.children().empty());
+    const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::XueTu);
+    ASSERT_TRUE(SoulBag::Instance()->AddItem(soul));
+    Step();
+    ASSERT_EQ(parent.children().size(), 1u);
+    EXPECT_EQ(parent.children().back()->Get<ShowGetTip>()->_name->text(), MoHun::GetName(eMoHunType::XueTu, true));
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
 }
 
 TEST_F(BagScreens, ToastsKeepGameTimeAtAnyBattleSpeed) {
@@ -452,6 +645,69 @@ TEST_F(BagScreens, SelectingATabDeselectsItsSiblings) {
     EXPECT_FALSE(first.active());
     EXPECT_TRUE(second.active());
     EXPECT_TRUE(b._select_sign->active());
+}
+
+// A press repeats in real time, whatever the game's speed, and only while the button is held and enabled.
+TEST_F(BagScreens, AHeldButtonRepeatsInRealTimeAndOnlyWhileItIsEnabled) {
+    int clicks = 0;
+    Object& button = theme::Button("more", "ui_bag", [&] { ++clicks; }).With<RepeatButtons>().Build(Screen());
+    TouchTarget& target = TouchTarget::Of(button);
+    timing::SetScale(2.5f);
+    target.pressed.Emit(true);
+    RunFor(0.9f);
+    EXPECT_EQ(clicks, 0);
+    RunFor(0.2f);
+    EXPECT_EQ(clicks, 1);
+    target.pressed.Emit(false);
+    RunFor(2);
+    EXPECT_EQ(clicks, 1) << "released";
+    timing::SetScale(1);
+
+    target.SetEnabled(false);
+    target.pressed.Emit(true);
+    RunFor(1.3f);
+    EXPECT_EQ(clicks, 1) << "a disabled button";
+    target.SetEnabled(true);
+    RunFor(0.1f);
+    EXPECT_EQ(clicks, 1) << "the repeats kept their beat while it was disabled";
+    RunFor(0.2f);
+    EXPECT_EQ(clicks, 2);
+}
+
+// Only the tabs under the same parent are deselected, and a deselected tab leaves the contents alone.
+TEST_F(BagScreens, ATabDeselectsOnlyItsSiblingsAndLeavesTheirContents) {
+    Object &row = Row().Build(Screen()), &other_row = Row().Build(Screen());
+    Object &x = Screen().AddChild(), &y = Screen().AddChild();
+    auto &a = row.AddChild().Add<BagTabControl>("ui_bag"), &b = row.AddChild().Add<BagTabControl>("ui_bag");
+    auto& c = other_row.AddChild().Add<BagTabControl>("ui_bag");
+    a._active_contents = {&x};
+    a._disactive_contents = {&y};
+    b._active_contents = {&y};
+    b._disactive_contents = {&x};
+    b.OnClicked();
+    c.OnClicked();
+    a.OnClicked();
+    EXPECT_TRUE(a._select_sign->active());
+    EXPECT_EQ(a._title->color(), Color(200 / 255.f, 200 / 255.f, 200 / 255.f));
+    EXPECT_TRUE(x.active());
+    EXPECT_FALSE(y.active());
+    EXPECT_FALSE(b._select_sign->active());
+    EXPECT_EQ(b._title->color(), Color(0.5f, 0.5f, 0.5f));
+    EXPECT_TRUE(c._select_sign->active());
+
+    Object &p_content = Screen().AddChild(), &q_content = Screen().AddChild();
+    auto &p = row.AddChild().Add<UISimpleTab>("ui_bag"), &q = row.AddChild().Add<UISimpleTab>("ui_bag");
+    p._relative_content = &p_content;
+    q._relative_content = &q_content;
+    q._glow = nullptr;
+    p.OnClicked();
+    q.OnClicked();
+    EXPECT_EQ(q._title->color(), kWhite);
+    EXPECT_TRUE(q_content.active());
+    EXPECT_EQ(p._title->color(), Color(0.5f, 0.5f, 0.5f));
+    EXPECT_FALSE(p_content.active());
+    EXPECT_FALSE(p._glow->active());
+    EXPECT_TRUE(a._select_sign->active()) << "a tab of another kind";
 }
 
 TEST_F(BagScreens, ATileShowsAStacksCountASocketsGemAndAStonesSuit) {

@@ -5,6 +5,8 @@
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
+#include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "support/game_test.h"
 #include "ui/inventory/ui_dlg_main_tab.h"
 
@@ -66,6 +68,44 @@ TEST_F(MainDialog, TheStoreOpensWithoutTheHeroesUntilAnotherTabIsTapped) {
     dialog->_tabs[1]->OnClicked();
     EXPECT_TRUE(dialog->_3d_hero_show->active());
     EXPECT_EQ(news.back(), "heroes");
+}
+
+// A selected tab takes its colour and stretches its underline over half a second; the others fall back. The store's
+// tab asks for its diamonds and leaves the heroes hidden, and only another tab brings them back, once.
+TEST_F(MainDialog, ASelectedTabIsColouredAndUnderlinedAndTheStoreTabKeepsTheHeroesAway) {
+    UIDlgMainTab &store = *dialog->_tabs[DlgAll::kDiamondTab], &heroes = *dialog->_tabs[0];
+    const auto face = [](const UIDlgMainTab& tab) {
+        std::vector<Color> colours{tab.object().GetBelow<Label>(true)->color()};
+        for (const Sprite* sprite : tab.object().GetAllBelow<Sprite>(true)) colours.push_back(sprite->color());
+        return colours;
+    };
+    const auto underline = [](const UIDlgMainTab& tab) { return tab.object().GetAllBelow<Sprite>(true).back(); };
+    const Color gold(1, 188 / 255.f, 0), grey(180 / 255.f, 180 / 255.f, 180 / 255.f);
+    heroes.OnClicked();
+    RunFor(1);
+    dialog->_3d_hero_show->SetActive(false);
+    news.clear();
+
+    store.OnClicked();
+    EXPECT_THAT(news, ElementsAre("diamonds"));
+    EXPECT_FALSE(dialog->_3d_hero_show->active());
+    EXPECT_THAT(face(store), testing::Each(gold));
+    EXPECT_THAT(face(heroes), testing::Each(grey));
+    EXPECT_TRUE(store._relative_content->active());
+    EXPECT_FALSE(heroes._relative_content->active());
+    RunFor(0.24f);
+    EXPECT_GT(underline(store)->object().scale.x, 1);
+    EXPECT_LT(underline(store)->object().scale.x, 1.1f);
+    RunFor(0.3f);
+    EXPECT_FLOAT_EQ(underline(store)->object().scale.x, 1.1f);
+    EXPECT_FLOAT_EQ(underline(heroes)->object().scale.x, 1);
+
+    news.clear();
+    heroes.OnClicked();
+    heroes.OnClicked();
+    EXPECT_THAT(news, ElementsAre("heroes"));
+    EXPECT_TRUE(dialog->_3d_hero_show->active());
+    EXPECT_THAT(face(store), testing::Each(grey));
 }
 
 // The camp takes the screen's height as it does at 16:9, with as much room above and below: on a taller screen its
