@@ -3,9 +3,13 @@
 #include "combat/battle_control.h"
 #include "core/data_control.h"
 #include "core/sound_manager.h"
+#include "online/frame/cloud_save.h"
 #include "online/params/www_online.h"
 #include "platform/base/random.h"
+#include "platform/scene/timing.h"
 #include "platform/store/store.h"
+#include "platform/system/application.h"
+#include "platform/system/settings.h"
 #include "support/battle_setup.h"
 #include "support/draws.h"
 #include "support/game_test.h"
@@ -45,6 +49,20 @@ TEST_F(Review, SeveralTriggersOpenTheDialogOnceAfterTheirWait) {
     RunFor(1);
     EXPECT_FALSE(Open());
     EXPECT_EQ(TakePopups(), 0);
+}
+
+// The wait is on the game clock, so a faster battle speed shortens it; and the dialog counts as shown only once it
+// shows, so a game left during the wait asks again.
+TEST_F(Review, TheDialogWaitsOnTheGameClockAndCountsAsShownWhenItShows) {
+    timing::SetScale(2.5f);
+    review().ShowReview(5);
+    RunFor(1.9f);
+    EXPECT_FALSE(Open());
+    EXPECT_FALSE(DataControl::GetReviewed());
+    RunFor(0.2f);
+    EXPECT_TRUE(Open());
+    EXPECT_TRUE(DataControl::GetReviewed());
+    timing::SetScale(1);
 }
 
 TEST_F(Review, ItWaitsForABattleThatBeganMeanwhileToEnd) {
@@ -96,6 +114,62 @@ TEST_F(Review, AReviewCutShortIsPaidAtTheNextStartAndOnlyThen) {
     EXPECT_EQ(data().GetDiamond(), before + 300);
 }
 
+// A reward is paid only while pending: one paid at the game start is not paid again when the wait that made it
+// pending ends, and with no button pressed there is nothing to pay.
+TEST_F(Review, OnlyAPendingRewardIsPaid) {
+    const int before = data().GetDiamond();
+    review().CheckGetReviewDiamond();
+    EXPECT_EQ(data().GetDiamond(), before);
+    EXPECT_EQ(DataControl::GetReviewDiamondState(), ReviewDlg::kNone);
+
+    review().ShowReview(0);
+    RunFor(0.5f);
+    review().OnClickClose();
+    RunFor(1);
+    review().CheckGetReviewDiamond();
+    EXPECT_EQ(data().GetDiamond(), before + 300);
+    EXPECT_EQ(DataControl::GetReviewDiamondState(), ReviewDlg::kPaid);
+    RunFor(3);
+    EXPECT_EQ(data().GetDiamond(), before + 300);
+}
+
+// Only the buttons that say so open the store page, and the gift's does so after paying.
+TEST_F(Review, OnlyTheReviewButtonsOpenTheStorePage) {
+    settings::Set("review_url_en", "https://store.example/app");
+    Restart();
+    const int start = data().GetDiamond();
+    std::vector<int> opened_at;  // the diamonds owned as the page opens
+    application::UrlOpened().Connect(*this, [&](const std::string&) { opened_at.push_back(data().GetDiamond()); });
+    const struct {
+        const char* button;
+        void (ReviewDlg::*press)();
+        Ref<Object> ReviewDlg::*dlg;
+        bool opens;
+    } cases[] = {{"review close", &ReviewDlg::OnClickClose, &ReviewDlg::_dlg, false},
+                 {"review go", &ReviewDlg::OnClickGoToReview, &ReviewDlg::_dlg, true},
+                 {"gift close", &ReviewDlg::CloseGift, &ReviewDlg::_v2_gift, false},
+                 {"gift go", &ReviewDlg::OnClickGiftReview, &ReviewDlg::_v2_gift, true},
+                 {"comment close", &ReviewDlg::OnCloseReqComment, &ReviewDlg::_req_comment_dlg, false},
+                 {"comment go", &ReviewDlg::OnConfirmReqComment, &ReviewDlg::_req_comment_dlg, true}};
+    for (const auto& [button, press, dlg, opens] : cases) {
+        SCOPED_TRACE(button);
+        opened_at.clear();
+        Utils::PopupDialog(*(review().*dlg));
+        Step();
+        const int before = data().GetDiamond();
+        (review().*press)();
+        Step();
+        EXPECT_FALSE((review().*dlg)->active());
+        EXPECT_EQ(opened_at.size(), opens ? 1u : 0u);
+        if (opens && dlg == &ReviewDlg::_v2_gift) {
+            EXPECT_EQ(opened_at, std::vector<int>{before + 300});
+        }
+    }
+    RunFor(4);
+    // 300 for the review, whichever button, and 300 for each gift press; the comment request pays nothing.
+    EXPECT_EQ(data().GetDiamond(), start + 900);
+}
+
 TEST_F(Review, TheGiftDialogPaysAtEveryPress) {
     const int before = data().GetDiamond();
     review().ShowGift();
@@ -128,6 +202,16 @@ TEST_F(Review, TheCommentRequestIsDrawnBelowOneChanceInFive) {
     RunFor(1.5f);
     EXPECT_FALSE(review()._req_comment_dlg->active());
     EXPECT_EQ(data().GetDiamond(), diamonds);
+}
+
+// The game server's review flag hides other prompts, not this one: only the parameter server's holds it back.
+TEST_F(Review, TheGameServersReviewFlagLeavesTheCommentRequestAlone) {
+    CloudSave::Instance()->_sh = true;
+    NextFloatDraw(Random::Cosmetic(), 0, 1, 0.1f);
+    review().ReqComment();
+    RunFor(1.1f);
+    EXPECT_TRUE(review()._req_comment_dlg->active());
+    EXPECT_TRUE(DataControl::HasShowCommentGift());
 }
 
 TEST_F(Review, TheCommentRequestComesOnceAtMostAndNeverInReviewMode) {
