@@ -9,10 +9,12 @@
 #include "items/storage/equipment_bag.h"
 #include "items/storage/material_bag.h"
 #include "platform/text/text.h"
+#include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/sprite.h"
 #include "support/game_test.h"
 #include "ui/inventory/chooser/choose_equipment_tilian_dlg.h"
+#include "ui/inventory/equipment/equipment_rows.h"
 #include "ui/inventory/equipment/single_item_show_control.h"
 #include "ui/inventory/equipment/suit_dlg.h"
 #include "ui/inventory/shop_purse.h"
@@ -23,6 +25,7 @@ namespace {
 using enum eEquipMatItemType;
 using Role = EquipmentItemBottomBtnType;
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 constexpr int kRedGem = 101, kBlueGem = 304;
 
@@ -213,6 +216,154 @@ TEST_F(EquipmentPopup, ASuitIsAppliedOnlyOnceConfirmedAndTheLastConfirmationHold
     EXPECT_EQ(piece->_data._suit_id, eSuitType::ExDex);
     Restart();
     EXPECT_EQ(Pieces().at(0)->_data._suit_id, eSuitType::ExDex);
+}
+
+// What a suit is called: its own name, and for a hero's suit the hero's part after a dash.
+std::string SuitName(eSuitType suit) {
+    return text::Get(Suit::GetBase(suit) + "_name");
+}
+std::string LongSuitName(eSuitType suit) {
+    return SuitName(suit) + "-" + text::Get(Suit::GetBase(suit) + "_zname");
+}
+std::vector<std::string> Texts(Object& widget) {
+    std::vector<std::string> texts;
+    for (const Label* label : widget.GetAllBelow<Label>())
+        if (!label->text().empty()) texts.push_back(label->text());
+    return texts;
+}
+// The rows that the suit dialog shows, in its list or in its two boxes.
+std::vector<EquipmentAttrSuit*> SuitRows(std::string_view name = {}) {
+    std::vector<EquipmentAttrSuit*> rows;
+    for (EquipmentAttrSuit* row : scene::Root().Find("suit_dlg")->GetAllBelow<EquipmentAttrSuit>())
+        if (name.empty() || row->object().name == name) rows.push_back(row);
+    return rows;
+}
+bool ShowsText(std::string_view dialog, const std::string& text) {
+    for (Label* label : scene::Root().Find(dialog)->GetAllBelow<Label>())
+        if (label->text() == text && probe::IsVisible(label->object())) return true;
+    return false;
+}
+
+TEST_F(EquipmentPopup, TheSuitListHasARowForEachYinYangStackWithItsCountAndANoteWhenThereIsNone) {
+    Give(Gem_Red);
+    Give(ZhiReRongHe);
+    Own(Sword());
+    Tap({"strengthen", "get_suit"});
+    EXPECT_THAT(SuitRows(), IsEmpty());
+    EXPECT_TRUE(ShowsText("suit_dlg", text::Get("ui_suit_no_stones")));
+    EXPECT_FALSE(Shown("suit_apply")->Get<ButtonState>()->available());
+    SuitDlg::Instance()->OnClickClose();
+
+    Give(YinYangShenShi, ToInt(eSuitType::ExInt));
+    Give(YinYangShenShi, ToInt(eSuitType::ExInt));
+    Give(YinYangShenShi, ToInt(eSuitType::WanJianQiFa));
+    Open(Pieces().at(0));
+    Tap({"strengthen", "get_suit"});
+    const auto rows = SuitRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_THAT(Texts(rows[0]->object()), ElementsAre(SuitName(eSuitType::ExInt), "x2"));
+    EXPECT_THAT(Texts(rows[1]->object()), ElementsAre(LongSuitName(eSuitType::WanJianQiFa), "x1"));
+    EXPECT_FALSE(ShowsText("suit_dlg", text::Get("ui_suit_no_stones")));
+}
+
+TEST_F(EquipmentPopup, TheSuitDialogShowsThePiecesSuitInFullOrThatItHasNone) {
+    for (const eSuitType suit : {eSuitType::RenDeZhiZhu, eSuitType::None}) {
+        const auto piece = Sword();
+        piece->_data._suit_id = suit;
+        Own(piece);
+        Tap({"strengthen", "get_suit"});
+        const auto rows = SuitRows("suit_RenDeZhiZhu");
+        ASSERT_EQ(rows.size(), suit == eSuitType::None ? 0u : 1u);
+        if (suit != eSuitType::None) {
+            EXPECT_TRUE(probe::IsVisible(rows[0]->object()));
+            EXPECT_THAT(Texts(rows[0]->object()), ElementsAre(LongSuitName(suit)));
+        }
+        EXPECT_EQ(ShowsText("suit_dlg", text::Get("ui_suit_none")), suit == eSuitType::None) << EnumName(suit);
+        SuitDlg::Instance()->OnClickClose();
+        popup().OnClickClose();
+        Step();
+    }
+}
+
+TEST_F(EquipmentPopup, APickedSuitAsksWithItsBonusesAndOnceConfirmedIsTheOnlyOneMarked) {
+    for (const eSuitType suit : {eSuitType::None, eSuitType::ExDex, eSuitType::ExInt, eSuitType::XunJieHuoPo})
+        Give(YinYangShenShi, ToInt(suit));
+    for (int more = 0; more < 3; ++more) Give(YinYangShenShi, ToInt(eSuitType::XunJieHuoPo));
+    Own(Sword());
+    Tap({"strengthen", "get_suit", "suit_None"});
+    EXPECT_FALSE(Shown("suit_question"));
+
+    Tap({"suit_XunJieHuoPo"});
+    ASSERT_TRUE(Shown("suit_question"));
+    for (const std::string& words : {LongSuitName(eSuitType::XunJieHuoPo), Suit::GetDesc(eSuitType::XunJieHuoPo, 2),
+                                     Suit::GetDesc(eSuitType::XunJieHuoPo, 3)})
+        EXPECT_TRUE(ShowsText("suit_question", words)) << words;
+    EXPECT_FALSE(Shown("suit_apply")->Get<ButtonState>()->available());
+    Tap({"suit_confirm", "suit_ExInt", "suit_confirm"});
+    EXPECT_FALSE(Shown("suit_question"));
+    std::vector<std::string> marked;
+    for (const EquipmentAttrSuit* row : SuitRows())
+        if (row->IsSelected()) marked.push_back(row->object().name);
+    EXPECT_THAT(marked, ElementsAre("suit_ExInt"));
+    // The box of the suit to come shows it too.
+    const auto chosen = SuitRows("suit_ExInt");
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_TRUE(probe::IsVisible(chosen[0]->object()) && probe::IsVisible(chosen[1]->object()));
+    EXPECT_TRUE(Shown("suit_apply")->Get<ButtonState>()->available());
+}
+
+TEST_F(EquipmentPopup, ANewSuitReplacesTheOldWithoutRefundAndASuitOfTheHeroWhoseTypeItIsFits) {
+    auto fitting = eSuitType::YiShenShiDan;
+    while (!EquipmentGenerator::CheckEquipSuitValid(eEquipmentType::Weapon_Sword, fitting))
+        fitting = static_cast<eSuitType>(ToInt(fitting) + 1);
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    for (const eSuitType suit : {eSuitType::UltraVit, fitting}) {
+        Give(YinYangShenShi, ToInt(suit));
+        const auto piece = Sword();
+        piece->_data._suit_id = eSuitType::ExInt;
+        Own(piece);
+        sounds.clear();
+        Tap({"strengthen", "get_suit", ("suit_" + std::string(EnumName(suit))).c_str(), "suit_confirm", "suit_apply"});
+        EXPECT_EQ(piece->_data._suit_id, suit);
+        EXPECT_EQ(materials().GetItemCount(YinYangShenShi), 0) << EnumName(suit);
+        EXPECT_FALSE(Shown("suit_dlg"));
+        EXPECT_THAT(sounds, testing::Contains("DropEquipEpic"));
+    }
+    Restart();
+    EXPECT_EQ(Pieces().size(), 2u);
+    for (const auto& piece : Pieces()) EXPECT_NE(piece->_data._suit_id, eSuitType::ExInt);
+}
+
+TEST_F(EquipmentPopup, TheSuitBonusesLightUpAsThePiecesWornReachTwoAndThree) {
+    const struct {
+        eSuitType suit;
+        int count;
+        std::string name;
+        bool two, three;
+    } cases[] = {
+        {eSuitType::ExVit, 3, SuitName(eSuitType::ExVit) + "(3)", true, true},
+        {eSuitType::ExVit, 0, SuitName(eSuitType::ExVit), false, false},
+        {eSuitType::ExVit, 1, SuitName(eSuitType::ExVit) + "(1)", false, false},
+        {eSuitType::ExVit, 2, SuitName(eSuitType::ExVit) + "(2)", true, false},
+        {eSuitType::ZhongYiWuShuang, 3, LongSuitName(eSuitType::ZhongYiWuShuang) + "(3)", true, true},
+        {eSuitType::ZhongYiWuShuang, 5, LongSuitName(eSuitType::ZhongYiWuShuang) + "(5)", true, true},
+    };
+    for (const auto& [suit, count, name, two, three] : cases) {
+        ShowSuitDlg::Instance()->ShowSuitAttr(suit, count);
+        Step();
+        SCOPED_TRACE(testing::Message() << EnumName(suit) << " " << count);
+        EXPECT_TRUE(ShowsText("suit_bonuses", name));
+        for (const auto& [pieces, lit] : {std::pair{2, two}, {3, three}}) {
+            Label* desc = nullptr;
+            for (Label* label : scene::Root().Find("suit_bonuses")->GetAllBelow<Label>())
+                if (label->text() == Suit::GetDesc(suit, pieces)) desc = label;
+            ASSERT_TRUE(desc) << pieces;
+            // A bonus not yet reached is dimmed, its title with it.
+            EXPECT_EQ(desc->object().parent()->alpha == 1, lit) << pieces;
+        }
+        ShowSuitDlg::Instance()->OnClickCloseSuitDlg();
+    }
 }
 
 TEST_F(EquipmentPopup, AnOfferCanBeNeitherLockedNorDismantled) {

@@ -111,6 +111,25 @@ TEST_F(WornAndDocked, AGemSetOnAWornPieceCountsForTheWearerAtOnce) {
     EXPECT_EQ(hero()._charAttribute._crit_damage, before + 40);
 }
 
+TEST_F(WornAndDocked, ASuitGivenToAWornPieceIsStoredWithItsSetAndCountsForTheWearerAtOnce) {
+    materials().AddItem(EquipMatItem::GenerateEquipMatByType(YinYangShenShi, 2, ToInt(eSuitType::ZhuoYueBaoJi)), false);
+    hero().SetEquipmentSetIndex(0);
+    hero().SetEquipment(
+        0, EquipmentGenerator::GenerateFixedEquipment(30, eEquipmentType::Head, 0, 0, 0, eSuitType::ZhuoYueBaoJi, 0));
+    const auto piece = Weapon();
+    piece->_data._level = 30;
+    Wear(piece, 0);
+    const float before = hero()._charAttribute._crit_damage;
+    TapWeaponSlot();
+    for (const char* name : {"strengthen", "get_suit", "suit_ZhuoYueBaoJi", "suit_confirm", "suit_apply"}) Tap(name);
+    ASSERT_EQ(Stored(0)->_data._suit_id, eSuitType::ZhuoYueBaoJi);
+    // The second piece of the suit brings its two-piece bonus.
+    EXPECT_EQ(hero()._charAttribute._crit_damage, before + Suit::GetSuitValue(eSuitType::ZhuoYueBaoJi, 2));
+    EXPECT_EQ(materials().GetItemCount(YinYangShenShi), 1);
+    Restart();
+    EXPECT_EQ(Stored(0)->_data._suit_id, eSuitType::ZhuoYueBaoJi);
+}
+
 TEST_F(WornAndDocked, ASocketCutInAWornPieceIsStoredWithItsSet) {
     materials().AddItem(EquipMatItem::GenerateEquipMatByType(DaKongQi, 2), false);
     Wear(Weapon(0), 0);
