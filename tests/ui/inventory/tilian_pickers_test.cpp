@@ -97,6 +97,132 @@ TEST_F(TiLianPickers, TheBagsMaterialsLeaveOutTheTargetAndTakeInEveryHammer) {
     EXPECT_EQ(Cards().size(), 4u);
 }
 
+// Each chip counts the offer of its own kinds under the opening's conditions, so that a hammer offered whatever its
+// kind counts in every chip; a kind with nothing to offer makes no chip, and the chips after it close up.
+TEST_F(TiLianPickers, EachChipCountsItsOwnOfferAndTheNextChipTakesTheNextStep) {
+    const auto hammer = Own(Weapon_Pike, 5, kHammer);
+    hammer->_data._quality = 5;
+    const auto chest = Own(Chest, 4);
+    const auto target = Own(Head, 5);
+    const auto helm = Own(Head_Dex, 5);
+    const auto offsets = [] {
+        std::vector<float> steps;
+        const auto chips = scene::Root().Find("choose_tilian")->GetAllBelow<ChooseEquipType>();
+        for (const ChooseEquipType* chip : chips)
+            steps.push_back(chip->object().position.x - chips[0]->object().position.x);
+        return steps;
+    };
+    const struct {
+        std::vector<eEquipmentType> types;
+        int quality;
+        std::shared_ptr<Equipment> except;
+        bool hammers;
+        std::vector<std::string> chips;
+        std::vector<std::shared_ptr<Equipment>> cards;
+    } cases[] = {
+        {ForgeTiLianDlg::ArmorTypes(),
+         4,
+         nullptr,
+         false,
+         {Chip(None, 3), Chip(Head, 2), Chip(Chest, 1)},
+         {chest, target, helm}},
+        {ForgeTiLianDlg::ArmorTypes(),
+         5,
+         target,
+         true,
+         {Chip(None, 2), Chip(Head, 2), Chip(Chest, 1), Chip(Foot, 1)},
+         {hammer, helm}},
+        {ForgeTiLianDlg::WeaponTypes(), 4, nullptr, false, {Chip(None, 1), Chip(Weapon_Pike, 1)}, {hammer}},
+    };
+    for (const auto& [types, quality, except, hammers, chips, cards] : cases) {
+        SCOPED_TRACE(testing::Message() << chips.size() << " chips");
+        ASSERT_TRUE(picker().ShowSelectEquipmentDlg(types, false, quality, except, false, hammers));
+        Step();
+        EXPECT_THAT(Chips(), testing::ElementsAreArray(chips));
+        std::vector<float> steps;
+        for (int step = 0; step < std::ssize(chips); ++step) steps.push_back(300.f * step);
+        EXPECT_THAT(offsets(), testing::Pointwise(testing::FloatEq(), steps));
+        EXPECT_THAT(Cards(), testing::UnorderedElementsAreArray(cards));
+    }
+}
+
+TEST_F(TiLianPickers, AChipListsOnlyItsKindsAsCardsToChooseFromTheBag) {
+    const auto head = Own(Head, 4), chest = Own(Chest_Dex, 4), helm = Own(Head_Int, 5);
+    ASSERT_TRUE(picker().ShowSelectEquipmentDlg(ForgeTiLianDlg::ArmorTypes(), false, 4, nullptr, false, false));
+    Step();
+    ASSERT_EQ(Cards().size(), 3u);
+    for (const EquipmentItemControl* card : picker()._choose_equips) {
+        bool offers_choice = false;
+        for (const Label* label : card->object().GetAllBelow<Label>())
+            offers_choice |= label->text() == text::Get("ui_equipment_choose");
+        EXPECT_TRUE(offers_choice);
+        EXPECT_EQ(card->GetFromType(), EquipmentItemType::Bag);
+        EXPECT_EQ(std::pair(card->GetHeroIndex(), card->GetSlotIndex()), std::pair(-1, -1));
+    }
+    const auto chips = scene::Root().Find("choose_tilian")->GetAllBelow<ChooseEquipType>();
+    ASSERT_EQ(chips.size(), 3u);
+    picker().OnChooseEquipType(*chips[1]);
+    Step();
+    EXPECT_THAT(Cards(), ElementsAre(head, helm));
+    EXPECT_EQ(scene::Root().Find("choose_tilian")->GetAllBelow<EquipmentItemControl>().size(), 2u);
+}
+
+TEST_F(TiLianPickers, AChosenCardBecomesTheTargetAndThePickerClosesKeepingItsCards) {
+    const auto first = Own(Weapon_Sword, 4), second = Own(Weapon_Bow, 4);
+    refine().OpenTiLian();
+    refine()._selecting_target_or_mat = true;
+    ASSERT_TRUE(picker().ShowSelectEquipmentDlg(ForgeTiLianDlg::WeaponTypes(), false, 4, nullptr, false, false));
+    Step();
+    picker().NotifySelect(second);
+    EXPECT_EQ(refine().GetTargetEquipment(), second);
+    EXPECT_FALSE(picker().IsShown());
+    EXPECT_THAT(Cards(), ElementsAre(first, second));
+}
+
+TEST_F(TiLianPickers, TheMaterialSlotWaitsForATargetAndTheTargetSlotAsksForTheFamily) {
+    const auto target = Own(Weapon_Sword, 5, 1);
+    refine().OpenTiLian();
+    Step();
+    TakeTips();
+    refine()._mat_equip->OnClickSlot();
+    Step();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_tilian_no_target")));
+    EXPECT_FALSE(refine()._select_mat_source_panel->active());
+    refine()._target_equip->OnClickSlot();
+    Step();
+    EXPECT_TRUE(refine()._choose_type_panel->active());
+    refine()._selecting_target_or_mat = true;
+    refine().ConfirmChooseEquipment(target);
+    refine()._mat_equip->OnClickSlot();
+    Step();
+    EXPECT_TRUE(refine()._select_mat_source_panel->active());
+    EXPECT_THAT(TakeTips(), IsEmpty());
+}
+
+TEST_F(TiLianPickers, ASlotMarksTheSocketAndTheSuitOfItsPiece) {
+    refine().OpenTiLian();
+    Step();
+    ChooseEquipmentLvup& slot = *refine()._target_equip;
+    const struct {
+        int gem_info;
+        eSuitType suit;
+        bool socket_mark, suit_mark;
+    } cases[] = {{Gem::kEmptySocket, eSuitType::ExStr, true, true},
+                 {Gem::kNoSocket, eSuitType::ExStr, false, true},
+                 {Gem::kNoSocket, eSuitType::None, false, false}};
+    for (const auto& [gem_info, suit, socket_mark, suit_mark] : cases) {
+        const auto piece = EquipmentGenerator::GenerateEquipment(40, 0, 0, Weapon_Sword, -1, 4, 0, 0, 0);
+        piece->_data._gem_info = gem_info;
+        piece->_data._suit_id = suit;
+        slot.Setup(piece);
+        EXPECT_EQ(slot._gem_icon->object().active(), socket_mark) << gem_info;
+        EXPECT_EQ(slot._suit_icon->active(), suit_mark) << EnumName(suit);
+        EXPECT_TRUE(slot._lv->object().active());
+        EXPECT_EQ(slot._lv->text(), "40");
+        EXPECT_EQ(slot._name->text(), piece->_descname);
+    }
+}
+
 TEST_F(TiLianPickers, NothingToOfferSaysSoAndLeavesTheFamilyChoiceOpen) {
     Own(Weapon_Sword, 3);
     refine().OpenTiLian();
