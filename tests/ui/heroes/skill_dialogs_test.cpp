@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "core/widgets/button_state.h"
 #include "items/gift_data.h"
@@ -22,7 +24,9 @@
 #include "ui/heroes/skills/single_skill_bonus_dlg.h"
 #include "ui/heroes/skills/single_skill_show_dlg.h"
 #include "ui/heroes/skills/skill_chain_setting_dlg.h"
+#include "ui/heroes/skills/skill_look.h"
 #include "ui/heroes/skills/text_tab_control.h"
+#include "ui/theme/parts.h"
 #include "units/char_control.h"
 #include "units/skills/skill_data.h"
 
@@ -30,6 +34,7 @@ namespace {
 
 using testing::Contains;
 using testing::ElementsAre;
+using testing::IsEmpty;
 using testing::Not;
 
 constexpr auto kStone = eEquipMatItemType::QianNengShi;
@@ -41,6 +46,48 @@ struct SkillDialogs : GameTest {
         bag().AddItem(EquipMatItem::GenerateEquipMatByType(type, count), false);
     }
     void ExpectTip(const char* key) { EXPECT_THAT(TakeTips(), ElementsAre(text::Get(key))); }
+
+    // Xiahou Dun, hired, with his four skills (basic, two of mana, one of anger) and a plain default order.
+    static CharControl& Chained() {
+        data().UnlockHero(3, 10);
+        CharControl& chained = *data()._heros[3];
+        chained._action_prioritys = {0, 1, 2};
+        return chained;
+    }
+    static Object& Place(std::string_view row, int pos) { return *WholeCanvas().Find(fmt::format("{}_{}", row, pos)); }
+    static Label* Labelled(Object& place, const std::string& text) {
+        for (Label* label : place.GetAllBelow<Label>(true))
+            if (label->text() == text) return label;
+        return nullptr;
+    }
+    // The skills that a row of places shows, by their index in the hero's list; -1 for an empty place, and none after
+    // the last skill.
+    static std::vector<int> Chain(const CharControl& hero, std::string_view row) {
+        const auto skills = hero.GetSkillList();
+        std::vector<int> shown;
+        for (int pos = 0; pos < SkillChainSettingDlg::kPlaces; ++pos) {
+            int index = -1;
+            for (int i = 0; i < std::ssize(skills); ++i)
+                if (Labelled(Place(row, pos), skills[i]->GetName())) index = i;
+            shown.push_back(index);
+        }
+        while (!shown.empty() && shown.back() == -1) shown.pop_back();
+        return shown;
+    }
+    // Whether the sprite of that picture below `parent` is shown, as far as `parent`.
+    static bool Lit(Object& parent, const Picture& picture) {
+        for (Sprite* sprite : parent.GetAllBelow<Sprite>(true)) {
+            if (sprite->picture() != picture) continue;
+            for (Object* at = &sprite->object(); at != &parent; at = at->parent())
+                if (!at->active()) return false;
+            return true;
+        }
+        ADD_FAILURE() << "no such picture below " << parent.name;
+        return false;
+    }
+    static bool Ticked(const char* name) { return Lit(*WholeCanvas().Find(name), Picture("Theme/Tick")); }
+    static bool Removable(Object& place) { return Lit(place, Picture("Theme/Minus")); }
+    static TextTabControl& Tab(const char* name) { return *WholeCanvas().Find(name)->Get<TextTabControl>(); }
 
     static void Reset(int levels) {
         QianNengDlg& dialog = *QianNengDlg::Instance();
@@ -76,7 +123,7 @@ TEST_F(SkillDialogs, EverySkillFitsItsDialogsInBothLanguages) {
             for (const auto& skill : shown->GetSkillList()) {
                 SingleSkillShowDlg::Instance()->Show(skill, shown, false);
                 Step(3);
-                EXPECT_THAT(probe::Audit(), testing::IsEmpty()) << skill->_name;
+                EXPECT_THAT(probe::Audit(), IsEmpty()) << skill->_name;
             }
         }
     }
@@ -180,11 +227,13 @@ TEST_F(SkillDialogs, AChainHoldsSixAndIsStoredOnlyWhenConfirmed) {
     hero().SetActionPriority({0}, false, {0}, false, {0});
     dialog.ShowUp(&hero());
     dialog.OnClickAddItem(2);
+    dialog.OnClickEnableBossTarget();
     dialog.OnClickClose();
     dialog.ShowUp(&hero());
     for (int i = 0; i < 7; ++i) dialog.OnClickAddItem(1);
     dialog.OnClickConfirm();
     EXPECT_THAT(hero().GetActionPriority(), ElementsAre(0, 1, 1, 1, 1, 1));
+    EXPECT_FALSE(hero().GetActionBossPriorityEnable());
 }
 
 TEST_F(SkillDialogs, AResetRefundsWhatEachLevelCostOrChangesNothing) {
@@ -253,6 +302,169 @@ TEST_F(SkillDialogs, EditingASpecialChainSwitchesItOnAndAResetCopiesTheDefault) 
     dialog.OnClickAddItem(0);
     dialog.OnClickConfirm();
     EXPECT_THAT(stored(), ElementsAre("0-1-2-2", "1:1-0", "1:2-1"));
+}
+
+// A chain not stored, or stored empty, opens as the hero's default order; a switch not stored opens off.
+TEST_F(SkillDialogs, ChainsOpenAsStoredAndOneNotStoredAsTheDefaultOrder) {
+    SkillChainSettingDlg& dialog = *SkillChainSettingDlg::Instance();
+    CharControl& hero = Chained();
+    dialog.ShowUp(nullptr);
+    RunFor(0.5f);
+    EXPECT_FALSE(Shown("chain"));
+
+    struct Case {
+        std::optional<std::string> normal, single, boss;
+        std::vector<int> normal_shown, single_shown, boss_shown;
+        bool single_on, boss_on;
+    };
+    const std::vector<int> fallback{0, 1, 2};
+    for (const auto& [normal, single, boss, normal_shown, single_shown, boss_shown, single_on, boss_on] : {
+             Case{{}, {}, {}, fallback, fallback, fallback, false, false},
+             Case{"1-2-0", "0:2-2", "1:3-1", {1, 2, 0}, {2, 2}, {3, 1}, false, true},
+             Case{{}, {}, "1:", fallback, fallback, fallback, false, true},
+             Case{"2-0", "1:3", {}, {2, 0}, {3}, fallback, true, false},
+         }) {
+        const auto keep = [](const char* key, const std::optional<std::string>& value) {
+            value ? store::Set(key, *value) : store::Delete(key);
+        };
+        keep("hero3_ap", normal);
+        keep("hero3_aps", single);
+        keep("hero3_apb", boss);
+        const std::string row = normal.value_or("-") + " " + single.value_or("-") + " " + boss.value_or("-");
+        dialog.ShowUp(&hero);
+        RunFor(0.5f);
+        EXPECT_TRUE(Shown("chain")) << row;
+        EXPECT_EQ(dialog.EditingTabIndex(), SkillChainSettingDlg::kNormal) << row;
+        EXPECT_EQ(Chain(hero, "normal_place"), normal_shown) << row;
+        EXPECT_EQ(Chain(hero, "single_place"), single_shown) << row;
+        EXPECT_EQ(Chain(hero, "boss_place"), boss_shown) << row;
+        EXPECT_EQ(Ticked("chain_use_single"), single_on) << row;
+        EXPECT_EQ(Ticked("chain_use_boss"), boss_on) << row;
+        // Opening writes nothing.
+        EXPECT_EQ(store::Has("hero3_ap"), normal.has_value()) << row;
+        EXPECT_EQ(store::Has("hero3_aps"), single.has_value()) << row;
+        EXPECT_EQ(store::Has("hero3_apb"), boss.has_value()) << row;
+        dialog.OnClickClose();
+    }
+}
+
+// A chain's places show its skills in order, each with a mark to remove it, then stand empty; the hero's own skills
+// show their kind, greyed while not learnt, and no such mark.
+TEST_F(SkillDialogs, AChainsPlacesShowItsSkillsThenStandEmptyAndTheHerosSkillsShowWhetherLearnt) {
+    CharControl& hero = Chained();
+    hero._charState._skill_states.at(3)._level = 0;
+    hero.InitSkill();
+    store::Set("hero3_ap", "2-0");
+    SkillChainSettingDlg::Instance()->ShowUp(&hero);
+    const auto skills = hero.GetSkillList();
+    ASSERT_EQ(skills.size(), 4u);
+
+    EXPECT_THAT(Chain(hero, "normal_place"), ElementsAre(2, 0));
+    for (int pos = 0; pos < SkillChainSettingDlg::kPlaces; ++pos) {
+        Object& place = Place("normal_place", pos);
+        EXPECT_EQ(Removable(place), pos < 2) << pos;
+        if (pos < 2) continue;
+        const Label* empty = Labelled(place, text::Get("ui_empty"));
+        ASSERT_TRUE(empty) << pos;
+        EXPECT_EQ(empty->color(), skill_look::kGrey) << pos;
+        EXPECT_EQ(empty->object().parent()->Get<Sprite>()->color(), skill_look::kGrey) << pos;
+        EXPECT_EQ(place.GetAllBelow<theme::TileFace>(true).at(0)->frame().color(), skill_look::kGrey) << pos;
+    }
+
+    const std::string kinds[] = {
+        text::Get("ui_skilltype_basic"), text::Format("ui_skilltype_mana", skills[1]->GetManaCost()),
+        text::Format("ui_skilltype_mana", skills[2]->GetManaCost()), text::Get("ui_skilltype_anger")};
+    for (int i = 0; i < 4; ++i) {
+        Object& entry = Place("chain_skill", i);
+        EXPECT_TRUE(Labelled(entry, skills[i]->GetName())) << i;
+        const Label* kind = Labelled(entry, kinds[i]);
+        ASSERT_TRUE(kind) << i;
+        EXPECT_EQ(kind->color(), SkillData::GetSkillColor(skills[i]->_type)) << i;
+        EXPECT_FALSE(Removable(entry)) << i;
+        for (const Sprite* sprite : entry.GetAllBelow<Sprite>(true)) {
+            if (sprite->picture() == skills[i]->GetIcon()) {
+                EXPECT_EQ(sprite->color(), i == 3 ? skill_look::kGrey : kWhite) << i;
+            }
+        }
+    }
+}
+
+// An edit reaches only the chain of the selected tab, and an edit that changes a boss or single-target chain switches
+// it on; a tap on a chain's place removes it, one on a skill appends it.
+TEST_F(SkillDialogs, AnEditReachesOnlyTheSelectedChainAndSwitchesOnTheSpecialChainItChanges) {
+    SkillChainSettingDlg& dialog = *SkillChainSettingDlg::Instance();
+    using Dlg = SkillChainSettingDlg;
+    CharControl& hero = Chained();
+    const char* const rows[] = {"normal_place", "boss_place", "single_place"};
+    const char* const tabs[] = {"chain_normal", "chain_boss", "chain_single"};
+    using Edit = std::function<void(Dlg&)>;
+    struct Case {
+        const char* name;
+        int tab;                 // -1: none selected
+        std::vector<int> chain;  // of all three
+        bool on;                 // both switches
+        Edit edit;
+        std::vector<int> after;  // the selected tab's chain
+        bool on_after = false;   // its switch
+    };
+    const auto add = [](int index) -> Edit { return [=](Dlg& d) { d.OnClickAddItem(index); }; };
+    const auto remove = [](int index, int pos) -> Edit { return [=](Dlg& d) { d.OnClickRemoveItem(index, pos); }; };
+    const auto tap = [](const char* row, int pos) -> Edit {
+        return [=](Dlg&) { Place(row, pos).Get<SkillItemSettingControl>()->OnClicked(); };
+    };
+    const auto then = [](std::vector<Edit> edits) -> Edit {
+        return [=](Dlg& d) {
+            for (const Edit& edit : edits) edit(d);
+        };
+    };
+    const Edit boss_switch = &Dlg::OnClickEnableBossTarget, single_switch = &Dlg::OnClickEnableSingleTarget;
+    const std::vector<int> full(Dlg::kPlaces, 0);
+    const Case cases[] = {
+        {"boss append", Dlg::kBoss, {0, 1, 2}, false, add(1), {0, 1, 2, 1}, true},
+        {"full boss chain", Dlg::kBoss, full, false, add(1), full, false},
+        {"single append", Dlg::kSingle, {0, 1, 2}, false, add(0), {0, 1, 2, 0}, true},
+        {"empty skill entry", Dlg::kBoss, {0}, false, add(-1), {0}, false},
+        {"empty places", Dlg::kNormal, {0, 1}, false, then({remove(-1, -1), remove(1, -1), remove(-1, 0)}), {0, 1}},
+        {"taps", Dlg::kNormal, {0, 1, 2}, false, then({tap("normal_place", 1), tap("chain_skill", 2)}), {0, 2, 2}},
+        {"boss switch", Dlg::kBoss, {2, 1}, false, boss_switch, {2, 1}, true},
+        {"single switch", Dlg::kSingle, {2, 1}, true, single_switch, {2, 1}, false},
+        {"no tab", -1, {0, 1}, false, then({add(1), remove(0, 0), &Dlg::OnClickBackToDefault}), {0, 1}},
+    };
+    for (const Case& row : cases) {
+        hero.SetActionPriority(row.chain, row.on, row.chain, row.on, row.chain);
+        dialog.ShowUp(&hero);
+        if (row.tab > 0) Tab(tabs[row.tab]).OnClicked();
+        if (row.tab < 0)
+            for (const char* name : tabs) Tab(name).SetSelected(false);
+        TakeTips();
+        row.edit(dialog);
+        EXPECT_EQ(dialog.EditingTabIndex(), row.tab) << row.name;
+        for (int chain = 0; chain < 3; ++chain)
+            EXPECT_EQ(Chain(hero, rows[chain]), chain == row.tab ? row.after : row.chain)
+                << row.name << " " << rows[chain];
+        EXPECT_EQ(Ticked("chain_use_boss"), row.tab == Dlg::kBoss ? row.on_after : row.on) << row.name;
+        EXPECT_EQ(Ticked("chain_use_single"), row.tab == Dlg::kSingle ? row.on_after : row.on) << row.name;
+        EXPECT_THAT(TakeTips(), IsEmpty()) << row.name;
+        dialog.OnClickClose();
+    }
+}
+
+// The selected tab is lit and shows its chain; the others are grey and hide theirs.
+TEST_F(SkillDialogs, TheSelectedTabAloneIsLitAndShowsItsChain) {
+    SkillChainSettingDlg& dialog = *SkillChainSettingDlg::Instance();
+    dialog.ShowUp(&Chained());
+    Tab("chain_single").OnClicked();
+    EXPECT_EQ(dialog.EditingTabIndex(), SkillChainSettingDlg::kSingle);
+    for (const char* name : {"chain_normal", "chain_boss", "chain_single"}) {
+        const TextTabControl& tab = Tab(name);
+        const bool selected = std::string_view(name) == "chain_single";
+        EXPECT_EQ(tab.IsSelected(), selected) << name;
+        EXPECT_EQ(tab._title->color(), selected ? (Color{0.9f, 0.9f, 0.9f, 1}) : (Color{0.5f, 0.5f, 0.5f, 1})) << name;
+        EXPECT_EQ(tab._bg->color(), selected ? (Color{0.5f, 0.5f, 0.5f, 0.5f}) : (Color{0.25f, 0.25f, 0.25f, 0.5f}))
+            << name;
+        ASSERT_TRUE(tab._relative_obj) << name;
+        EXPECT_EQ(tab._relative_obj->active(), selected) << name;
+    }
 }
 
 TEST_F(SkillDialogs, EachPotentialRowShowsItsTrackAndTheNextRiseInGreen) {
