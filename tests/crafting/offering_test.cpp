@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/sound_manager.h"
 #include "core/widgets/button_state.h"
 #include "crafting/offering/add_pang_tong_dlg.h"
 #include "crafting/offering/add_tian_xin_dlg.h"
@@ -221,6 +222,72 @@ TEST_F(Offering, PangTongTakesSoulGemsOfTheThirdStarOnly) {
     EXPECT_EQ(bag().GetItemCount(HunZhu3, 2), 5);
     EXPECT_EQ(bag().GetItemCount(HunZhu7, 3), 2);
     EXPECT_EQ(bag().GetItemCount(HunZhu5, 4), 1);
+}
+
+// Units go into the slots in slot order, whichever tile they come from; a full row takes no more, and opening again
+// empties it, so the hire must be filled anew.
+TEST_F(Offering, SlotsFillInOrderAndOpeningAgainEmptiesThemAll) {
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    Give(YinYangShenShi, 1, 2);
+    Give(YinYangShenShi, 4, 5);
+    Open(zhouyu());
+    EXPECT_THAT(sounds, testing::Contains("PopWindow"));
+    EXPECT_FALSE(zhouyu().CheckSlotState());
+    EXPECT_FALSE(zhouyu()._hire_btn->available());
+    auto tiles = Tiles<YinYangMat>(zhouyu());
+    ASSERT_EQ(tiles.size(), 2u);
+    tiles[1]->OnClickAddMat();
+    tiles[0]->OnClickAddMat();
+    tiles[1]->OnClickAddMat();
+    std::vector<int> stars;
+    for (const Ref<OfferSlot>& slot : zhouyu()._mat_slots) stars.push_back(slot->mat() ? slot->mat()->_star : -1);
+    EXPECT_THAT(stars, ElementsAre(5, 2, 5));
+    EXPECT_EQ(tiles[0]->_mat_count->text(), "[ff0000](-1)[ffffff]");
+    EXPECT_EQ(tiles[1]->_mat_count->text(), "x2[ff0000](-2)[ffffff]");
+    EXPECT_TRUE(zhouyu().CheckSlotState());
+    EXPECT_TRUE(zhouyu()._hire_btn->available());
+    EXPECT_FALSE(zhouyu().AddMat(tiles[1]->GetMat()));
+
+    zhouyu().OnClickClose();
+    Open(zhouyu());
+    EXPECT_THAT(Filled(zhouyu()), ElementsAre(false, false, false));
+    EXPECT_FALSE(zhouyu()._hire_btn->available());
+    TakeTips();
+    zhouyu().OnClickZhaoLan();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_notenough_mat")));
+    EXPECT_FALSE(Hired(kZhouYu));
+    EXPECT_EQ(bag().GetItemCount(YinYangShenShi, 2), 1);
+    EXPECT_EQ(bag().GetItemCount(YinYangShenShi, 5), 4);
+
+    // Placed straight, without a tile.
+    const auto stone = EquipMatItem::GenerateEquipMatByType(YinYangShenShi, 1, 4);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(zhouyu().AddMat(stone)) << i;
+    EXPECT_TRUE(zhouyu().CheckSlotState());
+    EXPECT_FALSE(zhouyu().AddMat(stone));
+}
+
+// A soul-gem tile whose stack is all placed fades its picture, frame and name, and takes no more taps.
+TEST_F(Offering, ASoulGemTileAllPlacedFadesAndIgnoresTaps) {
+    Give(HunZhu0, 1, 3);
+    Give(HunZhu20, 5, 3);
+    Open(pangtong());
+    auto tiles = Tiles<LianJinMat>(pangtong());
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_EQ(tiles[1]->GetMat()->_type, HunZhu20);
+    EXPECT_EQ(tiles[1]->_mat_count->text(), "x5");
+    EXPECT_EQ(tiles[1]->_mat_count->color(), kWhite);
+    tiles[0]->OnClickAddMatPangTong();
+    EXPECT_EQ(tiles[0]->_mat_count->text(), "[ff0000](-1)[ffffff]");
+    for (const Widget* faded :
+         {static_cast<const Widget*>(tiles[0]->_icon_mat.get()), static_cast<const Widget*>(tiles[0]->_mat_bg.get()),
+          static_cast<const Widget*>(tiles[0]->_mat_name.get())}) {
+        EXPECT_FLOAT_EQ(faded->color().a, 0.5f);
+    }
+    TakeTips();
+    tiles[0]->OnClickAddMatPangTong();
+    EXPECT_THAT(Filled(pangtong()), ElementsAre(true, false, false));
+    EXPECT_THAT(TakeTips(), IsEmpty());
 }
 
 TEST_F(Offering, TheStoryActionsOpenTheirOfferingsAndAnEmptyGemSlotSaysWhatItWaitsFor) {
