@@ -7,6 +7,7 @@
 #include "core/sound_manager.h"
 #include "core/test_bed.h"
 #include "items/equipment/equipment.h"
+#include "items/equipment/suit.h"
 #include "items/materials/equip_mat_item.h"
 #include "platform/audio/audio.h"
 #include "platform/base/random.h"
@@ -1019,6 +1020,54 @@ TEST_F(MapTest, ALeaderRunsFasterOnceHisRuneOpensAndSlowerOnceItIsTakenBack) {
     EXPECT_FLOAT_EQ(speed(), 1.3f);
     ma_chao.ResetSkillPoint();
     EXPECT_EQ(speed(), 1);
+}
+
+// The whole team runs at 1.3 when its leader has the running rune, or when a member who wears the cavalry suit has
+// it himself; the suit alone, or the rune alone on another member, does nothing. Without a leader nothing changes.
+TEST_F(MapTest, TheTeamRunsFasterByItsLeadersRuneOrBySuitAndRuneOnOneMember) {
+    using enum eSkillRuneType;
+    SetTeam({0, 1, 2}, 10);
+    const std::vector<CharControl*> team = {data()._heros[0].get(), data()._heros[1].get(), data()._heros[2].get()};
+    struct Member {
+        bool suit;
+        std::optional<eSkillRuneType> rune;
+    };
+    const struct {
+        bool led;
+        std::array<Member, 3> members;  // the leader first
+        float speed;
+    } kCases[] = {{false, {{{true, Leader_RunQuick}, {}, {}}}, 0.7f},
+                  {true, {{{false, Leader_RunQuick}, {}, {}}}, 1.3f},
+                  {true, {{{}, {true, Leader_RunQuick}, {}}}, 1.3f},
+                  {true, {{{}, {true, std::nullopt}, {false, Leader_RunQuick}}}, 1},
+                  {true, {{{false, Leader_ShenXing}, {}, {}}}, 1}};
+    for (const auto& [led, members, speed] : kCases) {
+        DataControl::SetTeamLeaderHeroIndex(led ? 0 : -1);
+        for (size_t i = 0; i < team.size(); ++i) {
+            team[i]->_suit_data.clear();
+            if (members[i].suit) team[i]->_suit_data.emplace_back(eSuitType::XiLiangTieQi, 2);
+            std::erase_if(team[i]->_passive_runes,
+                          [](const SkillRuneUnit& rune) { return SkillRuneUnit::IsLeader(rune._type); });
+            if (members[i].rune) team[i]->_passive_runes.push_back({._type = *members[i].rune});
+            team[i]->GetMapHero()->_move_speed_scale = 0.7f;
+        }
+        map().RefreshMapRunSpeed();
+        for (const CharControl* hero : team) EXPECT_FLOAT_EQ(hero->GetMapHero()->_move_speed_scale, speed) << speed;
+    }
+}
+
+// The block on battles counts down in real time, whatever the speed of the game, and holds no longer once it is
+// spent.
+TEST_F(MapTest, TheBlockOnBattlesCountsDownInRealTime) {
+    timing::SetScale(2.5f);
+    map().SetForbidBattle(0.1f);
+    RunFor(0.08f);
+    EXPECT_TRUE(map().IsForbidBattle());
+    RunFor(0.04f);
+    EXPECT_FALSE(map().IsForbidBattle());
+    map().SetForbidBattle(0);
+    EXPECT_FALSE(map().IsForbidBattle());
+    timing::SetScale(1);
 }
 
 TEST_F(MapTest, AtMostFiveGroupsADayTurnToGold) {
@@ -2142,6 +2191,38 @@ TEST_F(MapTest, AWayIntoADungeonIsMarkedUntilTheDungeonIsCleared) {
     }
 }
 
+// Only the dungeon lists clear a way into a dungeon, any dungeon's list will do, and the mark is read once, as the
+// way is made.
+TEST_F(MapTest, AWaysMarkIsReadFromEveryDungeonsListsOnceAsTheWayIsMade) {
+    const auto made = [&](int unlock_reach_map) -> const GoToMapDefine& {
+        GoToMapRecord record{"way_in", eGoToType::FuBen};
+        record._unlock_reach_map = unlock_reach_map;
+        const auto& exit = map()._map_define->object().AddChild().Add<GoToMapDefine>(record);
+        Step();
+        return exit;
+    };
+    const auto mark = [](const GoToMapDefine& exit) {
+        const UnitHudInfoControl& label = *exit.GetHud();
+        return std::pair(label._arrow->object().alpha, label._name->outline());
+    };
+    const auto marked = std::pair(1.f, Color{0.75f, 0, 0}), cleared = std::pair(0.f, kBlack);
+    for (const char* id : {"b1100", "b1101"}) data().SaveEnemyState(id);
+    data().SaveChestState("c1100");
+    EXPECT_EQ(mark(made(110)), marked);
+
+    for (const char* id : {"b2100", "b2101"}) data().SaveEnemyFuBenState(4, id);
+    data().SaveChestFuBenState(0, "c2100");
+    EXPECT_EQ(mark(made(210)), cleared);
+
+    for (const int other : {0, 20, 610}) EXPECT_EQ(mark(made(other)), cleared) << other;
+
+    const GoToMapDefine& way = made(310);
+    for (const char* id : {"b3100", "b3101"}) data().SaveEnemyFuBenState(3, id);
+    data().SaveChestFuBenState(3, "c3100");
+    Step();
+    EXPECT_EQ(mark(way), marked);
+}
+
 // Flags open on leaving a story map once the furthest area and the furthest map within one, each reached or
 // entered, pass a mark; the daily events open by how far the map lies along the story.
 TEST_F(MapTest, EnteringAMapOpensWhatTheStoryHasComeTo) {
@@ -2181,8 +2262,9 @@ TEST_F(MapTest, TheStoreSlotAndLevelFollowTheIndexAndTheDifficulty) {
     const struct {
         const char* index;
         int slot;
-    } kSlots[] = {{"0_10", 0},  {"6_10", 6}, {"60_0", 60}, {"80_0", 80}, {"90_0", -1},
-                  {"7_10", -1}, {"3_4", -1}, {"0_0", -1},  {"50_2", -1}};
+    } kSlots[] = {{"0_10", 0},  {"6_10", 6},  {"60_0", 60}, {"80_0", 80},  {"90_0", -1},
+                  {"7_10", -1}, {"3_4", -1},  {"0_0", -1},  {"50_2", -1},  {"3_10", 3},
+                  {"70_0", 70}, {"50_0", -1}, {"34", -1},   {"3_4_1", -1}, {"", -1}};
     for (const auto& [index, slot] : kSlots) {
         map()._cur_map_index = index;
         EXPECT_EQ(map().GetCurrentFuBenIndex(), slot) << index;
@@ -2190,13 +2272,20 @@ TEST_F(MapTest, TheStoreSlotAndLevelFollowTheIndexAndTheDifficulty) {
     const struct {
         const char* index;
         int difficulty, max_level, level;
-    } kLevels[] = {{"3_4", 0, 100, 35},  {"2_10", 1, 100, 31}, {"5_9", 0, 100, 60},  {"4_10", 3, 70, 70},
-                   {"70_0", 1, 100, 45}, {"70_0", 2, 100, 55}, {"70_0", 3, 100, 60}, {"70_0", 5, 100, 60}};
+    } kLevels[] = {{"3_4", 0, 100, 35},  {"2_10", 1, 100, 31}, {"5_9", 0, 100, 60},
+                   {"4_10", 3, 70, 70},  {"70_0", 1, 100, 45}, {"70_0", 2, 100, 55},
+                   {"70_0", 3, 100, 60}, {"70_0", 5, 100, 60}, {"0_0", 0, 100, 1}};
     for (const auto& [index, difficulty, max_level, level] : kLevels) {
         map().MoveToMap(index, false);
         map()._fuben_difficulty = difficulty;
         data()._maxLevel = max_level;
         EXPECT_EQ(map().GetMapLv(), level) << index << " " << difficulty;
+    }
+    // An index that is not two parts counts as the first map, and the difficulty still steps on from there.
+    for (const auto& [index, difficulty, level] : {std::tuple{"3_4_1", 2, 11}, {"34", 0, 1}, {"", 0, 1}}) {
+        map()._cur_map_index = index;
+        map()._fuben_difficulty = difficulty;
+        EXPECT_EQ(map().GetMapLv(), level) << index;
     }
 }
 
@@ -2326,6 +2415,27 @@ TEST_F(MapTest, TheDifficultyOfAMapIsTheOneStoredForItsDungeonOrMode) {
     DataControl::SetHeavenDifficulty(6);
     map().MoveToMap("80_0", false);
     EXPECT_EQ(map().GetCurFuBenDifficulty(), 6);
+
+    // The template says which difficulty is read: a mode's own only on an instanced map, and a dungeon's held to 1..5.
+    DataControl::SetFirelandDifficulty(2);
+    DataControl::SetFuBenDifficulty("3_10", 9);
+    MapThingDefine& define = *map()._map_define;
+    const struct {
+        eMapType type;
+        bool instanced;
+        const char* index;
+        int difficulty;
+    } kCases[] = {{eMapType::Mine, false, "60_0", 0},
+                  {eMapType::FireLand, true, "70_0", 2},
+                  {eMapType::Normal, true, "3_10", 5},
+                  {eMapType::Normal, false, "3_4", 0}};
+    for (const auto& [type, instanced, index, difficulty] : kCases) {
+        define._map_type = type;
+        define._is_fuben = instanced;
+        map()._cur_map_index = index;
+        EXPECT_EQ(map().GetCurFuBenDifficulty(), difficulty) << index;
+    }
+    map().MoveToMap("0_1", true);
 }
 
 // The leader walks first, the others in the order of their slots, each a fifth of a unit further behind and
@@ -2858,11 +2968,14 @@ TEST_F(MapTest, ATeamFromNowhereComesInByTheWayBackElseByADungeonsWay) {
     EXPECT_EQ(way_in({GoDown, FuBen}), 1u);
     EXPECT_EQ(way_in({FuBen, GoUp}), 1u);
     EXPECT_EQ(way_in({GoDown, Portal}), std::nullopt);
+    EXPECT_EQ(way_in({FuBen, FuBen}), 0u);
+    EXPECT_EQ(way_in({}), std::nullopt);
 }
 
 // The first stone that is there from the start or has been switched on.
 TEST_F(MapTest, ATravelByStoneArrivesAtTheFirstStoneSwitchedOn) {
     data().SaveTransportState("p992");
+    data().SaveEnemyFuBenState(0, "p995");  // a dungeon's list says nothing of stones
     const auto first = [](std::vector<TransportRecord> stones) {
         MapTemplate source;
         source._transports = std::move(stones);
@@ -2872,6 +2985,7 @@ TEST_F(MapTest, ATravelByStoneArrivesAtTheFirstStoneSwitchedOn) {
     EXPECT_EQ(first({{._id = "p991"}, {._id = "p992"}}), "p992");
     EXPECT_EQ(first({{._id = "p993", ._default_available = true}, {._id = "p992"}}), "p993");
     EXPECT_EQ(first({{._id = "p991"}, {._id = "p994"}}), "");
+    EXPECT_EQ(first({{._id = "p991"}, {._id = "p995"}}), "");
 }
 
 // Culling reaches the scenery standing directly under its own parent, not what is switched off or below it.

@@ -351,6 +351,10 @@ TEST_F(RecordsTest, UsedMapObjectsStayUsed) {
     data().SaveEnemyFuBenState(6, "stray");
     data().SaveChestFuBenState(60, "stray");
     data().SaveDoorFuBenState(-1, "stray");
+    // Neither the dungeon "6_10" nor Heaven keeps a list, and the modes keep only their kills.
+    data().SaveChestFuBenState(6, "stray");
+    data().SaveDoorFuBenState(60, "stray");
+    data().SaveEnemyFuBenState(80, "stray");
     data().ClearFuBenState(60);
     EXPECT_EQ(store::Keys(), keys);
 
