@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <map>
+
 #include "combat/battle_control.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "core/data/player_store.h"
@@ -11,6 +14,7 @@
 #include "items/materials/equip_mat_item.h"
 #include "platform/audio/audio.h"
 #include "platform/base/random.h"
+#include "platform/content/content.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/animator.h"
@@ -19,6 +23,7 @@
 #include "platform/render/model.h"
 #include "platform/render/scenery.h"
 #include "platform/scene/timing.h"
+#include "platform/store/files.h"
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/probe.h"
@@ -33,6 +38,7 @@
 #include "support/game_test.h"
 #include "support/ground.h"
 #include "support/map_ways.h"
+#include "support/sandbox.h"
 #include "support/screen_shapes.h"
 #include "support/taps.h"
 #include "units/char_control.h"
@@ -1020,6 +1026,14 @@ TEST_F(MapTest, ALeaderRunsFasterOnceHisRuneOpensAndSlowerOnceItIsTakenBack) {
     EXPECT_FLOAT_EQ(speed(), 1.3f);
     ma_chao.ResetSkillPoint();
     EXPECT_EQ(speed(), 1);
+}
+
+// An index of two parts reads the part that it can, and counts the other as nought.
+TEST_F(MapTest, AnIndexWithAnUnreadablePartKeepsTheOtherForTheLevel) {
+    data()._maxLevel = 100;
+    map()._cur_map_index = "x_4";
+    map()._fuben_difficulty = 0;
+    EXPECT_EQ(map().GetMapLv(), 5);
 }
 
 // The whole team runs at 1.3 when its leader has the running rune, or when a member who wears the cavalry suit has
@@ -2999,6 +3013,23 @@ TEST_F(MapTest, CullingReachesOnlyTheSceneryStandingInItsPlace) {
     std::vector<std::string> culled;
     for (const Object* rock : define._static_rocks) culled.push_back(rock->name);
     EXPECT_THAT(culled, testing::ElementsAre("r1", "r2"));
+    DestroyNow(root);
+}
+
+// A way on from a dungeon, past the ninth map of its area, leads to the first map of the next area; a way back to
+// the map before it.
+TEST_F(MapTest, AWayOnFromADungeonLeadsToTheFirstMapOfTheNextArea) {
+    const TempFolder folder;
+    content::AddRoot(folder.path());
+    std::filesystem::create_directory(folder.path() + "/maps");
+    files::Write(folder.path() + "/maps/8_10.yaml", "legend: {}\ngrid: |\n  #####\n  #<.>#\n  #####\n");
+    const MapTemplate& source = *MapTemplate::Find("8_10");
+    Object& root = scene::Root().AddChild();
+    const MapThingDefine& define = root.Add<MapThingDefine>(source);
+    std::map<eGoToType, std::string> leads_to;
+    for (const GoToMapDefine* exit : define._goto_maps) leads_to[exit->_type] = exit->_to_map_index;
+    EXPECT_EQ(leads_to[eGoToType::GoDown], "9_0");
+    EXPECT_EQ(leads_to[eGoToType::GoUp], "8_9");
     DestroyNow(root);
 }
 

@@ -7,6 +7,8 @@
 #include "core/sound_manager.h"
 #include "core/test_bed.h"
 
+#include "platform/base/numbers.h"
+#include "platform/base/strings.h"
 #include "platform/render/camera.h"
 #include "platform/text/text.h"
 #include "ui/theme/theme.h"
@@ -145,8 +147,12 @@ int MapControl::GetFuBenValidDifficulty() const {
 
 int MapControl::GetMapLv() const {
     if (IsInFireLand()) return _fuben_difficulty == 1 ? 45 : _fuben_difficulty == 2 ? 55 : 60;
-    const int level =
-        MapIndex::Parse(_cur_map_index).value_or(MapIndex()).Step() + 1 + 10 * std::max(0, _fuben_difficulty - 1);
+    // An index of two parts counts a part it cannot read as nought; any other counts as the first map.
+    const auto parts = Split(_cur_map_index, '_');
+    const int base = parts.size() == 2 ? ParseNumber<int>(parts[0]).value_or(0) * MapIndex::kMapsPerArea +
+                                             ParseNumber<int>(parts[1]).value_or(0) + 1
+                                       : 1;
+    const int level = base + 10 * std::max(0, _fuben_difficulty - 1);
     return std::min(level, DataControl::Instance()->_maxLevel) + (DataControl::GetZhouMu() > 1 ? 60 : 0);
 }
 

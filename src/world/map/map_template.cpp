@@ -95,7 +95,10 @@ void PlaceStone(Placing& at) {
 }
 
 std::string Neighbour(const MapTemplate& map, int steps) {
-    const int step = MapIndex::Parse(map._map_index)->Step() + steps;
+    const MapIndex here = *MapIndex::Parse(map._map_index);
+    // The way on from the area's last map, or from a dungeon past it, leads to the next area's first.
+    if (steps > 0 && here.sub >= MapIndex::kMapsPerArea - 1) return MapIndex{here.main + 1, 0}.Text();
+    const int step = here.Step() + steps;
     return MapIndex{step / MapIndex::kMapsPerArea, step % MapIndex::kMapsPerArea}.Text();
 }
 
