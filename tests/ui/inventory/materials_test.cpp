@@ -3,7 +3,9 @@
 #include "combat/display/unit_hud_info_control.h"
 #include "core/data_control.h"
 #include "core/dlg_all.h"
+#include "core/global_things.h"
 #include "core/sound_manager.h"
+#include "core/widgets/button_state.h"
 #include "items/equipment/suit.h"
 #include "items/storage/material_bag.h"
 #include "platform/base/numbers.h"
@@ -208,6 +210,7 @@ TEST_F(MaterialScreensTest, TheRoleAndTheKindDecideWhatThePopUpOffers) {
         {XianRenZhangDeCi, 0, Role::Select, false, true, true, false, false, false},
         {YongYeFuShi, 0, Role::Select, false, true, false, false, false, false},
         {ShouGu, 0, Role::Sell, true, false, false, false, false, false},
+        {YeShuiJing, 0, Role::Select, false, false, false, false, false, false},
         {HunZhu5, 3, Role::ChooseHunZhu, false, false, false, true, false, true},
         {YinYangShenShi, 105, Role::None, false, false, false, false, true, false},
         {YinYangShenShi, 100, Role::None, false, false, false, false, false, false},
@@ -231,6 +234,56 @@ TEST_F(MaterialScreensTest, TheRoleAndTheKindDecideWhatThePopUpOffers) {
     // Five life potions are worth 300 gold, of which the merchant pays a quarter.
     popup().Show(Stack(Other_ShengMingYaoShui, 5), Role::Sell);
     EXPECT_EQ(popup()._sellto_value->text(), "75");
+}
+
+TEST_F(MaterialScreensTest, OnlyAGemSitsAtHalfSizeOnTheFramelessGround) {
+    const GlobalThings& things = *GlobalThings::Instance();
+    const std::pair<eEquipMatItemType, bool> stacks[] = {
+        {Gem_Orange, true}, {Gem_Red, true}, {HunZhu3, false}, {ShouGu, false}};
+    for (const auto& [type, gem] : stacks) {
+        popup().Show(Stack(type, 1, 2), Role::None);
+        const float scale = gem ? 0.5f : 1;
+        EXPECT_EQ(popup()._icon->object().scale, Vec3(scale, scale, 1)) << EnumName(type);
+        EXPECT_EQ(popup()._icon_frame->picture(), gem ? things._general_bg_no_frame : things._general_bg_frame)
+            << EnumName(type);
+    }
+}
+
+TEST_F(MaterialScreensTest, ASellableDrinkSetsItsUseButtonBesideTheSaleAndASaleAloneIsCentred) {
+    const auto x = [](const Object& part) { return part.WorldPosition().x - popup()._dlg->WorldPosition().x; };
+    popup().Show(Stack(Other_ShengMingYaoShui, 4), Role::Sell);
+    Step(2);
+    EXPECT_LT(x(*popup()._sellto_btn), 0);
+    EXPECT_GT(x(*popup()._use_btn), 0);
+    popup().Show(Stack(ShouGu, 8, 1), Role::Sell);
+    Step(2);
+    EXPECT_NEAR(x(*popup()._sellto_part), 0, 1);
+}
+
+TEST_F(MaterialScreensTest, ANightCrystalOfferIsJudgedAgainstTheCrystalsInTheBagAndPaidFromThem) {
+    // Nothing is offered before a stack is shown.
+    popup()._sell_part->SetActive(false);
+    popup().ShowAsShopItem(eShopCoinType::YeShuiJing, nullptr);
+    EXPECT_FALSE(popup()._sell_part->active());
+
+    // A charm of the eternal night costs 60 night crystals.
+    for (const int held : {59, 60}) {
+        bag().RemoveItem(YeShuiJing, bag().GetItemCount(YeShuiJing));
+        bag().AddItem(Stack(YeShuiJing, held), false);
+        popup().Show(Stack(YongYeFuShi, 1), Role::None);
+        popup().ShowAsShopItem(eShopCoinType::YeShuiJing, nullptr);
+        const bool affordable = held == 60;
+        EXPECT_TRUE(popup()._sell_part->active());
+        EXPECT_FALSE(popup()._use_part->active());
+        EXPECT_EQ(popup()._sell_value->text(), "60");
+        EXPECT_EQ(popup()._buy_btn->available(), affordable) << held;
+        EXPECT_EQ(popup()._sell_value->color(), affordable ? Color(0.8f, 0.8f, 0.8f) : Color(1, 0, 0)) << held;
+        TakeTips();
+        popup().OnClickBuy();
+        EXPECT_EQ(TakeTips(), affordable ? std::vector<std::string>{} : std::vector{text::Get("tip_no_yeshuijing")});
+        EXPECT_EQ(bag().GetItemCount(YeShuiJing), affordable ? 0 : 59);
+        EXPECT_FALSE(popup()._dlg->active());
+    }
 }
 
 TEST_F(MaterialScreensTest, TheAutoUseSwitchIsStoredAsAForbiddingFlag) {
@@ -307,6 +360,7 @@ TEST_F(MaterialScreensTest, ADrunkPotionNamesTheGaugeItFilledAndARefusalKeepsThe
     Step();
     popup().OnClickUse();
     EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(popup()._dlg->active());
     EXPECT_EQ(bag().GetItemCount(Other_ChongXiuJuanZhou), 1);
 }
 
