@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/data_control.h"
 #include "core/global_things.h"
 #include "core/sound_manager.h"
 #include "core/widgets/button_state.h"
@@ -22,6 +23,7 @@
 #include "ui/inventory/souls/socket_gems.h"
 #include "ui/inventory/tiles/mo_hun_item_control.h"
 #include "ui/theme/theme.h"
+#include "units/char_control.h"
 #include "world/drops/map_drop_item.h"
 
 namespace {
@@ -365,6 +367,149 @@ TEST_F(SoulScreens, AtTheTopStarAnySoulOfThatStarOpensTheSocketAndThenAllIsDone)
     EXPECT_FALSE(popup()._feed_btn->available());
     popup().OnClickFeed();
     ExpectTip("ui_level_max");
+}
+
+TEST_F(SoulScreens, TheFeedButtonIsCentredInTheBagAndStandsBesideTheChangeButtonOnTheHeroScreen) {
+    const auto x = [](const Object& part) { return part.WorldPosition().x - popup()._feed_part->WorldPosition().x; };
+    const auto soul = Own(KuLou, 0, 3);
+    popup().Show(soul, Role::ShowFromHero, true, false);
+    popup().SetAsFeed(false);
+    Step(2);
+    EXPECT_TRUE(popup()._change_btn->active());
+    EXPECT_GT(x(popup()._feed_btn->object()), 0);
+    EXPECT_LT(x(*popup()._change_btn), 0);
+    popup().SetAsFeed(true);
+    Step(2);
+    EXPECT_FALSE(popup()._change_btn->active());
+    EXPECT_NEAR(x(popup()._feed_btn->object()), 0, 1);
+}
+
+TEST_F(SoulScreens, AWornSoulsLastLevelIsStoredWithItsHeroAndAsksForAStar) {
+    MaterialBag::Instance()->AddItem(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::Other_MoCao, 6), false);
+    const auto soul = MoHun::GenerateMoHunBuType(KuLou);
+    soul->_star = 2;
+    soul->_level = 29;
+    data()._heros[0]->_charState._mohun = soul;
+    popup().Show(soul, Role::ShowFromHero, true, false);
+    popup().SetAsFeed(false);
+    Step();
+    popup().OnClickFeed();
+    EXPECT_EQ(soul->_level, 30);
+    EXPECT_EQ(MaterialBag::Instance()->GetItemCount(eEquipMatItemType::Other_MoCao), 0);
+    EXPECT_EQ(popup()._lb_feed_btn->text(), text::Get("ui_next_runelv"));
+    EXPECT_EQ(popup()._lb_starup_need->text(), text::Format("ui_starup_need_other", MoHun::GetName(KuLou, true)));
+    EXPECT_FALSE(popup()._feed_btn->available());
+    Restart();
+    ASSERT_NE(data()._heros[0]->_charState._mohun, nullptr);
+    EXPECT_EQ(data()._heros[0]->_charState._mohun->_level, 30);
+}
+
+TEST_F(SoulScreens, TheMaterialListLeavesOutTheShownSoulAndKeepsStarredTwinsApart) {
+    Open(Own(KuLou, 0, 10));
+    popup().OnClickChooseMaterial();
+    ExpectTip("tip_no_valid_material");
+
+    Own(BianFu, 2, 1);
+    Own(BianFu, 2, 1);
+    Open(Own(KuLou, 2, 30));
+    popup().OnClickChooseMaterial();
+    ASSERT_EQ(chooser()._choose_items.size(), 2u);
+}
+
+TEST_F(SoulScreens, AtStarFiveTheSocketLevelOfTheTopStarTakesAnySoulWithoutAPreview) {
+    data()._maxMoHunStar = 5;
+    Own(BianFu, 5, 1);
+    const auto soul = Own(KuLou, 5, 60);
+    Open(soul);
+    const auto before = Bonuses(*popup()._mohun);
+    popup().OnClickChooseMaterial();
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+    ASSERT_EQ(chooser()._choose_items.size(), 1u);
+    chooser()._choose_items[0]->OnClickBottomBtn();
+    EXPECT_TRUE(popup()._feed_btn->available());
+    EXPECT_EQ(popup()._lb_starup_need->text(), "5" + text::Get("ui_star") + " " + MoHun::GetName(BianFu, true));
+    EXPECT_EQ(Bonuses(*popup()._mohun), before);
+}
+
+TEST_F(SoulScreens, ANightCrystalOfferIsRefusedWhenShortAndBoughtWithTheExactPrice) {
+    MaterialBag& bag = *MaterialBag::Instance();
+    const int price = MoHun::GetYeShuiJingPrice(KuLou);
+    for (const int held : {price - 1, price}) {
+        bag.RemoveItem(eEquipMatItemType::YeShuiJing, bag.GetItemCount(eEquipMatItemType::YeShuiJing));
+        bag.AddItem(EquipMatItem::GenerateEquipMatByType(eEquipMatItemType::YeShuiJing, held), false);
+        popup().Show(MoHun::GenerateMoHunBuType(KuLou), Role::OnlyShow, false, false);
+        popup().ShowAsShopItem(eShopCoinType::YeShuiJing, nullptr);
+        Step();
+        TakeTips();
+        popup().OnClickBuy();
+        const bool bought = held == price;
+        if (!bought) ExpectTip("tip_no_yeshuijing");
+        EXPECT_EQ(bag.GetItemCount(eEquipMatItemType::YeShuiJing), bought ? 0 : held);
+        EXPECT_EQ(Souls().size(), bought ? 1u : 0u);
+        EXPECT_EQ(popup()._dlg->active(), !bought);
+    }
+}
+
+TEST_F(SoulScreens, ReplacingAGemShowsTheCostOfTheOldOneAndAFullBagKeepsIt) {
+    const auto soul = Own(KuLou, 5, 60, 5041);
+    const auto stack = socket_gems::GemOf(5020);
+    MaterialBag::Instance()->AddItem(stack, false);
+    Open(soul);
+    const std::pair<double, Color> purses[] = {{10'000, Color::Bytes(255, 186, 52)}, {9'999, Color(1, 0, 0)}};
+    for (const auto& [held, color] : purses) {
+        data().SetGold(held);
+        popup().PlugHunZhu(stack);
+        Step();
+        EXPECT_TRUE(popup()._confirm_replace_dlg->active());
+        EXPECT_EQ(popup()._lb_drop_replace_cost->text(), "10K");
+        EXPECT_EQ(popup()._lb_drop_replace_cost->color(), color);
+        EXPECT_EQ(soul->_hunzhu_info, 5041);
+    }
+    data().SetGold(50'000);
+    FillMaterialBag();
+    popup().OnClickConfirmDropAndReplace();
+    ExpectTip("tip_max_itembag");
+    EXPECT_EQ(data().GetGold(), 50'000);
+    EXPECT_EQ(soul->_hunzhu_info, 5041);
+    EXPECT_TRUE(popup()._confirm_replace_dlg->active());
+}
+
+TEST_F(SoulScreens, AnOpenSocketHasNoGemToTakeOut) {
+    const auto soul = Own(KuLou, 5, 60, HunZhu::kEmptySocket);
+    Open(soul);
+    std::vector<std::string> sounds;
+    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    data().SetGold(100'000);
+    popup().DropHunZhu(socket_gems::GemOf(5030));
+    popup().OnClickConfirmDrop();
+    EXPECT_EQ(soul->_hunzhu_info, HunZhu::kEmptySocket);
+    EXPECT_EQ(Gems(5030), 0);
+    EXPECT_THAT(sounds, testing::Not(testing::Contains("Forge")));
+    EXPECT_THAT(sounds, testing::Not(testing::Contains("EquipFenJie")));
+}
+
+TEST_F(SoulScreens, TheSocketRowNamesItsGemAndShowsItsStars) {
+    MoHunAttrGemSlot& row =
+        *View::Of<MoHunAttrGemSlot>().Build(Canvas::Layer(CanvasLayer::Popups)).Get<MoHunAttrGemSlot>();
+    const auto soul = MoHun::GenerateMoHunBuType(KuLou);
+    const auto shown_stars = [&] {
+        int shown = 0;
+        for (const auto& star : row._stars->_stars) shown += star->active() ? 1 : 0;
+        return shown;
+    };
+    row.Setup(HunZhu::kEmptySocket, soul, true);
+    EXPECT_EQ(row._desc->text(), text::Get("ui_empty_hunzhu_slot"));
+    EXPECT_FALSE(row._icon->object().active());
+    EXPECT_EQ(shown_stars(), 0);
+    EXPECT_TRUE(row._edit_sign->active());
+
+    row.Setup(5033, soul, false);
+    EXPECT_TRUE(row._icon->object().active());
+    EXPECT_EQ(row._icon->color(), HunZhu::GetColor(3));
+    EXPECT_EQ(row._desc->text(), EquipMatItem::GetName(eEquipMatItemType::HunZhu3, 3));
+    EXPECT_EQ(shown_stars(), 3);
+    EXPECT_FALSE(row._edit_sign->active());
+    EXPECT_EQ(row._bg->color(), Color::Bytes(20, 20, 20));
 }
 }  // namespace
 
