@@ -484,6 +484,7 @@ TEST_F(SoulScreens, AnOpenSocketHasNoGemToTakeOut) {
     popup().OnClickConfirmDrop();
     EXPECT_EQ(soul->_hunzhu_info, HunZhu::kEmptySocket);
     EXPECT_EQ(Gems(5030), 0);
+    EXPECT_EQ(data().GetGold(), 100'000) << "nothing is paid for a gem that is not there";
     EXPECT_THAT(sounds, testing::Not(testing::Contains("Forge")));
     EXPECT_THAT(sounds, testing::Not(testing::Contains("EquipFenJie")));
 }

@@ -128,7 +128,9 @@ void SingleMoHunShow::DropHunZhu(std::shared_ptr<EquipMatItem> gem) {
 }
 
 void SingleMoHunShow::OnClickConfirmDrop() {
-    if (!_cur_drop_hunzhu || !PayRemoval(*_cur_drop_hunzhu)) return;
+    // Nothing is paid for a socket that holds no gem to take out.
+    const bool held = soul() && socket_gems::GemOf(soul()->_hunzhu_info);
+    if (!_cur_drop_hunzhu || !held || !PayRemoval(*_cur_drop_hunzhu)) return;
     DoDrop();
     OnClickCloseConfirmDropDlg();
 }
