@@ -88,6 +88,54 @@ TEST(MoreGameList, AReplyJustUnderTheLimitInChineseIsRead) {
     EXPECT_FALSE(list.ReadList(body + std::string(1000, ' '), "vellmoor"));
 }
 
+TEST(MoreGameList, TheLimitIsCountedInUtf16UnitsToTheLast) {
+    // The same list, its description padded so that the whole reply is `units` long.
+    const auto padded = [](size_t units, const std::string& pad, size_t pad_units) {
+        const std::string head = R"({"count":1,"games":[{"name":"A","desc":")", tail = R"("}]})";
+        std::string desc;
+        for (size_t left = units - head.size() - tail.size(); left > 0; left -= pad_units) desc += pad;
+        return head + desc + tail;
+    };
+    struct Case {
+        std::string body;
+        bool read;
+    };
+    const Case cases[] = {
+        {padded(999, "x", 1), true},
+        {padded(1000, "x", 1), false},
+        // 900 units, but well over 1000 bytes.
+        {padded(900, "云", 1), true},
+        {padded(1000, "云", 1), false},
+    };
+    for (const Case& c : cases) {
+        MoreGameManager list;
+        list._gameList = {{._name = "Old"}};
+        EXPECT_EQ(list.ReadList(c.body, "MyGame"), c.read) << c.body.size();
+        EXPECT_THAT(Names(list), ElementsAre(c.read ? "A" : "Old")) << c.body.size();
+    }
+}
+
+TEST(MoreGameList, AnEntryKeepsWhatItBringsAndLeavesTheRestEmpty) {
+    MoreGameManager list;
+    list._gameList = {{._name = "Old"}};
+    ASSERT_TRUE(list.ReadList(R"({"count":3.0,"title":"T","desc":"D","games":[{"name":"A","desc":"da",)"
+                              R"("image":"http://i/a.png","url":"http://s/a","hot":true},{"name":"B"}]})",
+                              "MyGame"));
+    EXPECT_EQ(list._count, 3);  // as received, not the number of entries
+    EXPECT_EQ(list._title, "T");
+    EXPECT_EQ(list._desc, "D");
+    ASSERT_THAT(Names(list), ElementsAre("A", "B"));
+    const MoreGameManager::Game &a = list._gameList[0], &b = list._gameList[1];
+    EXPECT_EQ(a._desc, "da");
+    EXPECT_EQ(a._imageUrl, "http://i/a.png");
+    EXPECT_EQ(a._downloadUrl, "http://s/a");
+    EXPECT_TRUE(a._hot);
+    EXPECT_EQ(b._desc, "");
+    EXPECT_EQ(b._imageUrl, "");
+    EXPECT_EQ(b._downloadUrl, "");
+    EXPECT_FALSE(b._hot);
+}
+
 TEST(MoreGameList, OnlyWebAddressesAreKept) {
     MoreGameManager list;
     ASSERT_TRUE(list.ReadList(R"J({"count":4,"games":[
@@ -144,6 +192,7 @@ protected:
         MoreGameManager::Instance() = MoreGameManager();
         _server.Get("/promo/checkmore_en_a.php", [this](const auto&, auto& out) {
             ++_lists;
+            out.status = _status;
             out.set_content(_list_en, "text/plain");
         });
         _server.Get("/promo/checkmore_a.php", [this](const auto&, auto& out) {
@@ -191,6 +240,7 @@ protected:
     httplib::Server _server;
     std::string _list_en, _list_zh;
     std::atomic<int> _lists = 0;
+    int _status = 200;
     std::map<std::string, int> _pictures;
 };
 
@@ -282,6 +332,54 @@ TEST_F(MoreGameTest, AFailedOrBadReplyKeepsTheListAndTheButtonFollowsIt) {
     ShowTitle();
     EXPECT_TRUE(list()._gameList.empty());
     EXPECT_FALSE(Shown("title_more"));
+}
+
+TEST_F(MoreGameTest, TheListIsAskedForOnlyAfterThreeSecondsOfTheTitle) {
+    const Serving serving(_server);
+    UseService(serving);
+    _list_en = R"({"count":1,"games":[{"name":"Far Road"}]})";
+    BringBackTitle();
+    RunFor(2.9f);
+    AwaitNetwork(*_engine);
+    EXPECT_EQ(_lists, 0);
+    RunFor(0.2f);
+    AwaitNetwork(*_engine);
+    Step();
+    EXPECT_EQ(_lists, 1);
+    EXPECT_THAT(Names(list()), ElementsAre("Far Road"));
+}
+
+TEST_F(MoreGameTest, AServerErrorKeepsTheListEvenWithAListInItsBody) {
+    const Serving serving(_server);
+    UseService(serving);
+    _list_en = R"({"count":1,"games":[{"name":"Far Road"}]})";
+    ShowTitle();
+    ASSERT_THAT(Names(list()), ElementsAre("Far Road"));
+
+    _status = 500;
+    _list_en = R"({"count":1,"title":"Broken","games":[{"name":"Wrong Road"}]})";
+    int events = 0;
+    Restart();
+    list()._CheckEvent.Connect(*this, [&] { ++events; });
+    ShowTitle();
+    EXPECT_EQ(_lists, 2);
+    EXPECT_EQ(events, 1);
+    EXPECT_THAT(Names(list()), ElementsAre("Far Road"));
+    EXPECT_EQ(list()._title, "");
+    EXPECT_TRUE(Shown("title_more"));
+}
+
+TEST_F(MoreGameTest, ARowWithoutAPictureFetchesNothingButMakesTheCacheFolder) {
+    const Serving serving(_server);
+    UseService(serving);
+    _list_en = R"({"count":1,"games":[{"name":"Far Road"}]})";
+    ShowTitle();
+    ASSERT_FALSE(files::Exists(files::DataFolder() + "/ImageCache/"));
+    OpenPanel();
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_TRUE(files::Exists(files::DataFolder() + "/ImageCache/"));
+    EXPECT_TRUE(_pictures.empty());
+    EXPECT_FALSE(Rows()[0]->_image->object().active());
 }
 
 TEST_F(MoreGameTest, WithoutAServerTheTitleHasNoButtonAndPlays) {
