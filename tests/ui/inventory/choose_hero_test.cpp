@@ -110,4 +110,60 @@ TEST_F(HeroChooser, WithoutAScrollTheConfirmationDoesNothing) {
     EXPECT_TRUE(Shown("choose_hero"));
 }
 
+TEST_F(HeroChooser, TheResetFallsOnTheLastPickAndSpendsOneScrollOnly) {
+    constexpr auto kOther = eEquipMatItemType::HanBingJingHua;
+    data().UnlockHero(2, 0);
+    for (int index : {0, 2}) {
+        hero(index)._charState._level = 20;
+        ASSERT_TRUE(hero(index).UpgradeSkill(*hero(index).GetSkill(1)));
+    }
+    bag().AddItem(EquipMatItem::GenerateEquipMatByType(kScroll, 5), false);
+    bag().AddItem(EquipMatItem::GenerateEquipMatByType(kOther, 4), false);
+    UseScroll();
+    heads()[0]->OnClicked();
+    heads()[1]->OnClicked();
+    TakeTips();
+    chooser().OnClickConfirm();
+    RunFor(0.5f);
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Format("tip_hero_reset_skill", hero(2).GetName())));
+    EXPECT_EQ(hero(2).GetSkill(1)->GetLevel(), 1);
+    EXPECT_EQ(hero(0).GetSkill(1)->GetLevel(), 2);
+    EXPECT_EQ(bag().GetItemCount(kScroll), 4);
+    EXPECT_EQ(bag().GetItemCount(kOther), 4);
+}
+
+TEST_F(HeroChooser, AConfirmationThatDoesNothingLeavesBothDialogsOpen) {
+    data().UnlockHero(2, 0);
+    bag().AddItem(EquipMatItem::GenerateEquipMatByType(kScroll, 2), false);
+    UseScroll();
+    ASSERT_TRUE(Shown("choose_hero"));
+
+    // No pick yet.
+    chooser().OnClickConfirm();
+    RunFor(0.5f);
+    EXPECT_TRUE(Shown("choose_hero"));
+    EXPECT_TRUE(Shown("material_popup"));
+    EXPECT_EQ(bag().GetItemCount(kScroll), 2);
+
+    // The scrolls went elsewhere before the confirmation.
+    heads()[1]->OnClicked();
+    ASSERT_TRUE(bag().RemoveItem(kScroll, 2));
+    TakeTips();
+    chooser().OnClickConfirm();
+    RunFor(0.5f);
+    EXPECT_THAT(TakeTips(), testing::IsEmpty());
+    EXPECT_TRUE(Shown("choose_hero"));
+    EXPECT_TRUE(Shown("material_popup"));
+    EXPECT_EQ(chooser().GetSelHero(), &hero(2));
+}
+
+TEST_F(HeroChooser, WithNoHiredHeroTheChooserOpensEmpty) {
+    for (CharControl* each : data()._heros) each->_charState._unlocked = false;
+    chooser().ShowUp(eChooseHeroToDo::ResetSkillPoint);
+    RunFor(0.5f);
+    EXPECT_TRUE(heads().empty());
+    EXPECT_TRUE(Shown("choose_hero"));
+    EXPECT_FALSE(CanConfirm());
+}
+
 }  // namespace
