@@ -80,8 +80,7 @@ TEST_F(EffectSingleTargetTest, ABeamEndsFarPastItsTargetAndAReverseFlightLandsAt
 
 TEST_F(EffectSingleTargetTest, AnEffectWaitsItsDelayToStandAndItsFixedDelayToShow) {
     Begin({0}, 1);
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     Object& target = scene::Root().AddChild();
     target.SetWorldPosition({2, 0, 3});
     Object& start = scene::Root().AddChild();

@@ -227,8 +227,7 @@ TEST_F(Offering, PangTongTakesSoulGemsOfTheThirdStarOnly) {
 // Units go into the slots in slot order, whichever tile they come from; a full row takes no more, and opening again
 // empties it, so the hire must be filled anew.
 TEST_F(Offering, SlotsFillInOrderAndOpeningAgainEmptiesThemAll) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     Give(YinYangShenShi, 1, 2);
     Give(YinYangShenShi, 4, 5);
     Open(zhouyu());

@@ -357,8 +357,7 @@ TEST_F(SpecialModesTest, FrostEssencePutsTheFireOutAndNothingElseDoes) {
     HuoYanJieJie& fire = place.Add<HuoYanJieJie>();
     Step(2);
     MaterialBag& bag = *MaterialBag::Instance();
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     const auto heard = [&sounds](const char* sound) { return std::ranges::count(sounds, sound); };
 
     map()._fire_barrier_touched.Emit(fire);
@@ -429,8 +428,7 @@ TEST_F(SpecialModesTest, EachOpenerAsksForItsOwnDialog) {
         EXPECT_THAT(asked, ElementsAre(facility)) << action;
     }
     // The diamond shop and the pedlar open with the pop sound, the night-crystal exchange without one.
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     for (const auto& [action, pops] : {std::pair{"OpenDiamondShop", true},
                                        {"OpenYeShuiJingDuiHuan", false},
                                        {"OpenMistShopEI", true},

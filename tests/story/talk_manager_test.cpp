@@ -438,8 +438,7 @@ TEST_F(TalkTest, ABookCompletesItselfAndASpringHealsOnceWithoutAWord) {
     CharControl& stranger = *data()._heros[5];
     ASSERT_FALSE(stranger._charState._unlocked);
     const int64_t strangers_hp = stranger.GetHP();
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     const auto spring = Stand("spring");
     Particles& mist = spring->object().AddChild("mist").Add<Particles>("ambient/glitter");
     mist.Play();
@@ -701,8 +700,7 @@ TEST_F(TalkTest, WhatATouchSaysFollowsTheQuestAndWhetherABattleCameBefore) {
         {quest, 0, false, "P", 0},  {completing, 0, false, "D", 1}, {quest, 1, false, "D", 1},
         {quest, 2, false, "L1", 2}, {quest, 2, true, "A1", 2},      {quest, 1, true, "D", 1},
     };
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     for (const auto& [rules, stage, is_after, said, stage_after] : kCases) {
         SCOPED_TRACE(testing::Message() << rules._quest_condition << " " << rules._auto_complete << " " << stage << " "
                                         << is_after);

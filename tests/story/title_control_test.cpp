@@ -23,8 +23,7 @@ protected:
 TEST_F(TitleTest, TheGateHoldsTheTitleAndPlayStartsOnlyOnce) {
     int asked = 0;
     title()._check_account = [&] { ++asked; };
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     BringBackTitle();
     RunFor(6);
     title().RealPlayGame();
@@ -124,8 +123,7 @@ TEST_F(TitleTest, EachOfferOfTheGiftClearsTheLimitedPacks) {
 TEST_F(TitleTest, WithoutItsTitleTheSceneGoesStraightToTheMap) {
     int asked = 0;
     title()._check_account = [&] { ++asked; };
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     int card_checks = 0;
     title()._yueka_reward_due.Connect(*this, [&] { ++card_checks; });
     title()._title_dlg->SetActive(false);

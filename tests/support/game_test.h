@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/data_control.h"
+#include "core/sound_manager.h"
 #include "core/utils.h"
 #include "story/title_control.h"
 #include "support/engine_test.h"
@@ -33,6 +34,14 @@ protected:
     // The floating tips shown since this was last asked.
     std::vector<std::string> TakeTips() { return std::exchange(_tips_shown, {}); }
 
+    // The sounds asked for since this was first called, in order.
+    std::vector<std::string>& Sounds() {
+        if (!std::exchange(_hearing, true))
+            SoundManager::SoundAsked().Connect(*this, [this](const std::string& sound) { _sounds.push_back(sound); });
+        return _sounds;
+    }
+
 private:
-    std::vector<std::string> _tips_shown;
+    std::vector<std::string> _tips_shown, _sounds;
+    bool _hearing = false;
 };

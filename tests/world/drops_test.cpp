@@ -82,8 +82,7 @@ TEST_F(DropsTest, ADropWithinAThirdOfAUnitIsTakenAtOnceAndOneBeyondItByItself) {
 // A piece of quality four or five lands with a sound of its own; a soul always sounds, and shows its short name in
 // white with a dark red outline.
 TEST_F(DropsTest, EachKindOfDropLandsWithItsSoundAndASoulIsNamedShort) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     map().DropItem(Piece(3), Far(), 0, true);
     map().DropItem(Piece(4), Far(), 0.1f, true);
     map().DropItem(Bones(2), Far(), 0.2f, true);
@@ -500,8 +499,7 @@ TEST_F(DropsTest, EachKindOfDropHasItsGlowNameAndRank) {
 
 // The wait comes first: the drop shows, sounds and takes its place at the hero only once it is over.
 TEST_F(DropsTest, ADelayedDropFallsWhereTheHeroIsWhenItsWaitIsOver) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     PlayerControl& hero = *map()._main_hero;
     const Vec3 first = hero.object().WorldPosition(), later = first + Vec3(3, 0, 0);
     map().DropItem(Bones(1), std::nullopt, 2, true);

@@ -275,8 +275,7 @@ TEST_F(MapFixturesTest, AStoneSwitchedOnIsStoredOnceAfterThoseBefore) {
 // An obstacle stays broken by its own id in the list of its kind of map, and is gone once the thing it stands for
 // is stored on a story map; the Mine keeps no broken obstacle.
 TEST_F(MapFixturesTest, AnObstacleIsKeptBrokenInTheListOfItsMap) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     const auto obstacle = [&](const char* id, const char* destroy_for, bool instanced) -> MapThingControl& {
         auto& thing = Place<MapThingControl>(
             MapThingRecord{._id = id, ._destroy_for_id = destroy_for, ._model = "village/barricade"});
@@ -344,8 +343,7 @@ TEST_F(MapFixturesTest, AnObstacleAsksTheListsOfItsKindForItselfAndTheStorysForW
 // A break shows after its delay in game time: the obstacle bursts, lets the team through and sounds, once. Its pieces
 // fly apart, each its own way, down by one to two units within half a unit across; or they sink by one.
 TEST_F(MapFixturesTest, ABreakShowsAfterItsDelayAndItsPiecesFlyApartOrSink) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     for (const bool fly_apart : {true, false}) {
         auto& obstacle = Place<MapThingControl>(
             MapThingRecord{._id = "t230", ._model = "village/barricade", ._drop_or_move_down = fly_apart});
@@ -592,8 +590,7 @@ TEST_F(MapFixturesTest, ACandleLightsOnceTheHeroComesWithinTwoUnits) {
     data().InitGotoMap();
     RunFor(3);
     PlayerControl& hero = *map()._main_hero;
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     for (const auto& [away, lit] : {std::pair{2.01f, false}, {2.f, true}}) {
         auto& candle = Place<CandleControl>();
         candle.object().SetWorldPosition(hero.object().WorldPosition() + Vec3(away, 0, 0));
@@ -729,8 +726,7 @@ TEST_F(MapFixturesTest, AStonesLampIsLitWhenItIsOnAndGreyWhenNot) {
 
 // An archer at practice is heard only within 5.3 of the map's camera; one with no body to shoot with does not shoot.
 TEST_F(MapFixturesTest, AnArcherIsHeardOnlyNearTheCamera) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     const Vec3 eye = map()._camera->object().WorldPosition();
     for (const auto& [away, heard] : {std::pair{5.2f, true}, {5.4f, false}}) {
         auto& npc = Place<NPCActionControl>(NpcRecord{._model = "folk/archer"});

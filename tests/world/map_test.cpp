@@ -1460,8 +1460,7 @@ TEST_F(MapTest, APlateCountsTheGroupAndGoesWithItAfterTheDeathShow) {
     EXPECT_EQ(group.GetHud()->_name->text(), name + "[dddddd][3][ffffff]");
 
     const Ref<Object> plate = &group.GetHud()->object(), whole = &group.object();
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     const Object& around = *group.object().parent();
     const std::vector<Object*> before = around.children();
     EXPECT_EQ(group.GetHud()->_hp_progress->value(), 1);
@@ -2513,8 +2512,7 @@ TEST_F(MapTest, ADefeatInTheNightSendsTheTeamHomeAndNoFightStartsForFiveSeconds)
 
 // Thrown back a fifth of a unit from the group that won, with a cry.
 TEST_F(MapTest, ALostFightThrowsTheHeroBackFromTheGroupWithACry) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     EnemyGroupDefine& group = NewGroup("e019");
     group.object().SetWorldPosition(hero().object().WorldPosition() - Vec3(3, 0, 4));
     map().SetCurrentEnemy(group);

@@ -82,8 +82,7 @@ TEST_F(UnitHudTest, AnExperienceGainRunsTheBarUpThroughEachLevel) {
     ASSERT_TRUE(hero().GetMapHud());
     UnitHudInfoControl& hud = *hero().GetMapHud();
     ASSERT_TRUE(hud._exp_progress && hud._lv);
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     const auto shown = [&](const std::string& tip) {
         const auto labels = hud.object().GetAllBelow<Label>();
         return std::ranges::any_of(labels, [&](const Label* label) { return label->text() == tip; });
@@ -146,8 +145,7 @@ TEST_F(UnitHudTest, TheLevelAndExperienceAndWhatAMapDisplayShows) {
     EXPECT_EQ(hud._exp_progress->value(), 0.25f);
 
     // A gain within the level, and one that the level cannot take: no level is gained.
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     hud.ChangeExp(10, 4, 0.3f, 4, 0.3f, 0);
     hud.ChangeExp(10, 5, 0.3f, 4, 0.9f, 0);
     RunFor(1);

@@ -342,8 +342,7 @@ TEST_F(AccountFlows, TheTakenAddressPromptLeadsToALoginThatOnlyGoesBackToRegiste
     EXPECT_TRUE(DataControl::GetEmail().empty());
 
     Fill({{&AccountManager::_input_login_email, "old@x.y"}, {&AccountManager::_input_login_password, "oldpw1"}});
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     a.TipLogin_GoToLogin();
     Step();
     EXPECT_THAT(sounds, ElementsAre("PopWindow"));
@@ -1033,8 +1032,7 @@ TEST_F(AccountFlows, TheGateWantsBothTheEmailAndThePasswordBeforePlayBegins) {
         {"", "abc123", false},
         {"a@b.c", "abc123", true},
     };
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&sounds](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.email) + "/" + c.password);
         Restart();

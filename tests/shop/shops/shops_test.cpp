@@ -205,8 +205,7 @@ TEST_F(Shops, APaidNewStockTakesItsGoldOrIsRefusedWithNothingChanged) {
 // Priced at the click: a hero who levels up before the answer changes nothing. Gold down to the last coin pays, and
 // the day's countdown goes on. With quick refresh on the click pays at once.
 TEST_F(Shops, APaidNewStockCostsWhatItsClickPricedAndLeavesTheCountdown) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     Trust("2025-03-10 12:00:00");
     gold().ShowShop();
     Step();

@@ -972,8 +972,7 @@ TEST_F(HeroScreen, TheBookButtonShowsTheBetterBookWithItsCountPictureAndTint) {
 TEST_F(HeroScreen, ATapWithoutTheButtonsBookSaysSoBeforeTheCapAndSpendsNothing) {
     using enum eEquipMatItemType;
     MaterialBag& materials = *MaterialBag::Instance();
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     data()._maxLevel = 10;
     state()._level = 10;
     state()._exp = 0;
@@ -1003,8 +1002,7 @@ TEST_F(HeroScreen, ATapWithoutTheButtonsBookSaysSoBeforeTheCapAndSpendsNothing) 
 TEST_F(HeroScreen, ABookLevelsTheHeroThroughEveryRequirementItMeetsAndTheCapDropsTheRest) {
     using enum eEquipMatItemType;
     MaterialBag& materials = *MaterialBag::Instance();
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     data()._maxLevel = 10;
     struct Case {
         int level, exp;
@@ -1078,8 +1076,7 @@ TEST_F(HeroScreen, TheExperienceBarSweepsOncePerLevelPassedEachInHalfItsWait) {
 }
 
 TEST_F(HeroScreen, TakingAllOffLocksTheFinePiecesAndWithNothingWornDoesNothing) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     int toasts = 0;
     bag().obtained.Connect(*this, [&](const auto&, bool) { ++toasts; });
     TakeAllOff();

@@ -101,8 +101,7 @@ TEST_F(BagScreens, TheSoulBagsRowsRunDownThroughItsPages) {
         for (int i = 0; i < 6; ++i) EXPECT_EQ(screen._bag_page_indicators[i]->alpha, i == page ? 1 : 0.25f) << i;
     }
 
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     MoHunBagControl::OnClickSortBag();
     EXPECT_THAT(sounds, ElementsAre("BagSort")) << "sorting an empty bag";
     EXPECT_EQ(SoulBag::Instance()->GetBagItemCount(), 0);

@@ -392,8 +392,7 @@ TEST_F(ChooseEquipment, AnOrderedChipShowsItsPlaceAndLeavesItToWhoeverHears) {
 }
 
 TEST_F(ChooseEquipment, ChoosingForAnEmptySlotTakesThePieceFromTheBagAndTheWornPieceChangesNothing) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     ShowHero(0);
     hero(0)._charState._level = 60;
     const auto chosen = Piece(eEquipmentType::Head, 20, 0, 2, {Attr::Attr_Str});

@@ -316,8 +316,7 @@ TEST_F(EquipmentPopup, ANewSuitReplacesTheOldWithoutRefundAndASuitOfTheHeroWhose
     auto fitting = eSuitType::YiShenShiDan;
     while (!EquipmentGenerator::CheckEquipSuitValid(eEquipmentType::Weapon_Sword, fitting))
         fitting = static_cast<eSuitType>(ToInt(fitting) + 1);
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     for (const eSuitType suit : {eSuitType::UltraVit, fitting}) {
         Give(YinYangShenShi, ToInt(suit));
         const auto piece = Sword();
@@ -467,8 +466,7 @@ TEST_F(EquipmentPopup, TheStrengthenMenuCountsTheCuttersAndTheRerollKnowsAWornPi
 }
 
 TEST_F(EquipmentPopup, TheGemPanelListsTheBagsGemsRedFirstAndAnEmptySocketTakesOneAtOnce) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     for (const auto& [type, star] : {std::pair{Gem_Red, 0}, std::pair{Gem_Green, 5}, std::pair{Gem_Red, 2}}) {
         Give(type, star);
     }
@@ -490,8 +488,7 @@ TEST_F(EquipmentPopup, TheGemPanelListsTheBagsGemsRedFirstAndAnEmptySocketTakesO
 }
 
 TEST_F(EquipmentPopup, TakingOutAGemCostsATousandGoldTimesTwoToItsStar) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     data().AddGold(1000 - data().GetGold());
     const auto piece = Own(Sword(kRedGem));
     Tap({"socket", "socketed_gem"});

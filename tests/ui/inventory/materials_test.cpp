@@ -392,8 +392,7 @@ struct Drink {
 };
 
 TEST_F(MaterialScreensTest, APotionServesTheWholeRosterOnlyWhenAnUnlockedMemberOfTheTeamNeedsIt) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     ItemManager& bar = *ItemManager::Instance();
     CharControl &member = *data()._heros[0], &other = *data()._heros[1], &benched = *data()._heros[2];
     CharControl& stranger = *data()._heros[3];
@@ -539,8 +538,7 @@ TEST_F(MaterialScreensTest, ThePotionButtonOpensTheBarCountedAfreshAndShutsItAga
 // One potion fills every unlocked hero, on the bench too, but a fallen hero gains nothing of it and a locked one is
 // left out.
 TEST_F(MaterialScreensTest, OnePotionFillsEveryUnlockedLivingHeroAndNoFallenOne) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     SetTeam({0, 1, 2, 3}, 10);
     CharControl &member = *data()._heros[0], &benched = *data()._heros[1], &fallen = *data()._heros[2];
     CharControl& locked = *data()._heros[3];

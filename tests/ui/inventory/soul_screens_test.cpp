@@ -477,8 +477,7 @@ TEST_F(SoulScreens, ReplacingAGemShowsTheCostOfTheOldOneAndAFullBagKeepsIt) {
 TEST_F(SoulScreens, AnOpenSocketHasNoGemToTakeOut) {
     const auto soul = Own(KuLou, 5, 60, HunZhu::kEmptySocket);
     Open(soul);
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     data().SetGold(100'000);
     popup().DropHunZhu(socket_gems::GemOf(5030));
     popup().OnClickConfirmDrop();
@@ -657,8 +656,7 @@ TEST_F(SoulScreens, ASaleReturnsSoulFoodForLevelStarAndShuJing) {
         }
         return count;
     };
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     MoHunItemControl& card = Card();
     struct Case {
         eMoHunType kind;

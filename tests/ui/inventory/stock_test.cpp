@@ -372,8 +372,7 @@ TEST_F(Stock, ThreeUnlocksOpenTheWholeSection) {
 }
 
 TEST_F(Stock, EachUnlockShowsItsPriceAndOpensEightCellsUntilTheThird) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     Give(Head);
     data().SetDiamond(1399);
     dock().ShowUp(eEquipDockType::Armor);
@@ -475,8 +474,7 @@ TEST_F(Stock, ASoulWaitsWhenTheSoulBagOrTheSoulVaultIsFull) {
 }
 
 TEST_F(Stock, OnlyASinglePieceGivesBackItsGemAndShardsAndEveryActionSoundsEvenWithNothingToDo) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     SetTeam({0}, 1);
     Step(2);
     const auto yield = [&](const std::function<void()>& act) {

@@ -330,8 +330,7 @@ TEST_F(WornAndDocked, ChoosingASoulSendsTheWornOneToTheFirstFreeCell) {
     for (const auto& soul : {chosen, other}) SoulBag::Instance()->AddItem(soul, false);
     screen().SetupHeroHead();
     Step();
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     ChooseMoHunDlg& chooser = *ChooseMoHunDlg::Instance();
     ASSERT_TRUE(chooser.ShowSelectMoHunDlg(worn, eCharType::All, true));
     Step();

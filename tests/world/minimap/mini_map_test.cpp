@@ -497,8 +497,7 @@ TEST_F(MiniMapTest, TheDialogKeepsTheFogAndOpensAfterItsWait) {
 // The dialog sounds as it opens, also when the furthest map cannot be read; such a reach leaves every tab, and the
 // map shown, as they were.
 TEST_F(MiniMapTest, TheDialogSoundsAsItOpensAndAnUnreadableReachChangesNoTab) {
-    std::vector<std::string> sounds;
-    SoundManager::SoundAsked().Connect(*this, [&](const std::string& sound) { sounds.push_back(sound); });
+    std::vector<std::string>& sounds = Sounds();
     DataControl::SetReachMapIndex("2_3");
     Enter("2_1");
     dialog().ShowTransportDlg("p210", 0);
