@@ -14,6 +14,7 @@
 #include "ui/theme/theme.h"
 #include "units/char_control.h"
 #include "world/avatar/player_control.h"
+#include "world/avatar/walk_route.h"
 #include "world/enemies/enemy_group_define.h"
 #include "world/label_clearance.h"
 #include "world/map/map_control.h"
@@ -35,6 +36,37 @@ constexpr float kCalmAfterTalk = 0.9f;
 constexpr Vec2 kCalmBand{1800, 420};
 // A hero who covers this share of the speaker's figure fades to this alpha, within this time.
 constexpr float kCoverShare = 0.35f, kFadedAlpha = 0.4f, kFadeSeconds = 0.2f;
+// A leader this near the one he has walked up to, whose figure on the screen overlaps his by more than this share of
+// the narrower one's width, steps round him to stand at his side: as near as they may stand apart, up to the farthest,
+// in steps of the last. He takes this long about it, and his way round is judged at this many points.
+constexpr float kNearEnoughToStepRound = 0.6f, kSideBySide = 0.1f;
+constexpr float kNearestBeside = 0.28f, kFarthestBeside = 0.8f, kBesideStep = 0.02f;
+// Where there is no room at his side, the leader may stand nearer the camera than he, by up to this, in these steps.
+constexpr float kMostNearer = 0.6f, kNearerStep = 0.1f;
+constexpr float kStepRoundSeconds = 0.3f;
+constexpr int kStepsRound = 8;
+
+// How much two figures on the screen overlap, side by side: a share of the narrower one's width.
+float SideOverlap(const Rect& one, const Rect& other) {
+    if (one.empty() || other.empty()) return 0;
+    const float shared = std::min(one.max.x, other.max.x) - std::max(one.min.x, other.min.x);
+    return std::max(0.f, shared) / std::min(one.size().x, other.size().x);
+}
+
+// The points of a walk round `centre` from `from` to `to`, the shorter way, coming evenly nearer or farther; at the
+// height of `from`.
+std::vector<Vec3> WayRound(Vec3 centre, Vec3 from, Vec3 to) {
+    const Vec2 start(from.x - centre.x, from.z - centre.z), end(to.x - centre.x, to.z - centre.z);
+    const float first = std::atan2(start.y, start.x);
+    const float turn = std::remainder(std::atan2(end.y, end.x) - first, 2 * glm::pi<float>());
+    std::vector<Vec3> way;
+    for (int step = 1; step <= kStepsRound; ++step) {
+        const float share = static_cast<float>(step) / kStepsRound;
+        const float angle = first + turn * share, reach = glm::mix(glm::length(start), glm::length(end), share);
+        way.push_back({centre.x + std::cos(angle) * reach, from.y, centre.z + std::sin(angle) * reach});
+    }
+    return way;
+}
 
 const ChatList& ChooseLines(const NPCActionControl& npc, bool is_after) {
     const QuestInfo& quest = npc._quest;
@@ -157,6 +189,62 @@ const Object* TalkManager::SpeakerOf(int index) const {
     return nullptr;
 }
 
+std::optional<Vec3> TalkManager::SpotBesideTheSpeaker() const {
+    const MapControl& map = *MapControl::Instance();
+    const Camera* camera = Camera::Main();
+    // A thing that speaks, a book or a stone, is read where it stands.
+    if (!_npc || !_npc->_is_figure || !map._main_hero || !map._map_thing_p || !camera) return std::nullopt;
+    const Object& leader = map._main_hero->object();
+    const Object& speaker = _npc->object();
+    const Vec3 from = leader.WorldPosition(), centre = speaker.WorldPosition();
+    if (FlatDistance(from, centre) > kNearEnoughToStepRound) return std::nullopt;
+    const std::vector<Model*> models = leader.GetAllBelow<Model>();
+    const std::vector<const Model*> figure(models.begin(), models.end());
+    const Camera::Projection view = camera->ToViewport();
+    const auto seen_at = [&](Vec3 at) {
+        return LabelClearance::FigureBox(figure,
+                                         {view.to_eye * glm::translate(glm::mat4(1), at - from), view.half_extent});
+    };
+    const Rect spoken = LabelClearance::FigureBox(speaker);
+    if (SideOverlap(seen_at(from), spoken) <= kSideBySide) return std::nullopt;
+    // At his side, to the side the leader stands on first, along the screen's width, and to the other if there is no
+    // room there; failing both, a little nearer the camera, and so on: as near him as they stand apart.
+    const Vec3 right = Normalised(Vec3(camera->object().WorldMatrix()[0]) * Vec3(1, 0, 1));
+    const Vec3 towards_camera = -Normalised(Vec3(camera->object().WorldMatrix()[2]) * Vec3(1, 0, 1));
+    const float side = glm::dot(from - centre, right) < 0 ? -1.f : 1.f;
+    const WalkRoute route(*map._map_thing_p, &speaker);
+    for (float nearer = 0; nearer <= kMostNearer + 0.001f; nearer += kNearerStep) {
+        for (const float way : {side, -side}) {
+            for (float reach = kNearestBeside; reach <= kFarthestBeside + 0.001f; reach += kBesideStep) {
+                const Vec3 spot =
+                    centre + right * (way * reach) + towards_camera * nearer + Vec3(0, from.y - centre.y, 0);
+                if (SideOverlap(seen_at(spot), spoken) > kSideBySide) continue;
+                if (std::ranges::all_of(WayRound(centre, from, spot), [&](Vec3 at) { return route.IsOpen(at); }))
+                    return spot;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+Routine TalkManager::StepRoundTheSpeaker(Vec3 spot) {
+    const Ref<PlayerControl> leader = MapControl::Instance()->_main_hero;
+    const Ref<NPCActionControl> npc = _npc;
+    _stepping_round = true;
+    leader->WalkThrough(WayRound(npc->object().WorldPosition(), leader->object().WorldPosition(), spot));
+    // He walks round at his own pace, and the team follows him.
+    for (float waited = 0; leader && waited < 1; waited += 0.05f) {
+        co_await Seconds(0.05f);
+        if (leader && FlatDistance(leader->object().WorldPosition(), spot) <= PlayerControl::kArrived + 0.01f &&
+            leader->_cur_anim_state == ePlayerAnimState::Idle)
+            break;
+    }
+    _stepping_round = false;
+    if (!leader || !npc) co_return;
+    leader->SlowLookAt(npc->object().WorldPosition(), 500, false);
+    npc->ShowTalking(leader->object().WorldPosition());
+}
+
 void TalkManager::RevealTheSpeaker() {
     std::erase(_faded, nullptr);
     if (!_showing_talk && _faded.empty()) return;
@@ -171,7 +259,7 @@ void TalkManager::RevealTheSpeaker() {
         if (!hero || !hero->_model) continue;
         Object& model = hero->_model->object();
         bool before = false;
-        if (!spoken.empty()) {
+        if (!spoken.empty() && !_stepping_round) {
             const Vec3 eye = camera->object().WorldPosition();
             const Rect box = LabelClearance::FigureBox(hero->object());
             const Rect over = box.Intersection(spoken);
@@ -241,7 +329,17 @@ void TalkManager::OpenTalk(ChatList chats) {
     SlideBottomBlocks(true);
     tween::MoveAxisTo(*_talk_dlg, tween::Axis::Y, kPanelUp, kSlideSeconds).Delay(0.25f);
     _cur_chats = std::move(chats);
-    _stand_back = StandBackForTheTeam();
+    if (const std::optional<Vec3> beside = SpotBesideTheSpeaker()) {
+        // The camera frames the team as it will stand.
+        Object& leader = MapControl::Instance()->_main_hero->object();
+        const Vec3 standing = leader.WorldPosition();
+        leader.SetWorldPosition(*beside);
+        _stand_back = StandBackForTheTeam();
+        leader.SetWorldPosition(standing);
+        Start(StepRoundTheSpeaker(*beside));
+    } else {
+        _stand_back = StandBackForTheTeam();
+    }
     LeanCamera(0, 1, 0.5f);
     ShowTalk(0);
 }
@@ -278,6 +376,7 @@ void TalkManager::OnClickNext() {
 
 void TalkManager::CloseTalk() {
     _cur_chat_index = 0;
+    _stepping_round = false;
     _showing_talk = false;
     tween::MoveAxisTo(*_talk_dlg, tween::Axis::Y, kPanelDown, kSlideSeconds, Ease::InOutSine).Then([this] {
         OnChatEnd();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/singleton.h"
 #include "items/storage/equip_dock_type.h"
 #include "platform/base/signal.h"
@@ -158,8 +160,11 @@ private:
     Vec3 StandBackForTheTeam() const;
     // Those of the open talk's lines that stand on the map, in the order that they first speak.
     std::vector<const Object*> Speakers() const;
-    // The one who speaks is seen: a hero of the team who stands before him, between him and the camera, fades while
-    // the talk lasts.
+    // The one who speaks is seen: a leader who has walked up to the one he talks to steps round him to his side, where
+    // neither hides the other, when there is room for it. Where there is none, or a hero stands between the speaker
+    // and the camera in a talk that he did not begin, that hero fades while the talk lasts.
+    std::optional<Vec3> SpotBesideTheSpeaker() const;
+    Routine StepRoundTheSpeaker(Vec3 spot);
     void RevealTheSpeaker();
     const Object* SpeakerOf(int line) const;
     void OnChatEnd();
@@ -191,4 +196,5 @@ private:
     bool _is_showing_ui = false;
     bool _right_block_mirrored = false;  // its buttons stand in mirror image, on the left
     std::vector<Ref<Object>> _faded;     // the models of the heroes faded before the speaker
+    bool _stepping_round = false;        // the leader, round the one he talks to
 };

@@ -816,38 +816,97 @@ TEST_F(TalkTest, TheSpeakerOfATalkThatASceneBeginsFacesTheHero) {
     }
 }
 
-// The one who speaks is seen: a hero who stands between him and the camera, covering him, fades while the talk lasts
-// and comes back after it; a hero beside him, or one he stands before, stays whole.
-TEST_F(TalkTest, AHeroBeforeTheSpeakerFadesWhileTheTalkLasts) {
+// The one who speaks is seen. A leader who walks up to the one he talks to steps round him to his side, where neither
+// hides the other: to the right, to the left when the right is walled, or nearer the camera when he stands in a gap.
+// With no room anywhere about him the leader stays, and fades while he covers him; so does a hero before a speaker in
+// a talk that he did not begin by walking up. One he stands before stays whole, the rest of the team is left alone,
+// and all are whole again once the talk is over.
+TEST_F(TalkTest, ALeaderBeforeTheSpeakerStepsToHisSideOrFades) {
     SetTeam({0, 1, 2}, 5);
     data().InitGotoMap();
     RunFor(3);
     ASSERT_EQ(map()._map_heros.size(), 3u);
-    const Vec3 leader = map()._main_hero->object().WorldPosition();
-    // The second hero stands well aside, the third behind the leader, towards the camera.
-    map().GetMapHeroByIndex(1)->GetMapHero()->Place(leader + Vec3(3, 0, 0));
-    map().GetMapHeroByIndex(2)->GetMapHero()->Place(leader - Vec3(0, 0, 1.5f));
+    PlayerControl& leader = *map()._main_hero;
+    const Vec3 start = leader.object().WorldPosition();
+    const Vec3 right = Normalised(Vec3(Camera::Main()->object().WorldMatrix()[0]) * Vec3(1, 0, 1));
+    const Vec3 towards_camera = -Normalised(Vec3(Camera::Main()->object().WorldMatrix()[2]) * Vec3(1, 0, 1));
     const auto alpha = [&](int index) { return map().GetMapHeroByIndex(index)->GetMapHero()->_model->object().alpha; };
+    const auto overlap = [](const Rect& one, const Rect& other) {
+        const float shared = std::min(one.max.x, other.max.x) - std::max(one.min.x, other.min.x);
+        return std::max(0.f, shared) / std::min(one.size().x, other.size().x);
+    };
+    enum class Then { Right, Left, Nearer, Fades, Stays };
     struct Case {
         const char* where;
         float beyond;  // how far from the leader, away from the camera, the speaker stands
-        bool leader_fades;
+        // Posts, across the screen from the speaker and towards the camera, that fill the room at his side.
+        std::vector<Vec2> posts;
+        bool walked_up;  // or the speaker only speaks in a talk that a scene began
+        Then then;
     };
-    for (const Case& c : {Case{"beyond the leader", 0.6f, true}, Case{"before the team", -3.f, false}}) {
+    std::vector<Vec2> pen;
+    for (const float nearer : {0.f, 0.2f, 0.4f, 0.6f}) pen.insert(pen.end(), {{0.45f, nearer}, {-0.45f, nearer}});
+    for (const Case& c :
+         {Case{"beyond the leader", 0.3f, {}, true, Then::Right},
+          Case{"walled to the right", 0.3f, {{0.45f, 0}}, true, Then::Left},
+          Case{"in a gap", 0.3f, {{0.45f, 0}, {-0.45f, 0}}, true, Then::Nearer},
+          Case{"hemmed in", 0.3f, pen, true, Then::Fades}, Case{"in a scene's talk", 0.6f, {}, false, Then::Fades},
+          Case{"before the team", -3.f, {}, true, Then::Stays}}) {
+        leader.Place(start);
+        map().GetMapHeroByIndex(1)->GetMapHero()->Place(start + Vec3(3, 0, 0));
+        map().GetMapHeroByIndex(2)->GetMapHero()->Place(start - Vec3(0, 0, 1.5f));
         NpcRecord record{._model = "folk/archer", ._npc_name = {"小桃", "Little Tao"}};
         record._chat_infos = _lines;
         for (ChatInfo& line : record._chat_infos) line._name = record._npc_name;
         Object& place = map()._map_thing_p->AddChild("speaker");
-        place.position = map()._map_thing_p->ToLocal(leader + Vec3(0, 0, c.beyond));
+        const Vec3 centre = start + Vec3(0, 0, c.beyond);
+        place.position = map()._map_thing_p->ToLocal(centre);
         NPCActionControl& npc = place.Add<NPCActionControl>(record);
+        std::vector<Object*> posts;
+        for (const Vec2 at : c.posts) {
+            Object& post = map()._map_thing_p->AddChild("post");
+            post.position = map()._map_thing_p->ToLocal(centre + right * at.x + towards_camera * at.y);
+            post.Add<Collider>(Collider::Kind::Solid, Collider::Circle(0.2f));
+            posts.push_back(&post);
+        }
         Step(2);
-        talk().ShowNpcTalk(npc, false);
+        if (c.walked_up) {
+            talk().ShowNpcTalk(npc, false);
+        } else {
+            talk().Start(talk().ShowTalkList(record._chat_infos, 0));
+        }
         RunFor(0.8f);
-        EXPECT_EQ(alpha(0) < 0.5f, c.leader_fades) << c.where << ": " << alpha(0);
+        const Vec3 now = leader.object().WorldPosition();
+        const float across = glm::dot(now - centre, right);
+        switch (c.then) {
+            case Then::Right:
+            case Then::Left:
+            case Then::Nearer:
+                if (c.then == Then::Nearer) {
+                    EXPECT_GT(std::abs(across), 0.25f) << c.where;
+                    EXPECT_GT(glm::dot(now - centre, towards_camera), 0.05f) << c.where;
+                } else {
+                    EXPECT_GT(c.then == Then::Right ? across : -across, 0.25f) << c.where;
+                }
+                EXPECT_LE(std::abs(across), 0.8f) << c.where;
+                EXPECT_LE(overlap(LabelClearance::FigureBox(leader.object()), LabelClearance::FigureBox(place)), 0.1f)
+                    << c.where;
+                EXPECT_FLOAT_EQ(alpha(0), 1) << c.where;
+                break;
+            case Then::Fades:
+                EXPECT_LT(glm::distance(now, start), 0.01f) << c.where;
+                EXPECT_LT(alpha(0), 0.5f) << c.where;
+                break;
+            case Then::Stays:
+                EXPECT_LT(glm::distance(now, start), 0.01f) << c.where;
+                EXPECT_FLOAT_EQ(alpha(0), 1) << c.where;
+                break;
+        }
         EXPECT_FLOAT_EQ(alpha(1), 1) << c.where;
         ReadTalk();
         RunFor(1);
         for (int index = 0; index < 3; ++index) EXPECT_FLOAT_EQ(alpha(index), 1) << c.where << ", hero " << index;
+        for (Object* post : posts) DestroyNow(*post);
         DestroyNow(place);
     }
 }

@@ -168,7 +168,13 @@ void GoTo(Driver& driver, std::string_view name, bool may_be_gone) {
         const Vec2 point = Camera::Main()->WorldToScreen(way.size() <= 2 ? there : way[ahead]);
         if (!probe::HitTest(point)) driver.Tap(point);  // a talk may be sliding in or out
         driver.Wait(0.2f);
+        // The leader steps round the one he talks to: the talk is the touch.
+        const bool met = TalkManager::Instance()->IsTalking() && Map()._main_hero->JustMet() == goal.get();
         Settle(driver);
+        if (met) {
+            driver.Wait(0.2f);
+            return Settle(driver);
+        }
     }
     throw NoWay(fmt::format("the walk to {} has no end", name));
 }
