@@ -18,7 +18,8 @@ TEST_F(GiftDataTest, ValuesGrowWithLevelAndDoubleWithEachStar) {
     };
     for (const Case& c :
          {Case{{LiLiang, 1, 3}, 0, 30, 0}, Case{{LiLiang, 1, 3}, 1, 40, 0}, Case{{JingMiao, 0, 0}, 0, 1, 16},
-          Case{{JingMiao, 0, 10}, 0, 5.5f, 88}, Case{{JingMiao, -1, 10}, 0, 0, 0}, Case{{Undefine, 2, 5}, 0, 0, 0}}) {
+          Case{{JingMiao, 0, 10}, 0, 5.5f, 88}, Case{{JingMiao, -1, 10}, 0, 0, 0}, Case{{Undefine, 2, 5}, 0, 0, 0},
+          Case{{static_cast<eGiftType>(45), 2, 3}, 0, 0, 0}}) {
         EXPECT_EQ(GiftData::GetGiftValue1(c.gift, c.add_level), c.first);
         EXPECT_EQ(GiftData::GetGiftValue2(c.gift, c.add_level), c.second);
     }

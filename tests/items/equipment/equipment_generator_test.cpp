@@ -100,6 +100,8 @@ TEST(AttrValueTest, FollowsLevelQualityGradeAndRoll) {
              Case{Damage_Percent, 50, 3, 0, false, 100, 12.8f},
              Case{Damage_Percent, 50, 3, 0, true, 100, 25.6f},
              Case{StunRate, 50, 2, 0, false, 85, 2.5f},
+             Case{Armor, 50, 4, 0, true, 116, 788},   // below a legendary the armour follows its roll: 788.8
+             Case{CritRate, 30, 5, 1, false, 60, 7},  // an ancient legendary is no primordial one: no 1.25, no roll
          }) {
         EXPECT_EQ(EquipmentGenerator::GetAttrValueByLevel(c.type, c.level, c.quality, c.yuangu, c.main, c.roll),
                   c.value)

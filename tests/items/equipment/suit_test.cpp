@@ -51,6 +51,9 @@ TEST_F(SuitTest, SmallBasesAndTheirTexts) {
          {std::pair{YiShenShiDan, 0}, {RenDeZhiZhu, 1}, {YuanSuZhangWo, 15}, {ExStr, -1}, {None, -1}}) {
         EXPECT_EQ(Suit::GetSuitHero(suit), hero) << EnumName(suit);
     }
+    // A number past the last hero's suit belongs to nobody, so anyone may count it.
+    EXPECT_EQ(Suit::GetSuitHero(static_cast<eSuitType>(117)), -1);
+    EXPECT_TRUE(Suit::HeroValid(static_cast<eSuitType>(117), 3));
     EXPECT_TRUE(Suit::HeroValid(WanJianQiFa, 4));
     EXPECT_FALSE(Suit::HeroValid(WanJianQiFa, 3));
     const SuitData worn(ExDex, 3);

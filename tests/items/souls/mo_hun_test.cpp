@@ -205,10 +205,28 @@ TEST_F(SoulTest, AGemGoesIntoASocketCodeAndBack) {
     EXPECT_EQ(HunZhu::GetHunZhuStar(HunZhu::kEmptySocket), 0);
     EXPECT_EQ(HunZhu::GetHunZhuValue(eEquipMatItemType::HunZhu18, 4), 16);
     EXPECT_EQ(HunZhu::GetHunZhuValue(eEquipMatItemType::Gem_Orange, 4), 0);
+    for (auto [kind, star, value] : {std::tuple{500, 5, 30},
+                                     {501, 2, 8},
+                                     {503, 1, 10},
+                                     {509, 5, 15},
+                                     {514, 3, 60},
+                                     {515, 4, 200},
+                                     {520, 1, 50},
+                                     {499, 3, 0},
+                                     {521, 3, 0}}) {
+        EXPECT_EQ(HunZhu::GetHunZhuValue(static_cast<eEquipMatItemType>(kind), star), value) << kind;
+    }
     EXPECT_EQ(HunZhu::GetDropHunZhuCost(5), 160'000);
     EXPECT_EQ(HunZhu::GetDropHunZhuCost(0), 5'000);
     EXPECT_EQ(HunZhu::GetDropHunZhuCost(-1), 2'500);
     EXPECT_EQ(HunZhu::GetColor(6), kBlack);
+    for (auto [star, color] : {std::pair{0, Color::Bytes(200, 200, 200)},
+                               {1, Color::Bytes(200, 200, 200)},
+                               {3, Color::Bytes(230, 90, 250)},
+                               {5, Color::Bytes(220, 0, 0)},
+                               {-1, kBlack}}) {
+        EXPECT_EQ(HunZhu::GetColor(star), color) << star;
+    }
 }
 
 TEST_F(SoulTest, ARowOfStarsIsCentredOnThoseShown) {
@@ -224,6 +242,11 @@ TEST_F(SoulTest, ARowOfStarsIsCentredOnThoseShown) {
         EXPECT_EQ(row.position, Vec3(x, 8, 0));
         for (int i = 0; i < HunZhu::GemMaxStar; ++i) EXPECT_EQ(marks[i]->active(), i < star);
     }
+    // The top star of souls caps the shift, not the marks shown.
+    data()._maxMoHunStar = 4;
+    HunZhu::SetStarsState(marks, 5, true);
+    EXPECT_EQ(row.position, Vec3(20, 8, 0));
+    for (int i = 0; i < HunZhu::GemMaxStar; ++i) EXPECT_TRUE(marks[i]->active()) << i;
 }
 
 }  // namespace
