@@ -255,6 +255,7 @@ TEST_F(DerivationTest, ASoulOfAllAttributesFollowsItsWearer) {
 
 TEST_F(DerivationTest, ASoulGemActsInBattleOnlyFromAFiveStarSoul) {
     CharControl& hero = MakeHero();
+    EXPECT_EQ(hero.GetHunZhuValue(eEquipMatItemType::HunZhu0), 0);
     const auto soul = Soul(eMoHunType::XianXueLingZhu, 1);
     soul->_hunzhu_info = HunZhu::GetHunZhuInfo(eEquipMatItemType::HunZhu0, 2);
     WearSoul(hero, soul);
@@ -806,7 +807,12 @@ TEST_F(PlainHeroTest, ASoulGivesItsMainAttributeAndItsGem) {
         WearSoul(hero, soul);
         EXPECT_EQ(hero._charAttribute.Str, str) << star;
     }
-    for (const int socket : {0, 1}) {
+    // 75 for a soul of level 11, and half again cut to 112.
+    const auto older = Soul(strong, 11);
+    older->_hunzhu_info = HunZhu::GetHunZhuInfo(Gem::HunZhu20, 1);
+    WearSoul(hero, older);
+    EXPECT_EQ(hero._charAttribute.Str, 15 + 112);
+    for (const int socket : {0, 1, 1000}) {
         const auto soul = Soul(strong, 10);
         soul->_hunzhu_info = socket;
         WearSoul(hero, soul);
@@ -823,9 +829,17 @@ TEST_F(PlainHeroTest, SoulGemsOfBossesDodgeAndSpeed) {
         float expected;
     };
     const Case cases[] = {
-        {Gem::HunZhu10, 5, &Sheet::_enhance_boss, 20}, {Gem::HunZhu10, 5, &Sheet::_reduce_boss, 30},
-        {Gem::HunZhu13, 1, &Sheet::IgnoreDodge, 50},   {Gem::HunZhu18, 3, &Sheet::Attack_Speed_Add, 0.1f},
-        {Gem::HunZhu11, 3, &Sheet::_crit_rate, 13.5f}, {Gem::HunZhu11, 3, &Sheet::_ronghua_chance, 9},
+        {Gem::HunZhu10, 5, &Sheet::_enhance_boss, 20},
+        {Gem::HunZhu10, 5, &Sheet::_reduce_boss, 30},
+        {Gem::HunZhu13, 1, &Sheet::IgnoreDodge, 50},
+        {Gem::HunZhu18, 3, &Sheet::Attack_Speed_Add, 0.1f},
+        {Gem::HunZhu11, 3, &Sheet::_crit_rate, 13.5f},
+        {Gem::HunZhu11, 3, &Sheet::_ronghua_chance, 9},
+        // 8 percent on each of three attributes, the soul's own 70 of intelligence included.
+        {Gem::HunZhu1, 2, &Sheet::Str, 16.2f},
+        {Gem::HunZhu1, 2, &Sheet::Dex, 16.2f},
+        {Gem::HunZhu1, 2, &Sheet::Int, 91.8f},
+        {Gem::HunZhu1, 2, &Sheet::Vit, 15},
     };
     for (const Case& each : cases) {
         CharControl& hero = Plain();
@@ -865,6 +879,10 @@ TEST_F(PlainHeroTest, EachSoulKindActsOnItsStat) {
         {eCharType::All, LongMu, 0, &Sheet::Int_percent, 0},
         {eCharType::All, DemonLord, 10, &Sheet::Str_percent, 0},
         {eCharType::All, DemonLord, 10, &Sheet::MainAttrAddDamage, 100},
+        {eCharType::Dex, DemonLord, 12, &Sheet::Dex_percent, 12},
+        {eCharType::Str, LongMu, 99, &Sheet::Str_percent, 15},
+        {eCharType::Str, XueRen, 8, &Sheet::Str_percent, 5},
+        {eCharType::Str, XueRen, 8, &Sheet::_cold_res, 8},
     };
     for (const Case& each : cases) {
         CharControl& hero = Plain(each.wearer);
@@ -1235,4 +1253,180 @@ TEST_F(PlainHeroTest, AnEnemysExtraAttributes) {
     EXPECT_EQ((std::array{sheet.Immune_chill, sheet.ImmuneDongJieAndBingDong, sheet.Immune_ranshao, sheet.Immune_liuxue,
                           sheet.Immune_zhongdu}),
               (std::array{true, true, false, false, false}));
+}
+
+TEST_F(PlainHeroTest, SetsAreListedInTheOrderFirstWornAndCountedAfreshEachTime) {
+    using enum eSuitType;
+    CharControl& hero = Plain();
+    for (const eSuitType suit : {ExDex, None, ExStr, ExDex}) Wear(hero, Piece(eEquipmentType::Head, {}, suit));
+    Wear(hero, nullptr);
+    Wear(hero, Piece(eEquipmentType::Head, {}, ExStr));
+    for (int reset = 0; reset < 2; ++reset) {
+        hero.ResetAttribute();
+        std::vector<std::pair<eSuitType, int>> listed;
+        for (const SuitData& suit : hero.GetSuitList()) listed.emplace_back(suit._type, suit._count);
+        EXPECT_EQ(listed, (std::vector<std::pair<eSuitType, int>>{{ExDex, 2}, {ExStr, 2}})) << reset;
+    }
+}
+
+// A set's flat strength is in before the percents multiply: (15 + 600) x 1.1.
+TEST_F(PlainHeroTest, PercentsMultiplyTheSetsFlatAttributesToo) {
+    CharControl& hero = Plain();
+    hero._passive_runes = {Rune(eSkillRuneType::AddAttrStr, 10)};
+    WearSuit(hero, eSuitType::ExStr, 2);
+    EXPECT_FLOAT_EQ(hero._charAttribute.Str, 676.5f);
+}
+
+TEST_F(PlainHeroTest, TheMaximumDamagePercentRaisesOnlyTheTopOfAnElitesWholeRange) {
+    CharControl& elite = Unit(eCharIdentity::Elites, eCharType::Str, eMoHunType::KuLouWuShi);
+    elite.ResetAttribute();
+    const Sheet plain = elite._charAttribute;
+    ASSERT_GT(plain._damage_max, 0);
+    const auto piece = Carrying({{eEquipmentAttrType::MaxDamagePercent}});
+    ASSERT_TRUE(piece);
+    const float percent = piece->GetAttr(eEquipmentAttrType::MaxDamagePercent);
+    Wear(elite, piece);
+    EXPECT_FLOAT_EQ(elite._charAttribute._damage_min, plain._damage_min);
+    EXPECT_FLOAT_EQ(elite._charAttribute._damage_max, (percent * 0.01f + 1) * plain._damage_max);
+}
+
+TEST_F(PlainHeroTest, TheAverageDamageIsCutToAWholeNumber) {
+    CharControl& hero = Plain();
+    hero._charAttribute._damage_min = 101;
+    hero._charAttribute._damage_max = 202;
+    EXPECT_EQ(hero.GetAvgDamage(), 151);
+    UnitTemplate fresh;
+    EXPECT_EQ(fresh.MakeUnit(scene::Root()).GetAvgDamage(), 0);
+}
+
+// The potential's critical damage adds to the stat as it reads, its buff included.
+TEST_F(PlainHeroTest, PotentialCriticalDamageAddsToTheBuffedValue) {
+    CharControl& hero = Plain(eCharType::Str, 50);
+    hero._bufferManager._battleBuffer[std::string(BattleBuffer::BF_Add_Crit_damage)]._value = 10;
+    hero._charState._qn_lv = 3;
+    hero.ResetAttribute();
+    EXPECT_EQ(hero._charAttribute._crit_damage, 162);
+    EXPECT_EQ(hero._charAttribute.Crit_damage(), 172);
+}
+
+TEST_F(PlainHeroTest, ASoulGemOfCriticalChanceAddsToTheCappedChance) {
+    for (const auto& [stored, crit, read] : {std::tuple{95.f, 100.f, 90.f}, {50.f, 60.f, 60.f}}) {
+        CharControl& hero = Plain();
+        Sheet& sheet = Emptied(hero);
+        sheet._crit_rate = stored;
+        const auto soul = Soul(Inert(eCharType::Int), 10);
+        soul->_hunzhu_info = HunZhu::GetHunZhuInfo(eEquipMatItemType::HunZhu11, 2);
+        derivation::ApplySoul(*soul, eCharType::Str, sheet);
+        EXPECT_EQ(std::tuple(sheet._crit_rate, sheet.Crit_rate(), sheet._ronghua_chance), std::tuple(crit, read, 6.f))
+            << stored;
+    }
+}
+
+TEST_F(PlainHeroTest, EachSetActsOnItsStat) {
+    using enum eSuitType;
+    struct Preset {
+        Sheet::Stat stat;
+        float value;
+    };
+    struct Case {
+        std::vector<SuitData> suits;
+        std::vector<Preset> before;
+        std::vector<Expected> after;
+    };
+    const Case cases[] = {
+        {{{ZhuoYueBaoJi, 2}}, {{&Sheet::_crit_rate, 85}}, {STAT(_crit_rate, 95), STAT(_crit_damage, 350)}},
+        {{{ZhuoYueBaoJi, 2}}, {{&Sheet::_crit_rate, 95}}, {STAT(_crit_rate, 100), STAT(_crit_damage, 350)}},
+        {{{ShenXingZhiShu, 3}}, {}, {STAT(Attack_Speed_Add, 0.3f)}},
+        {{{TianFuShenLi, 3}}, {}, {STAT(Vit_percent, 20), STAT(StrAddDamage, 300)}},
+        {{{XunJieHuoPo, 3}}, {}, {STAT(_crit_rate, 13.5f), STAT(DexAddDamage, 300)}},
+        {{{RenDeZhiZhu, 3}}, {}, {STAT(Dex_percent, 20)}},
+        {{{YiShenShiDan, 2}}, {}, {STAT(_dodge, 20)}},
+        {{{XiLiangTieQi, 2}}, {}, {STAT(StrAddDamage, 200), STAT(Attack_Speed_Add, 0.2f)}},
+        {{{ShenJiMiaoSuan, 3}},
+         {},
+         {STAT(Fire_damage_percent, 15), STAT(Shadow_damage_percent, 15), STAT(IntAddDamage, 100)}},
+        {{{BaiBuChuanYang, 2}}, {{&Sheet::_crit_rate, 80}}, {STAT(_crit_rate, 100)}},
+        {{{BaiBuChuanYang, 2}}, {{&Sheet::_crit_rate, 92}}, {STAT(_crit_rate, 110)}},
+        {{{ColdToDark, 3}},
+         {{&Sheet::Cold_damage_percent, 40}, {&Sheet::Shadow_damage_percent, 5}},
+         {STAT(Shadow_damage_percent, 41), STAT(Cold_damage_percent, 40)}},
+        {{{YuanSuZhangWo, 2}},
+         {{&Sheet::Cold_damage_percent, 10},
+          {&Sheet::Shadow_damage_percent, 20},
+          {&Sheet::Fire_damage_percent, 30},
+          {&Sheet::Lighting_damage_percent, 5}},
+         {STAT(Lighting_damage_percent, 41), STAT(Cold_damage_percent, 10), STAT(Shadow_damage_percent, 20),
+          STAT(Fire_damage_percent, 30), STAT(Int_percent, 20)}},
+        {{{YiMaDangXian, 3}, {ExStr, 1}},
+         {},
+         {STAT(Str, 0), STAT(Str_percent, 0), STAT(_crit_rate, 3.5f), STAT(Attack_Speed_Add, 0)}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        CharControl& hero = Plain();
+        Sheet& sheet = Emptied(hero);
+        for (const auto& [stat, value] : each.before) sheet.*stat = value;
+        derivation::ApplySuits(each.suits, sheet);
+        for (const auto& [name, stat, value] : each.after) ExpectAbout(sheet.*stat, value);
+    }
+}
+
+TEST_F(PlainHeroTest, RunesActInTheirOrderAndTheFirstOfAKindIsReadBack) {
+    using enum eSkillRuneType;
+    CharControl& hero = Plain();
+    hero._passive_runes = {Rune(AddAttrStr, 10),          Rune(PassiveAddSpeed, 0.15f), Rune(PassiveAddCritValue, 10),
+                           Rune(PassiveAddCritValue, 15), Rune(PassiveAddDodge, 5),     Rune(Leader_AddHuDun, 20)};
+    Sheet& sheet = Emptied(hero);
+    sheet._dodge = 95;
+    hero.CalculateSkillPassiveBase(sheet);
+    ExpectSheet(hero, {STAT(Str_percent, 10), STAT(Attack_Speed_Add, 0.15f), STAT(_crit_damage, 175), STAT(_dodge, 95),
+                       STAT(_crit_rate, 3.5f), STAT(_block_rate, 0)});
+    EXPECT_EQ(sheet.Dodge(), 90);
+    EXPECT_EQ(hero.GetPassiveValue(PassiveAddCritValue), 10);
+}
+
+// A hero's ratios are 1, but the rule is the same on both sides: life is cut to a whole number after its ratio.
+TEST_F(PlainHeroTest, TheDifficultyRatiosScaleLifeDamageAndTheSpeedAbove90) {
+    for (const auto& [hp, atk, spd, life, damage, speed] :
+         {std::tuple{1.01f, 2.f, 0.5f, 151, 30.f, 95.f}, {1.f, 1.f, 2.f, 150, 15.f, 110.f}}) {
+        CharControl& hero = Plain();
+        hero._attrHpRatio = hp;
+        hero._attrAtkRatio = atk;
+        hero._attrSpdRatio = spd;
+        hero.ResetAttribute();
+        const Sheet& sheet = hero._charAttribute;
+        EXPECT_EQ(std::tuple(sheet.Life(), sheet._damage_min, sheet._damage_max, sheet._speed),
+                  std::tuple(life, damage, damage, speed));
+    }
+}
+
+TEST_F(PlainHeroTest, TalentsStayOffTheSheet) {
+    const Sheet plain = Plain()._charAttribute;
+    CharControl& hero = Plain();
+    for (const eGiftType type : {eGiftType::ReXue, eGiftType::BaQi})
+        hero._gifts.push_back({._type = type, ._level = 5});
+    hero.ResetAttribute();
+    const Sheet& sheet = hero._charAttribute;
+    EXPECT_EQ((std::array{sheet.Str, sheet.Dex, sheet.Int, sheet.Vit, sheet._damage_max, sheet._armor, sheet._crit_rate,
+                          sheet._crit_damage, sheet._dodge, sheet._mana, sheet._attack_Speed}),
+              (std::array{plain.Str, plain.Dex, plain.Int, plain.Vit, plain._damage_max, plain._armor, plain._crit_rate,
+                          plain._crit_damage, plain._dodge, plain._mana, plain._attack_Speed}));
+    EXPECT_EQ(sheet.Life(), plain.Life());
+}
+
+// The damage percent multiplies what the pieces gave, not what the main attribute adds afterwards.
+TEST_F(PlainHeroTest, TheDamagePercentLeavesTheMainAttributesDamageAlone) {
+    using enum eEquipmentAttrType;
+    const auto extra = Carrying({{DamageMax_Add}}), percent = Carrying({{Damage_Percent}});
+    ASSERT_TRUE(extra && percent);
+    CharControl& plain = Plain();
+    Wear(plain, extra);
+    CharControl& hero = Plain();
+    Wear(hero, extra);
+    Wear(hero, percent);
+    const Sheet &without = plain._charAttribute, &with = hero._charAttribute;
+    ExpectAbout(with._damage_max - without._damage_max,
+                extra->GetAttr(DamageMax_Add) * percent->GetAttr(Damage_Percent) / 100);
+    EXPECT_EQ(with._damage_min, without._damage_min);
+    EXPECT_EQ(with.Damage_percent, 0);
 }
