@@ -1,6 +1,8 @@
 #include "items/my_random.h"
 
 #include <limits>
+#include <set>
+#include <tuple>
 
 #include "core/data_control.h"
 #include "items/equipment/equipment_generator.h"
@@ -145,6 +147,63 @@ TEST_F(MyRandomTest, WithoutAKeeperTheStreamsStartAt0FromSeed99) {
     data().CheckRE();
     for (const auto& [stream, offset] : {std::pair{1, 0}, {2, 100001}, {3, 100001}, {4, 100001}})
         EXPECT_EQ(Whole(stream), Table(99 + offset)[0]) << stream;
+}
+
+TEST_F(MyRandomTest, ASecondHeroAloneKeepsTheStreams) {
+    Hero(0)._unlocked = false;
+    Hero(0)._re0 = 500;
+    Hero(0)._rei = 70;
+    CharState& second = Hero(1);
+    second._unlocked = true;
+    std::tie(second._re0, second._re1, second._re2, second._re3) = std::tuple(300, 400, 500, 600);
+    std::tie(second._rei, second._rfi, second._ryi, second._rmi) = std::tuple(44, 0, 0, 0);
+    const int version = data().GetSaveVersion();
+    data().CheckRE();
+    EXPECT_EQ(data().GetSaveVersion(), version);
+    EXPECT_EQ(Whole(1), Table(300)[44]);
+    for (const auto& [stream, seed] : {std::pair{2, 400}, {3, 500}, {4, 600}})
+        EXPECT_EQ(Whole(stream), Table(seed + 100001)[0]) << stream;
+}
+
+TEST_F(MyRandomTest, OfTwoStoredSeedsACoinChoosesEachTime) {
+    data().UnlockHero(1, 1);
+    const std::vector<int> first = Table(500), second = Table(600);
+    std::set<std::pair<int, int>> outcomes;  // seed and position
+    for (int run = 0; run < 60; ++run) {
+        for (const auto& [hero, seed, position] : {std::tuple{0, 500, 10}, {1, 600, 20}}) {
+            Hero(hero)._re0 = seed;
+            Hero(hero)._rei = position;
+        }
+        data().CheckRE();
+        const int drawn = Whole(1);
+        for (const int seed : {500, 600}) {
+            for (const int position : {10, 20}) {
+                if (drawn == (seed == 500 ? first : second)[position]) outcomes.emplace(seed, position);
+            }
+        }
+        EXPECT_EQ(std::pair(Hero(0)._re0, Hero(1)._re0), std::pair(500, 600));
+    }
+    EXPECT_EQ(outcomes.size(), 4u);
+}
+
+TEST_F(MyRandomTest, ThePositionsAreSavedWithTheFirstTwoHeroesOnly) {
+    data().UnlockHero(2, 1);
+    const int version = data().GetSaveVersion();
+    data().SaveRMI(300);
+    EXPECT_EQ(Hero(0)._rmi, 300);
+    EXPECT_EQ(Hero(2)._rmi, 0);
+    EXPECT_EQ(data().GetSaveVersion(), version + 1);
+}
+
+TEST_F(MyRandomTest, TheUnsavedRangeWrapsToTheStartOfTheSameTable) {
+    MyRandom::SetSeed1(500);
+    const std::vector<int> table = Table(500);
+    for (int i = 1; i < MyRandom::kTableSize - 1; ++i) MyRandom::Range(0, 2);
+    const int version = data().GetSaveVersion();
+    EXPECT_EQ(MyRandom::Range(0, 1000), table[1023] % 1000);
+    EXPECT_EQ(MyRandom::Range(0, 1000), table[0] % 1000);
+    EXPECT_EQ(MyRandom::Range(0, 1000), table[1] % 1000);
+    EXPECT_EQ(data().GetSaveVersion(), version);
 }
 
 TEST_F(MyRandomTest, ASeedBelow99IsRaisedForTheTableOnly) {
