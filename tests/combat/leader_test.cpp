@@ -6,6 +6,7 @@
 #include "units/skills/skill_define.h"
 #include "units/stats/global_skill_manager.h"
 #include "units/unit_template.h"
+#include "world/avatar/player_control.h"
 
 using enum eSkillRuneType;
 using LeaderTest = BattleTest;
@@ -109,6 +110,37 @@ TEST_F(LeaderTest, TheFirstLeaderRuneLeadsAndTheOpposingFrontRowIsTheWholeSideWh
     battle().CastLeaderSkill(hero(), Fixed(Leader_MapAttackAddMP, 20));
     RunFor(0.35f);
     EXPECT_EQ(hero(1)._charState._mp, 1999);
+}
+
+TEST_F(LeaderTest, EveryLeaderKindLeadsAndNoOtherDoes) {
+    Begin({0}, 1);
+    for (const int kind : {33, 43, 44, 45, 46, 47, 48, 49, 50, 51, 69, 83, 32, 52, 68, 84, 27}) {
+        hero()._passive_runes = {Fixed(eSkillRuneType{kind}, 1)};
+        const bool leads = kind == 33 || (kind >= 43 && kind <= 51) || kind == 69 || kind == 83;
+        EXPECT_EQ(hero().GetLeaderSkill() != nullptr, leads) << kind;
+    }
+}
+
+// A kind that acts on the map or in the strike only shows the caster's gesture when the fight begins.
+TEST_F(LeaderTest, AKindOfTheStrikeOrTheMapOnlyCheersAtTheStart) {
+    Begin({0, 1}, 3);
+    for (CharControl* unit : battle().AllUnits()) unit->_charState._anger = 0;
+    for (const auto kind : {Leader_AddMapDamageCount50, Leader_AddMapAttackCritRate, Leader_AddMapAttackDamageToBack,
+                            Leader_ShenXing, Leader_RunQuick}) {
+        for (CharControl* caster : {&hero(), &enemy()}) {
+            caster->PlayAnim(ePlayerAnimState::Idle);
+            battle().CastLeaderSkill(*caster, Fixed(kind, 50));
+            EXPECT_EQ(caster->_battle_hero->_cur_anim_state,
+                      caster == &hero() ? ePlayerAnimState::Cheer : ePlayerAnimState::Attack)
+                << EnumName(kind);
+        }
+    }
+    RunFor(0.35f);
+    for (CharControl* unit : battle().AllUnits()) {
+        EXPECT_EQ(
+            std::tuple(unit->GetStateCount(true), unit->GetStateCount(false), gauge(*unit), unit->_charState._anger),
+            std::tuple(0, 0, 0.f, 0));
+    }
 }
 
 TEST_F(LeaderTest, TheLeadersRuneActsAtTheStartOfAFightButNotOfAStoryOne) {
