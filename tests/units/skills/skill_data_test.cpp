@@ -539,6 +539,56 @@ TEST_F(SkillDataTest, PassiveSkillClonesKeepTheLevelAndTheirDescriptionJoinsTheU
     EXPECT_EQ(two.GetDesc(0, true), two.GetDesc(0, false));
 }
 
+TEST_F(SkillDataTest, APassiveSkillCopyIsWholeAndLevelsOnlyItsEffects) {
+    SkillPassive passive;
+    passive._leader_skill = true;
+    passive._name = "ps_test";
+    passive._index = 12;
+    passive._level = 3;
+    passive._units = {
+        {._level = 0, ._type = ePassiveType::AddCritRate, ._state = eStateType::RanShao, .value = 3, .value_add = 0.5f},
+        {._level = 7, ._type = ePassiveType::AddDodge, .value = 5}};
+    passive._need_rune_types = {eSkillUpgradeNeedRune{1}};
+    passive._skill_runes = {{{Growing(AddDamagePercent, 20)}}};
+    passive._skill_runes[0].SetLevel(2);
+
+    SkillPassive copy = passive.Clone();
+    EXPECT_EQ(std::tuple(copy._leader_skill, copy._name, copy._index, copy._level),
+              std::tuple(true, std::string("ps_test"), 12, 3));
+    ASSERT_EQ(copy._units.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const PassiveUnit &made = copy._units[i], &source = passive._units[i];
+        EXPECT_EQ(std::tuple(made._level, made._type, made._state, made.value, made.value_add),
+                  std::tuple(3, source._type, source._state, source.value, source.value_add));
+    }
+    EXPECT_EQ(copy._need_rune_types, passive._need_rune_types);
+    EXPECT_EQ(std::tuple(passive._units[0]._level, passive._units[1]._level), std::tuple(0, 7));
+
+    copy.SetLevel(4, 5, 5, 5, nullptr);
+    EXPECT_EQ(std::tuple(copy._level, copy._units[0]._level, copy._units[1]._level), std::tuple(4, 4, 4));
+    EXPECT_EQ(copy._skill_runes[0].GetLevel(), 2) << "the runes keep their own levels";
+    copy._skill_runes[0].SetLevel(5);
+    EXPECT_EQ(passive._skill_runes[0].GetLevel(), 2);
+
+    SkillPassive empty;
+    empty.SetLevel(3, -1, -1, -1, nullptr);
+    EXPECT_EQ(empty._level, 3);
+    EXPECT_EQ(empty.GetDesc(0, false), "[888888]");
+}
+
+// Without its text the key shows, and a kind outside the list has the bare key.
+TEST_F(SkillDataTest, APassiveEffectIsDescribedUnderTheNameOfItsKind) {
+    for (const auto& [kind, key] : {std::pair{108, "passive_Leader_ShenXing"},
+                                    {0, "passive_ReduceDamageByShiQi"},
+                                    {27, "passive_AddPhysicResist"},
+                                    {28, "passive_"},
+                                    {99, "passive_"},
+                                    {110, "passive_"}}) {
+        ExpectError("'" + std::string(key) + "'");
+        EXPECT_EQ((PassiveUnit{._type = ePassiveType{kind}}.GetDesc(0)), key) << kind;
+    }
+}
+
 }  // namespace
 
 namespace {
