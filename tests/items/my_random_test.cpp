@@ -234,6 +234,7 @@ TEST_F(MyRandomTest, NewSeedsAreSavedWithTheFirstHeroAndCopiedToTheSecond) {
               std::tuple(Hero(0)._re0, Hero(0)._re1, Hero(0)._re2, Hero(0)._re3));
     EXPECT_EQ(data().GetSaveVersion(), version + 4);
     EXPECT_EQ(Hero(1)._save_v, second_marks);
+    EXPECT_EQ(Whole(1), Table(Hero(0)._re0)[0]) << "no position is stored, so reading begins at the first entry";
 }
 
 TEST_F(MyRandomTest, AReseedReachesEveryHire) {
