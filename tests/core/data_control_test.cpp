@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/test_bed.h"
+#include "platform/base/date_time.h"
 #include "platform/base/strings.h"
 #include "platform/store/store.h"
 #include "platform/system/channel.h"
@@ -26,6 +27,44 @@ TEST_F(DataControlTest, ANewGameStartsInThePlayersLanguage) {
         EXPECT_EQ(text::CurrentLanguage(), language);
         EXPECT_EQ(data().CnOrEn(), language == Language::Chinese);
     }
+}
+
+// What the game has when its edition sets nothing of its own: other rules lean on these.
+TEST_F(DataControlTest, AnEditionThatSetsNoLimitsKeepsTheGamesOwn) {
+    {
+        const auto fresh = std::make_unique<DataControl>();
+        EXPECT_EQ(DataControl::Instance(), fresh.get());
+        const DataControl& d = *fresh;
+        const std::tuple<const char*, int, int> limits[] = {
+            {"max_qianneng_lv", d._max_qianneng_lv, 600},
+            {"item_max_count", d._item_max_count, 999},
+            {"maxXianRenZhangCiCount", d._maxXianRenZhangCiCount, 199},
+            {"maxYeShuiJingCount", d._maxYeShuiJingCount, 9999},
+            {"maxQianNengShiCount", d._maxQianNengShiCount, 9999},
+            {"maxJingYanShuCount", d._maxJingYanShuCount, 9999},
+            {"maxZhiReZhiHan", d._maxZhiReZhiHan, 2999},
+            {"maxYuanGuYuShiCount", d._maxYuanGuYuShiCount, 1999},
+            {"maxYuanGuSuiPianCount", d._maxYuanGuSuiPianCount, 1999},
+            {"max_battle_hero", d._max_battle_hero, 5},
+            {"maxLevel", d._maxLevel, 10},
+            {"max_Skill_Level", d._max_Skill_Level, 10},
+            {"max_heaven_diff", d._max_heaven_diff, 50},
+            {"max_fuben_valid_diff", d._max_fuben_valid_diff, 5},
+            {"maxEquipLevel", d._maxEquipLevel, 50},
+            {"maxMoHunStar", d._maxMoHunStar, 4},
+            {"equipment_lv", d._equipment_lv, 10},
+            {"add_anger_by_damage", d._add_anger_by_damage, 4},
+            {"add_anger_by_skill_base", d._add_anger_by_skill_base, 6},
+            {"add_anger_by_skill", d._add_anger_by_skill, 5},
+        };
+        for (const auto& [name, value, expected] : limits) EXPECT_EQ(value, expected) << name;
+        EXPECT_EQ(d._game_version, 0);
+        EXPECT_TRUE(d._cn_or_en);
+        EXPECT_EQ(d.GetLastPlayTime(), 0);
+        EXPECT_EQ(d._game_progress, eGameProgress::FirstRun);
+        EXPECT_FALSE(d._game_progress_done);
+    }
+    Restart();
 }
 
 TEST_F(DataControlTest, TheSaveVersionRisesOnlyWhenAsked) {
@@ -80,8 +119,12 @@ TEST_F(DataControlTest, AChannelIsKnownByItsIdentifierAndToldOfThePlayer) {
     Restart();
     EXPECT_EQ(TestBed::Instance()->_android_platform, eAndroidPlatform::XiaoMi);
 
+    // Both times are the device's own clock, in seconds from the first day of year 1.
+    device_clock::Replace(DateTime::FromSeconds(63'745'056'000));
     std::vector<std::string> reports;
     data()._role_reported.Connect([&](const RoleDataReport& report) {
+        EXPECT_EQ(std::tie(report.role_create_time, report.role_level_up_time),
+                  std::tuple("63745056000", "63745056000"));
         EXPECT_EQ(report.role_id, DataControl::GetUUID());
         EXPECT_EQ(report.role_level, std::to_string(data().GetHeroAvgLevel()));
         EXPECT_EQ(std::tie(report.money, report.server_id, report.server_name), std::tuple(1, 1, "u_server1"));
@@ -133,11 +176,14 @@ TEST_F(DataControlTest, TheWipeBeforeARestoreLeavesOnlyWhatBelongsToTheDevice) {
         "fb_valid_diff5_10 ZhouYuQuest DailyChest DayEnemyOpen lianjin0_p lianjin4_p tulu_equip28 v_gift_v0 v_gift_v19 "
         "ei_reward_5 ei_reward_200 tl_reward_10 tl_reward_500 payreward_0 payreward_19 max_sd max_td_r min_bt "
         "yueka_day "
-        "hero0_level hero15_equip_5 hero15_equip1_0 hero15_mohun1 team_pos dq_4 lastxrztime4 ei_shop_state",
+        "hero0_level hero15_equip_5 hero15_equip1_0 hero15_mohun1 team_pos dq_4 lastxrztime4 ei_shop_state "
+        "tulu_equip1 tulu_equip12 tulu_equip20 realname sfz lastplaytime buy1_HD68_0 yueka_got hero2_state "
+        "hero2_equipsindex",
         ' ');
     const auto kept = Split(
         "uuid uid email soundon save_version last_savetime logining hero16_level hero1_equip_6 hero1_equip1_7 "
-        "total_buy_price totalpay resetmine_time mine_difficulty lastrewardtime rewardseg forge_level tulu_equip6",
+        "total_buy_price totalpay resetmine_time mine_difficulty lastrewardtime rewardseg forge_level tulu_equip6 "
+        "tulu_equip9 tulu_equip13 tulu_equip29 ei_reward_7 tl_reward_15 dq_5 lastxrztime5 battle_speed",
         ' ');
     for (const auto& key : carried) store::Set(key, 1);
     for (const auto& key : kept) store::Set(key, 1);
@@ -187,11 +233,15 @@ TEST_F(SceneSwitchesTest, OnlyTheFourKnownIdentifiersOverrideTheScenesChannel) {
 TEST_F(SceneSwitchesTest, TheWipeSwitchEmptiesTheStoreBeforeTheLoad) {
     store::Set("gold", 500.0);
     store::Set("stone_red", 3);
+    store::Set("lastplaytime", int64_t{63'745'056'000});
     _begin_clear_alldata = true;
     Restart();
     EXPECT_EQ(data().GetGold(), 1.0);
     EXPECT_EQ(data().GetStoneRed(), 10);
     EXPECT_FALSE(store::Has("gold"));
+    // The last play time is read before the wipe.
+    EXPECT_FALSE(store::Has("lastplaytime"));
+    EXPECT_EQ(data().GetLastPlayTime(), 63'745'056'000);
 }
 
 TEST_F(DataControlTest, AFreshStoreLoadsTheStartingCounters) {

@@ -273,6 +273,11 @@ TEST_F(Popups, LookupsLayersBarsAndDepths) {
     EXPECT_FALSE(Utils::IsIOS6());
     EXPECT_EQ(Utils::GetMf(), 0);
     EXPECT_EQ(&utils().GetSvrTime(), &utils().GetSvrTime());
+    const SelfDate& server_date = utils().GetSvrTime();
+    EXPECT_EQ(std::tie(server_date.year, server_date.month, server_date.day), std::tuple(0, 1, 1));
+    SelfDate date{.year = 2024, .month = 5, .day = 9};
+    date.Reset();
+    EXPECT_EQ(std::tie(date.year, date.month, date.day), std::tuple(0, 1, 1));
 }
 
 // It loses its lacquer and its text dims, yet a tap still reaches it, to say why; once available it is as it was.

@@ -136,6 +136,7 @@ TEST_F(CurrenciesTest, PiecesAndRuneStonesClinkWhenSpent) {
     for (const Case& c :
          {Case{&DataControl::AddArtifactPiece, "artifact_piece", 1'999'999'998, 5, 2'000'000'000, "getgold"},
           Case{&DataControl::AddArtifactPiece, "artifact_piece", 10, -4, 6, "interface_coin_change"},
+          Case{&DataControl::AddArtifactPiece, "artifact_piece", 5, 0, 5, ""},
           Case{&DataControl::AddRuneStone, "runestone", 999'999'990, 10, 1'000'000'000, "getgold"},
           Case{&DataControl::AddRuneStone, "runestone", 3, -3, 0, "interface_coin_change"},
           Case{&DataControl::AddSkillScroll, "skill_scroll", 2'000'000'000, 100'000'000, 2'100'000'000, ""},

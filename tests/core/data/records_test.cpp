@@ -305,6 +305,12 @@ TEST_F(RecordsTest, TheMonthlyCardSpeedsBattlesOnlineAndLendsAFieldEvenOffline) 
         EXPECT_EQ(data().GetBattleSpeedMulti(), speed);
         EXPECT_EQ(data().GetFieldCount(), fields);
     }
+    // The card is asked with its online check, and a valid card with no speed chosen runs battles at 1.
+    bool asked_online = false;
+    data()._yueka_valid = [&](bool check_online) { return asked_online = check_online; };
+    store::Delete("battle_speed");
+    EXPECT_EQ(data().GetBattleSpeedMulti(), 1);
+    EXPECT_TRUE(asked_online);
     EXPECT_EQ(D::GetFieldYongYeCount(), 0);
     D::SetBuyFirst("328_yy", true);
     EXPECT_EQ(D::GetFieldYongYeCount(), 2);
@@ -534,8 +540,9 @@ TEST_F(RecordsTest, TheSaveVersionIsKeptInMemoryOnlyWhileAboveZero) {
 }
 
 struct Store : PlayerStore {
-    using PlayerStore::DeleteKey, PlayerStore::HasKey, PlayerStore::ReadInt, PlayerStore::ReadString,
-        PlayerStore::WriteInt, PlayerStore::WriteLong;
+    using PlayerStore::DeleteKey, PlayerStore::HasKey, PlayerStore::ReadDouble, PlayerStore::ReadFloat,
+        PlayerStore::ReadInt, PlayerStore::ReadLong, PlayerStore::ReadString, PlayerStore::WriteInt,
+        PlayerStore::WriteLong;
 };
 
 TEST_F(RecordsTest, AKeyIsReadWithItsDefaultAndDeletedWithoutFuss) {
@@ -552,7 +559,12 @@ TEST_F(RecordsTest, AKeyIsReadWithItsDefaultAndDeletedWithoutFuss) {
     Store::DeleteKey("never_written");
     EXPECT_EQ(store::Keys(), keys);
     EXPECT_EQ(Store::ReadString("never_written", "dflt"), "dflt");
+    EXPECT_EQ(Store::ReadInt("never_written", -7), -7);
+    EXPECT_EQ(Store::ReadLong("never_written", 9'000'000'000), 9'000'000'000);
+    EXPECT_EQ(Store::ReadFloat("never_written", 0.25f), 0.25f);
+    EXPECT_EQ(Store::ReadDouble("never_written", 1.0), 1.0);
     EXPECT_FALSE(Store::HasKey("never_written"));
+    EXPECT_EQ(store::Keys(), keys);  // reading writes nothing
 }
 
 TEST_F(RecordsTest, OldSaveSlotsKeepTheirOwnKeys) {
