@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/global_things.h"
 #include "core/sound_manager.h"
 #include "core/widgets/button_state.h"
 #include "crafting/offering/add_pang_tong_dlg.h"
@@ -306,6 +307,44 @@ TEST_F(Offering, TheStoryActionsOpenTheirOfferingsAndAnEmptyGemSlotSaysWhatItWai
     pangtong().OnClickZhaoLan();
     EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_notenough_mat")));
     EXPECT_FALSE(Hired(kPangTong));
+}
+
+// A filled slot names its gem in light grey over the gem's own frame colour, and an emptied one goes back to its
+// waiting look; a stone slot keeps its own name and shows the suit only while it holds a stone.
+TEST_F(Offering, AFilledSlotShowsItsUnitAndAnEmptiedOneWaitsAgain) {
+    const Color light = Color::Bytes(200, 200, 200);
+    Give(Gem_Blue, 2, 5);
+    Open(tianxin());
+    TianXinGemMat& tile = *Tiles<TianXinGemMat>(tianxin()).at(0);
+    const auto gem = tile.GetMat();
+    EXPECT_EQ(tile._name->text(), gem->_descname);
+    EXPECT_EQ(tile._mat_bg->picture(), GlobalThings::Instance()->_general_bg_no_frame);
+    EXPECT_EQ(tile._mat_bg->color(), gem->GetFrameColor());
+    EXPECT_EQ(tile._icon_mat->object().scale, Vec3(0.5f, 0.5f, 1));
+    tile.OnClickAddMat();
+    OfferSlot& slot = *tianxin()._mat_slots.at(0);
+    EXPECT_EQ(slot._name->text(), gem->_descname);
+    EXPECT_EQ(slot._name->color(), light);
+    EXPECT_EQ(slot._icon->picture(), gem->GetIconTexture(""));
+    EXPECT_EQ(slot._icon_bg->color(), gem->GetFrameColor());
+    slot.Setup(nullptr);
+    EXPECT_TRUE(slot.IsEmpty());
+    EXPECT_EQ(slot._name->text(), text::Get("ui_tianxin_gemslot_empty"));
+    EXPECT_NE(slot._name->color(), light);
+    EXPECT_EQ(slot._icon->picture(), slot._empty_icon_tex);
+
+    Give(YinYangShenShi, 1, 3);
+    Open(zhouyu());
+    auto& stone_slot = dynamic_cast<YinYangSlot&>(*zhouyu()._mat_slots.at(0));
+    const std::string name = stone_slot._name->text();
+    Tiles<YinYangMat>(zhouyu()).at(0)->OnClickAddMat();
+    EXPECT_EQ(stone_slot._name->text(), name);
+    EXPECT_EQ(stone_slot._name->color(), light);
+    EXPECT_TRUE(stone_slot._yinyang_name->object().active());
+    stone_slot.Setup(nullptr);
+    EXPECT_EQ(stone_slot._name->text(), name);
+    EXPECT_FALSE(stone_slot._yinyang_name->object().active());
+    EXPECT_EQ(stone_slot._icon->picture(), stone_slot._empty_icon_tex);
 }
 
 }  // namespace

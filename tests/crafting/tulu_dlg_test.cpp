@@ -563,4 +563,29 @@ TEST_F(CollectionBook, EveryTenthDesignIsAMilestoneOfMeteoricIronOrDiamonds) {
     EXPECT_EQ(data().GetDiamond(), diamonds + 100);
 }
 
+// A rung built as reached still asks the book: with fewer entries by the time of the claim it waits, and it pays the
+// book's milestone, never the night's.
+TEST_F(CollectionBook, AMilestoneIsPaidOnlyWhileTheBookHoldsItsCount) {
+    TuLuRewardManager& rewards = *TuLuRewardManager::Instance();
+    Collect(Weapon_Sword, std::string(10, '1'));
+    Collect(Head, std::string(10, '1'));
+    rewards.Init();
+    EvenIceRewardItem& twentieth = *rewards._reward_list.at(1);
+    ASSERT_TRUE(twentieth.TipGet());
+    Collect(Head, std::string(9, '1'));
+    const double diamonds = data().GetDiamond();
+    TakeTips();
+    twentieth.OnClickGetReward();
+    EXPECT_THAT(TakeTips(), ElementsAre(text::Get("tip_ei_reward_not_ready")));
+    EXPECT_EQ(data().GetDiamond(), diamonds);
+    EXPECT_FALSE(DataControl::GetTuLuRewardGot(20));
+
+    Collect(Head, std::string(10, '1'));
+    twentieth.OnClickGetReward();
+    EXPECT_THAT(TakeTips(), testing::Not(Contains(text::Get("tip_ei_reward_not_ready"))));
+    EXPECT_EQ(data().GetDiamond(), diamonds + 100);
+    EXPECT_TRUE(DataControl::GetTuLuRewardGot(20));
+    EXPECT_FALSE(DataControl::GetEvenIceRewardGot(20));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
+#include "platform/ui/view.h"
 #include "platform/ui/widgets/label.h"
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
@@ -118,8 +119,20 @@ TEST_F(EvenIceTest, TheLevelOfTheNightsCreatures) {
     struct Case {
         int difficulty, level;
     };
-    for (const auto [difficulty, level] :
-         {Case{1, 40}, {11, 40}, {12, 41}, {20, 45}, {40, 50}, {80, 60}, {81, 62}, {85, 70}, {130, 70}}) {
+    for (const auto [difficulty, level] : {Case{1, 40},
+                                           {11, 40},
+                                           {12, 41},
+                                           {19, 44},
+                                           {20, 45},
+                                           {23, 45},
+                                           {24, 46},
+                                           {40, 50},
+                                           {41, 50},
+                                           {44, 51},
+                                           {80, 60},
+                                           {81, 62},
+                                           {85, 70},
+                                           {130, 70}}) {
         run()._cur_diff = difficulty;
         EXPECT_EQ(run().GetEnemyLevel(), level) << difficulty;
     }
@@ -352,6 +365,41 @@ TEST_F(EvenIceTest, TheLadderPaysEachMilestoneOnceAndOnlyWhenReached) {
     DataControl::SetEvenIceMaxDifficulty(130);
     ladder().Init();
     EXPECT_EQ(waiting(), 24);
+}
+
+// A claim pays only what the store says is reached and not yet taken, whatever the row thought when it was built.
+TEST_F(EvenIceTest, ARungPaysOnlyWhatTheStoreSaysIsReachedAndNotYetTaken) {
+    struct Case {
+        const char* what;
+        bool even_ice;
+        int milestone;
+        bool row_taken, row_reached;
+        int best;
+        bool stored_taken;
+        bool tip, paid;
+    };
+    const Case cases[] = {
+        {"taken in the store", true, 10, false, true, 12, true, false, false},
+        {"taken on the row", true, 5, true, true, 12, false, false, false},
+        {"best lowered since", true, 20, false, true, 15, false, true, false},
+        {"book rung not reached", false, 40, false, false, 50, false, true, false},
+        {"reached", true, 15, false, true, 15, false, false, true},
+    };
+    Object& parent = scene::Root().AddChild("rungs");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataControl::SetEvenIceMaxDifficulty(c.best);
+        if (c.stored_taken) DataControl::SetEvenIceRewardGot(c.milestone);
+        EvenIceRewardItem& rung = *View::Of<EvenIceRewardItem>().Build(parent).Get<EvenIceRewardItem>();
+        rung.Init(c.even_ice, c.milestone, eArchiveRewardType::diamond, 100, c.row_taken, c.row_reached);
+        const double diamonds = data().GetDiamond();
+        TakeTips();
+        rung.OnClickGetReward();
+        EXPECT_EQ(std::ranges::count(TakeTips(), text::Get("tip_ei_reward_not_ready")), c.tip ? 1 : 0);
+        EXPECT_EQ(data().GetDiamond(), diamonds + (c.paid ? 100 : 0));
+        EXPECT_EQ(DataControl::GetEvenIceRewardGot(c.milestone), c.stored_taken || c.paid);
+        EXPECT_EQ(rung._is_got, c.row_taken || c.paid);
+    }
 }
 
 // Short of full the bar shows whole percent, the tenth of the progress cut off.

@@ -3,11 +3,13 @@
 #include "core/test_bed.h"
 #include "items/materials/equip_mat_item.h"
 #include "items/storage/material_bag.h"
+#include "platform/store/store.h"
 #include "platform/ui/widgets/sprite.h"
 #include "story/heaven_map_manager.h"
 #include "story/lian_hun_jj.h"
 #include "story/story_test.h"
 #include "support/battle_setup.h"
+#include "support/draws.h"
 #include "world/enemies/enemy_group_define.h"
 #include "world/map/map_thing_define.h"
 #include "world/things/map_fixtures.h"
@@ -205,6 +207,42 @@ TEST_F(SpecialModesTest, TheKeeperLetsTheTeamFightAtTheLastLevel) {
     talk().Send("PreEnterLianHunBattle");
     EXPECT_THAT(ReadTalk(), ElementsAreArray(Lines("lianhun_prebattle")));
     EXPECT_TRUE(RunUntil([] { return BattleControl::Instance()->InBattle(); }, 3));
+}
+
+// Champions that the store lacks are drawn and kept on entering, so the same ones stand at the next entry; a draw
+// for a new day is kept even off the arena, where no group is set up and the keeper's champion still fights at the
+// highest level.
+TEST_F(SpecialModesTest, TheArenasChampionsAreDrawnOnceAndKeptUntilTheNextDraw) {
+    SetTeam({0}, 60);
+    const int champions = static_cast<int>(arena()._enemys_boss.size());
+    ASSERT_GE(champions, 3);
+    ASSERT_FALSE(store::Has("lh_boss1") || store::Has("lh_boss2"));
+    data().SetLianHunDiff(6);
+    map().MoveToMap("90_0", true);
+    ASSERT_TRUE(map().IsInLianHunJJ());
+    ASSERT_TRUE(store::Has("lh_boss1") && store::Has("lh_boss2"));
+    const int first = data().GetLianHunBossIndex(1), second = data().GetLianHunBossIndex(2);
+    EXPECT_THAT(first, testing::AllOf(testing::Ge(0), testing::Lt(champions)));
+    EXPECT_THAT(second, testing::AllOf(testing::Ge(0), testing::Lt(champions)));
+    const EnemyDefine& shown = Lead(arena()._enemys_boss[second]);
+    map().MoveToMap(MapIndex::kHome, true);
+    map().MoveToMap("90_0", true);
+    EXPECT_EQ(data().GetLianHunBossIndex(1), first);
+    EXPECT_EQ(data().GetLianHunBossIndex(2), second);
+    EXPECT_EQ(ArenaGroup(1)._enemys.at(0)._enemy_obj, shown._enemy_obj);
+
+    map().MoveToMap(MapIndex::kHome, true);
+    data().SetLianHunDiff(4);
+    arena()._map_define = nullptr;
+    arena()._enemy_define->_enemys[0]._lv = 1;
+    ASSERT_TRUE(draws::Next({draws::Int(2, 0, champions), draws::Int(1, 0, champions)}));
+    arena().RefreshLianHunDiff(false);
+    EXPECT_EQ(data().GetLianHunBossIndex(1), 2);
+    EXPECT_EQ(data().GetLianHunBossIndex(2), 1);
+    EXPECT_TRUE(scene::Root().Find("arena_stars")->active());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(arena()._stars[i]->color(), i < 4 ? Color(0.65f, 0.65f, 0.65f) : arena()._disactive_color) << i;
+    EXPECT_EQ(arena()._enemy_define->_enemys[0]._lv, data()._maxLevel);
 }
 
 TEST_F(SpecialModesTest, TheArenasStarsCountInGreyOrangeAndRed) {

@@ -202,4 +202,44 @@ TEST_F(TrainingGroundTest, TheRecordsReadInHundredthsAndGroupedDigits) {
     EXPECT_EQ(challenge()._records[2]->_record_text->text(), "12.34" + text::Get("ui_second_cn"));
 }
 
+// A reward row lights one star for each claim counted, the first five grey, the next five orange in their place; the
+// counter starts at one, so the seventh claim leaves it at eight.
+TEST_F(TrainingGroundTest, ARewardRowLightsItsCounterInGreyThenOrange) {
+    SetTargets({10, 20, 30, 40, 50, 60, 70, 80, 90, 100}, std::vector<int>(10, 100));
+    struct Case {
+        int counter, grey, orange;
+    };
+    for (const auto [counter, grey, orange] : {Case{1, 1, 0}, {5, 5, 0}, {6, 0, 1}, {7, 0, 2}, {8, 0, 3}, {10, 0, 5}}) {
+        DataControl::SetMaxSingleDamageRewardStar(counter);
+        MuZhuangTZRewardItem& hits = *challenge()._rewards[0];
+        hits.Refresh();
+        EXPECT_EQ(Lit(hits._stars, kGrey), grey) << counter;
+        EXPECT_EQ(Lit(hits._stars, kOrange), orange) << counter;
+    }
+}
+
+// The fastest win reads "none" only above a million hundredths; at a million it is a time.
+TEST_F(TrainingGroundTest, AFastestWinOfAMillionHundredthsIsStillATime) {
+    store::Set("min_bt", int64_t{MuZhuangTZDlg::kNoBattleTime});
+    Restart();
+    challenge().ShowUp();
+    EXPECT_EQ(challenge()._records[2]->_record_text->text(), "10000.00" + text::Get("ui_second_cn"));
+    store::Set("min_bt", int64_t{MuZhuangTZDlg::kNoBattleTime + 1});
+    Restart();
+    challenge().ShowUp();
+    EXPECT_EQ(challenge()._records[2]->_record_text->text(), text::Get("ui_none"));
+}
+
+// Only the two dummies have a dialog: any other asks for nothing but the sound.
+TEST_F(TrainingGroundTest, AnUnknownDummyOpensNothing) {
+    dummies().ShowUp(1);
+    dummies().OnClickClose();
+    Sounds().clear();
+    dummies().ShowUp(2);
+    EXPECT_THAT(Sounds(), ElementsAre("PopWindow"));
+    EXPECT_EQ(dummies()._cur_index, 1);
+    EXPECT_FALSE(scene::Root().Find("muzhuang")->active());
+    EXPECT_FALSE(TalkManager::Instance()->IsShowingUI());
+}
+
 }  // namespace

@@ -197,6 +197,14 @@ TEST_F(CraftTiles, GemsShowHalfSizeOnTheFramelessGroundAndYinYangStonesWearTheir
     ASSERT_TRUE(badge._yinyang_info);
     EXPECT_EQ(badge._yinyang_info->position, Vec3(0, 108, 0));
     EXPECT_EQ(badge._yinyang_info->GetBelow<Label>(true)->text(), Suit::GetName(eSuitType{3}, 0, true));
+    // Another stone on the same tile relabels the one badge.
+    const Object* made = badge._yinyang_info.get();
+    const size_t parts = badge.object().children().size();
+    stone->_star = 5;
+    badge.Setup(std::static_pointer_cast<ItemBase>(stone));
+    EXPECT_EQ(badge._yinyang_info.get(), made);
+    EXPECT_EQ(badge.object().children().size(), parts);
+    EXPECT_EQ(badge._yinyang_info->GetBelow<Label>(true)->text(), Suit::GetName(eSuitType{5}, 0, true));
     // An empty stack says so in red.
     LianJinMat& none = make(Stack(ShouGu, 0));
     EXPECT_EQ(none._mat_count->color(), (Color{1, 0, 0}));
@@ -247,6 +255,62 @@ TEST_F(CraftTiles, AnOfferingTileTakesOneGemPerFreeSlotAndOtherwiseTellsThatNone
     EXPECT_EQ(tile.GetUseMatCount(), 2);
     EXPECT_EQ(Count(tile), "x1[ff0000](-2)[ffffff]");
     EXPECT_EQ(tile.GetMat()->_count, 3);
+}
+
+// A piece bears the ancient mark in its quality's colour, and the primordial ring only at the second grade; a stack
+// of soul gems shows its stars, and any other stack none.
+TEST_F(CraftTiles, APieceShowsItsGradeAndAGemStackItsStars) {
+    Object& parent = scene::Root().AddChild("tiles");
+    LianJinMat& piece_tile = *View::Of<LianJinMat>(LianJinMat::Form::Alchemy).Build(parent).Get<LianJinMat>();
+    const auto piece = Piece(5);
+    for (const int grade : {1, 2, 0}) {
+        piece->_data._yuangu = grade;
+        piece_tile.Setup(std::static_pointer_cast<ItemBase>(piece));
+        SCOPED_TRACE(grade);
+        EXPECT_EQ(piece_tile._yuangu_sign->active(), grade > 0);
+        if (grade == 0) continue;
+        EXPECT_EQ(piece_tile._taigu_sign->active(), grade == 2);
+        const auto marks = piece_tile._yuangu_sign->GetAllBelow<Sprite>(true);
+        EXPECT_TRUE(
+            std::ranges::any_of(marks, [](const Sprite* mark) { return mark->color() == Equipment::GetColor(5); }));
+    }
+
+    LianJinMat& stack_tile = *View::Of<LianJinMat>(LianJinMat::Form::Offering).Build(parent).Get<LianJinMat>();
+    const auto shown = [&stack_tile] {
+        std::vector<bool> stars;
+        for (const Ref<Object>& star : stack_tile._mat_hunzhu_ui->_stars) stars.push_back(star->active());
+        return stars;
+    };
+    stack_tile.Setup(std::static_pointer_cast<ItemBase>(Stack(HunZhu0, 1, 3)));
+    ASSERT_GE(shown().size(), 4u);
+    EXPECT_EQ(std::ranges::count(shown(), true), 3);
+    EXPECT_TRUE(shown()[0] && shown()[1] && shown()[2]);
+    stack_tile.Setup(std::static_pointer_cast<ItemBase>(Stack(ShouGu, 1, 3)));
+    EXPECT_EQ(std::ranges::count(shown(), true), 0);
+}
+
+// A tile reports only what its dialog takes: a soul on an alchemy tile marks itself placed and tells nobody, and a
+// tap on a piece of equipment on a soul-refining tile does nothing.
+TEST_F(CraftTiles, ATileOfTheOtherDialogsKindTellsNobody) {
+    Object& parent = scene::Root().AddChild("tiles");
+    const int score = alchemy()._cur_score, progress = refining()._cur_progress;
+
+    LianJinMat& soul_tile = *View::Of<LianJinMat>(LianJinMat::Form::Alchemy).Build(parent).Get<LianJinMat>();
+    soul_tile.Setup(MoHun::GenerateMoHunBuType(eMoHunType::KuLou));
+    soul_tile.OnClickAddMat();
+    EXPECT_EQ(soul_tile.left_count(), 1);
+    soul_tile.DoAddMoHun(false);
+    EXPECT_EQ(soul_tile.left_count(), 0);
+    EXPECT_TRUE(soul_tile._remove_sign->active());
+
+    LianJinMat& piece_tile = *View::Of<LianJinMat>(LianJinMat::Form::SoulRefining).Build(parent).Get<LianJinMat>();
+    piece_tile.Setup(std::static_pointer_cast<ItemBase>(Piece(4)));
+    piece_tile.OnClickAddMat();
+    EXPECT_EQ(piece_tile.left_count(), 1);
+    EXPECT_EQ(piece_tile.GetUseMatCount(), 0);
+
+    EXPECT_EQ(alchemy()._cur_score, score);
+    EXPECT_EQ(refining()._cur_progress, progress);
 }
 
 }  // namespace
