@@ -10,6 +10,7 @@
 #include "story/talk_manager.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
+#include "world/map/map_control.h"
 
 namespace {
 
@@ -230,12 +231,35 @@ TEST_F(TrainingGroundTest, AFastestWinOfAMillionHundredthsIsStillATime) {
     EXPECT_EQ(challenge()._records[2]->_record_text->text(), text::Get("ui_none"));
 }
 
+// The dialog's button fights what it shows: the chosen dummy, as many as counted, a boss group or not.
+TEST_F(TrainingGroundTest, TheBattleButtonFightsTheChosenDummyCountAndKind) {
+    Play();
+    SetTeam({0}, 10);
+    dummies().ShowUp(1);
+    RunFor(0.5f);
+    dummies().OnClickMinus();
+    dummies().OnClickMinus();
+    dummies().OnClickIsBoss();
+    dummies().OnClickBattle();
+    RunFor(0.1f);
+    EXPECT_FALSE(scene::Root().Find("muzhuang")->active());
+    ASSERT_TRUE(battle().GetMuZhuang());
+    const EnemyGroupDefine& group = *TalkManager::Instance()->_muzhuang_battle_define.at(1);
+    EXPECT_EQ(group._enemys.size(), 4u);
+    EXPECT_EQ(group._type, eEnemyGroupType::Normal);
+    for (const EnemyDefine& dummy : group._enemys)
+        EXPECT_EQ(dummy._enemy_obj, TalkManager::Instance()->_muzhuang_enemy_define.at(1)._enemy_obj);
+    EXPECT_EQ(MapControl::Instance()->GetCurrentEnemy(), &group);
+}
+
 // Only the two dummies have a dialog: any other asks for nothing but the sound.
 TEST_F(TrainingGroundTest, AnUnknownDummyOpensNothing) {
     dummies().ShowUp(1);
+    RunFor(0.5f);
     dummies().OnClickClose();
     Sounds().clear();
     dummies().ShowUp(2);
+    RunFor(0.5f);
     EXPECT_THAT(Sounds(), ElementsAre("PopWindow"));
     EXPECT_EQ(dummies()._cur_index, 1);
     EXPECT_FALSE(scene::Root().Find("muzhuang")->active());
