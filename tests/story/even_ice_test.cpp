@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 
 #include "combat/battle_control.h"
+#include "core/global_things.h"
+#include "core/widgets/button_state.h"
 #include "items/storage/material_bag.h"
 #include "platform/store/store.h"
 #include "platform/text/text.h"
 #include "platform/ui/probe.h"
 #include "platform/ui/view.h"
 #include "platform/ui/widgets/label.h"
+#include "platform/ui/widgets/sprite.h"
 #include "story/even_ice_map_manager.h"
 #include "story/even_ice_reward_manager.h"
 #include "story/game_progress_manager.h"
@@ -399,6 +402,49 @@ TEST_F(EvenIceTest, ARungPaysOnlyWhatTheStoreSaysIsReachedAndNotYetTaken) {
         EXPECT_EQ(data().GetDiamond(), diamonds + (c.paid ? 100 : 0));
         EXPECT_EQ(DataControl::GetEvenIceRewardGot(c.milestone), c.stored_taken || c.paid);
         EXPECT_EQ(rung._is_got, c.row_taken || c.paid);
+    }
+}
+
+// A rung names its ladder's milestone and shows its reward; its claim button waits until the milestone is reached
+// and gives way to the taken mark once it is taken.
+TEST_F(EvenIceTest, ARungShowsItsMilestoneItsRewardAndWhetherItIsTaken) {
+    const GlobalThings& icons = *GlobalThings::Instance();
+    struct Case {
+        bool even_ice;
+        int milestone;
+        eArchiveRewardType kind;
+        int count;
+        bool taken, reached;
+        const char *title, *desc;
+        Picture icon;
+    };
+    const Case cases[] = {
+        {true, 10, eArchiveRewardType::diamond, 100, true, true, "ui_yongye_reward_title", "ui_yongye_reward_desc",
+         icons._icon_diamond},
+        {true, 25, eArchiveRewardType::yeshuijing, 100, false, false, "ui_yongye_reward_title", "ui_yongye_reward_desc",
+         icons._icon_yeshuijing},
+        {false, 40, eArchiveRewardType::yishiyuntie, 3, false, true, "ui_tulu_reward_title", "ui_tulu_reward_desc",
+         icons._icon_yijieyuntie},
+    };
+    Object& parent = scene::Root().AddChild("rungs");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.milestone);
+        Object& row = View::Of<EvenIceRewardItem>().Build(parent);
+        row.Get<EvenIceRewardItem>()->Init(c.even_ice, c.milestone, c.kind, c.count, c.taken, c.reached);
+        std::vector<std::string> texts;
+        for (const Label* label : row.GetAllBelow<Label>(true)) texts.push_back(label->text());
+        EXPECT_THAT(texts, testing::IsSupersetOf({text::Format(c.title, c.milestone), text::Format(c.desc, c.milestone),
+                                                  std::to_string(c.count)}));
+        const auto sprites = row.GetAllBelow<Sprite>(true);
+        EXPECT_TRUE(std::ranges::any_of(sprites, [&c](const Sprite* sprite) { return sprite->picture() == c.icon; }));
+        Object& claim = *row.Find("claim");
+        EXPECT_EQ(claim.active(), !c.taken);
+        EXPECT_EQ(claim.Get<ButtonState>()->available(), c.reached);
+        const auto marks = row.GetAllBelow<Label>(true);
+        const auto taken_mark = std::ranges::find_if(
+            marks, [](const Label* label) { return label->text() == text::Get("ui_yongye_reward_got"); });
+        ASSERT_NE(taken_mark, marks.end());
+        EXPECT_EQ((*taken_mark)->object().parent()->active(), c.taken);
     }
 }
 
