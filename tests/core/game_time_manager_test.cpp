@@ -47,6 +47,47 @@ TEST_F(PlayTime, KeepsTheFractionsOfEverySpanAndItsStartInHundredsOfNanoseconds)
     EXPECT_NEAR(DataControl::GetTotalTime(), 3600.24, 1e-4);
 }
 
+// The interval is counted when the game goes to the background and a new one opens when it returns, so the time away
+// adds nothing.
+TEST_F(PlayTime, LosingFocusOrPausingCountsTheIntervalAndComingBackOpensANewOne) {
+    const DateTime start{2027, 1, 1, 8};
+    const auto at = [&](int seconds) { device_clock::Replace(DateTime::FromSeconds(start.ToSeconds() + seconds)); };
+    for (const bool pause : {false, true}) {
+        SCOPED_TRACE(pause ? "pause" : "focus");
+        const auto away = [&](bool gone) { pause ? _engine->SetPaused(gone) : _engine->SetFocus(!gone); };
+        at(0);
+        DataControl::Instance()->SaveLastCheckTime();
+        const int64_t opened = DataControl::GetLastCheckTime();
+        store::Set("game_total_time", 100.0);
+        at(30);
+        away(true);
+        EXPECT_EQ(DataControl::GetTotalTime(), 130);
+        at(630);
+        away(false);
+        EXPECT_EQ(DataControl::GetTotalTime(), 130);
+        EXPECT_EQ(DataControl::GetLastCheckTime() - opened, 630 * int64_t{10'000'000});
+        at(640);
+        away(true);
+        EXPECT_EQ(DataControl::GetTotalTime(), 140);
+        away(false);
+    }
+}
+
+// Each coming back starts the minute to the next count afresh; quitting counts nothing.
+TEST_F(PlayTime, ComingBackStartsTheMinuteAfreshAndQuittingCountsNothing) {
+    device_clock::Replace({2027, 1, 1, 8});
+    _engine->SetFocus(false);
+    store::Set("game_total_time", 0.0);
+    _engine->SetFocus(true);
+    for (int i = 0; i < 239; ++i) _engine->Step(0.25f, false);
+    EXPECT_EQ(DataControl::GetTotalTime(), 0);
+    _engine->Step(0.25f, false);
+    EXPECT_NEAR(DataControl::GetTotalTime(), 60, 1e-6);
+    RunFor(40);
+    Restart();
+    EXPECT_NEAR(DataControl::GetTotalTime(), 60, 1e-6);
+}
+
 TEST_F(PlayTime, ADeviceClockSetBackLowersTheTotal) {
     device_clock::Replace({2024, 3, 5, 12});
     Restart();

@@ -58,6 +58,7 @@ TEST(MyEncrpt, DigestsAndDesAgreeWithTheOpensslCommand) {
 TEST(MyEncrpt, KnownDigestsAndBlocks) {
     EXPECT_EQ(MyEncrpt::GenerateMD5(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(MyEncrpt::GenerateMD5("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(MyEncrpt::GenerateMD5("a"), "0cc175b9c0f1b6a831c399e269772661");  // a leading zero is written
     const std::string key = "\x13\x34\x57\x79\x9b\xbc\xdf\xf1";
     const std::string padding = "fdf2e174492922f8";
     for (const auto& [data, blocks] : {std::pair{""s, padding},
@@ -83,6 +84,7 @@ TEST(MyEncrpt, RsaAgreesWithTheOpensslCommand) {
     };
     const std::string secret = "peach\0garden"s;
     EXPECT_EQ(Piped(MyEncrpt::RSAEncrypt(secret, public_key), openssl("decrypt")), secret);
+    EXPECT_NE(MyEncrpt::RSAEncrypt(secret, public_key), MyEncrpt::RSAEncrypt(secret, public_key));  // random padding
     const std::string sealed = Piped(secret, openssl("encrypt"));
     EXPECT_EQ(MyEncrpt::RSADecrypt(sealed, private_key), secret);
 

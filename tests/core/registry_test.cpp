@@ -28,8 +28,14 @@ TEST_F(Registry, AManagerIsCachedUntilItsObjectIsDestroyed) {
 
     DestroyNow(second.object());
     ExpectError("An instance of Lonely is needed in the scene, but there is none.");
+    int missing = 0;
+    struct : Tracked {
+    } listener;
+    logging::Written().Connect(
+        listener, [&](logging::Level level, const std::string&) { missing += level == logging::Level::Error; });
     EXPECT_EQ(Lonely::Instance(), nullptr);
     EXPECT_EQ(Lonely::Instance(), nullptr);
+    EXPECT_EQ(missing, 2);  // the scene is searched again, and the error logged again, at every access
     Lonely& late = scene::Root().AddChild().Add<Lonely>();
     EXPECT_EQ(Lonely::Instance(), &late);
 }
@@ -55,6 +61,15 @@ TEST_F(Registry, ResettingTheSwitchesKeepsTheBuildsOwn) {
     bed._time_scale = 2.5f;
     bed.RefreshTimeScale();
     EXPECT_EQ(timing::Scale(), 2.5f);
+}
+
+// Not found in the scene as other managers are: the last one built answers, and sets the battle speed as it starts.
+TEST_F(Registry, TheLastTestBedBuiltAnswersAndSetsTheTimeScaleAtItsStart) {
+    TestBed& later = scene::Root().AddChild().Add<TestBed>();
+    EXPECT_EQ(TestBed::Instance(), &later);
+    later._time_scale = 1.5f;
+    Step();
+    EXPECT_EQ(timing::Scale(), 1.5f);
 }
 
 TEST_F(Registry, AStoredTimeIsShownAsADateAfterTheFirstOf2020) {
@@ -84,6 +99,7 @@ TEST_F(Registry, EveryKindOfEquipmentHasTheIconOfItsSlot) {
     const GlobalThings& things = *GlobalThings::Instance();
     for (const auto& [type, icon] : {std::pair{Head_Int, 0},
                                      {Chest, 1},
+                                     {Chest_Dex, 1},
                                      {Foot_Dex, 2},
                                      {Weapon_Pike, 3},
                                      {Weapon_Sword, 4},
@@ -96,6 +112,7 @@ TEST_F(Registry, EveryKindOfEquipmentHasTheIconOfItsSlot) {
         EXPECT_EQ(things.GetEquipPartTex(type).path(), things.GetEquipPartTex(icon).path()) << icon;
     }
     EXPECT_EQ(things.GetEquipPartTex(Acce).path(), "");
+    EXPECT_EQ(things.GetEquipPartTex(None).path(), "");
 }
 
 TEST_F(Registry, DamageNumbersAlternateUntilAPause) {
@@ -115,12 +132,14 @@ TEST_F(Registry, EverySlotOfAHeroHasItsTypeAndIcon) {
                                            {2, Foot_Dex, "Slots/Feet"},
                                            {3, Weapon_Bow, "Slots/Bow"},
                                            {4, Offhand, "Slots/Offhand"},
-                                           {5, None, ""}}) {
+                                           {5, None, ""},
+                                           {-1, None, ""}}) {
         EXPECT_EQ(Utils::GetEquipmentTypeBySlotIndex(slot, 0), type);
         EXPECT_EQ(GlobalThings::Instance()->GetEquipPartTex(type).path(), icon);
     }
     hero._charType = eCharType::All;
     EXPECT_EQ(Utils::GetEquipmentTypeBySlotIndex(0, 0), None);
+    for (int slot : {1, 2, 4}) EXPECT_EQ(Utils::GetEquipmentTypeBySlotIndex(slot, 0), None) << slot;
     EXPECT_EQ(Utils::GetEquipmentTypeBySlotIndex(3, 0), Weapon_Bow);
 }
 

@@ -51,6 +51,12 @@ TEST_F(SceneComponents, PinsTakeTheirPlaceEveryLateFrame) {
     posed._fixed_pos = {0, 1, 0};
     posed._fixed_rot = {0, 90, 0};
     Object& hidden = New().Add<LaterUpdateSetScale>().object();
+    Object& eye = New();
+    eye.Add<Camera>();
+    eye.position = {0, 10, 0};
+    auto& on_camera = New().Add<FixedFollow>();
+    on_camera._target_cam = true;
+    on_camera._target = &target;
     Step();
     follow._target = &target;
     posed.object().position = {5, 5, 5};
@@ -64,6 +70,7 @@ TEST_F(SceneComponents, PinsTakeTheirPlaceEveryLateFrame) {
     EXPECT_EQ(posed.object().position, Vec3(0, 1, 0));
     EXPECT_EQ(posed.object().rotation, Vec3(0, 90, 0));
     EXPECT_EQ(hidden.scale, Vec3(0));
+    EXPECT_EQ(on_camera.object().WorldPosition(), Vec3(0, 10, 0));
 
     RecvAnimEvent().preAction("x");
     ActionEventRecv receiver;
@@ -84,6 +91,20 @@ TEST_F(SceneComponents, ADamageTrailSinksSlowlyAndRisesAtOnce) {
     life.SetFill(0.6f);
     RunFor(0.05f);
     EXPECT_EQ(trail.fill(), 0.6f);
+}
+
+TEST_F(SceneComponents, ADamageTrailStartsAtItsBarAndSinksOnGameTime) {
+    auto &life = New().Add<Sprite>(), &trail = New().Add<Sprite>();
+    life.SetFill(0.3f);
+    trail.object().Add<TextureFollowFill>()._follow = &life;
+    Step();
+    EXPECT_EQ(trail.fill(), 0.3f);
+    life.SetFill(1);
+    Step();
+    timing::SetScale(2);
+    life.SetFill(0);
+    RunFor(0.5f);
+    EXPECT_NEAR(trail.fill(), 0.5f, 0.021f);
 }
 
 TEST_F(SceneComponents, AFadeNeverOvershootsAndACloudComesRound) {
@@ -153,7 +174,7 @@ TEST_F(SceneComponents, AnEffectEndsOnGameTimeAndStopsOnlyTheSparksBelowIt) {
 }
 
 TEST_F(SceneComponents, EachKindOfFitScalesOnlyItsWay) {
-    for (const auto& [width, small, large] : {std::tuple{1800, 0.889f, 1.f}, {1200, 1.f, 1.333f}}) {
+    for (const auto& [width, small, large] : {std::tuple{1800, 0.889f, 1.f}, {1200, 1.f, 1.333f}, {1600, 1.f, 1.f}}) {
         input::SetScreenSize({width, 900});
         Object& shrinks = New().Add<AutoFitScreen>(eAutoFitType::ScaleSmall).object();
         Object& grows = New().Add<AutoFitScreen>(eAutoFitType::ScaleLarge).object();

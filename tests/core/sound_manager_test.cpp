@@ -82,6 +82,15 @@ TEST_F(Sound, FootstepsNeedAFreeChannelAndStayOffTheTitle) {
     EXPECT_THAT(heard, SizeIs(3));
 }
 
+TEST_F(Sound, StoppedFootstepsFreeTheirChannels) {
+    RunFor(3.1f);
+    for (int i = 0; i < 3; ++i) sound().PlayWalk();
+    EXPECT_THAT(heard, SizeIs(2));
+    sound().StopWalk();
+    sound().PlayWalk();
+    EXPECT_THAT(heard, SizeIs(3));
+}
+
 TEST_F(Sound, ATuneChosenWhileMusicIsOffPlaysWhenItIsBack) {
     sound().PlayBackGround("Map0");
     sound().PlayBackGround("no such tune");

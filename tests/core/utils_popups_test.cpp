@@ -98,6 +98,26 @@ TEST_F(Popups, ADialogPopsInAtTheEndOfTheFrameAndSettles) {
     EXPECT_EQ(animated.scale, Vec3(1));
 }
 
+// The scale tween runs on game time for 0.2 real seconds at any battle speed, and the fade on real time.
+TEST_F(Popups, APopInGrowsOrShrinksToSizeInTheSameRealTimeAtAnyBattleSpeed) {
+    Object &outward = Dialog(), &inward = Dialog();
+    timing::SetScale(2);
+    Utils::PopupDialog(outward);
+    Utils::PopupDialog(inward, false, true, false);
+    Step();
+    EXPECT_NEAR(outward.scale.x, 1.1f, 0.05f);
+    EXPECT_NEAR(inward.scale.x, 0.9f, 0.05f);
+    RunFor(0.16f);
+    EXPECT_NE(outward.scale, Vec3(1));
+    EXPECT_NE(inward.scale, Vec3(1));
+    RunFor(0.06f);
+    EXPECT_EQ(outward.scale, Vec3(1));
+    EXPECT_EQ(inward.scale, Vec3(1));
+    EXPECT_LT(inward.alpha, 1);
+    RunFor(0.06f);
+    EXPECT_EQ(inward.alpha, 1);
+}
+
 TEST_F(Popups, AnUnanimatedPopInKeepsTheAlphaAndAnObjectWithoutAPanelItsScale) {
     Object& dialog = Dialog();
     dialog.alpha = 0.4f;
@@ -248,6 +268,7 @@ TEST_F(Popups, LookupsLayersBarsAndDepths) {
     Object& second = parent.AddChild("X");
     EXPECT_EQ(Utils::FindChild(parent, "X"), &grandchild);
     EXPECT_EQ(Utils::FindChild(parent, "Y"), nullptr);
+    EXPECT_EQ(Utils::FindChild(first, "C1"), nullptr);  // only below it
 
     second.SetActive(false);
     Utils::SetLayerRecursive(parent, "Mask");
@@ -294,6 +315,18 @@ TEST_F(Popups, AnUnavailableButtonLooksSpentButStillAnswers) {
     button.Get<ButtonState>()->SetAvailable(true);
     EXPECT_EQ(button.GetBelow<Sprite>()->picture(), face);
     EXPECT_EQ(button.GetBelow<Label>()->color(), words);
+}
+
+// A face that is no theme button's takes the button's own colours; without a label or things to show, that is all.
+TEST_F(Popups, AnyOtherFaceOfAButtonIsTinted) {
+    Object& button = Build(Icon(Picture::Solid(), 40).With<ButtonState>());
+    ButtonState& state = *button.Get<ButtonState>();
+    const Color available(0.1f, 0.2f, 0.3f), unavailable(0.4f, 0.5f, 0.6f);
+    state._colors = {available, unavailable};
+    state.SetAvailable(false);
+    EXPECT_EQ(state._bgs.at(0)->color(), unavailable);
+    state.SetAvailable(true);
+    EXPECT_EQ(state._bgs.at(0)->color(), available);
 }
 
 }  // namespace
