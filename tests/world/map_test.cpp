@@ -1798,6 +1798,57 @@ TEST_F(MapTest, ThingsOutOfSightSleepAndInTheMineOnlyGroupsDo) {
     }
 }
 
+// A step looks at one place in twenty of each list, the next step at the next place; a gap in a list keeps its place,
+// a chest monster is never put to sleep, and with the switch of the test bench nothing is.
+TEST_F(MapTest, EachStepLooksAtTheNextTwentiethAndLeavesChestMonstersAwake) {
+    map().MoveToMap("0_1", false);
+    Step();
+    MapThingDefine& define = *map()._map_define;
+    const Vec3 far = hero().object().WorldPosition() + Vec3(8, 0, 0);
+    const auto thing = [&](const char* name) {
+        Object& made = define._static_rock_p->AddChild(name);
+        made.SetWorldPosition(far);
+        return Ref(&made);
+    };
+    define._static_rocks.clear();
+    std::vector<Ref<Object>> rocks;
+    for (int i = 0; i < 20; ++i) define._static_rocks.push_back(rocks.emplace_back(thing("far_rock")));
+    const auto asleep = [&] {
+        std::vector<int> places;
+        for (int i = 0; i < 20; ++i) {
+            if (!rocks[i]->active()) places.push_back(i);
+        }
+        return places;
+    };
+    MapRunGenerater& culling = *MapRunGenerater::Instance();
+    culling.RefreshMapThings(false);
+    ASSERT_EQ(asleep().size(), 1u);
+    const int first = asleep()[0];
+    culling.RefreshMapThings(false);
+    std::vector<int> both = {first, (first + 1) % 20};
+    std::ranges::sort(both);
+    EXPECT_EQ(asleep(), both);
+
+    const auto group = [&](bool chest) {
+        Object& place = define._enemy_p->AddChild("far_group");
+        place.SetWorldPosition(far);
+        EnemyGroupDefine& made = place.Add<EnemyGroupDefine>(MakeGroup({"skeletons/footman"}));
+        made._is_chest = chest;
+        return Ref(&made);
+    };
+    define._enemys = {nullptr, group(true), group(false)};
+    const Ref<Object> late = thing("late_rock");
+    define._static_rocks.push_back(late);
+    TestBed::Instance()->_map_disable_optimaze = true;
+    culling.RefreshMapThings(true);
+    EXPECT_TRUE(late->active() && define._enemys[2]->object().active());
+    TestBed::Instance()->_map_disable_optimaze = false;
+    culling.RefreshMapThings(true);
+    EXPECT_FALSE(late->active());
+    EXPECT_TRUE(define._enemys[1]->object().active());
+    EXPECT_FALSE(define._enemys[2]->object().active());
+}
+
 // A group that is only for show, or already beaten, is walked into without a fight.
 TEST_F(MapTest, OnlyALiveGroupThatIsNotForShowIsFoughtWhenTouched) {
     map().MoveToMap("0_1", false);

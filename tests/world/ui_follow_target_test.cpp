@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/render/camera.h"
+#include "platform/scene/timing.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/follower.h"
 #include "support/canvas_test.h"
@@ -87,6 +88,50 @@ TEST_F(UIFollowTargetTest, AMiddlingJumpGlidesAtAThousandASecondAndOthersSnap) {
     ASSERT_GT(Gap(), 10 * step);
     Step();
     EXPECT_LT(Gap(), 0.01f);
+}
+
+// The glide's pace is of game time, and never carries the widget past its spot; which jumps glide is measured in
+// real time.
+TEST_F(UIFollowTargetTest, TheGlideKeepsToGameTimeAndStopsOnItsSpot) {
+    Step();
+    const float window = 1000 * kFrame;  // jumps of less than this snap, whatever the game's speed
+    target->position.x += 0.4f;
+    const float jump = Gap();
+    ASSERT_GT(jump, window);
+    ASSERT_LT(jump, 10 * window);
+    timing::SetScale(0.5f);
+    Step();
+    EXPECT_NEAR(Gap(), jump - 1000 * kFrame * 0.5f, 0.5f);
+
+    RunFor(0.5f);
+    target->position.x += 0.2f;
+    const float short_jump = Gap();
+    ASSERT_GT(short_jump, window);
+    ASSERT_LT(short_jump, 2.5f * window);
+    timing::SetScale(2.5f);
+    Step();
+    timing::SetScale(1);
+    EXPECT_LT(Gap(), 0.01f);
+}
+
+// The first look tells, on screen or off; a widget that keeps its children shown still tells.
+TEST_F(UIFollowTargetTest, TheFirstLookTellsEvenOffScreenAndTheChildrenMayStayShown) {
+    for (const bool hides : {true, false}) {
+        SCOPED_TRACE(hides);
+        std::vector<bool> told;
+        Object& tip = Show(Stack(Stack().Size(10, 10).Name("child")).Name("other"));
+        UIFollowTarget& other = tip.Add<UIFollowTarget>();
+        other.target = target;
+        other.disableIfInvisible = hides;
+        other.onChange.Connect([&told](bool visible) { told.push_back(visible); });
+        target->position = {0, 0, -4};
+        Step();
+        EXPECT_THAT(told, testing::ElementsAre(false));
+        EXPECT_EQ(tip.children().front()->active(), !hides);
+        EXPECT_FALSE(other.isVisible());
+        DestroyNow(tip);
+        target->position = {0, 0, 4};
+    }
 }
 
 TEST_F(UIFollowTargetTest, TheWidgetGoesWithItsTarget) {
