@@ -245,6 +245,9 @@ TEST_F(CactusFieldsTest, HomeShowsBothCountersSideBySideAndTheModesNone) {
     fields().MapShowXianRenZhang(eShowXRZType::ShowYongYeXRZ);
     EXPECT_FALSE(normal.object().active());
     EXPECT_EQ(night.object().position.x, 0);
+    fields().MapShowXianRenZhang(eShowXRZType::ShowNormalXRZ);
+    EXPECT_TRUE(normal.object().active());
+    EXPECT_FALSE(night.object().active());
     fields().MapShowXianRenZhang(eShowXRZType::NoShow);
     EXPECT_FALSE(normal.object().active() || night.object().active());
 }
@@ -299,6 +302,12 @@ TEST_F(CactusFieldsTest, TheEternalNightTakesOnlyItsOwnThorns) {
     EXPECT_TRUE(fields().DirectWin(group));
     EXPECT_EQ(bag().GetItemCount(YongYeZhiCi), 4);
     EXPECT_EQ(bag().GetItemCount(XianRenZhangDeCi), 10);
+
+    // Nor do thorns of either kind pay in the Mine.
+    MapControl::Instance()->_map_define->_map_type = eMapType::Mine;
+    EXPECT_FALSE(fields().DirectWin(group));
+    EXPECT_EQ(bag().GetItemCount(YongYeZhiCi), 4);
+    EXPECT_EQ(bag().GetItemCount(XianRenZhangDeCi), 10);
 }
 
 // With one field owned, the second's clock is left alone; the eternal-night fields keep theirs from the fourth key on.
@@ -344,6 +353,48 @@ TEST_F(CactusFieldsTest, ACactusComesOutByATenthForEachRipeOne) {
         EXPECT_EQ(fields().CollectXianRenZhang(Field(0), 0, {}).size(), static_cast<size_t>(ripe));
         RunFor(2);
         EXPECT_EQ(cacti() - before, comes ? 1 : 0);
+    }
+}
+
+// The cactus that comes out is the one drawn, after a fifth of a second for each before it, of the kind its plant bore;
+// a draw past the plants of the field calls none out.
+TEST_F(CactusFieldsTest, TheCactusDrawnComesOutInItsTurnAndNoneFromBeyondTheField) {
+    Play();
+    Trust();
+    data().SetFieldCount(1);
+    const auto cacti = [] {
+        std::vector<const EnemyGroupDefine*> found;
+        for (const EnemyGroupDefine* group : MapControl::Instance()->_map_define->_enemys) {
+            if (group && group->_index == "cactus") found.push_back(group);
+        }
+        return found;
+    };
+    const struct {
+        int ripe, plants, drawn;
+        bool comes;
+    } cases[] = {{9, 9, 4, true}, {6, 3, 5, false}};
+    for (const auto& [ripe, plants, drawn, comes] : cases) {
+        SCOPED_TRACE(testing::Message() << ripe << " " << drawn);
+        Ripen(0, ripe + 0.5);
+        ShowHandGetHud& field = Field(0);
+        field._xianrenzhang_list.resize(plants);
+        std::vector<bool> night(ripe);
+        night[4] = true;
+        SeedWhere([ripe, drawn](Random& random) {
+            for (int k = 0; k < 2 * ripe; ++k) random.Value();
+            return random.Value() < 0.05f && random.Range(0, ripe) == drawn;
+        });
+        const size_t before = cacti().size();
+        EXPECT_EQ(fields().CollectXianRenZhang(field, 0, night).size(), static_cast<size_t>(ripe));
+        RunFor(0.7f);
+        EXPECT_EQ(cacti().size(), before);
+        RunFor(1.5f);
+        ASSERT_EQ(cacti().size(), before + comes);
+        if (!comes) continue;
+        const EnemyGroupDefine& cactus = *cacti().back();
+        const Vec3 plant = field._xianrenzhang_list[drawn]->object().WorldPosition();
+        EXPECT_LT(glm::distance(cactus.object().WorldPosition(), plant), 0.01f);
+        EXPECT_EQ(cactus._enemys.at(0)._enemy_obj->_enemy_mohun, eMoHunType::XianRenZhangYY);
     }
 }
 
