@@ -202,8 +202,17 @@ TEST_F(MapFixturesTest, AGoldHeapThatWasTakenPaysNothing) {
     EXPECT_FALSE(heap._hud || huds().GetBelow<GetGoldTip>(true));
     EXPECT_FALSE(Place<ShowMineHud>("g6001")._hud);
 
-    Place<ShowMineHud>("g6002")._hud->OnClickItem();
-    EXPECT_TRUE(huds().GetBelow<GetGoldTip>(true));
+    // One not yet taken pays fifty thousand, once: the second tap only finds it taken in the Mine's list.
+    map()._cur_map_index = "60_0";
+    auto& fresh = Place<ShowMineHud>("g6002");
+    const double gold = data().GetGold();
+    fresh._hud->OnClickItem();
+    EXPECT_EQ(data().GetGold(), gold + 50000);
+    EXPECT_FALSE(fresh._hud);
+    EXPECT_EQ(huds().GetAllBelow<GetGoldTip>(true).size(), 1u);
+    fresh.OnClickHandGet();
+    EXPECT_EQ(data().GetGold(), gold + 50000);
+    EXPECT_EQ(huds().GetAllBelow<GetGoldTip>(true).size(), 1u);
 }
 
 TEST_F(MapFixturesTest, AnObstaclesPromptUsesItsItemOnlyWhenAtHandAndGoesWithIt) {
@@ -239,6 +248,37 @@ TEST_F(MapFixturesTest, TheArcherHoldsHisFireWhileHeTalks) {
     EXPECT_FALSE(RunUntil(shooting, 4));
     npc._busy_talking.Emit(false);
     EXPECT_TRUE(RunUntil(shooting, 3.1f));
+}
+
+// He shoots every three seconds of real time, whatever the game's speed, and is heard only within 5.3 of the camera.
+// Without a body to draw the bow he never shoots.
+TEST_F(MapFixturesTest, TheArcherKeepsToRealTimeAndIsHeardOnlyNearTheCamera) {
+    auto& npc = Place<NPCActionControl>(NpcRecord{._model = "folk/archer"});
+    ShiBingState& archer = npc.object().Add<ShiBingState>(std::vector{Vec3(102, 0, 100)});
+    const auto arrows = [&] { return npc.object().GetAllBelow<EffectSingleTarget>().size(); };
+    timing::SetScale(2.5f);
+    RunFor(2.9f);
+    EXPECT_EQ(arrows(), 0u);
+    RunFor(0.2f);
+    EXPECT_EQ(arrows(), 1u);
+    timing::SetScale(1);
+
+    const Vec3 camera = map()._camera->object().WorldPosition();
+    for (const auto& [away, heard] : {std::pair{5.29f, true}, {5.3f, false}, {8.f, false}}) {
+        SCOPED_TRACE(away);
+        npc.object().SetWorldPosition(camera + Vec3(away, 0, 0));
+        Sounds().clear();
+        const size_t before = arrows();
+        archer.PlayAtk();
+        EXPECT_EQ(arrows(), before + 1);
+        EXPECT_EQ(std::ranges::count(Sounds(), "skill/BowShoot"), heard);
+    }
+
+    Object& bodiless = scene::Root().AddChild();
+    bodiless.position = {100, 0, 100};
+    bodiless.Add<ShiBingState>(std::vector{Vec3(102, 0, 100)});
+    RunFor(7);
+    EXPECT_FALSE(bodiless.GetBelow<EffectSingleTarget>());
 }
 
 TEST_F(MapFixturesTest, AFireThatWasPutOutStaysOut) {
