@@ -3,6 +3,7 @@
 #include "core/sound_manager.h"
 #include "core/test_bed.h"
 #include "platform/render/effects/particles.h"
+#include "platform/scene/timing.h"
 #include "platform/store/store.h"
 #include "story/story_test.h"
 
@@ -185,6 +186,45 @@ TEST_F(TitleTest, ANoticeOpenedEarlyKeepsTheSandStillAndReviewPlaysAtOnce) {
     EXPECT_EQ(asked, 0);
     EXPECT_FALSE(title()._showing_title);
     EXPECT_FALSE(title().WaitingRealPlayGame());
+}
+
+// The health notice fades in over two seconds, stays until three, and is gone half a second later; the sand blows from
+// the fifth. These are seconds of real time, whatever the game's speed.
+TEST_F(TitleTest, TheHealthNoticeAndTheSandKeepToRealTime) {
+    for (const float scale : {1.f, 1.5f}) {
+        SCOPED_TRACE(scale);
+        Restart();
+        timing::SetScale(scale);
+        BringBackTitle();
+        Step();
+        const Object& notice = *scene::Root().Find("health_notice");
+        const Particles& sand = *scene::Root().Find("title_sand")->Get<Particles>();
+        EXPECT_TRUE(notice.active());
+        EXPECT_LT(notice.alpha, 0.05f);
+        RunFor(3.3f);
+        EXPECT_TRUE(notice.active());
+        RunFor(0.3f);
+        EXPECT_FALSE(notice.active());
+        RunFor(1.2f);
+        EXPECT_FALSE(sand.playing());
+        RunFor(0.3f);
+        EXPECT_TRUE(sand.playing());
+        timing::SetScale(1);
+    }
+}
+
+// The English title shows its own name, without the Chinese one, its age line or its top buttons.
+TEST_F(TitleTest, TheEnglishTitleHidesWhatOnlyTheChineseShows) {
+    for (const bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese);
+        data()._cn_or_en = chinese;
+        BringBackTitle();
+        Step();
+        EXPECT_EQ(scene::Root().Find("title_en")->active(), !chinese);
+        EXPECT_EQ(scene::Root().Find("title_cn")->active(), chinese);
+        EXPECT_EQ(scene::Root().Find("title_privacy")->active_in_scene(), chinese);
+        Restart();
+    }
 }
 
 }  // namespace
