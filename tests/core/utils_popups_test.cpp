@@ -314,7 +314,7 @@ TEST_F(Popups, AnUnavailableButtonLooksSpentButStillAnswers) {
     EXPECT_EQ(taps, 1);
     button.Get<ButtonState>()->SetAvailable(true);
     EXPECT_EQ(button.GetBelow<Sprite>()->picture(), face);
-    EXPECT_EQ(button.GetBelow<Label>()->color(), words);
+    EXPECT_EQ(button.GetBelow<Label>()->color(), kWhite);
 }
 
 // A face that is no theme button's takes the button's own colours; without a label or things to show, that is all.
@@ -327,6 +327,41 @@ TEST_F(Popups, AnyOtherFaceOfAButtonIsTinted) {
     EXPECT_EQ(state._bgs.at(0)->color(), unavailable);
     state.SetAvailable(true);
     EXPECT_EQ(state._bgs.at(0)->color(), available);
+}
+
+// A tip whose template has no label still pops up and ends in its time.
+TEST_F(Popups, ATipWithoutALabelStillShowsAndEnds) {
+    TipControl& tip = *Utils::QuickInstantiate(utils()._tip_obj, *utils()._tip_dlg).Get<TipControl>();
+    tip._tip = nullptr;
+    tip._icon = nullptr;
+    const Ref<TipControl> shown = &tip;
+    tip.Setup("x", theme::GoldIcon());
+    EXPECT_EQ(tip.object().scale, Vec3(0.25f, 0.25f, 1));
+    RunFor(2.1f);
+    EXPECT_FALSE(shown);
+}
+
+// An unavailable button's faces take its second colour and its text turns grey; available, the first colour and
+// white; the things it shows only while available follow.
+TEST_F(Popups, AnUnavailableButtonGreysItsTextAndAvailableWhitensIt) {
+    Object& button = scene::Root().AddChild();
+    ButtonState& state = button.Add<ButtonState>();
+    Sprite &left = button.AddChild().Add<Sprite>(), &right = button.AddChild().Add<Sprite>();
+    Label& words = button.AddChild().Add<Label>();
+    Object& things = button.AddChild();
+    const Color available(0.1f, 0.2f, 0.3f), unavailable(0.4f, 0.5f, 0.6f);
+    state._colors = {available, unavailable};
+    state._bgs = {&left, &right};
+    state._text = &words;
+    state._active_things = &things;
+    state.SetAvailable(false);
+    EXPECT_EQ(std::tuple(left.color(), right.color()), std::tuple(unavailable, unavailable));
+    EXPECT_EQ(words.color(), Color(200 / 255.f, 200 / 255.f, 200 / 255.f, 1));
+    EXPECT_FALSE(things.active());
+    state.SetAvailable(true);
+    EXPECT_EQ(std::tuple(left.color(), right.color()), std::tuple(available, available));
+    EXPECT_EQ(words.color(), Color(1, 1, 1, 1));
+    EXPECT_TRUE(things.active());
 }
 
 }  // namespace

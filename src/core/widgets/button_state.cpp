@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr Color kSpentText = Color::Bytes(0x8a, 0x7d, 0x70);
+constexpr Color kSpentText = Color::Bytes(200, 200, 200);
 
 // The face of a theme button that can do nothing, or none for a face of another kind.
 Picture Spent(const Picture& face) {
@@ -35,9 +35,6 @@ void ButtonState::SetAvailable(bool is_available) {
             bg->SetPicture(is_available ? _faces[i] : spent);
         }
     }
-    if (_text) {
-        if (!_text_color) _text_color = _text->color();
-        _text->SetColor(is_available ? *_text_color : kSpentText);
-    }
+    if (_text) _text->SetColor(is_available ? kWhite : kSpentText);
     if (_active_things) _active_things->SetActive(is_available);
 }

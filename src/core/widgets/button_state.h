@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <vector>
 
 #include "platform/base/color.h"
@@ -12,8 +11,8 @@ class Label;
 class Sprite;
 
 // The look of a button whose use depends on a condition. It only changes the look: a tap still reaches the handler,
-// which says why it refuses. A theme button that can do nothing loses its lacquer and gold and its text dims; any
-// other face is tinted. It finds a theme button's face and text by itself:
+// which says why it refuses. A theme button that can do nothing loses its lacquer and gold, and any other face is
+// tinted; the words are white, and grey while it can do nothing. It finds a theme button's face and text by itself:
 //
 //     theme::Button("buy", "ui_buy", [this] { OnBuy(); }).With<ButtonState>().Bind(_buy_btn)
 class ButtonState : public Component {
@@ -30,6 +29,5 @@ private:
     void OnCreate() override;
 
     bool _available = true;
-    std::vector<Picture> _faces;       // of `_bgs`, as they were made
-    std::optional<Color> _text_color;  // as it was made
+    std::vector<Picture> _faces;  // of `_bgs`, as they were made
 };

@@ -12,7 +12,7 @@ void TipControl::OnCreate() {
 }
 
 void TipControl::Setup(std::string tip, Picture tex) {
-    _tip->SetText(std::move(tip));
+    if (_tip) _tip->SetText(std::move(tip));
     if (_icon && !tex.empty()) _icon->SetPicture(std::move(tex));
     Start(ShowTipEffect());
 }
