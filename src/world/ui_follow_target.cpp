@@ -32,7 +32,8 @@ void UIFollowTarget::OnLateFrame() {
         const float distance = glm::length(way);
         const bool glides =
             isVisible() && distance > 1000 * timing::RealDelta() && distance < 10000 * timing::RealDelta();
-        object().position += glides ? way * std::min(1.f, 1000 * timing::Delta() / distance) : way;
+        const float share = glides ? std::min(1.f, 1000 * timing::Delta() / distance) : 1;
+        object().position = Vec3(glm::mix(Vec2(object().position), *point, share), 0);
     }
     if (std::exchange(mIsVisible, point.has_value()) == point.has_value()) return;
     if (disableIfInvisible) {

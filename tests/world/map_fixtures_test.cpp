@@ -183,6 +183,36 @@ TEST_F(MapFixturesTest, AHarvestGoesCactusByCactusAndEachPopupShowsItsKind) {
     EXPECT_FALSE(ripe(2));
 }
 
+// A harvest paid nothing leaves the cacti with their thorns and raises no popup. Without a trusted time the tap still
+// takes the hand away, and the next look at the field brings it back; one that the bag had no room for leaves it.
+TEST_F(MapFixturesTest, AHarvestPaidNothingTakesTheHandOnlyWithoutATrustedTime) {
+    map()._ripe_cacti = [](int) { return 3; };
+    int harvests = 0;
+    map()._harvest_cacti = [&](auto&&...) {
+        ++harvests;
+        return std::vector<int>();
+    };
+    data().SetFieldCount(1);
+    OfflineManager::Instance()->SetCurTime("2030-06-01 12:00:00");
+    for (const bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted ? "the bag refused" : "no trusted time");
+        OfflineManager::Instance()->_force_offline = !trusted;
+        harvests = 0;
+        auto& field = Place<ShowHandGetHud>(0);
+        ASSERT_TRUE(field._hud);
+        field._hud->OnClickItem();
+        EXPECT_EQ(harvests, 1);
+        EXPECT_EQ(static_cast<bool>(field._hud), trusted);
+        RunFor(1);
+        EXPECT_EQ(Ripe(field), 3);
+        EXPECT_FALSE(huds().GetBelow<GetXRZCTip>(true));
+        field.Refresh();
+        EXPECT_TRUE(field._hud);
+        DestroyNow(field.object());
+    }
+    OfflineManager::Instance()->_force_offline = false;
+}
+
 TEST_F(MapFixturesTest, TheThornCounterHidesAtNoneAndDimsWhenNotInUse) {
     auto& counter = huds().AddChild().Add<XianRenZhangBuffShow>(false);
     counter.Refresh();

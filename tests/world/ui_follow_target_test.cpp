@@ -134,6 +134,17 @@ TEST_F(UIFollowTargetTest, TheFirstLookTellsEvenOffScreenAndTheChildrenMayStaySh
     }
 }
 
+// The widget lies flat on the interface while it glides, as it does when it snaps.
+TEST_F(UIFollowTargetTest, AGlidingWidgetLiesFlat) {
+    Step();
+    widget->position.z = 5;
+    target->position.x += 0.4f;
+    ASSERT_GT(Gap(), 1000 * kFrame);
+    ASSERT_LT(Gap(), 10000 * kFrame);
+    Step();
+    EXPECT_EQ(widget->position.z, 0);
+}
+
 TEST_F(UIFollowTargetTest, TheWidgetGoesWithItsTarget) {
     Step();
     DestroyNow(*target);

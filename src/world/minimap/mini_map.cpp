@@ -78,7 +78,8 @@ void MiniMap::BuildSmallView() {
             .Add(chart::Upright(Stack(HeroMark())), FrameLine().Bind(_lines), marks.Anchor(kTopLeft).Offset(16, -16),
                  Grid(9).Bind(_diff_kulou_p).Anchor(kBottom).Offset(0, 14))
             .Name("minimap")
-            .OnClick([this] { OnClickOpenLargeMap(); });
+            .OnClick([this] { OnClickOpenLargeMap(); })
+            .Bind(_small_view);
     // On a plate of their own, as the purse's are, so that they read as the screen's and not over a figure below.
     const View counters = theme::Buttons(Tally("Chest", theme::WorldText().Name("chest_count").Bind(_lb_chest_count)),
                                          Tally("Enemy", theme::WorldText().Name("enemy_count").Bind(_lb_enemy_count)))
@@ -139,6 +140,7 @@ void MiniMap::LoadMiniMap(const std::string& map_index, int fb_diff) {
     NotifyEnemyKilled();
     RefreshDiffKulou(fb_diff, map._map_define->_map_type);
     _lianhun_show->SetActive(map.IsInLianHunJJ());
+    _small_view->SetActive(!map.IsInHeaven() && !map.IsInLianHunJJ());
 }
 
 void MiniMap::RefreshDiffKulou(int fb_diff, eMapType map_type) {

@@ -84,6 +84,7 @@ private:
     Vec3 _pre_pos{0};
 
     Ref<Object> _minimap, _largemap, _largemap_dlg, _largemap_player;
+    Ref<Object> _small_view;  // the small view's window, which Heaven and the arena go without
     Ref<Object> _widget_p, _widget_large_p;
     std::vector<Ref<Object>> _player_marks;
     std::vector<Ref<Sprite>> _minimap_draws, _lines;

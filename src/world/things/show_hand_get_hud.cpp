@@ -104,10 +104,12 @@ void ShowHandGetHud::OnClickHandGet() {
     if (ripe > 0 && !CheckRoomFor(ripe)) return;
     std::vector<bool> yongye_list;
     for (const auto& plant : _xianrenzhang_list) yongye_list.push_back(plant->IsYongYe());
+    const bool trusted = OfflineManager::Instance()->ServerValid();
     const std::vector<int> harvest =
         ripe > 0 ? MapControl::Instance()->_harvest_cacti(*this, _field_index, yongye_list) : std::vector<int>();
-    // A refused harvest leaves the hand where it was.
-    if (ripe > 0 && harvest.empty()) return;
+    // A harvest that the bag has no room for leaves the hand where it was. One that the clock refuses takes it away,
+    // and the next refresh brings it back.
+    if (ripe > 0 && harvest.empty() && trusted) return;
     if (_hud) DestroyNow(_hud->object());
 
     int nth = 0;

@@ -373,6 +373,15 @@ TEST_F(MiniMapTest, SignsAndCountersFollowTheirThings) {
     EXPECT_FALSE(altar);
 }
 
+// Heaven and the arena show no minimap; every other map does.
+TEST_F(MiniMapTest, HeavenAndTheArenaShowNoMinimap) {
+    for (const auto& [map_index, shown] : {std::pair{"80_0", false}, {"0_1", true}, {"90_0", false}, {"60_0", true}}) {
+        Enter(map_index);
+        Step();
+        EXPECT_EQ(Small("minimap").active_in_scene(), shown) << map_index;
+    }
+}
+
 TEST_F(MiniMapTest, SkullsCountTheDifficultyExceptInTheEternalNight) {
     minimap().RefreshDiffKulou(5, eMapType::Normal);
     minimap().RefreshDiffKulou(3, eMapType::Mine);
