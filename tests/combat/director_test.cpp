@@ -25,6 +25,7 @@
 #include "platform/ui/probe.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/progress_bar.h"
+#include "platform/ui/widgets/sprite.h"
 #include "shop/yue_ka_manager.h"
 #include "story/map_buff_manager.h"
 #include "support/draws.h"
@@ -1431,6 +1432,36 @@ TEST_F(DirectorTest, EachKindOfASoulCastsOnceAndTheFallenCastNothing) {
         10));
     EXPECT_EQ(banners.size(), 2u) << "the blinding soul once, the archer's once";
     EXPECT_TRUE(fallen_banners.empty());
+}
+
+// A soul whose own kind casts nothing still casts its other kinds, under its own banner; the heroes go first.
+TEST_F(DirectorTest, HeroesSoulsGoBeforeTheEnemiesAndTheBannerIsTheSoulsOwnKind) {
+    SetTeam({0}, 10);
+    ASSERT_FALSE(GlobalCastSkill::GetMoHunSkill(eMoHunType::BuSiNiao));
+    const auto soul = MoHun::GenerateMoHunBuType(eMoHunType::BuSiNiao);
+    soul->_type_subs = {eMoHunType::KuLouNuBing};
+    ASSERT_GT(soul->GetTypeValue(eMoHunType::KuLouNuBing), 0);
+    hero()._charState.SetMoHun(soul);
+    StartBattle(MakeGroup({"skeletons/footman"}), 10);
+    ASSERT_TRUE(RunUntil([] { return battle()._state == eBattleState::InBattle; }));
+    CharControl& foe = *battle()._enemy_list.front();
+    foe._charState.SetMoHun(MoHun::GenerateMoHunBuType(eMoHunType::XueTu));
+    std::vector<std::pair<const CharControl*, Picture>> banners;
+    std::set<const BattleMoHun*> seen;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const CharControl* unit : {&hero(), &foe}) {
+                for (const BattleMoHun* banner : unit->GetBattleUnitHud()->object().GetAllBelow<BattleMoHun>()) {
+                    if (seen.insert(banner).second)
+                        banners.emplace_back(unit, banner->object().GetBelow<Sprite>()->picture());
+                }
+            }
+            return !battle()._casting_action;
+        },
+        10));
+    EXPECT_EQ(banners,
+              (std::vector<std::pair<const CharControl*, Picture>>{{&hero(), MoHun::GetIcon(eMoHunType::BuSiNiao)},
+                                                                   {&foe, MoHun::GetIcon(eMoHunType::XueTu)}}));
 }
 
 // Entering stands the director in its preparation at once, with nothing left of the battle before.

@@ -38,7 +38,7 @@ TEST_F(EffectSingleTargetTest, StandingEffectsArePlacedByKindAndLastTheirLengthA
         Step();
         EXPECT_EQ(effect.WorldPosition(), (Vec3{x, 1, 3})) << EnumName(type);
     }
-    for (const float length : {0.8f, -0.5f}) {
+    for (const float length : {0.8f, 0.f, -0.5f}) {
         const Ref<Object> effect = &scene::Root().AddChild();
         effect->Add<EffectSingleTarget>(EffectSettings{._duration = length}).Setup(nullptr, &target, 0);
         Step();
@@ -153,4 +153,111 @@ TEST_F(EffectSingleTargetTest, SimpleEffectsHalveTheParticlesOfEveryPartShownOrN
     EXPECT_EQ(shown.rate_scale, 0.5f);
     EXPECT_EQ(hidden.rate_scale, 0.5f);
     DataControl::SetJianHuaTeXiao(false);
+}
+
+TEST_F(EffectSingleTargetTest, StandingEffectsSitByTheirKindAndFollowersStayWhereTheyWerePut) {
+    Begin({0}, 1);
+    timing::SetScale(1);
+    using enum eEffectPosType;
+    BattleControl& field = battle();
+    ASSERT_TRUE(field._enemy_center && field._hero_center && field._enemy_center_top);
+    field._enemy_center->SetWorldPosition({10, 0, 0});
+    field._hero_center->SetWorldPosition({-10, 0, 0});
+    field._enemy_center_top->SetWorldPosition({10, 3, 0});
+    Object& target = scene::Root().AddChild();
+    target.SetWorldPosition({5, 0, 0});
+    Object& start = scene::Root().AddChild();
+    start.SetWorldPosition({1, 0, 0});
+    const auto make = [](eEffectPosType type, Vec3 at, bool follow = false) -> EffectSingleTarget& {
+        Object& effect = scene::Root().AddChild();
+        effect.SetWorldPosition(at);
+        return effect.Add<EffectSingleTarget>(EffectSettings{._pos_type = type, ._duration = -1, ._is_follow = follow});
+    };
+
+    // Without a start point it stays where it was made.
+    EffectSingleTarget& unplaced = make(StayInitPoint, {4, 4, 0});
+    unplaced.Setup(nullptr, &target, 0);
+    // A strike on the target goes where the target is when it shows, turned back to none.
+    EffectSingleTarget& strike = make(GoToTarget, {0, 0, 0});
+    strike.object().rotation = {0, 0, 90};
+    strike.Setup(&start, &target, 0.4f);
+    // One that follows its target is not put on it.
+    EffectSingleTarget& follower = make(GoToTarget, {0, 0, 0}, true);
+    follower.Setup(&start, &target, 0);
+    EXPECT_EQ(follower.object().parent(), &target);
+    EXPECT_EQ(follower.object().position, (Vec3{-5, 0, 0}));
+    EffectSingleTarget& foes = make(StayEnemyMiddle, {0, 0, 0});
+    foes.Setup(&start, &target, 0);
+    EffectSingleTarget& friends = make(StayHeroMiddle, {0, 0, 0});
+    friends.Setup(&start, &target, 0);
+    EffectSingleTarget& middle = make(GoToEnemyMiddle, {0, 0, 0});
+    middle.Setup(&start, &target, 0);
+    Step();
+    target.SetWorldPosition({6, 0, 0});
+    RunFor(0.5f);
+
+    EXPECT_EQ(unplaced.object().WorldPosition(), (Vec3{4, 4, 0}));
+    EXPECT_EQ(strike.object().WorldPosition(), (Vec3{6, 0, 0}));
+    EXPECT_EQ(strike.object().rotation, Vec3(0));
+    EXPECT_NE(follower.object().WorldPosition(), target.WorldPosition());
+    EXPECT_EQ(foes.object().WorldPosition(), (Vec3{10, 0, 0}));
+    EXPECT_EQ(friends.object().WorldPosition(), (Vec3{-10, 0, 0}));
+    EXPECT_EQ(middle.object().WorldPosition(), (Vec3{1, 0, 0})) << "standing, it stays at its start";
+}
+
+TEST_F(EffectSingleTargetTest, AShotArrivesWithinItsStepOrAtOnceWithoutATargetAndLeavesItsMarks) {
+    Begin({0}, 1);
+    timing::SetScale(1);
+    Object& parent = scene::Root().AddChild();
+    Object& target = scene::Root().AddChild();
+    target.SetWorldPosition({2, 0, 0});
+    const auto shot = [&](Object* aim, float speed) -> Object& {
+        Object& made = parent.AddChild();
+        Object& end = made.AddChild();
+        end.name = "End";
+        end.SetActive(false);
+        made.Add<EffectSingleTarget>(EffectSettings{._fly_or_static = true, ._speed = speed}).Setup(nullptr, aim, 0);
+        return made;
+    };
+    // Exactly its step away: it lands on the target.
+    Object& exact = shot(&target, 2);
+    // No target: it lands where it is.
+    Object& blind = shot(nullptr, 2);
+    blind.SetWorldPosition({1, 0, 0});
+    // A landing fades the trail, and leaves a mark of its own for a second.
+    Object& marked = shot(&target, 100);
+    Line& draw = marked.AddChild().Add<Line>(1.f, kWhite);
+    draw.object().name = "Draw";
+    int overs = 0;
+    marked.Get<EffectSingleTarget>()->_over_obj = [&overs](Object& over) {
+        over.name = "over";
+        ++overs;
+    };
+    const Ref<Object> marked_handle = &marked;
+    Step();
+    EXPECT_EQ(exact.WorldPosition(), (Vec3{2, 0, 0}));
+    EXPECT_TRUE(exact.Find("End")->active());
+    EXPECT_EQ(blind.WorldPosition(), (Vec3{1, 0, 0}));
+    EXPECT_TRUE(blind.Find("End")->active());
+    ASSERT_EQ(overs, 1);
+    const Ref<Object> over = parent.Find("over");
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->WorldPosition(), (Vec3{2, 0, 0}));
+    RunFor(0.52f);
+    EXPECT_EQ(draw.color(), kClear);
+    RunFor(0.1f);
+    EXPECT_FALSE(marked_handle);
+    RunFor(0.4f);
+    EXPECT_FALSE(over);
+}
+
+// At -1 or less a standing effect stays until its parent goes.
+TEST_F(EffectSingleTargetTest, AStandingEffectOfLengthMinusOneOrLessStays) {
+    Begin({0}, 1);
+    for (const float length : {-1.f, -2.f}) {
+        const Ref<Object> effect = &scene::Root().AddChild();
+        effect->Add<EffectSingleTarget>(EffectSettings{._duration = length}).Setup(nullptr, nullptr, 0);
+        RunFor(5);
+        EXPECT_TRUE(effect) << length;
+    }
 }

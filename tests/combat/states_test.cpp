@@ -405,6 +405,47 @@ TEST_F(StatesTest, BarriersEndAtZeroAndTheFirstPositiveExtraCounts) {
     EXPECT_EQ(JieJieItem::GetBase(JieJie_ShanDian) + JieJieItem::GetBase(HuDun), "ShanDianJieJie");
 }
 
+TEST_F(StatesTest, BarriersCountDownTogetherAndOneRaisedAfterTheEndStartsAfresh) {
+    JieJieManager& barriers = *JieJieManager::Instance();
+    // A barrier raised again is measured against the time it has left.
+    barriers.AddJieJie(JieJie_LieHuo, 50, 5, nullptr, 0, 0);
+    barriers.PassTime(3);
+    barriers.AddJieJie(JieJie_LieHuo, 40, 3, nullptr, 0, 0);
+    barriers.PassTime(2.9f);
+    EXPECT_EQ(barriers.GetJieJieValue(JieJie_LieHuo), 50) << "three seconds, more than the two left";
+    barriers.ClearAllJieJie();
+
+    // Negative extras are no extras.
+    barriers.AddJieJie(JieJie_HanBing, 30, 1, nullptr, -5, -3);
+    barriers.AddJieJie(JieJie_ShanDian, 25, 1, nullptr, 0, 0);
+    EXPECT_EQ(barriers.GetJieJieReducePhysic() + barriers.GetJieJieAddCritRate(), 0);
+    EXPECT_EQ(barriers.GetJieJieValue(JieJie_ShanDian), 25);
+    EXPECT_EQ(barriers.GetJieJieValue(JieJie_LieHuo), 0);
+
+    // All three end in the one step.
+    std::vector<Ref<Object>> effects;
+    barriers.ClearAllJieJie();
+    for (const eStateType kind : {JieJie_HanBing, JieJie_ShanDian, JieJie_LieHuo}) {
+        effects.push_back(&scene::Root().AddChild());
+        barriers.AddJieJie(kind, 30, 1, effects.back(), 15, 0);
+    }
+    barriers.PassTime(1);
+    Step();
+    EXPECT_FALSE(barriers.HaveJieJie());
+    for (const Ref<Object>& effect : effects) EXPECT_FALSE(effect);
+
+    // A new barrier of a kind that ran out takes the new call's values, extras and effect.
+    const Ref<Object> fresh = &scene::Root().AddChild();
+    barriers.AddJieJie(JieJie_HanBing, 20, 4, fresh, 40, 6);
+    Step();
+    EXPECT_EQ(barriers.GetJieJieValue(JieJie_HanBing), 20);
+    EXPECT_EQ(barriers.GetJieJieReducePhysic(), 40);
+    EXPECT_EQ(barriers.GetJieJieAddCritRate(), 6);
+    EXPECT_TRUE(fresh);
+    barriers.PassTime(3.9f);
+    EXPECT_TRUE(barriers.HaveJieJie());
+    barriers.ClearAllJieJie();
+}
 TEST_F(StatesTest, APoolIsCappedWhenMadeAndWhenMergedAndItsTipShowsWhatCameIn) {
     text::SetLanguage(Language::English);
     Begin({0}, 1);

@@ -2,12 +2,14 @@
 #include "combat/display/tian_xin_gem.h"
 #include "combat/display/unit_hud_info_control.h"
 #include "core/data_control.h"
+#include "core/global_things.h"
 #include "core/sound_manager.h"
 #include "platform/text/text.h"
 #include "platform/ui/widgets/label.h"
 #include "platform/ui/widgets/progress_bar.h"
 #include "platform/ui/widgets/sprite.h"
 #include "world/avatar/player_control.h"
+#include "world/ui_follow_target.h"
 
 using UnitHudTest = BattleTest;
 
@@ -222,4 +224,58 @@ TEST_F(UnitHudTest, ExperienceGivenReachesBothDisplaysButNoneAtTheCap) {
     EXPECT_EQ(told.size(), 1u);
     EXPECT_EQ(hero().GetBattleUnitHud()->_lv->text(), "2");
     EXPECT_EQ(std::pair(state._exp, state._save_v), std::pair(0, saves));
+}
+
+// A template with every part: the map shows the experience bar, a battle the battle part and the anger bar.
+TEST_F(UnitHudTest, SetupShowsTheMapPartsOnTheMapAndTheBattlePartsInBattle) {
+    Begin({0}, 1);
+    UnitHudInfoControl& hud = *hero().GetBattleUnitHud();
+    ASSERT_TRUE(hud._battle_part && hud._anger_progress && hero().GetMapHud());
+    hud._map_part = &hud.object().AddChild();
+    hud._exp_progress = hero().GetMapHud()->_exp_progress;
+    data()._maxLevel = 10;
+    Object& anchor = scene::Root().AddChild();
+    for (const bool on_map : {true, false}) {
+        hud.Setup(anchor, "Guan", 4, on_map, 0.25f);
+        EXPECT_EQ(hud._follow->target, &anchor);
+        EXPECT_EQ(hud._name->text(), "Guan");
+        EXPECT_EQ(hud._lv->text(), "4");
+        EXPECT_FLOAT_EQ(hud._exp_progress->value(), 0.25f);
+        EXPECT_EQ(hud._exp_progress->object().active(), on_map);
+        EXPECT_EQ(hud._battle_part->active(), !on_map);
+        EXPECT_EQ(hud._anger_progress->object().active(), !on_map);
+    }
+}
+
+// A name plate has no bars: set up, made a boss or given numbers, it shows only its name.
+TEST_F(UnitHudTest, ADisplayWithoutBarsSkipsTheirParts) {
+    Begin({0}, 1);
+    UnitHudInfoControl& plate =
+        *Utils::QuickInstantiate(GlobalThings::Instance()->_map_npc_hud_obj, scene::Root()).Get<UnitHudInfoControl>();
+    ASSERT_FALSE(plate._hp_progress || plate._boss_sign);
+    plate._lv = &plate.object().AddChild().Add<Label>();
+    plate._lv->SetText("1");
+    Object& trader = scene::Root().AddChild();
+    plate.Setup(trader, "Trader", 9, true, 0.5f);
+    plate.SetBoss();
+    plate.SetHPMPProgress(5, 10, 1, 2, 100);
+    EXPECT_EQ(plate._follow->target, &trader);
+    EXPECT_EQ(plate._name->text(), "Trader");
+    EXPECT_EQ(plate._lv->text(), "1") << "no level without an HP bar";
+}
+
+TEST_F(UnitHudTest, TheNumbersShowHPAndMPAndAngerAboveTheTopIsNotFull) {
+    Begin({0}, 1);
+    UnitHudInfoControl& hud = *hero().GetBattleUnitHud();
+    ASSERT_TRUE(hud._anger_progress && hud._anger_full);
+    hud._hp_detail = &hud.object().AddChild().Add<Label>();
+    hud._mp_detail = &hud.object().AddChild().Add<Label>();
+    hud.SetHPMPProgress(250, 1000, 30, 120, 99);
+    EXPECT_FLOAT_EQ(hud._hp_progress->value(), 0.25f);
+    EXPECT_EQ(hud._hp_detail->text(), "250");
+    EXPECT_EQ(hud._mp_detail->text(), "30");
+    hud._anger_full->SetActive(true);
+    hud.SetHPMPProgress(10, 10, 0, 10, 150);
+    EXPECT_FALSE(hud._anger_full->active());
+    EXPECT_EQ(hud._anger_progress->value(), 1);
 }

@@ -29,6 +29,7 @@
 #include "ui/theme/parts.h"
 #include "units/char_control.h"
 #include "units/skills/skill_data.h"
+#include "units/skills/skill_passive.h"
 
 namespace {
 
@@ -691,6 +692,163 @@ TEST_F(SkillDialogs, AnUpgradesCostIsGreenOnlyWhenThePointsAreThere) {
     Step();
     EXPECT_FALSE(Shown("skill_upgrade"));
     EXPECT_TRUE(Shown("skill_done"));
+}
+
+TEST(PotentialRefundTest, ARefundAddsTheCostOfEachLevelTakenBack) {
+    // levels taken back, from the level, and the stones that they cost
+    for (const auto& [levels, from, stones] : {std::tuple{4, 302, 10}, {5, 5, 5}, {0, 5, 0}, {-1, 5, 0}, {6, 5, 0}}) {
+        EXPECT_EQ(QianNengDlg::CanGetQianNengShi(levels, from), stones) << levels << " of " << from;
+    }
+    EXPECT_EQ(QianNengDlg::GetGoldCost(7), 70'000);
+}
+
+TEST_F(SkillDialogs, TheResetAsksAfreshEachTimeAndPricesTheLevelsChosen) {
+    text::SetLanguage(Language::English);
+    QianNengDlg& dialog = *QianNengDlg::Instance();
+    const auto shown = [] {
+        std::vector<std::string> texts;
+        for (const Label* label : WholeCanvas().Find("qianneng_refund")->GetAllBelow<Label>())
+            texts.push_back(label->text());
+        return texts;
+    };
+    hero().SetQianNengLv(9);
+    dialog.ShowUp(&hero());
+    dialog.OnClickReset();
+    EXPECT_THAT(shown(), testing::IsSupersetOf({"4/9", "x4", "40K"}));
+    hero().SetQianNengLv(3);
+    dialog.ShowUp(&hero());
+    dialog.OnClickReset();
+    dialog.OnClickMaxResetLv();
+    EXPECT_THAT(shown(), testing::IsSupersetOf({"3/3", "x3", "30K"}));
+    hero().SetQianNengLv(10);
+    dialog.OnClickReset();
+    dialog.OnClickMaxResetLv();
+    dialog.OnClickCloseConfirmReset();
+    dialog.OnClickReset();
+    EXPECT_THAT(shown(), Contains("5/10"));
+}
+
+TEST_F(SkillDialogs, TheFirstPotentialRowIsTitledByTheHerosAttributeAndTheOthersKeepTheirOwn) {
+    hero().SetQianNengLv(3);
+    QianNengDlg::Instance()->ShowUp(&hero());
+    std::vector<std::string> shown;
+    for (const Label* label : WholeCanvas().Find("qianneng")->GetAllBelow<Label>()) shown.push_back(label->text());
+    EXPECT_THAT(shown, testing::IsSupersetOf({hero().GetCharTypeStr() + text::Get("ui_increase"),
+                                              text::Get("ui_qianneng_vit"), text::Get("ui_qianneng_crit")}));
+}
+
+TEST_F(SkillDialogs, ThePopUpShowsANewSkillAsNotLearntAndOneAtTheTopWithItsTip) {
+    hero()._charState._level = 60;
+    for (SkillState& skill : hero()._charState._skill_states) skill = {};
+    hero()._charState._skill_states.at(1)._level = 10;
+    hero().InitSkill();
+    SingleSkillShowDlg& dialog = *SingleSkillShowDlg::Instance();
+    dialog.Show(hero().GetSkill(0), &hero(), false);
+    RunFor(0.5f);
+    EXPECT_THAT(probe::VisibleTexts(), testing::IsSupersetOf({text::Get("ui_not_learn"), std::string("1")}));
+    EXPECT_TRUE(Shown("skill_upgrade"));
+
+    dialog.Show(hero().GetSkill(1), &hero(), false);
+    RunFor(0.5f);
+    EXPECT_FALSE(Shown("skill_upgrade"));
+    EXPECT_THAT(probe::VisibleTexts(), Contains(text::Get("tip_max_level")));
+    EXPECT_THAT(probe::VisibleTexts(), Not(Contains(text::Get("ui_skill_next"))));
+    TakeTips();
+    dialog.OnClickUpgrade();
+    ExpectTip("tip_max_level");
+    EXPECT_EQ(hero().GetSkill(1)->GetLevel(), 10);
+}
+
+TEST_F(SkillDialogs, ThePopUpMarksTheSkillsKindAndShowsAManaCostInItsPlace) {
+    CharControl& chained = Chained();
+    SingleSkillShowDlg& dialog = *SingleSkillShowDlg::Instance();
+    const std::string basic = text::Get("ui_skilltype_basic"), anger = text::Get("ui_skilltype_anger");
+    for (const auto& skill : chained.GetSkillList()) {
+        const auto active = std::dynamic_pointer_cast<SkillData>(skill);
+        if (!active) continue;
+        dialog.Show(active, &chained, false);
+        RunFor(0.5f);
+        const auto texts = probe::VisibleTexts();
+        const std::string cost = text::Get("ui_cost_mp") + std::to_string(active->GetManaCost());
+        const bool is_basic = active->_type == eSkillMainType::Basic, is_anger = active->_type == eSkillMainType::Anger,
+                   is_mana = active->_type == eSkillMainType::Mana;
+        EXPECT_EQ(std::ranges::count(texts, basic) > 0, is_basic) << active->_name;
+        EXPECT_EQ(std::ranges::count(texts, anger) > 0, is_anger) << active->_name;
+        EXPECT_EQ(std::ranges::count(texts, cost) > 0, is_mana) << active->_name;
+    }
+}
+
+// A level-7 skill has gained its first two runes; the third shows the level that brings it, dimmed.
+TEST_F(SkillDialogs, TheRuneChipsShowWhichRunesTheSkillsLevelHasBrought) {
+    hero()._charState._level = 60;
+    hero()._charState._skill_states.at(0) = {7, 0, 0, -1};
+    hero().InitSkill();
+    const auto skill = hero().GetSkill(0);
+    ASSERT_EQ(skill->_skill_runes.size(), 3u);
+    SingleSkillShowDlg::Instance()->Show(skill, &hero(), false);
+    RunFor(0.5f);
+    const std::string names[] = {skill->_skill_runes[0].GetSkillRuneName(), skill->_skill_runes[1].GetSkillRuneName(),
+                                 text::Format("ui_gain_skill_bonus", 10)};
+    for (int chip = 0; chip < 3; ++chip) {
+        Label* tip = Labelled(*WholeCanvas().Find(fmt::format("rune_chip_{}", chip)), names[chip]);
+        ASSERT_TRUE(tip) << chip;
+        EXPECT_EQ(tip->object().alpha, chip < 2 ? 1 : 0.5f) << chip;
+    }
+}
+
+TEST_F(SkillDialogs, ARunePopUpAsksForItsMaterialsAndAtTheTopOrUngainedShowsItsTip) {
+    hero()._charState._level = 60;
+    hero()._charState._skill_states.at(0) = {10, 2, 5, 0};
+    hero().InitSkill();
+    const auto skill = hero().GetSkill(0);
+    const auto material = SkillRune::GetUpgradeMatType(skill->_skill_runes[0]._units[0]._type);
+    Give(material, 2);
+    SingleSkillBonusDlg& dialog = *SingleSkillBonusDlg::Instance();
+    TakeTips();
+    dialog.ShowUp(&hero(), skill, 0, true, 4);
+    RunFor(0.5f);
+    Label* count = Labelled(*WholeCanvas().Find("skill_rune"), "x3");
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->color(), (Color{1, 0, 0}));
+    dialog.OnClickUpgrade();
+    ExpectTip("tip_no_rune");
+    EXPECT_EQ(bag().GetItemCount(material), 2);
+    EXPECT_EQ(skill->_skill_runes[0].GetLevel(), 2);
+
+    dialog.ShowUp(&hero(), skill, 1, true, 7);
+    RunFor(0.5f);
+    EXPECT_FALSE(Shown("rune_upgrade"));
+    EXPECT_THAT(probe::VisibleTexts(), Contains(text::Format("tip_max_level", 7)));
+    dialog.OnClickUpgrade();
+    ExpectTip("tip_no_rune");
+    EXPECT_EQ(skill->_skill_runes[1].GetLevel(), 5);
+
+    dialog.ShowUp(&hero(), skill, 2, false, 10);
+    RunFor(0.5f);
+    EXPECT_THAT(probe::VisibleTexts(),
+                testing::IsSupersetOf({text::Format("ui_gain_skill_bonus_detail", 10),
+                                       text::Get("ui_skill_bonus") + "-" + skill->_skill_runes[2].GetSkillRuneName()}));
+}
+
+// A passive or leader skill shows its own marker, no mana cost and no rune chips.
+TEST_F(SkillDialogs, APassiveOrLeaderPopUpShowsItsMarkerAndNoChips) {
+    const std::string basic = text::Get("ui_skilltype_basic"), anger = text::Get("ui_skilltype_anger");
+    SingleSkillShowDlg& dialog = *SingleSkillShowDlg::Instance();
+    dialog.Show(hero().GetSkill(0), &hero(), false);
+    for (const bool leader : {false, true}) {
+        auto skill = std::make_shared<SkillPassive>();
+        skill->_name = hero().GetSkill(0)->_name;
+        skill->_leader_skill = leader;
+        skill->SetLevel(1, -1, -1, -1, nullptr);
+        dialog.Show(skill, &hero(), false);
+        RunFor(0.5f);
+        const auto texts = probe::VisibleTexts();
+        EXPECT_THAT(texts, Contains(text::Get(leader ? "ui_skilltype_leader" : "ui_skilltype_passive"))) << leader;
+        EXPECT_THAT(texts, Not(Contains(basic))) << leader;
+        EXPECT_THAT(texts, Not(Contains(anger))) << leader;
+        EXPECT_THAT(texts, Not(Contains(testing::StartsWith(text::Get("ui_cost_mp"))))) << leader;
+        for (int chip = 0; chip < 3; ++chip) EXPECT_FALSE(Shown(fmt::format("rune_chip_{}", chip))) << leader;
+    }
 }
 
 }  // namespace

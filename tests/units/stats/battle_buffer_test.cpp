@@ -56,6 +56,15 @@ TEST(BattleBufferTest, KeysFallIntoTheirSetsAndFindTheirEffects) {
     EXPECT_EQ(BattleBuffer()._duration, 5);
 }
 
+TEST_F(BufferStoreTest, EveryUnitIsMadeWithAnEmptyStoreOfItsOwn) {
+    CharControl& hero = MakeHero();
+    CharControl& enemy = MakeEnemy(eMoHunType::ShaChong);
+    for (CharControl* unit : {&hero, &enemy}) {
+        EXPECT_EQ(unit->_bufferManager._self, unit);
+        EXPECT_TRUE(unit->_bufferManager._battleBuffer.empty() && unit->_bufferManager._battleLightring.empty());
+    }
+}
+
 TEST_F(BufferStoreTest, BuffsAreStoredReadByTheSheetAndTakenOffByKind) {
     CharControl& hero = MakeHero();
     BufferManager& store = hero._bufferManager;
