@@ -43,4 +43,25 @@ TEST_F(BattleSoulBanner, ASoulsPictureRisesStaysAndFadesWithinItsOwnLife) {
     EXPECT_FALSE(second);  // 1.12 s
 }
 
+// Whatever the template held, the banner starts small, low and clear, and its own routines do not carry its life.
+TEST_F(BattleSoulBanner, TheBannerStartsFromItsOwnPlaceAndOutlivesItsOwnRoutines) {
+    Object& display = Canvas::Layer(CanvasLayer::Popups).AddChild("display");
+    Object& banner = Utils::QuickInstantiate(GlobalThings::Instance()->_battle_mohun_show_obj, display);
+    banner.position = {5, 7, 3};
+    banner.scale = Vec3(2);
+    banner.alpha = 1;
+    const Ref<Object> shown(&banner);
+    BattleMoHun& soul = *banner.Get<BattleMoHun>();
+    soul.Setup(eMoHunType::MuZhuangTZ);
+    EXPECT_EQ(banner.GetBelow<Sprite>(true)->picture().path(), "MoHun/MuZhuang");
+    EXPECT_EQ(std::tuple(banner.position, banner.scale, banner.alpha),
+              std::tuple(Vec3(0, 100, 0), Vec3(0.5f, 0.5f, 1), 0.f));
+    Step(5);
+    soul.StopRoutines();
+    Step(38);
+    EXPECT_TRUE(shown);  // 0.86 s
+    Step(3);
+    EXPECT_FALSE(shown);  // 0.92 s
+}
+
 }  // namespace

@@ -172,6 +172,105 @@ TEST_F(LoadingTest, ADockSlotIsTheLowestFreeAndASectionListsBySlot) {
     EXPECT_FALSE(DataControl::GetDockDirectPut());
 }
 
+std::map<std::string, store::Value> Snapshot() {
+    std::map<std::string, store::Value> values;
+    for (const std::string& key : store::Keys()) values.emplace(key, *store::Find(key));
+    return values;
+}
+
+TEST_F(LoadingTest, AFullDockSectionRefusesAndEverySectionKeepsToItsOwnSlots) {
+    for (int id = 0; id < 32; ++id) Plant("dock2_item" + std::to_string(id), Piece(), id);
+    const int version = SaveVersion();
+    const auto before = Snapshot();
+    const auto piece = Piece();
+    piece->_save_id = 99;
+    EXPECT_FALSE(DataControl::AddToDock(2, *piece));
+    EXPECT_EQ(piece->_save_id, 99);
+    EXPECT_EQ(Snapshot(), before);
+
+    EXPECT_TRUE(DataControl::AddToDock(1, *piece));
+    EXPECT_EQ(piece->_save_id, 0);
+    EXPECT_EQ(Stored("dock1_item0"), StoredText(*piece));
+
+    // A soul goes in whole, in its own section, and comes back with the slot it was given.
+    const auto soul = Soul(eMoHunType::WangHun, 2, 25);
+    soul->_type_subs = {eMoHunType::ShaChong, eMoHunType::WangHun};
+    soul->_bag_pos = 14;
+    EXPECT_TRUE(DataControl::AddMoHunToDock(3, *soul));
+    EXPECT_EQ(soul->_save_id, 0);
+    EXPECT_EQ(Stored("dock3_item0"), R"({"type":206,"type_sub":"100|206","star":2,"level":25,"bag_pos":14,"hz":0})");
+    store::Set("dock3_item3", R"({"type":0,"type_sub":"","star":1,"level":12,"bag_pos":5,"hz":0})");
+    const auto docked = DataControl::GetMoHunDockItems(3);
+    ASSERT_EQ(docked.size(), 2u);
+    EXPECT_EQ(std::tuple(docked[1]->_save_id, docked[1]->_type, docked[1]->_star, docked[1]->_level,
+                         docked[1]->_bag_pos, docked[1]->_hunzhu_info),
+              std::tuple(3, eMoHunType::KuLou, 1, 12, 5, 0));
+    EXPECT_TRUE(docked[1]->_type_subs.empty());
+
+    // Keys past the last slot are neither listed nor cleared.
+    Plant("dock0_item31", Piece(), 0);
+    Plant("dock0_item32", Piece(), 1);
+    Plant("dock0_item40", Piece(), 2);
+    ASSERT_EQ(DataControl::GetEquipDockItems(0).size(), 1u);
+    EXPECT_EQ(DataControl::GetEquipDockItems(0)[0]->_save_id, 31);
+    for (int d = 0; d < 4; ++d) DataControl::SetDockUnlockLv(d, d + 1);
+    DataControl::SetDockDirectGet(true);
+    DataControl::SetDockDirectPut(true);
+    DataControl::ClearDock();
+    for (int d = 0; d < 4; ++d) {
+        EXPECT_THAT(DataControl::GetEquipDockItems(d), IsEmpty()) << d;
+        EXPECT_FALSE(store::Has("dock_unlocklv_" + std::to_string(d))) << d;
+    }
+    EXPECT_TRUE(store::Has("dock0_item32"));
+    EXPECT_TRUE(store::Has("dock0_item40"));
+    EXPECT_TRUE(DataControl::GetDockDirectGet());
+    EXPECT_TRUE(DataControl::GetDockDirectPut());
+    EXPECT_EQ(SaveVersion(), version);
+}
+
+TEST_F(LoadingTest, ADockedItemIsRewrittenOrRemovedOnlyWhereItIsStored) {
+    const auto kept = Piece(), absent = Piece();
+    ASSERT_TRUE(DataControl::AddToDock(1, *kept));
+    ASSERT_TRUE(DataControl::AddToDock(1, *absent));
+    DataControl::RemoveFromDock(1, absent->_save_id);
+    const int version = SaveVersion();
+    const std::string old_text = StoredText(*kept);
+    ASSERT_TRUE(kept->_data.Forge());
+    ASSERT_NE(StoredText(*kept), old_text);
+    DataControl::RefreshDockEquipment(1, *kept);
+    DataControl::RefreshDockEquipment(1, *absent);
+    EXPECT_EQ(Stored("dock1_item0"), StoredText(*kept));
+    EXPECT_FALSE(store::Has("dock1_item1"));
+    const auto before = Snapshot();
+    DataControl::RemoveFromDock(1, 5);
+    EXPECT_EQ(Snapshot(), before);
+
+    DataControl::SetDockItem(2, 7, old_text);
+    EXPECT_EQ(Stored("dock2_item7"), old_text);
+    DataControl::SetDockItem(2, 7, {});
+    EXPECT_FALSE(store::Has("dock2_item7"));
+    DataControl::SetDockItem(0, 0, "");
+    EXPECT_FALSE(store::Has("dock0_item0"));
+    EXPECT_EQ(DataControl::GetDockPageStr(3, 5, 1), "");
+    DataControl::ClearDock();
+    EXPECT_EQ(SaveVersion(), version);
+
+    // An unlock level of each section, and the two switches, on only for a stored 1.
+    EXPECT_EQ(DataControl::GetDockUnlockLv(2), 0);
+    DataControl::SetDockUnlockLv(2, 3);
+    EXPECT_EQ(store::Get<int>("dock_unlocklv_2"), 3);
+    EXPECT_EQ(DataControl::GetDockUnlockLv(1), 0);
+    for (const auto& [stored, on] : {std::pair{1, true}, {2, false}, {0, false}}) {
+        store::Set("dock_direct_get", stored);
+        EXPECT_EQ(DataControl::GetDockDirectGet(), on) << stored;
+        EXPECT_FALSE(DataControl::GetDockDirectPut());
+    }
+    DataControl::SetDockDirectPut(true);
+    DataControl::SetDockDirectGet(false);
+    EXPECT_EQ(store::Get<int>("dock_direct_put"), 1);
+    EXPECT_EQ(store::Get<int>("dock_direct_get", -1), 0);
+}
+
 store::Value Damage(std::string text, Random& random) {
     const std::string wild[] = {"-1", "99999999999", "1e308", "-2147483648", "null", "\"\"", "[]", "\xff", "}"};
     const int at = random.Range(0, static_cast<int>(text.size()));

@@ -91,4 +91,61 @@ TEST_F(ShopStockTest, TheMistShopKeepsItsCounts) {
     EXPECT_THAT(DataControl::GetMistShopState(), ElementsAre(2, 0, -1));
 }
 
+TEST_F(ShopStockTest, AnEmptyStockIsStoredEmptyAndOnlyASoldMarkOf1CountsAsSold) {
+    DataControl::SetShopItems({Stack(ShouGu, 1), Piece()}, {}, "dia_");
+    const int version = SaveVersion();
+    DataControl::SetShopItems({}, {}, "dia_");
+    EXPECT_TRUE(store::Has("dia_shop_state"));
+    EXPECT_EQ(Stored("dia_shop_state"), "");
+    EXPECT_TRUE(store::Has("dia_shop_item_1"));
+    EXPECT_THAT(DataControl::GetShopItems("dia_"), IsEmpty());
+    EXPECT_THAT(DataControl::GetShopMoHuns("dia_"), IsEmpty());
+    EXPECT_EQ(DataControl::GetShopItemStr("dia_"), "");
+
+    DataControl::SetShopStateStr("dia_", "h|h");
+    store::Set("dia_shop_mohun_0", R"({"mh_type":5,"sold":2})");
+    store::Set("dia_shop_mohun_1", R"({"mh_type":5,"sold":1})");
+    const auto offers = DataControl::GetShopMoHuns("dia_");
+    ASSERT_THAT(offers, SizeIs(2));
+    EXPECT_FALSE(offers[0]->_locked);
+    EXPECT_TRUE(offers[1]->_locked);
+
+    // The cloud's text of the equipment leaves the materials out.
+    DataControl::SetShopStateStr("ei_", "e|m|e|h");
+    for (const auto& [key, text] : {std::pair{"ei_shop_item_0", "A"}, {"ei_shop_item_1", "B"}, {"ei_shop_item_2", "C"}})
+        store::Set(key, text);
+    EXPECT_EQ(DataControl::GetShopItemStr("ei_"), "A|C");
+    DataControl::SetShopMoHunStr("ei_", "P||Q");
+    EXPECT_EQ(Stored("ei_shop_mohun_0"), "P");
+    EXPECT_FALSE(store::Has("ei_shop_mohun_1"));
+    EXPECT_EQ(Stored("ei_shop_mohun_2"), "Q");
+
+    DataControl::SetMistShopState({1});
+    DataControl::SetShopItemStr("ei_", "A");
+    DataControl::SetLastRefreshShopTime(5);
+    EXPECT_EQ(SaveVersion(), version);
+}
+
+TEST_F(ShopStockTest, RefreshTimesKeepTheirWholeSecondsAndEachSwitchItsOwnKey) {
+    EXPECT_EQ(DataControl::GetLastRefreshYSJShopTime(), 0);
+    DataControl::SetLastRefreshYSJShopTime(63'776'000'000);
+    DataControl::SetYSJRefreshTime(3);
+    EXPECT_EQ(DataControl::GetLastRefreshYSJShopTime(), 63'776'000'000);
+    EXPECT_EQ(store::Get<int64_t>("lastrefreshysjshop"), 63'776'000'000);
+    EXPECT_EQ(DataControl::GetLastRefreshShopTime(), 0);
+    EXPECT_EQ(DataControl::GetYSJRefreshTime(), 3);
+    EXPECT_EQ(DataControl::GetDiamondRefreshTime(), 0);
+
+    store::Set("shop_qr", 2);
+    store::Set("yyshop_qr", 1);
+    EXPECT_FALSE(DataControl::GetShopQuickRefresh());
+    EXPECT_FALSE(DataControl::GetShopQuickBuy());
+    EXPECT_TRUE(DataControl::GetYYShopQuickRefresh());
+    DataControl::SetShopQuickBuy(true);
+    DataControl::SetYYShopQuickRefresh(false);
+    EXPECT_EQ(store::Get<int>("shop_qb"), 1);
+    EXPECT_EQ(store::Get<int>("yyshop_qr", -1), 0);
+    EXPECT_EQ(store::Get<int>("shop_qr"), 2);
+}
+
 }  // namespace

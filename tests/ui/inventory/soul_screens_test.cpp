@@ -738,4 +738,106 @@ TEST_F(SoulScreens, AGemIsPluggedFreeAndTakenOutForTheCostOfItsStar) {
     EXPECT_EQ(data().GetGold(), 40'000);
 }
 
+TEST_F(SoulScreens, AnEmptiedCardShowsNothingOfTheSoulItHeld) {
+    MoHunItemControl& card = Card();
+    const auto soul = MoHun::GenerateMoHunBuType(KuLou);
+    soul->_star = 5;
+    soul->_level = 60;
+    soul->_hunzhu_info = 5033;
+    soul->_type_subs = {ShaChong};
+    card.Setup(soul);
+    card.SetAsType(Role::Show);
+    ASSERT_FALSE(Bonuses(card).empty());
+    ASSERT_TRUE(card._hunzhu_sign->object().active());
+
+    card.Setup(nullptr);
+    EXPECT_EQ(card.GetItem(), nullptr);
+    EXPECT_EQ(card._icon->picture().path(), "Bags/Souls");
+    EXPECT_TRUE(std::ranges::none_of(card._stars->_stars, [](const auto& mark) { return mark->active(); }));
+    EXPECT_EQ(card._lb_name->text(), "");
+    EXPECT_EQ(card._lb_lv->text(), "");
+    EXPECT_TRUE(Bonuses(card).empty());
+    EXPECT_EQ(card._hunzhu_attr, nullptr);
+    EXPECT_FALSE(card._bottom_btn->active());
+    EXPECT_FALSE(card._sell_btn->active());
+    EXPECT_FALSE(card._hunzhu_sign->object().active());
+}
+
+TEST_F(SoulScreens, ACardsLevelStopsAtTheTopOfItsStarAndItsStarAtTheHighest) {
+    MoHunItemControl& card = Card();
+    struct Case {
+        int star, level, after;
+    };
+    for (const Case& c : {Case{1, 19, 20}, Case{1, 20, 20}, Case{0, 10, 10}, Case{3, 39, 40}}) {
+        const auto soul = MoHun::GenerateMoHunBuType(KuLou);
+        soul->_star = c.star;
+        soul->_level = c.level;
+        card.Setup(soul);
+        card.LevelUp();
+        EXPECT_EQ(soul->_level, c.after) << c.star << " " << c.level;
+        EXPECT_EQ(card._type_name->text(), std::to_string(c.after));
+    }
+
+    data()._maxMoHunStar = 4;
+    const auto below = MoHun::GenerateMoHunBuType(KuLou), top = MoHun::GenerateMoHunBuType(KuLou);
+    below->_star = 3;
+    below->_level = 40;
+    below->_type_subs = {ShaChong};
+    top->_star = 4;
+    top->_level = 50;
+    top->_type_subs = {ShaChong, KuLouWuShi, BianFu};
+    card.Setup(below);
+    card.StarUp(WangHun);
+    EXPECT_EQ(std::pair(below->_star, below->_level), std::pair(4, 40));
+    EXPECT_THAT(below->_type_subs, ElementsAre(ShaChong, WangHun));
+    card.Setup(top);
+    card.StarUp(WangHun);
+    EXPECT_EQ(top->_star, 4);
+    EXPECT_THAT(top->_type_subs, ElementsAre(ShaChong, KuLouWuShi, BianFu));
+}
+
+TEST_F(SoulScreens, InMaterialModeTheChoiceGoesToThePopUpAndStaysInTheBag) {
+    const auto soul = Own(KuLou, 1, 20), food = Own(KuLou, 1, 11);
+    Open(soul);
+    std::vector<std::string>& sounds = Sounds();
+    ASSERT_TRUE(chooser().ShowSelectMoHunDlg(soul, {{food, 1}}, false));
+    Step();
+    EXPECT_THAT(probe::VisibleTexts(), testing::Contains(text::Get("ui_soul_choose_material")));
+    EXPECT_THAT(probe::VisibleTexts(), testing::Not(testing::Contains(text::Get("ui_soul_choose"))));
+    EXPECT_EQ(chooser()._cur_item->GetItem(), soul);
+    EXPECT_FALSE(chooser()._cur_item->_bottom_btn->active());
+    EXPECT_FALSE(chooser()._cur_item->_sell_btn->active());
+
+    chooser().OnSelectMoHun(food);
+    EXPECT_FALSE(chooser()._dlg->active());
+    EXPECT_EQ(popup()._lb_starup_need->text(), "1" + text::Get("ui_star") + " " + MoHun::GetName(KuLou, true));
+    EXPECT_GE(SoulBag::Instance()->PosOf(*food), 0);
+    EXPECT_THAT(sounds, ElementsAre("EquipMoHun"));
+}
+
+TEST_F(SoulScreens, AGemRowWithAStackOffersItsCountAndOneWithoutShowsTheEmptySlot) {
+    Object& panel = Canvas::Layer(CanvasLayer::Popups).AddChild("panel");
+    ChooseHunZhuControl& row = *View::Of<ChooseHunZhuControl>().Build(panel).Get<ChooseHunZhuControl>();
+    const auto stack = socket_gems::GemOf(5033);
+    row.Setup(stack, 7, false);
+    EXPECT_TRUE(row._right_btn_lb->object().parent()->active());
+    EXPECT_EQ(row._right_btn_lb->text(), text::Get("ui_equipment_plug"));
+    EXPECT_TRUE(row._count_lb->object().active());
+    EXPECT_EQ(row._count_lb->text(), "7");
+    EXPECT_EQ(std::pair(row._icon->object().scale, row._icon->color()), std::pair(Vec3(1), kWhite));
+    EXPECT_EQ(std::ranges::count_if(row._stars->_stars, [](const auto& mark) { return mark->active(); }), 3);
+    row.Setup(stack, 1, true);
+    EXPECT_EQ(row._right_btn_lb->text(), text::Get("ui_equipment_drop"));
+    EXPECT_FALSE(row._count_lb->object().active());
+
+    row.Setup(nullptr, 0, true);
+    EXPECT_FALSE(row._right_btn_lb->object().parent()->active());
+    EXPECT_FALSE(row._count_lb->object().active());
+    EXPECT_EQ(row._icon->picture(), GlobalThings::Instance()->_gem_empty);
+    EXPECT_EQ(std::pair(row._icon->object().scale, row._icon->color()), std::pair(Vec3(0.5f, 0.5f, 1), kBlack));
+    EXPECT_EQ(row._name->text(), text::Get("ui_empty_hunzhu_slot"));
+    EXPECT_EQ(row._desc->text(), "");
+    EXPECT_TRUE(std::ranges::none_of(row._stars->_stars, [](const auto& mark) { return mark->active(); }));
+}
+
 }  // namespace

@@ -105,6 +105,70 @@ TEST_F(TeamStorageTest, SkillOrdersHaveTheirExactForm) {
     EXPECT_THAT(data().GetHeroActionSinglePriority(2), ElementsAre(2));
 }
 
+TEST_F(TeamStorageTest, APresetBelow1UsesTheBareKeysAndAnyOtherItsOwn) {
+    store::Set("team_pos", "0|-1|-1|-1|-1|-1");
+    store::Set("team_pos_2", "-1|-1|-1|0|-1|-1");
+    data().SetCurTeamSetIndex(-1);
+    EXPECT_THAT(data().GetTeamPositions(), ElementsAre(0, -1, -1, -1, -1, -1));
+    data().SetTeamLeaderHeroIndex(4);
+    EXPECT_EQ(store::Get<int>("team_leader"), 4);
+    data().SetCurTeamSetIndex(2);
+    EXPECT_THAT(data().GetTeamPositions(), ElementsAre(-1, -1, -1, 0, -1, -1));
+    data().SetTeamLeaderHeroIndex(5);
+    EXPECT_EQ(store::Get<int>("team_leader_2"), 5);
+    EXPECT_EQ(store::Get<int>("team_leader"), 4);
+
+    // A preset without a team of its own reads the first team, and the cloud's text is always preset 0's.
+    store::Set("team_pos", "3|4|5|-1|-1|-1");
+    data().SetCurTeamSetIndex(1);
+    EXPECT_THAT(data().GetTeamPositions(), ElementsAre(-1, 0, -1, -1, -1, -1));
+    EXPECT_EQ(data().GetTeamLeaderHeroIndex(), 0);
+    data().SetTeamPositionStr("5|4|3|2|1|0");
+    EXPECT_EQ(Stored("team_pos"), "5|4|3|2|1|0");
+    EXPECT_FALSE(store::Has("team_pos_1"));
+
+    // The free slot is sought in the active preset's team.
+    store::Set("team_pos", "-1|-1|-1|-1|-1|-1");
+    store::Set("team_pos_1", "-1|0|1|-1|-1|-1");
+    data().SetCurTeamSetIndex(1);
+    EXPECT_EQ(data().GetNextValidHeroPos(eHeroPositionType::Front), 0);
+}
+
+TEST_F(TeamStorageTest, ASwitchedOrderIsReadOnlyFromExactlyTwoParts) {
+    struct Case {
+        const char* stored;
+        bool on;
+        std::vector<int> order;
+    };
+    for (const Case& c : {Case{nullptr, false, {}}, Case{"1:", true, {}}, Case{"1:3:4", true, {}},
+                          Case{"2:3", false, {3}}, Case{"1:5--6", true, {5, 6}}, Case{"0", false, {}}}) {
+        if (c.stored) {
+            store::Set("hero4_aps", c.stored);
+        } else {
+            store::Delete("hero4_aps");
+        }
+        EXPECT_EQ(data().GetHeroActionSinglePriorityEnable(4), c.on) << (c.stored ? c.stored : "absent");
+        EXPECT_EQ(data().GetHeroActionSinglePriority(4), c.order) << (c.stored ? c.stored : "absent");
+    }
+    EXPECT_THAT(data().GetHeroActionPriority(5), IsEmpty());
+    store::Set("hero3_aps", "1:0-1");
+    data().SetHeroActionBossPriority(3, false, {4, 2});
+    EXPECT_THAT(data().GetHeroActionSinglePriority(3), ElementsAre(0, 1));
+}
+
+TEST_F(TeamStorageTest, TeamAndSkillOrderWritesLeaveTheSaveVersion) {
+    const int version = data().GetSaveVersion();
+    data().SetTeamPositions({0, -1, -1, -1, -1, -1});
+    data().SetTeamLeaderHeroIndex(0);
+    data().SetCurTeamSetIndex(1);
+    data().SetTeamSetTongBu(true);
+    data().SetTeamPositionStr("5|4|3|2|1|0");
+    data().SetHeroActionPriority(0, {1});
+    data().SetHeroActionSinglePriority(0, true, {1});
+    data().SetHeroActionBossPriority(0, true, {1});
+    EXPECT_EQ(data().GetSaveVersion(), version);
+}
+
 TEST_F(RosterTest, TheAverageLevelIsThatOfTheFiveHighestHires) {
     hero(0)._charState._level = 3;
     data().UnlockHero(1, 4);
@@ -116,6 +180,42 @@ TEST_F(RosterTest, TheAverageLevelIsThatOfTheFiveHighestHires) {
     EXPECT_EQ(data().GetHeroMaxLevel(true), 3);
     TestBed::Instance()->_force_avg_lv = 60;
     EXPECT_EQ(data().GetHeroAvgLevel(), 60);
+}
+
+TEST_F(RosterTest, OnlyTheFiveHighestHiresCountAndTheQueriesWriteNothing) {
+    hero(0)._charState._level = 19;
+    for (int i = 1; const int level : {20, 19, 1, 19, 19, 2}) data().UnlockHero(i++, level);
+    for (int i = 7; i < 11; ++i) hero(i)._charState._level = 90;
+    const auto before = store::Keys();
+    const int version = data().GetSaveVersion();
+    EXPECT_EQ(data().GetHeroAvgLevel(), 19);
+    EXPECT_EQ(hero(1)._charState._level, 20);
+    EXPECT_EQ(data().GetHeroMaxLevelWithRound(), 90);
+    data().GetBriefHeroInfo();
+    data().GetTeamExtraGold();
+    data().GetTeamExtraExp();
+    data().GetUnlockedHeroCount();
+    data().GetHeroMaxLevel(true);
+    EXPECT_EQ(store::Keys(), before);
+    EXPECT_EQ(data().GetSaveVersion(), version);
+
+    // The last hero's piece ends with its name when it has no skills.
+    hero(15)._charState._skill_states.clear();
+    EXPECT_THAT(data().GetBriefHeroInfo(), EndsWith(R"(|hero15:"})"));
+
+    EXPECT_EQ(data().GetHeroReduceHireGold(), 0);
+    EXPECT_EQ(data().GetHeroExtraGold(), 0);
+    EXPECT_EQ(data().GetHeroExtraBattleGold(true), 0);
+    EXPECT_EQ(data().GetHeroExtraBattleGold(false), 0);
+    data()._heroExtraArtifact = 2.5f;
+    data()._heroExtraPetFood = -1;
+    EXPECT_EQ(data().GetHeroExtraArtifact(), 2.5f);
+    EXPECT_EQ(data().GetHeroExtraPetFood(), 0);
+    data().BackupHeroExtra();
+    EXPECT_EQ(std::pair(data()._heroExtraArtifact, data()._heroExtraPetFood), std::pair(0.f, 0.f));
+    data()._heroExtraPetFood = 3;
+    data().ClearBackupHeroExtra();
+    EXPECT_EQ(data().GetHeroExtraPetFood(), 0);
 }
 
 TEST_F(RosterTest, TheHighestLevelOfAnEmptyTeamIs0AndSomeAnswersAreAlways0) {
