@@ -69,7 +69,9 @@ int DataControl::GetHeroAvgLevel() const {
     if (levels.empty()) return 1;  // only before the save is loaded
     std::ranges::sort(levels, std::greater());
     levels.resize(std::min(levels.size(), kHeroesInAverage));
-    return std::reduce(levels.begin(), levels.end()) / static_cast<int>(levels.size());
+    const int average = std::reduce(levels.begin(), levels.end()) / static_cast<int>(levels.size());
+    LogDebug("AVG LV:{}", average);
+    return average;
 }
 
 int DataControl::GetHeroMaxLevel(bool only_team) const {

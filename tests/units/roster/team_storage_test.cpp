@@ -1,4 +1,5 @@
 #include "core/test_bed.h"
+#include "platform/base/log.h"
 #include "platform/store/store.h"
 #include "support/hero_test.h"
 
@@ -216,6 +217,21 @@ TEST_F(RosterTest, OnlyTheFiveHighestHiresCountAndTheQueriesWriteNothing) {
     data()._heroExtraPetFood = 3;
     data().ClearBackupHeroExtra();
     EXPECT_EQ(data().GetHeroExtraPetFood(), 0);
+}
+
+TEST_F(RosterTest, TheAverageLevelKeepsTheRosterInOrderAndIsLogged) {
+    // Shared, as lines keep coming after the test's own body.
+    const auto logs = std::make_shared<std::vector<std::string>>();
+    logging::Written().Connect(*this, [logs](logging::Level level, const std::string& line) {
+        if (level == logging::Level::Debug) logs->push_back(line);
+    });
+    hero(0)._charState._level = 3;
+    data().UnlockHero(1, 9);
+    data().UnlockHero(2, 5);
+    EXPECT_EQ(data().GetHeroAvgLevel(), 5);
+    EXPECT_EQ(std::tuple(hero(0)._charState._level, hero(1)._charState._level, hero(2)._charState._level),
+              std::tuple(3, 9, 5));
+    EXPECT_THAT(*logs, testing::Contains("AVG LV:5"));
 }
 
 TEST_F(RosterTest, TheHighestLevelOfAnEmptyTeamIs0AndSomeAnswersAreAlways0) {
