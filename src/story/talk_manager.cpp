@@ -38,13 +38,15 @@ constexpr Vec2 kCalmBand{1800, 420};
 constexpr float kCoverShare = 0.35f, kFadedAlpha = 0.4f, kFadeSeconds = 0.2f;
 // A leader this near the one he has walked up to, whose figure on the screen overlaps his by more than this share of
 // the narrower one's width, steps round him to stand at his side: as near as they may stand apart, up to the farthest,
-// in steps of the last. He takes this long about it, and his way round is judged at this many points.
+// in steps of the last.
 constexpr float kNearEnoughToStepRound = 0.6f, kSideBySide = 0.1f;
 constexpr float kNearestBeside = 0.28f, kFarthestBeside = 0.8f, kBesideStep = 0.02f;
 // Where there is no room at his side, the leader may stand nearer the camera than he, by up to this, in these steps.
 constexpr float kMostNearer = 0.6f, kNearerStep = 0.1f;
-constexpr float kStepRoundSeconds = 0.3f;
+// His way round is judged at this many points.
 constexpr int kStepsRound = 8;
+// The rest of the team stands this far apart beyond him.
+constexpr float kTeamGapBeside = 0.3f;
 
 // How much two figures on the screen overlap, side by side: a share of the narrower one's width.
 float SideOverlap(const Rect& one, const Rect& other) {
@@ -239,10 +241,41 @@ Routine TalkManager::StepRoundTheSpeaker(Vec3 spot) {
             leader->_cur_anim_state == ePlayerAnimState::Idle)
             break;
     }
-    _stepping_round = false;
-    if (!leader || !npc) co_return;
+    if (!leader || !npc) {
+        _stepping_round = false;
+        co_return;
+    }
     leader->SlowLookAt(npc->object().WorldPosition(), 500, false);
     npc->ShowTalking(leader->object().WorldPosition());
+    // The rest of the team stands on beyond him in a row, away from the one he talks to, as far as there is room.
+    MapControl& map = *MapControl::Instance();
+    const Vec3 stand = leader->object().WorldPosition();
+    const Vec3 away = Normalised((stand - npc->object().WorldPosition()) * Vec3(1, 0, 1));
+    const WalkRoute route(*map._map_thing_p, &npc->object());
+    std::vector<Ref<PlayerControl>> aside;
+    for (int index = 1; CharControl* member = map.GetMapHeroByIndex(index); ++index) {
+        PlayerControl* hero = member->GetMapHero();
+        const Vec3 place = stand + away * (kTeamGapBeside * static_cast<float>(index));
+        if (!hero || !route.IsOpen(place)) break;
+        hero->StandAside(place);
+        aside.emplace_back(hero);
+    }
+    // Until they stand there, none of them is faded for crossing before him on the way.
+    for (float waited = 0; waited < 1.5f; waited += 0.05f) {
+        co_await Seconds(0.05f);
+        if (std::ranges::none_of(aside, [](const Ref<PlayerControl>& hero) {
+                return hero && hero->_cur_anim_state != ePlayerAnimState::Idle;
+            }))
+            break;
+    }
+    _stepping_round = false;
+}
+
+void TalkManager::CallTheTeamIn() {
+    MapControl& map = *MapControl::Instance();
+    for (int index = 1; CharControl* member = map.GetMapHeroByIndex(index); ++index) {
+        if (PlayerControl* hero = member->GetMapHero()) hero->FallIn();
+    }
 }
 
 void TalkManager::RevealTheSpeaker() {
@@ -522,6 +555,7 @@ void TalkManager::OnCameraUpdate(float value) {
 void TalkManager::OnChatEnd() {
     // Another talk has begun while the panel slid away, and will end in its own time.
     if (_showing_talk) return;
+    CallTheTeamIn();
     _tap_catcher->SetActive(false);
     CalmTheButtons();
     if (!BattleControl::Instance()->InBattle()) MapControl::Instance()->AbortMapProcess(false);

@@ -165,6 +165,8 @@ private:
     // and the camera in a talk that he did not begin, that hero fades while the talk lasts.
     std::optional<Vec3> SpotBesideTheSpeaker() const;
     Routine StepRoundTheSpeaker(Vec3 spot);
+    // The heroes who stood aside for a talk follow the leader again.
+    void CallTheTeamIn();
     void RevealTheSpeaker();
     const Object* SpeakerOf(int line) const;
     void OnChatEnd();

@@ -911,6 +911,51 @@ TEST_F(TalkTest, ALeaderBeforeTheSpeakerStepsToHisSideOrFades) {
     }
 }
 
+// The rest of the team, that walked up behind the leader, stands on beyond him in a row for the talk, away from the
+// one he talks to, none of them before him; once the talk is over they follow the leader again.
+TEST_F(TalkTest, TheTeamStandsBesideTheLeaderForATalkAndFollowsHimAfter) {
+    SetTeam({0, 1, 2}, 5);
+    data().InitGotoMap();
+    RunFor(3);
+    ASSERT_EQ(map()._map_heros.size(), 3u);
+    PlayerControl& leader = *map()._main_hero;
+    const Vec3 start = leader.object().WorldPosition();
+    const Vec3 right = Normalised(Vec3(Camera::Main()->object().WorldMatrix()[0]) * Vec3(1, 0, 1));
+    const auto hero = [&](int index) -> PlayerControl& { return *map().GetMapHeroByIndex(index)->GetMapHero(); };
+    for (int index = 1; index < 3; ++index) hero(index).Place(start - Vec3(0, 0, 0.25f * index));
+    NpcRecord record{._model = "folk/archer", ._npc_name = {"小桃", "Little Tao"}};
+    record._chat_infos = _lines;
+    for (ChatInfo& line : record._chat_infos) line._name = record._npc_name;
+    Object& place = map()._map_thing_p->AddChild("speaker");
+    const Vec3 centre = start + Vec3(0, 0, 0.3f);
+    place.position = map()._map_thing_p->ToLocal(centre);
+    NPCActionControl& npc = place.Add<NPCActionControl>(record);
+    Step(2);
+    talk().ShowNpcTalk(npc, false);
+    RunFor(2);
+    const Rect spoken = LabelClearance::FigureBox(place);
+    float beyond = glm::dot(leader.object().WorldPosition() - centre, right);
+    ASSERT_GT(beyond, 0.25f);
+    for (int index = 1; index < 3; ++index) {
+        const Rect box = LabelClearance::FigureBox(hero(index).object());
+        const float shared = std::min(box.max.x, spoken.max.x) - std::max(box.min.x, spoken.min.x);
+        EXPECT_LE(std::max(0.f, shared) / std::min(box.size().x, spoken.size().x), 0.1f) << "hero " << index;
+        const float across = glm::dot(hero(index).object().WorldPosition() - centre, right);
+        EXPECT_GT(across, beyond + 0.2f) << "hero " << index;
+        beyond = across;
+        EXPECT_FLOAT_EQ(hero(index)._model->object().alpha, 1) << "hero " << index;
+    }
+    ReadTalk();
+    RunFor(1);
+    leader.MoveToTarget(leader.object().WorldPosition() - right * 1.5f);
+    RunFor(3);
+    for (int index = 1; index < 3; ++index) {
+        EXPECT_LT(FlatDistance(hero(index).object().WorldPosition(), hero(index - 1).object().WorldPosition()), 0.6f)
+            << "hero " << index << " no longer follows";
+    }
+    DestroyNow(place);
+}
+
 // The lowest edge, in pixels, of the boxes along the top of the map screen (those whose top is near the screen's)
 // that stand over the columns of `box`.
 float UnderTheTopBoxes(const Rect& box, Vec2 size) {

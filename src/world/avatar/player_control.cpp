@@ -265,6 +265,21 @@ void PlayerControl::FollowTarget(PlayerControl* follow_target, float distance) {
     if (follow_target) follow_target->_follower = this;
 }
 
+void PlayerControl::StandAside(Vec3 spot) {
+    if (!_follow_target) return;
+    _stood_aside_from = std::exchange(_follow_target, nullptr);
+    _path_points.clear();
+    MoveToTarget(spot);
+}
+
+void PlayerControl::FallIn() {
+    if (!_stood_aside_from) return;
+    _follow_target = std::exchange(_stood_aside_from, nullptr);
+    _path_points.clear();
+    _target_pos.reset();
+    _corners.clear();
+}
+
 void PlayerControl::StopWalk(bool clear_target) {
     if (clear_target) _follow_target = nullptr;
     _target_pos.reset();

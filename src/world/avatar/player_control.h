@@ -40,6 +40,10 @@ public:
     void FollowTarget(PlayerControl* follow_target, float distance);
     void ResetFollowRelation() { _follower = _follow_target = nullptr; }
     void SetFollower(PlayerControl* follower) { _follower = follower; }
+    // A follower leaves the chain to walk to a spot of his own, as the team stands for a talk, and takes his place in
+    // it again when called.
+    void StandAside(Vec3 spot);
+    void FallIn();
     void MoveToTarget(Vec3 target_pos);
     // Walks through these corners in turn, as a tap on the ground sends him; whoever follows is handed each corner.
     // `sought` is the one the tap walks him up to, if it was one.
@@ -105,6 +109,7 @@ private:
     bool _battle_mode = false;
     bool _is_showed_dead = false;
     Ref<PlayerControl> _follow_target, _follower;
+    Ref<PlayerControl> _stood_aside_from;  // the one he follows, while he stands aside
     float _follow_distance = 0.25f;
     std::optional<Vec3> _target_pos;
     std::deque<Vec3> _path_points;  // the trail of the one ahead
