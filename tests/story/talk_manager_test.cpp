@@ -38,6 +38,23 @@ protected:
         input::Post({input::Event::Kind::Up, at});
         Step();
     }
+    // Along the screen's width, and towards the camera, on the ground.
+    static Vec3 ScreenRight() { return Normalised(Vec3(Camera::Main()->object().WorldMatrix()[0]) * Vec3(1, 0, 1)); }
+    static Vec3 TowardsCamera() { return -Normalised(Vec3(Camera::Main()->object().WorldMatrix()[2]) * Vec3(1, 0, 1)); }
+    // How much two figures on the screen overlap, side by side: a share of the narrower one's width.
+    static float SideOverlap(const Rect& one, const Rect& other) {
+        const float shared = std::min(one.max.x, other.max.x) - std::max(one.min.x, other.min.x);
+        return std::max(0.f, shared) / std::min(one.size().x, other.size().x);
+    }
+    // Someone standing there on the map who speaks the fixture's lines.
+    NPCActionControl& PlaceSpeaker(Vec3 at) {
+        NpcRecord record{._model = "folk/archer", ._npc_name = {"小桃", "Little Tao"}};
+        record._chat_infos = _lines;
+        for (ChatInfo& line : record._chat_infos) line._name = record._npc_name;
+        Object& place = map()._map_thing_p->AddChild("speaker");
+        place.position = map()._map_thing_p->ToLocal(at);
+        return place.Add<NPCActionControl>(record);
+    }
     // Plays the village from its start and reads its opening talk to the end; false if no talk came.
     bool ReadTheOpeningTalk() {
         Play();
@@ -828,13 +845,8 @@ TEST_F(TalkTest, ALeaderBeforeTheSpeakerStepsToHisSideOrFades) {
     ASSERT_EQ(map()._map_heros.size(), 3u);
     PlayerControl& leader = *map()._main_hero;
     const Vec3 start = leader.object().WorldPosition();
-    const Vec3 right = Normalised(Vec3(Camera::Main()->object().WorldMatrix()[0]) * Vec3(1, 0, 1));
-    const Vec3 towards_camera = -Normalised(Vec3(Camera::Main()->object().WorldMatrix()[2]) * Vec3(1, 0, 1));
+    const Vec3 right = ScreenRight(), towards_camera = TowardsCamera();
     const auto alpha = [&](int index) { return map().GetMapHeroByIndex(index)->GetMapHero()->_model->object().alpha; };
-    const auto overlap = [](const Rect& one, const Rect& other) {
-        const float shared = std::min(one.max.x, other.max.x) - std::max(one.min.x, other.min.x);
-        return std::max(0.f, shared) / std::min(one.size().x, other.size().x);
-    };
     enum class Then { Right, Left, Nearer, Fades, Stays };
     struct Case {
         const char* where;
@@ -855,13 +867,9 @@ TEST_F(TalkTest, ALeaderBeforeTheSpeakerStepsToHisSideOrFades) {
         leader.Place(start);
         map().GetMapHeroByIndex(1)->GetMapHero()->Place(start + Vec3(3, 0, 0));
         map().GetMapHeroByIndex(2)->GetMapHero()->Place(start - Vec3(0, 0, 1.5f));
-        NpcRecord record{._model = "folk/archer", ._npc_name = {"小桃", "Little Tao"}};
-        record._chat_infos = _lines;
-        for (ChatInfo& line : record._chat_infos) line._name = record._npc_name;
-        Object& place = map()._map_thing_p->AddChild("speaker");
         const Vec3 centre = start + Vec3(0, 0, c.beyond);
-        place.position = map()._map_thing_p->ToLocal(centre);
-        NPCActionControl& npc = place.Add<NPCActionControl>(record);
+        NPCActionControl& npc = PlaceSpeaker(centre);
+        Object& place = npc.object();
         std::vector<Object*> posts;
         for (const Vec2 at : c.posts) {
             Object& post = map()._map_thing_p->AddChild("post");
@@ -873,7 +881,7 @@ TEST_F(TalkTest, ALeaderBeforeTheSpeakerStepsToHisSideOrFades) {
         if (c.walked_up) {
             talk().ShowNpcTalk(npc, false);
         } else {
-            talk().Start(talk().ShowTalkList(record._chat_infos, 0));
+            talk().Start(talk().ShowTalkList(npc._chat_infos, 0));
         }
         RunFor(0.8f);
         const Vec3 now = leader.object().WorldPosition();
@@ -889,7 +897,8 @@ TEST_F(TalkTest, ALeaderBeforeTheSpeakerStepsToHisSideOrFades) {
                     EXPECT_GT(c.then == Then::Right ? across : -across, 0.25f) << c.where;
                 }
                 EXPECT_LE(std::abs(across), 0.8f) << c.where;
-                EXPECT_LE(overlap(LabelClearance::FigureBox(leader.object()), LabelClearance::FigureBox(place)), 0.1f)
+                EXPECT_LE(SideOverlap(LabelClearance::FigureBox(leader.object()), LabelClearance::FigureBox(place)),
+                          0.1f)
                     << c.where;
                 EXPECT_FLOAT_EQ(alpha(0), 1) << c.where;
                 break;
@@ -920,16 +929,12 @@ TEST_F(TalkTest, TheTeamStandsBesideTheLeaderForATalkAndFollowsHimAfter) {
     ASSERT_EQ(map()._map_heros.size(), 3u);
     PlayerControl& leader = *map()._main_hero;
     const Vec3 start = leader.object().WorldPosition();
-    const Vec3 right = Normalised(Vec3(Camera::Main()->object().WorldMatrix()[0]) * Vec3(1, 0, 1));
+    const Vec3 right = ScreenRight();
     const auto hero = [&](int index) -> PlayerControl& { return *map().GetMapHeroByIndex(index)->GetMapHero(); };
     for (int index = 1; index < 3; ++index) hero(index).Place(start - Vec3(0, 0, 0.25f * index));
-    NpcRecord record{._model = "folk/archer", ._npc_name = {"小桃", "Little Tao"}};
-    record._chat_infos = _lines;
-    for (ChatInfo& line : record._chat_infos) line._name = record._npc_name;
-    Object& place = map()._map_thing_p->AddChild("speaker");
     const Vec3 centre = start + Vec3(0, 0, 0.3f);
-    place.position = map()._map_thing_p->ToLocal(centre);
-    NPCActionControl& npc = place.Add<NPCActionControl>(record);
+    NPCActionControl& npc = PlaceSpeaker(centre);
+    Object& place = npc.object();
     Step(2);
     talk().ShowNpcTalk(npc, false);
     RunFor(2);
@@ -937,9 +942,7 @@ TEST_F(TalkTest, TheTeamStandsBesideTheLeaderForATalkAndFollowsHimAfter) {
     float beyond = glm::dot(leader.object().WorldPosition() - centre, right);
     ASSERT_GT(beyond, 0.25f);
     for (int index = 1; index < 3; ++index) {
-        const Rect box = LabelClearance::FigureBox(hero(index).object());
-        const float shared = std::min(box.max.x, spoken.max.x) - std::max(box.min.x, spoken.min.x);
-        EXPECT_LE(std::max(0.f, shared) / std::min(box.size().x, spoken.size().x), 0.1f) << "hero " << index;
+        EXPECT_LE(SideOverlap(LabelClearance::FigureBox(hero(index).object()), spoken), 0.1f) << "hero " << index;
         const float across = glm::dot(hero(index).object().WorldPosition() - centre, right);
         EXPECT_GT(across, beyond + 0.2f) << "hero " << index;
         beyond = across;
