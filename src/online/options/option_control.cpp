@@ -298,28 +298,24 @@ Routine OptionControl::HomeAsyc() {
 
 // The redeem code.
 
-namespace {
-
-// The words under the code come in as the tip that said them fades, so that the refusal is not read twice at once.
-Routine ComeInAsTheTipFades(Object& line) {
-    co_await Seconds(TipControl::kHeld * timing::Scale());
-    tween::FadeTo(line, 1, 0.3f);
-}
-
-}  // namespace
-
 void ShowRefusal(Label& line, const std::string& refusal) {
-    line.object().SetActive(!refusal.empty());
+    // The line takes its room only when its words come, as the tip that said them fades, so that the refusal is
+    // not read twice at once and the dialog never stands with an empty line in it.
+    line.CancelCalls();
+    line.object().SetActive(false);
     if (refusal.empty()) return;
     line.SetText(text::Get(refusal));
-    line.object().alpha = 0;
-    line.Start(ComeInAsTheTipFades(line.object()));
+    line.CallLater(TipControl::kHeld * timing::Scale(), [&line] {
+        line.object().alpha = 0;
+        line.object().SetActive(true);
+        tween::FadeTo(line.object(), 1, 0.3f);
+    });
 }
 
 void OptionControl::OnClickDuiHuan() {
     _duihuan_input->SetText("");
     _duihuan_waiting->SetActive(false);
-    _duihuan_refusal->object().SetActive(false);
+    ShowRefusal(*_duihuan_refusal, {});
     Utils::PopupDialog(*_duihuan_dlg);
     _duihuan_input->Focus();
 }
@@ -343,7 +339,7 @@ Routine OptionControl::DuiHuanAsyc(std::string code) {
         co_return;
     }
     _duihuan_waiting->SetActive(true);
-    _duihuan_refusal->object().SetActive(false);
+    ShowRefusal(*_duihuan_refusal, {});
     co_await _check_gift_card(std::move(code), result);
     _duihuan_waiting->SetActive(false);
     ShowRefusal(*_duihuan_refusal, result->refusal);

@@ -16,10 +16,10 @@ namespace theme {
 class Selectable;
 }
 
-// What a redeem code brought, as the code check reports it.
-// Under a redeem dialog's input: the refusal, when there was one.
+// Under a dialog's fields: the refusal, when there was one; none hides the line.
 void ShowRefusal(Label& line, const std::string& refusal);
 
+// What a redeem code brought, as the code check reports it.
 struct GiftCardResult {
     bool success = false;
     int diamond = 0;

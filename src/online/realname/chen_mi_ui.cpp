@@ -84,7 +84,7 @@ void ChenMiUI::OnIdNumberEdited(const std::string& text) {
 
 void ChenMiUI::ShowEditInfo() {
     Utils::PopupDialog(*_editinfo_dlg);
-    _refusal->object().SetActive(false);
+    ShowRefusal(*_refusal, {});
     _realname->SetText(ChenMiDataManager::GetRealName());
     const std::string stored = ChenMiDataManager::GetShenFenZheng();
     _shown_mask = stored.empty() ? std::string() : MaskedIdNumber(stored);
@@ -102,7 +102,7 @@ bool ChenMiUI::showing() const {
 }
 
 void ChenMiUI::OnClickConfirmEditInfo() {
-    _refusal->object().SetActive(false);
+    ShowRefusal(*_refusal, {});
     const std::string realname = _realname->text(), typed = _shenfenzheng->text();
     // The mask, left as it was shown, stands for the stored number (a star is in no valid number).
     const std::string sfz = !_shown_mask.empty() && typed == _shown_mask ? ChenMiDataManager::GetShenFenZheng() : typed;

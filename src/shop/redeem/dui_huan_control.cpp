@@ -25,7 +25,7 @@ void DuiHuanControl::OnCreate() {
 void DuiHuanControl::OnClickDuiHuan() {
     _duihuan_input->SetText("");
     _duihuan_waiting->SetActive(false);
-    _duihuan_refusal->object().SetActive(false);
+    ShowRefusal(*_duihuan_refusal, {});
     Utils::PopupDialog(*_duihuan_dlg);
     SoundManager::Instance()->PlaySound("PopWindow");
     _duihuan_input->Focus();
@@ -47,7 +47,7 @@ Routine DuiHuanControl::StartDuiHuan(std::string code) {
     LogDebug("a redeem code goes to be checked");
     Utils::ShowWaiting(true);
     _duihuan_waiting->SetActive(true);
-    _duihuan_refusal->object().SetActive(false);
+    ShowRefusal(*_duihuan_refusal, {});
     auto result = std::make_shared<GiftCardResult>();
     co_await gift_card::CheckGiftCardCode(std::move(code), result);
     Utils::ShowWaiting(false);

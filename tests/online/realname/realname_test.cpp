@@ -245,12 +245,16 @@ TEST_F(RealNameTest, TheEntryDialogChecksLocallyThenAsksTheServer) {
     EXPECT_TRUE(asked.empty());
     // The last refusal comes in under the fields as its tip fades, and stays.
     const auto refusal_shown = [] { return probe::IsVisible(entry()._refusal->object()); };
-    EXPECT_FALSE(refusal_shown());
+    EXPECT_FALSE(entry()._refusal->object().active()) << "no empty line holds its room while the tip says it";
     RunFor(3);
     EXPECT_TRUE(refusal_shown());
     EXPECT_EQ(entry()._refusal->text(), text::Get("tip_realname_wrong"));
 
+    // A refusal still on its way is dropped by the next try.
+    Enter("", "");
+    EXPECT_EQ(TakeTips(), std::vector<std::string>{text::Get("tip_realname_empty")});
     Enter("张三", "990000201001010041");
+    RunFor(3);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].first, "张三");
     EXPECT_EQ(asked[0].second, "990000201001010041");

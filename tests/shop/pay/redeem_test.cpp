@@ -163,9 +163,11 @@ TEST_F(RedeemScene, EachDialogKeepsSayingWhyItsCodeWasRefusedAfterTheTipHasGone)
             EXPECT_FALSE(dialog.refusal->object().active());
             dialog.input->SetText("HELLO");
             dialog.confirm();
-            ASSERT_TRUE(Settle([&] { return dialog.refusal->object().active(); }, 10));
-            // Not said twice at once: the words under the code come in as the tip fades.
-            EXPECT_FALSE(probe::IsVisible(dialog.refusal->object()));
+            bool told = false;
+            ASSERT_TRUE(Settle([&] { return told = told || !TakeTips().empty(); }, 10));
+            // Not said twice at once: the words under the code come in as the tip fades, and till then the line
+            // takes no room in the dialog.
+            EXPECT_FALSE(dialog.refusal->object().active());
             Idle(3);
             EXPECT_EQ(dialog.refusal->text(), text::Get(said));
             EXPECT_TRUE(probe::IsVisible(dialog.refusal->object()));
