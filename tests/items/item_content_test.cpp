@@ -61,7 +61,7 @@ class WeaponIconTest : public GameTest {};
 
 // A hero is seen holding the weapon of his type whatever design he wears, so each design's icon shows that kind of
 // weapon. An icon's name is no proof of what it draws ("barbed-spear" is a feather, "sun-spear" a starburst,
-// "thrown-spear" a sickle's curved blade at the size of a tile), so each
+// "thrown-spear" a sickle's curved blade and "ice-spear" a spray of shards at the size of a tile), so each
 // kind lists the icons that were looked at and show it: never a trident or a halberd on a spear, an axe on a
 // greatblade, a crossbow on a bow, or a flute or a feather on a staff. The forge hammer is the hammer it is named for.
 TEST_F(WeaponIconTest, EveryWeaponIconShowsTheKindThatHeroesHold) {
@@ -69,7 +69,7 @@ TEST_F(WeaponIconTest, EveryWeaponIconShowsTheKindThatHeroesHold) {
         const char* stem;
         std::set<std::string> shows;
     } kKinds[] = {
-        {"Equipments/Weapon_Pike", {"ice-spear", "spear-feather", "spear-hook", "stone-spear", "spears"}},
+        {"Equipments/Weapon_Pike", {"spear-feather", "spear-hook", "stone-spear", "spears"}},
         {"Equipments/Weapon_Bow",
          {"archer", "bowman", "bow-arrow", "bow-string", "double-shot", "heavy-arrow", "high-shot", "lightning-bow",
           "pocket-bow"}},
