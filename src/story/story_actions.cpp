@@ -212,6 +212,14 @@ void TipOnce(const char* flag, const char* tip, float delay) {
     Utils::ShowTip(text::Get(tip), delay);
 }
 
+// Liu Bei fights with the team and walks with it after: the figure of him that waited steps away once the fight has
+// the screen (or, for a fight won on the map, as it ends), so that the map never comes back with him twice.
+Routine StepAwayOnceTheFightShows(Ref<NPCActionControl> npc) {
+    const BattleControl& battle = *BattleControl::Instance();
+    while (battle._state == eBattleState::Prepare) co_await NextFrame();
+    if (npc) npc->StepAway();
+}
+
 }  // namespace
 
 StoryAction StoryAction::Read(const content::Node& node) {
@@ -245,8 +253,17 @@ void TalkManager::EnterLiuBeiBattle() {
     // A team that beat his foes before speaking to him (their group dead, or already gone from the map) hears his
     // thanks at once, and he goes as after the fight: he has joined, and must not stand there as well.
     if (!group || group->_is_dead) return OnChatBattleEnd();
+    const Ref<NPCActionControl> npc = _npc;
+    const Ref<EnemyGroupDefine> foes = group;
+    const BattleControl& battle = *BattleControl::Instance();
     MapControl::Instance()->SetCurrentEnemy(*group);
     BattleControl::Instance()->EnterBattle(*group);
+    if (!npc || !npc->_after_destroy_npc || npc->_chat_after_infos.empty()) return;
+    if (battle._state == eBattleState::Prepare) {
+        Start(StepAwayOnceTheFightShows(npc));
+    } else if (foes && foes->_is_dead) {
+        npc->StepAway();  // won on the map at once
+    }
 }
 
 void TalkManager::AddZhenJi() {

@@ -539,6 +539,11 @@ TEST_F(TalkTest, LiuBeiFightsBesideTheTeamAndThenJoinsItOnTheMap) {
     EXPECT_TRUE(data()._heros[1]->_charState._unlocked);
     // Those on the map share the battle's rewards.
     EXPECT_EQ(map()._map_heros.size(), 2u);
+    // He fights with the team and walks with it: no figure of him waits on the map to be seen beside him as the
+    // map comes back.
+    ASSERT_TRUE(RunUntil([] { return !BattleControl::Instance()->InBattle(); }));
+    ASSERT_TRUE(liu_bei);
+    EXPECT_FALSE(liu_bei->object().active_in_scene());
     ASSERT_TRUE(RunUntil([] { return talk().IsTalking(); }));
     // He speaks as one of the team: the figure that waited for it is gone, not standing beside him.
     ASSERT_TRUE(liu_bei);
