@@ -213,11 +213,12 @@ void TipOnce(const char* flag, const char* tip, float delay) {
 }
 
 // Liu Bei fights with the team and walks with it after: the figure of him that waited steps away once the fight has
-// the screen (or, for a fight won on the map, as it ends), so that the map never comes back with him twice.
-Routine StepAwayOnceTheFightShows(Ref<NPCActionControl> npc) {
+// the screen (or, for a fight won on the map, as it ends), so that the map never comes back with him twice. A fight
+// called off as it opened leaves him waiting.
+Routine StepAwayOnceTheFightShows(Ref<NPCActionControl> npc, Ref<EnemyGroupDefine> foes) {
     const BattleControl& battle = *BattleControl::Instance();
     while (battle._state == eBattleState::Prepare) co_await NextFrame();
-    if (npc) npc->StepAway();
+    if (npc && (battle.InBattle() || (foes && foes->_is_dead))) npc->StepAway();
 }
 
 }  // namespace
@@ -255,15 +256,9 @@ void TalkManager::EnterLiuBeiBattle() {
     if (!group || group->_is_dead) return OnChatBattleEnd();
     const Ref<NPCActionControl> npc = _npc;
     const Ref<EnemyGroupDefine> foes = group;
-    const BattleControl& battle = *BattleControl::Instance();
     MapControl::Instance()->SetCurrentEnemy(*group);
     BattleControl::Instance()->EnterBattle(*group);
-    if (!npc || !npc->_after_destroy_npc || npc->_chat_after_infos.empty()) return;
-    if (battle._state == eBattleState::Prepare) {
-        Start(StepAwayOnceTheFightShows(npc));
-    } else if (foes && foes->_is_dead) {
-        npc->StepAway();  // won on the map at once
-    }
+    if (npc && npc->_after_destroy_npc && !npc->_chat_after_infos.empty()) Start(StepAwayOnceTheFightShows(npc, foes));
 }
 
 void TalkManager::AddZhenJi() {
