@@ -569,7 +569,10 @@ void LabelClearance::Update() {
         const bool off =
             extent.Intersection(canvas).empty() && !(shown.leads && shown.leads->exit && !extent.empty() &&
                                                      !FigureBox(*shown.leads->exit).Intersection(canvas).empty());
-        spots.push_back({.box = off ? Rect() : extent,
+        // A tip is bare text: side by side with another at its height, it keeps a word's gap from it, or the two
+        // read as one line.
+        const Vec2 aside(shown.tip ? kTipGap * 0.5f : 0, 0);
+        spots.push_back({.box = off ? Rect() : Rect{extent.min - aside, extent.max + aside},
                          .distance = shown.tip ? -1.f : 0,
                          .row = shown.row,
                          .touchable = shown.touchable,

@@ -57,6 +57,8 @@ public:
     // Between two plates of a row side by side, on the canvas: wide enough that one's bars never read as running into
     // the next one's level badge.
     static constexpr float kRowGap = 16;
+    // Between a tip over a figure and a label beside it, at its height, on the canvas.
+    static constexpr float kTipGap = 20;
     static constexpr float kInterfaceGap = 14;  // between a label and the interface, on the canvas, at the least
     // and on the screen, in pixels, whatever its size: the names keep as clear of the buttons on a small screen
     static constexpr float kInterfaceGapPixels = 16;

@@ -548,6 +548,58 @@ TEST_F(LabelClearanceTest, NumbersLeapingFromTheTeamsPlatesLeaveThePlatesWhereTh
     }
 }
 
+// A team that walks east goes in a line, its plates side by side: the experience that a won fight gives each rises
+// as three bare texts, which never stand so near one another at one height that they read as one line, however wide
+// the numbers and the screen.
+TEST_F(LabelClearanceTest, TipsOverATeamInALineKeepAWordsGapApart) {
+    Play();
+    ReadTheOpening();
+    MapControl& map = *MapControl::Instance();
+    Object& layer = *GlobalThings::Instance()->_hud_p;
+    SetTeam({0, 1, 2}, 10);
+    map.SetupMapHero();
+    RunFor(1);
+    const Vec3 start = map._main_hero->object().position;
+    for (const ScreenShape& screen_shape : kScreenShapes) {
+        screen_shape.Take();
+        for (const char* gained : {"EXP +5", "EXP +15", "EXP +105", "EXP +1050"}) {
+            const std::string what = fmt::format("{}, {}", screen_shape.Name(), gained);
+            map._main_hero->DirectMoveTo(start);
+            RunFor(1);
+            JoyStickControl::Instance()->SetMoveTarget(start + Vec3(4, 0, 0));
+            RunFor(1.2f);
+            std::vector<float> depths;
+            for (const CharControl* hero : map._map_heros) depths.push_back(hero->GetMapHero()->object().position.z);
+            ASSERT_EQ(depths.size(), 3u);
+            ASSERT_LT(std::ranges::max(depths) - std::ranges::min(depths), 0.3f)
+                << what << ": the team walks in a line";
+            for (const CharControl* hero : map._map_heros) hero->GetMapHud()->ShowTip(gained);
+            const float gap = LabelClearance::kTipGap * Canvas::PixelsPerUnit();
+            int seen = 0;
+            for (int frame = 0; frame < 40; ++frame) {
+                Step();
+                std::vector<Rect> tips;
+                for (Label* label : layer.GetAllBelow<Label>()) {
+                    if (label->text() == gained && probe::IsVisible(label->object()))
+                        tips.push_back(probe::ScreenRect(label->object()));
+                }
+                seen += tips.size() == 3;
+                for (size_t i = 0; i < tips.size(); ++i) {
+                    for (size_t j = i + 1; j < tips.size(); ++j) {
+                        const Rect &a = tips[i], &b = tips[j];
+                        const bool level = a.min.y < b.max.y && b.min.y < a.max.y;
+                        const float apart = std::max(a.min.x - b.max.x, b.min.x - a.max.x);
+                        EXPECT_TRUE(!level || apart >= gap - 1)
+                            << what << ", frame " << frame << ": two stand " << apart << " apart at one height";
+                    }
+                }
+            }
+            EXPECT_GT(seen, 0) << what;
+            RunFor(3);
+        }
+    }
+}
+
 TEST_F(LabelClearanceTest, AFallenFoesNamesNeverLieOverAHerosPlate) {
     Play();
     ReadTheOpening();

@@ -202,9 +202,14 @@ Routine MapThingControl::ShowBreak(float delay) {
 }
 
 void GateControl::OnCreate() {
-    AddModel(object(), "village/gate_frame");
-    _door_l = &AddModel(object(), "village/gate_leaf", {-0.46f, 0, 0});
-    _door_r = &object().AddChild();
+    // The map's camera looks north: a gate across a way that runs east and west would show it only its edge, a panel
+    // on a post, so it is drawn turned a little towards the camera, its posts still against the way's sides. It bars
+    // the way as it stands.
+    Object& look = object().AddChild();
+    if (object().rotation.y == 90) look.rotation.y = -kSlant;
+    AddModel(look, "village/gate_frame");
+    _door_l = &AddModel(look, "village/gate_leaf", {-0.46f, 0, 0});
+    _door_r = &look.AddChild();
     _door_r->position.x = 0.46f;
     AddModel(*_door_r, "village/gate_leaf").rotation.y = 180;
     object().Add<Collider>(Kind::Solid, Collider::Box({1, 0.12f}));

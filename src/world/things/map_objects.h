@@ -170,6 +170,8 @@ class GateControl : public Component {
 public:
     // How far each leaf swings open, about its hinge on the post: a quarter, so that it stands out of the way.
     static constexpr float kOpenedLeaf = 89;
+    // How far one across a way that runs east and west is drawn turned from it.
+    static constexpr float kSlant = 30;
 
     void Open();
 
