@@ -1,6 +1,7 @@
 #include "support/battle_setup.h"
 
 #include "combat/battle_control.h"
+#include "combat/display/unit_hud_info_control.h"
 #include "core/data_control.h"
 #include "core/utils.h"
 #include "items/equipment/equipment_generator.h"
@@ -39,6 +40,11 @@ void SetTeam(const std::vector<int>& hero_indexes, int level) {
     data.SetTeamPositions(slots);
     data.SetTeamLeaderHeroIndex(hero_indexes.front());
     MapControl::Instance()->SetupMapHero();
+    // One that was on the map already keeps his plate, which shows the level that he had.
+    for (const int index : hero_indexes) {
+        const CharControl& hero = *data._heros[index];
+        if (UnitHudInfoControl* plate = hero.GetMapHud()) plate->SetLv(level, hero.GetExpProgress());
+    }
 }
 
 EnemyGroupRecord MakeGroup(const std::vector<std::string>& enemies, eEnemyGroupType type) {
