@@ -493,7 +493,14 @@ TEST_F(MapFixturesTest, AGateSwingsOpenASecondLaterAndOnlyOnce) {
     RunFor(0.7f);
     EXPECT_FALSE(gate.object().Get<Collider>()->enabled());
     std::vector<float> leaves;
-    for (const Object* leaf : gate.object().children()) leaves.push_back(leaf->rotation.y);
+    for (std::vector<const Object*> parts{&gate.object()}; !parts.empty();) {
+        const Object* part = parts.back();
+        parts.pop_back();
+        for (const Object* child : part->children()) {
+            leaves.push_back(child->rotation.y);
+            parts.push_back(child);
+        }
+    }
     EXPECT_THAT(leaves, testing::Contains(testing::FloatNear(GateControl::kOpenedLeaf, 0.01f)));
     EXPECT_THAT(leaves, testing::Contains(testing::FloatNear(-GateControl::kOpenedLeaf, 0.01f)));
     gate.Open();
