@@ -822,6 +822,36 @@ TEST_F(LabelClearanceTest, AWaystoneUnderAButtonFadesIt) {
     }
 }
 
+// A foe under the buttons fades them as a person would; once he is beaten, though he still lies there until the smoke
+// takes him, they are whole again.
+TEST_F(LabelClearanceTest, AFoeUnderTheButtonsFadesThemUntilHeIsBeaten) {
+    Play();
+    ReadTheOpening();
+    MapControl& map = *MapControl::Instance();
+    Object& button = *Ref(Canvas::Get().object().Find("open_potions"));
+    Object& place = map._map_thing_p->AddChild("opponent");
+    place.position = map._cur_pos->position + Vec3(0, 0, 0.5f);
+    EnemyGroupDefine& foe = place.Add<EnemyGroupDefine>(MakeGroup({"skeletons/warrior"}, eEnemyGroupType::Normal));
+    foe.SetLevel(1);
+    RunFor(0.5f);
+    ASSERT_NE(foe.GetSubModel(), nullptr);
+    Object& figure = foe.GetSubModel()->object();
+    Vec2 aim = BoxOf(button).centre();
+    for (int tries = 0; tries < 3; ++tries) {
+        const auto ground = Camera::Main()->ScreenToGround(Canvas::ToScreen(aim));
+        ASSERT_TRUE(ground);
+        place.SetWorldPosition(*ground + (place.WorldPosition() - figure.WorldPosition()));
+        Step();
+        aim += BoxOf(button).centre() - LabelClearance::FigureBox(figure).centre();
+    }
+    RunFor(HudFade::kFadeTime + 0.1f);
+    EXPECT_NEAR(SeenAlpha(button), HudFade::kFaded, 0.01f);
+    foe.ShowMapDead(2);
+    RunFor(HudFade::kFadeTime + HudFade::kLookEvery + 0.1f);
+    ASSERT_TRUE(figure.active_in_scene());
+    EXPECT_EQ(SeenAlpha(button), 1);
+}
+
 // Labels are placed nearest first; a later one that would cross one placed rises just clear of it, and one that
 // would have to rise too far is hidden.
 TEST(LabelArrangement, RisesClearOfNearerLabelsOrHides) {

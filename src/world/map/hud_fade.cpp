@@ -137,6 +137,9 @@ void HudFade::Update() {
         for (const Figure& figure : _figures) {
             // One that stands well off the screen is not looked at more closely.
             if (!shown || !figure.root || !figure.root->active_in_scene()) continue;
+            // A foe beaten on the map lies there only until the smoke takes him: nobody needs to see him.
+            if (const auto* foe = figure.root->Get<EnemyGroupDefine>(); foe && foe->_is_dead && !foe->_npc_event)
+                continue;
             const Vec3 seen = view(figure.root->WorldPosition());
             const bool near = seen.z > 0 && seen.x > -kWellOff && seen.x < 1 + kWellOff && seen.y > -kWellOff &&
                               seen.y < 1 + kWellOff;
