@@ -48,7 +48,9 @@ void GoToMapDefine::OnCreate() {
         AddParticles(object(), "auras/shrine");
         object().Add<Collider>(Kind::Trigger, Collider::Circle(0.2f));
     } else {
-        AddModel(object(), "village/paifang", ArchPlace(object()));
+        Object& arch = AddModel(object(), "village/paifang", ArchPlace(object()));
+        // At the end of a way that runs east and west it would show the camera only its edge, as a gate would.
+        if (std::abs(object().Forward().x) > 0.5f) arch.rotation.y = -GateControl::kSlant;
         object().Add<Collider>(Kind::Trigger, Collider::Box({1, 0.5f}, {0, 0.25f}));
     }
 }

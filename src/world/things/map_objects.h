@@ -170,7 +170,7 @@ class GateControl : public Component {
 public:
     // How far each leaf swings open, about its hinge on the post: a quarter, so that it stands out of the way.
     static constexpr float kOpenedLeaf = 89;
-    // How far one across a way that runs east and west is drawn turned from it.
+    // How far one across a way that runs east and west is drawn turned from it; an exit's arch there is too.
     static constexpr float kSlant = 30;
 
     void Open();
