@@ -187,9 +187,9 @@ TEST_F(MapTest, TheWalksBetweenTheKeepersAtHomeTouchNoOtherKeeper) {
 
 // Walking out of the village, from its square or from wherever the team arrives, crosses no waystone: one on the way
 // would open its dialog each time the team left. Nor does such a walk, nor one between the folk of the square and the
-// market where nothing else stands between them, brush anyone whose touch opens a dialog at once, having nothing to
-// say first: his dialog would stand in the way each time the team went by. Each walk is taken straight, as the stick
-// or a tap would take it.
+// market where nothing else stands between them, nor a new game's first walk to its first foe, brush anyone whose
+// touch opens a dialog at once, having nothing to say first: his dialog would stand in the way each time the team went
+// by. Each walk is taken straight, as the stick or a tap would take it.
 TEST_F(MapTest, TheWaysOutOfTheVillageTouchNoWaystone) {
     map().MoveToMap(MapIndex::kHome, false);
     RunFor(1);
@@ -253,6 +253,8 @@ TEST_F(MapTest, TheWaysOutOfTheVillageTouchNoWaystone) {
                 expect_clear(from, start, exit->_id, ground(exit->_to_point));
         }
     }
+    // Nor does a new game's walk to its first foe, the dead man by the way out, from where the team stands.
+    expect_clear("where a new game starts", ground(hero().object().position), "e000", ground(Thing("e000").position));
     for (const auto& [to, there] : starts) {
         for (const auto& [from, start] : starts) {
             if (from != to && clear_between(start, there)) expect_clear(from, start, to, there);
@@ -3406,11 +3408,14 @@ TEST_F(MapTest, ATapOnAPersonsNameMeetsHim) {
     TalkManager::Instance()->_dock_asked.Connect([&](eEquipDockType) { opened = true; });
     map().MoveToMap(MapIndex::kHome, false);
     RunFor(1);
-    for (const char* person : {"dock0", "jeweller", "healer"}) {
+    // From in front of each, or from the side where a wall stands in front: the Weapon Keeper's corner.
+    const std::pair<const char*, Vec3> folk[] = {
+        {"dock0", {-1.6f, 0, 0.3f}}, {"jeweller", {0.3f, 0, -1.6f}}, {"healer", {0.3f, 0, -1.6f}}};
+    for (const auto& [person, from] : folk) {
         SCOPED_TRACE(person);
         Object& him = Thing(person);
         const Vec3 there = him.WorldPosition();
-        map().SetMapPosition(there + Vec3(0.3f, 0, -1.6f), there);
+        map().SetMapPosition(there + from, there);
         hero().SetNoReaction(0);
         RunFor(1.5f);
         const UnitHudInfoControl* tag = him.Get<NPCActionControl>()->_hud;
@@ -3450,11 +3455,12 @@ TEST_F(MapTest, ATapOnOneTheHeroStandsAgainstMeetsHimAgain) {
         CloseEverything();
         RunFor(1.5f);
     };
-    for (const char* person : {"dock0", "healer"}) {
+    const std::pair<const char*, Vec3> folk[] = {{"dock0", {-1.6f, 0, 0.3f}}, {"healer", {0.3f, 0, -1.6f}}};
+    for (const auto& [person, from] : folk) {
         SCOPED_TRACE(person);
         const Object& him = Thing(person);
         const Vec3 there = him.WorldPosition();
-        map().SetMapPosition(there + Vec3(0.3f, 0, -1.6f), there);
+        map().SetMapPosition(there + from, there);
         hero().SetNoReaction(0);
         RunFor(1.5f);
         tap_on(him);
@@ -3462,7 +3468,7 @@ TEST_F(MapTest, ATapOnOneTheHeroStandsAgainstMeetsHimAgain) {
         see_out();
         // He stepped round to his side for the talk; where there is no room for that, he stays against him.
         const float reach = him.Get<Collider>()->shape.size.x / 2 + PlayerControl::kRadius;
-        hero().Place(there + Normalised(Vec3(0.3f, 0, -1.6f)) * (reach + 0.002f));
+        hero().Place(there + Normalised(from) * (reach + 0.002f));
         RunFor(0.2f);
         const Vec3 against = hero().object().WorldPosition();
         ASSERT_LT(FlatDistance(against, there), him.Get<Collider>()->shape.size.x / 2 + PlayerControl::kRadius + 0.01f)
@@ -3529,12 +3535,14 @@ TEST_F(MapTest, AWalkElsewhereThatBrushesOneJustLeftDoesNotMeetHimAgain) {
     see_out();
 }
 
-// But a foe that the finger is on is the one met, though a name stands over it: at home the Weapon Keeper's stands at
-// the feet of the skeleton that a new game's first fight is with, and a finger on the skeleton opened his store.
+// But a foe that the finger is on is the one met, though a name stands over it: the Weapon Keeper, stood a step in
+// front of the skeleton that a new game's first fight is with, has his name at its feet, and a finger on the skeleton
+// must not open his store.
 TEST_F(MapTest, ATapOnAFoeUnderAPersonsNameMeetsTheFoe) {
     map().MoveToMap(MapIndex::kHome, false);
+    Object& keeper = Thing("dock0");
+    keeper.position = Thing("e000").position - Vec3(0, 0, 1);
     RunFor(1);
-    const Object& keeper = Thing("dock0");
     const EnemyGroupDefine& foe = Group("e000");
     const Vec3 at = foe.GetSubModel()->object().WorldPosition();
     int under_the_name = 0;
