@@ -10,11 +10,10 @@ class Model;
 
 // Fades a box of the map screen (a button, a bar, the minimap, the stick) to a low alpha while a figure of the map
 // stands under it, so that no one is hidden by the interface: one of the team, a foe not yet beaten, a chest or a
-// person. Its buttons
-// go on working as they are, and one that a finger is on stays whole. A round button fades only its plate: its picture
-// and its caption stay whole, so that it still reads as a button that answers, and not as one switched off. The boxes
-// are the children of the map screen and of the blocks at its foot; a cover over the whole screen is none. An alpha
-// that a box's owner gives it is kept, and multiplied. It sits on the map screen.
+// person. Its buttons go on working as they are, and one that a finger is on stays whole. A round button fades only
+// its plate: its picture and its caption stay whole, so that it still reads as a button that answers, and not as one
+// switched off. The boxes are the children of the map screen and of the blocks at its foot; a cover over the whole
+// screen is none. An alpha that a box's owner gives it is kept, and multiplied. It sits on the map screen.
 class HudFade : public Component {
 public:
     // What is read at a glance, such as the map's name and the purse, is tagged so by its builder and stays whole,

@@ -205,8 +205,8 @@ Routine MapThingControl::ShowBreak(float delay) {
 
 void GateControl::OnCreate() {
     // The map's camera looks north: a gate across a way that runs east and west would show it only its edge, a panel
-    // on a post, so it is drawn turned a little towards the camera, its posts still against the way's sides. It bars
-    // the way as it stands.
+    // on a post, so it is drawn turned a little towards the camera, its posts still against the way's sides. What
+    // bars the way stays square across it.
     Object& look = object().AddChild();
     if (object().rotation.y == 90) look.rotation.y = -kSlant;
     AddModel(look, "village/gate_frame");
