@@ -61,6 +61,19 @@ protected:
         RunFor(8);
     }
 
+    // Moves `mover` until the middle of `figure` (his own, or that of one he carries) as drawn stands at `middle` of
+    // the canvas.
+    void StandAt(Object& mover, const Object& figure, Vec2 middle, const std::string& what = {}) {
+        Vec2 aim = middle;
+        for (int tries = 0; tries < 3; ++tries) {
+            const auto ground = Camera::Main()->ScreenToGround(Canvas::ToScreen(aim));
+            ASSERT_TRUE(ground) << what;
+            mover.SetWorldPosition(*ground + (mover.WorldPosition() - figure.WorldPosition()));
+            Step();
+            aim += middle - LabelClearance::FigureBox(figure).centre();
+        }
+    }
+
     // Starts the game and finds the first plate that shows; null when none does.
     Object* StartWithAPlate() {
         Play();
@@ -684,7 +697,6 @@ TEST_F(LabelClearanceTest, AFigureUnderABoxOfTheInterfaceFadesItAndItStillAnswer
     Play();
     ReadTheOpening();
     MapControl& map = *MapControl::Instance();
-    const Camera& camera = *Camera::Main();
     Object& canvas = Canvas::Get().object();
     // Someone of the village, put where the camera shows his middle at a point of the canvas.
     std::vector<NPCActionControl*> folk = map._map_thing_p->GetAllBelow<NPCActionControl>();
@@ -695,16 +707,7 @@ TEST_F(LabelClearanceTest, AFigureUnderABoxOfTheInterfaceFadesItAndItStillAnswer
     // The others of the village go indoors, so that he alone stands where the boxes are.
     for (NPCActionControl* other : folk)
         if (&other->object() != &person) other->object().SetActive(false);
-    const auto stand_at = [&](Vec2 middle) {
-        Vec2 aim = middle;
-        for (int tries = 0; tries < 3; ++tries) {
-            const auto ground = camera.ScreenToGround(Canvas::ToScreen(aim));
-            ASSERT_TRUE(ground);
-            person.SetWorldPosition(*ground);
-            Step();
-            aim += middle - LabelClearance::FigureBox(person).centre();
-        }
-    };
+    const auto stand_at = [&](Vec2 middle) { StandAt(person, person, middle); };
     const JoyStickControl& stick = *JoyStickControl::Instance();
     for (const ScreenShape& screen_shape : kScreenShapes) {
         screen_shape.Take();
@@ -806,14 +809,7 @@ TEST_F(LabelClearanceTest, AWaystoneUnderAButtonFadesIt) {
         screen_shape.Take();
         RunFor(0.2f);
         const std::string shape = screen_shape.Name();
-        Vec2 aim = BoxOf(button).centre();
-        for (int tries = 0; tries < 3; ++tries) {
-            const auto ground = Camera::Main()->ScreenToGround(Canvas::ToScreen(aim));
-            ASSERT_TRUE(ground) << shape;
-            stone.SetWorldPosition(*ground);
-            Step();
-            aim += BoxOf(button).centre() - LabelClearance::FigureBox(stone).centre();
-        }
+        StandAt(stone, stone, BoxOf(button).centre(), shape);
         RunFor(HudFade::kFadeTime + 0.1f);
         EXPECT_NEAR(SeenAlpha(button), HudFade::kFaded, 0.01f) << shape;
         stone.SetWorldPosition(home);
@@ -836,14 +832,7 @@ TEST_F(LabelClearanceTest, AFoeUnderTheButtonsFadesThemUntilHeIsBeaten) {
     RunFor(0.5f);
     ASSERT_NE(foe.GetSubModel(), nullptr);
     Object& figure = foe.GetSubModel()->object();
-    Vec2 aim = BoxOf(button).centre();
-    for (int tries = 0; tries < 3; ++tries) {
-        const auto ground = Camera::Main()->ScreenToGround(Canvas::ToScreen(aim));
-        ASSERT_TRUE(ground);
-        place.SetWorldPosition(*ground + (place.WorldPosition() - figure.WorldPosition()));
-        Step();
-        aim += BoxOf(button).centre() - LabelClearance::FigureBox(figure).centre();
-    }
+    StandAt(place, figure, BoxOf(button).centre());
     RunFor(HudFade::kFadeTime + 0.1f);
     EXPECT_NEAR(SeenAlpha(button), HudFade::kFaded, 0.01f);
     foe.ShowMapDead(2);

@@ -34,6 +34,12 @@ Object& AddParticles(Object& parent, std::string_view effect) {
     return parent.AddChild().Add<Particles>(effect).object();
 }
 
+// The map's camera looks north: what faces east or west, across a way that runs so or at its end, would show it only
+// its edge, so its look is turned a little towards the camera.
+float TurnTowardsTheCamera(const Object& thing) {
+    return std::abs(thing.Forward().x) > 0.5f ? -GateControl::kSlant : 0;
+}
+
 // On the camera's side it stands further out, where it does not hide the hero.
 Vec3 ArchPlace(const Object& exit) {
     return {0, 0, exit.Forward().z < -0.5f ? 1.1f : 0.3f};
@@ -48,9 +54,7 @@ void GoToMapDefine::OnCreate() {
         AddParticles(object(), "auras/shrine");
         object().Add<Collider>(Kind::Trigger, Collider::Circle(0.2f));
     } else {
-        Object& arch = AddModel(object(), "village/paifang", ArchPlace(object()));
-        // At the end of a way that runs east and west it would show the camera only its edge, as a gate would.
-        if (std::abs(object().Forward().x) > 0.5f) arch.rotation.y = -GateControl::kSlant;
+        AddModel(object(), "village/paifang", ArchPlace(object())).rotation.y = TurnTowardsTheCamera(object());
         object().Add<Collider>(Kind::Trigger, Collider::Box({1, 0.5f}, {0, 0.25f}));
     }
 }
@@ -204,11 +208,9 @@ Routine MapThingControl::ShowBreak(float delay) {
 }
 
 void GateControl::OnCreate() {
-    // The map's camera looks north: a gate across a way that runs east and west would show it only its edge, a panel
-    // on a post, so it is drawn turned a little towards the camera, its posts still against the way's sides. What
-    // bars the way stays square across it.
+    // Turned, its posts still stand against the way's sides; what bars the way stays square across it.
     Object& look = object().AddChild();
-    if (object().rotation.y == 90) look.rotation.y = -kSlant;
+    look.rotation.y = TurnTowardsTheCamera(object());
     AddModel(look, "village/gate_frame");
     _door_l = &AddModel(look, "village/gate_leaf", {-0.46f, 0, 0});
     _door_r = &look.AddChild();
